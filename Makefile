@@ -1,0 +1,46 @@
+# The two commands of the README:
+#   make run   installs what is missing, builds, and runs the game's main job
+#   make test  installs what is missing, builds, and runs every test (CTest)
+# Optional: SANITIZE=address,undefined or SANITIZE=thread builds into its own folder.
+
+BUILD_TYPE ?= RelWithDebInfo
+SANITIZE   ?=
+JOBS       ?= $(shell nproc)
+BUILD_DIR  ?= build$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
+
+comma := ,
+CCACHE := $(shell command -v ccache 2>/dev/null)
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOX_SANITIZE=$(SANITIZE) \
+               $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
+
+.PHONY: all deps configure build run test bench format clean
+
+all: build
+
+deps:
+	bash scripts/install-deps
+
+$(BUILD_DIR)/build.ninja:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+configure: deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	cd $(BUILD_DIR)/GameApp && OX_LOG_CONFIG="+stdout" ./GameApp
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench
+	@echo "Benchmarks are in $(BUILD_DIR)/bench/"
+
+format:
+	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,53 @@
+#include "KernelGlobals.h"
+
+#include <ctime>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace OX_KERNEL_NS::Internal
+{
+namespace
+{
+uint64_t MonotonicMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
+}
+} // namespace
+
+KernelGlobals::KernelGlobals()
+    : startTickMs(MonotonicMilliseconds()), mainThreadId(static_cast<uint32_t>(::syscall(SYS_gettid))),
+      performanceFrequency(1000000000) // the performance counter counts nanoseconds
+{
+}
+
+KernelGlobals::~KernelGlobals()
+{
+    // The queue first: dropping closures that never ran is logged.
+    std::shared_ptr<DispatchQueueImpl> queue;
+    {
+        std::lock_guard lock(dispatchCreationMutex);
+        dispatchQueueDestroyed = true;
+        queue = std::move(dispatchQueue);
+    }
+    queue.reset();
+
+    std::shared_ptr<LoggerImpl> lastLogger;
+    {
+        std::lock_guard lock(loggerCreationMutex);
+        loggerReleased = true;
+        loggerRaw.store(nullptr);
+        lastLogger = std::move(logger);
+    }
+}
+
+// Constructed before every object of default priority, so code that logs or
+// reads the clock from another static initialiser finds the kernel ready.
+__attribute__((init_priority(200))) KernelGlobals g_kernelGlobals;
+
+KernelGlobals& Globals()
+{
+    return g_kernelGlobals;
+}
+} // namespace OX_KERNEL_NS::Internal

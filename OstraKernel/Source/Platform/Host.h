@@ -1,0 +1,117 @@
+#pragma once
+
+// What the application offers the engine and the kernel. The kernel reaches the
+// host through the pointer registered with ox::SetHost (Platform.h).
+
+#include "KernelNamespace.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace OX_KERNEL_NS
+{
+class INetworkStatus;
+class IAlertDialog;
+
+class IHost
+{
+public:
+    virtual ~IHost() = default;
+
+    virtual void SetApplicationName(const std::string& name) = 0;
+    virtual void SetGameName(const std::string& name) = 0;
+    virtual void SetCompanyName(const std::string& name) = 0;
+    virtual const std::string& GetApplicationName() = 0;
+    virtual const std::string& GetGameName() = 0;
+    virtual const std::string& GetCompanyName() = 0;
+    // True when data and cache live beside the executable ("PROFILES_IN_GAME_DIR").
+    virtual bool AreProfilesInGameFolder() = 0;
+    // The game's main window (an SDL window on this platform), null before it exists.
+    virtual void* GetWindowHandle() = 0;
+    virtual void SetDataFolder(const std::string& folder) = 0;
+    virtual const std::string& GetDataFolder() = 0;
+    virtual void SetCacheFolder(const std::string& folder) = 0;
+    virtual const std::string& GetCacheFolder() = 0;
+    // Empty pointers mean "use the kernel's own implementation".
+    virtual std::shared_ptr<INetworkStatus> GetNetworkStatus() = 0;
+    virtual std::shared_ptr<IAlertDialog> CreateAlertDialog() = 0;
+    // True when the host showed the alert itself.
+    virtual bool ShowAlertDialog(std::function<void(int32_t)> callback, const std::string& title,
+                                 const std::string& message, int buttonCount, const std::string* buttons) = 0;
+    virtual std::string GetUniqueApplicationId() = 0;
+    virtual std::string GetUniqueDeviceId() = 0;
+    virtual std::string GetUniqueVendorId() = 0;
+    // Asks the host to close its window: the orderly way to end the application.
+    virtual void RequestClose() = 0;
+};
+
+namespace Util
+{
+std::string GetDataFolder();
+}
+
+// The stored-text part of a host, shared by the application and test hosts.
+// TInterface is the host interface of the kernel instance it serves.
+template <class TInterface = IHost>
+class BaseHost : public TInterface
+{
+public:
+    void SetApplicationName(const std::string& name) override { m_applicationName = name; }
+    void SetGameName(const std::string& name) override { m_gameName = name; }
+    void SetCompanyName(const std::string& name) override { m_companyName = name; }
+    const std::string& GetApplicationName() override { return m_applicationName; }
+    const std::string& GetGameName() override { return m_gameName; }
+    const std::string& GetCompanyName() override { return m_companyName; }
+    bool AreProfilesInGameFolder() override { return false; }
+    void* GetWindowHandle() override { return nullptr; }
+
+    void SetDataFolder(const std::string& folder) override
+    {
+        std::lock_guard lock(m_folderMutex);
+        m_dataFolder = folder;
+    }
+
+    // Computes the kernel's default on the first call (the kernel recognises
+    // the nested call and answers with its default) and keeps it.
+    const std::string& GetDataFolder() override
+    {
+        std::lock_guard lock(m_folderMutex);
+        if (!m_dataFolderComputed)
+        {
+            std::string folder = Util::GetDataFolder();
+            if (!m_dataFolderComputed)
+            {
+                SetDataFolder(folder);
+                m_dataFolderComputed = true;
+            }
+        }
+        return m_dataFolder;
+    }
+
+    void SetCacheFolder(const std::string& folder) override { m_cacheFolder = folder; }
+    const std::string& GetCacheFolder() override { return m_cacheFolder; }
+    std::shared_ptr<INetworkStatus> GetNetworkStatus() override { return {}; }
+    std::shared_ptr<IAlertDialog> CreateAlertDialog() override { return {}; }
+    bool ShowAlertDialog(std::function<void(int32_t)>, const std::string&, const std::string&, int,
+                         const std::string*) override
+    {
+        return false;
+    }
+    std::string GetUniqueApplicationId() override { return {}; }
+    std::string GetUniqueDeviceId() override { return {}; }
+    std::string GetUniqueVendorId() override { return {}; }
+    void RequestClose() override {}
+
+private:
+    std::string m_applicationName;
+    std::string m_gameName;
+    std::string m_companyName;
+    std::string m_dataFolder;
+    std::string m_cacheFolder;
+    std::recursive_mutex m_folderMutex;
+    bool m_dataFolderComputed = false;
+};
+} // namespace OX_KERNEL_NS

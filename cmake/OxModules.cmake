@@ -1,0 +1,49 @@
+# Helpers shared by every module of the engine.
+#
+# Each module of the layout is one static library with its own include
+# directory and an explicit list of the modules it may use, so a lower layer
+# cannot include a higher one.
+
+set(OX_WARNINGS -Wall -Wextra)
+
+# ox_add_module(<name> INCLUDE <dir> SOURCES <files...> [DEPS <targets...>] [DEFINES <defs...>])
+function(ox_add_module name)
+    cmake_parse_arguments(M "" "INCLUDE" "SOURCES;DEPS;PRIVATE_DEPS;DEFINES" ${ARGN})
+    add_library(${name} STATIC ${M_SOURCES})
+    target_include_directories(${name} PUBLIC ${M_INCLUDE})
+    target_compile_options(${name} PRIVATE ${OX_WARNINGS})
+    if(M_DEPS)
+        target_link_libraries(${name} PUBLIC ${M_DEPS})
+    endif()
+    if(M_PRIVATE_DEPS)
+        target_link_libraries(${name} PRIVATE ${M_PRIVATE_DEPS})
+    endif()
+    if(M_DEFINES)
+        target_compile_definitions(${name} PUBLIC ${M_DEFINES})
+    endif()
+endfunction()
+
+# Reflected classes register themselves from static initialisers; a static
+# library member that nothing references would be dropped by the linker.
+# Executables link such modules whole: every object file of the archive is kept.
+# The archive is also linked normally so its own dependencies follow it.
+function(ox_link_whole_archive target)
+    foreach(lib IN LISTS ARGN)
+        target_link_libraries(${target} PRIVATE
+            "-Wl,--whole-archive" "$<TARGET_FILE:${lib}>" "-Wl,--no-whole-archive" ${lib})
+        add_dependencies(${target} ${lib})
+    endforeach()
+endfunction()
+
+# ox_add_test(<name> SOURCES <files...> DEPS <targets...>): one GoogleTest
+# executable per module, its cases discovered by CTest.
+function(ox_add_test name)
+    cmake_parse_arguments(T "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_compile_options(${name} PRIVATE ${OX_WARNINGS})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    if(T_WHOLE)
+        ox_link_whole_archive(${name} ${T_WHOLE})
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
