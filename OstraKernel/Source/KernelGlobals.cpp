@@ -29,6 +29,7 @@ KernelGlobals::~KernelGlobals()
     {
         std::lock_guard lock(dispatchCreationMutex);
         dispatchQueueDestroyed = true;
+        dispatchRaw.store(nullptr);
         queue = std::move(dispatchQueue);
     }
     queue.reset();

@@ -36,6 +36,7 @@ struct KernelGlobals
 
     // The dispatch queue: created at most once, released at process exit.
     std::mutex dispatchCreationMutex;
+    std::atomic<DispatchQueueImpl*> dispatchRaw{nullptr}; // read without a lock every frame
     std::shared_ptr<DispatchQueueImpl> dispatchQueue;
     bool dispatchQueueCreated = false;
     bool dispatchQueueDestroyed = false;

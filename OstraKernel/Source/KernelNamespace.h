@@ -21,3 +21,9 @@
 #else
 #define OX_PRINTF_FORMAT(fmtIndex, argIndex)
 #endif
+
+#define OX_KERNEL_STR_IMPL(x) #x
+#define OX_KERNEL_STR(x) OX_KERNEL_STR_IMPL(x)
+// A qualified function name for log messages, e.g. OX_KERNEL_QUALIFIED("AsyncTask::RunAsync")
+// gives "ox::AsyncTask::RunAsync" (or "oxprv::..." in the private instance).
+#define OX_KERNEL_QUALIFIED(name) OX_KERNEL_STR(OX_KERNEL_NS) "::" name

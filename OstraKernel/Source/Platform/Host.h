@@ -55,8 +55,7 @@ std::string GetDataFolder();
 
 // The stored-text part of a host, shared by the application and test hosts.
 // TInterface is the host interface of the kernel instance it serves.
-template <class TInterface = IHost>
-class BaseHost : public TInterface
+template <class TInterface = IHost> class BaseHost : public TInterface
 {
 public:
     void SetApplicationName(const std::string& name) override { m_applicationName = name; }

@@ -43,6 +43,7 @@ private:
     friend struct ThreadStart;
     unsigned long m_handle = 0; // pthread_t
     bool m_started = false;
+    bool m_joined = false;
     uint32_t m_id = 0;
     int m_exitCode = 0;
 };
