@@ -22,6 +22,10 @@ void LogDebug(const char* file, int line, const char* function, int verbosity, c
 void LogCheck(bool condition, const char* file, int line, const char* function, int verbosity,
               const char* format, ...) OX_PRINTF_FORMAT(6, 7);
 #endif
+#if OX_KERNEL_PRIVATE
+// Names the private instance's log files (the promotion library uses its own name).
+void SetLogName(const char* name);
+#endif
 } // namespace OX_KERNEL_NS
 
 // The assertion handler (ox_assert_internal, or oxprv_assert_internal in the
