@@ -13,7 +13,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOX_SANITIZE=$(SANITIZE) \
                $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test fuzz-regression bench format clean
 
 all: build
 
@@ -34,6 +34,14 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-regression
+
+# The loaders' fuzz targets replay their seed corpora once under AddressSanitizer
+# and UndefinedBehaviorSanitizer (clang, libFuzzer; only the libraries they need).
+fuzz-regression: deps
+	cmake --preset fuzz $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
+	cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench

@@ -570,14 +570,15 @@ TEST(PlatformLanguages, PreferredLanguageFromLocaleVariables)
 
 TEST(PlatformServices, GuidsAreRandomAndNeverNilOrAllOnes)
 {
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::string> seen;
     for (int i = 0; i < 1000; ++i)
     {
-        std::vector<uint8_t> guid(16);
-        Util::CreateGuid(guid.data());
-        EXPECT_NE(guid, std::vector<uint8_t>(16, 0x00));
-        EXPECT_NE(guid, std::vector<uint8_t>(16, 0xFF));
-        seen.insert(guid);
+        uint8_t guid[16];
+        Util::CreateGuid(guid);
+        const std::string bytes(reinterpret_cast<const char*>(guid), sizeof(guid));
+        EXPECT_NE(bytes, std::string(16, '\x00'));
+        EXPECT_NE(bytes, std::string(16, '\xFF'));
+        seen.insert(bytes);
     }
     EXPECT_EQ(seen.size(), 1000u);
 }

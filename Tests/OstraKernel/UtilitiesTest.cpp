@@ -428,7 +428,9 @@ TEST(UtilUtf8, DecodeAndEncodeRoundTrip)
 
         std::string appended = "x";
         ox::Util::AppendUtf8(appended, codePoint);
-        EXPECT_EQ(appended, "x" + std::string(bytes, static_cast<size_t>(end - bytes)));
+        std::string expected(1, 'x');
+        expected.append(bytes, static_cast<size_t>(end - bytes));
+        EXPECT_EQ(appended, expected);
     }
 }
 

@@ -3,6 +3,7 @@
 // allocation for the symbol texts and plain formatting.
 
 #include "Platform/Platform.h"
+#include "Utilities/Utilities.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,18 +40,12 @@ void AppendEntry(std::string& text, void* address, const char* symbol)
         std::free(demangled);
     }
     if (module.empty())
-        module = "?";
+        module.assign(1, '?');
     if (function.empty())
-        function = "?";
+        function.assign(1, '?');
 
-    char addressText[32];
-    std::snprintf(addressText, sizeof(addressText), "%p", address);
-    text += addressText;
-    text += " (";
-    text += module;
-    text += "): ?: "; // no source files without debug-information readers
-    text += function;
-    text += '\n';
+    // No source files: that needs a reader of the debug information.
+    text.append(Format("%p (%s): ?: %s\n", address, module.c_str(), function.c_str()));
 }
 } // namespace
 
