@@ -35,15 +35,16 @@ function(ox_link_whole_archive target)
     endforeach()
 endfunction()
 
-# ox_add_test(<name> SOURCES <files...> DEPS <targets...>): one GoogleTest
-# executable per module, its cases discovered by CTest.
+# ox_add_test(<name> SOURCES <files...> DEPS <targets...> [PREFIX <text>]): one
+# GoogleTest executable per module, its cases discovered by CTest (named
+# <PREFIX><Suite>.<Case>, so that two executables never share a test name).
 function(ox_add_test name)
-    cmake_parse_arguments(T "" "" "SOURCES;DEPS;WHOLE" ${ARGN})
+    cmake_parse_arguments(T "" "PREFIX" "SOURCES;DEPS;WHOLE" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_compile_options(${name} PRIVATE ${OX_WARNINGS})
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     if(T_WHOLE)
         ox_link_whole_archive(${name} ${T_WHOLE})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

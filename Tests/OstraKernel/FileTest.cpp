@@ -189,8 +189,14 @@ TEST_F(FileTest, CloudNamesNeverLeaveTheCloudFolder)
             EXPECT_EQ(log.Entries()[0].function, "ox::File::Open");
             EXPECT_NE(log.Entries()[0].message.find("cloud file name"), std::string::npos);
         }
+        Util::DeleteFile(name);
     }
     EXPECT_EQ(ReadAll(Data("secret.txt")), "secret");
+
+    // Deleting a cloud file removes the local copy that stands in for it.
+    file = File();
+    Util::DeleteFile("cloud:saves\\slot1.sav");
+    EXPECT_FALSE(file.Open("cloud:saves\\slot1.sav", FILE_OPEN_READ));
 }
 
 TEST_F(FileTest, HttpStorageLocationsOpenNothingYet)

@@ -2,7 +2,9 @@
 // registered HTTP storage; every other path is converted with ToOsPath at the
 // POSIX call. Nothing here reports failures beyond its result.
 
+#include "File/Generic/FileLocations.h"
 #include "File/Generic/IStorage.h"
+#include "File/Steam/SteamImpl.h"
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
@@ -115,6 +117,18 @@ void DeleteFile(const std::string& path)
     {
         if (VirtualFileSystem::IStorage* storage = GetHttpStorage())
             storage->Remove(rest);
+        return;
+    }
+    std::string_view prefix;
+    std::string_view rest;
+    if (SplitLocationPrefix(path, prefix, rest) && prefix == "cloud:")
+    {
+        if (std::shared_ptr<SteamImpl> steam = SteamImpl::Instance())
+            steam->DeleteCloudFile(path);
+        // The local copy lives in the folder that stands in for the remote
+        // storage; a name that would leave it is never deleted.
+        if (IsContainedRelativePath(rest))
+            unlink(ToOsPath(CombinePath(GetCloudFolder(), std::string(rest))).c_str());
         return;
     }
     // Resolved like every engine path: relative to the executable, prefixes expanded.

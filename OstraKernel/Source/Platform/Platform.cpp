@@ -2,6 +2,8 @@
 // the messages to the user and the host.
 
 #include "Platform/Platform.h"
+
+#include "File/Steam/SteamImpl.h"
 #include "Platform/Host.h"
 #include "Utilities/Utilities.h"
 
@@ -130,6 +132,13 @@ std::string GetPlatformLabelText()
 
 void GetUserPreferredLanguages(std::vector<std::string>& out)
 {
+    // Steam's languages come first: the player chose them for their games.
+    if (std::shared_ptr<SteamImpl> steam = SteamImpl::Instance())
+    {
+        steam->GetUserPreferedLanguagesImpl(out);
+        if (!out.empty())
+            return;
+    }
     out.clear();
     std::string_view locale;
     if (const char* language = std::getenv("LANGUAGE"))
@@ -197,6 +206,9 @@ bool OpenURL(const std::string& address)
 {
     if (!IsOpenableAddress(address))
         return false;
+    // With a Steam client the overlay shows the page inside the game.
+    if (std::shared_ptr<SteamImpl> steam = SteamImpl::Instance(); steam && steam->OpenWebPage(address))
+        return true;
 
     // Prepared before forking: the children only exec or exit.
     char program[] = "xdg-open";

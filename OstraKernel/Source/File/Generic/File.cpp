@@ -3,6 +3,8 @@
 #include "File/Generic/FileBufferedStdC.h"
 #include "File/Generic/FileUnbufferedStdC.h"
 #include "File/Generic/FileWinRes.h"
+#include "File/Steam/SteamFile.h"
+#include "File/Steam/SteamImpl.h"
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
@@ -63,8 +65,23 @@ bool File::Open(const std::string& path, uint32_t mode, uint32_t defaultLocation
     case FILE_LOCATION_HTTP:
         // Served by the HTTP storage, which cannot open files yet.
         break;
+    case FILE_LOCATION_CLOUD:
+        // With a Steam client the file lives in its remote storage; without
+        // one, in the local folder that stands in for it.
+        if (SteamImpl::Instance() != nullptr)
+        {
+            std::string_view prefix;
+            std::string_view name = path;
+            Util::SplitLocationPrefix(path, prefix, name);
+            auto cloudFile = std::make_shared<SteamFile>();
+            if (cloudFile->Initialize(std::string(name), mode))
+                backEnd = cloudFile;
+            break;
+        }
+        backEnd = OpenOnDisk(backEndPath, mode, kind, true);
+        break;
     default:
-        backEnd = OpenOnDisk(backEndPath, mode, kind, location == FILE_LOCATION_CLOUD);
+        backEnd = OpenOnDisk(backEndPath, mode, kind, false);
         break;
     }
     if (backEnd == nullptr)
