@@ -199,7 +199,7 @@ TEST_F(FileTest, CloudNamesNeverLeaveTheCloudFolder)
     EXPECT_FALSE(file.Open("cloud:saves\\slot1.sav", FILE_OPEN_READ));
 }
 
-TEST_F(FileTest, HttpStorageLocationsOpenNothingYet)
+TEST_F(FileTest, HttpStorageLocationsOpenNothingWithoutAStorage)
 {
     for (const char* path : {"http:dir/a.txt", "local:a.txt"})
     {

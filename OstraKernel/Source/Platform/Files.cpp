@@ -5,6 +5,7 @@
 #include "File/Generic/FileLocations.h"
 #include "File/Generic/IStorage.h"
 #include "File/Steam/SteamImpl.h"
+#include "Network/HttpStorage.h"
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
@@ -50,6 +51,14 @@ int CreateHttpDirectory(const char* rest)
     return path.find_first_of("\\/") != std::string::npos ? CREATE_DIR_PATH_NOT_FOUND : CREATE_DIR_FAILED;
 }
 } // namespace
+
+std::shared_ptr<HttpStorage> CreateHttpStorage(const std::string& address, const char* roots)
+{
+    auto storage = std::make_shared<HttpStorage>();
+    if (!storage->Connect(address, roots != nullptr ? roots : ""))
+        return nullptr;
+    return storage;
+}
 
 void SetHttpStorage(VirtualFileSystem::IStorage* storage)
 {

@@ -10,6 +10,7 @@
 #include "KernelNamespace.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 namespace OX_KERNEL_NS
 {
 class IHost;
+class HttpStorage;
 namespace VirtualFileSystem
 {
 class IStorage;
@@ -83,6 +85,9 @@ bool FileExists(const std::string& path);
 void DeleteFile(const std::string& path);
 void DeleteDirectory(const std::string& path, bool removeItself);
 bool RenameFile(const std::string& oldPath, const std::string& newPath);
+// A new HTTP storage connected to the server address with its roots text (null
+// counts as empty), or null when it cannot connect.
+std::shared_ptr<HttpStorage> CreateHttpStorage(const std::string& address, const char* roots);
 void SetHttpStorage(VirtualFileSystem::IStorage* storage);
 VirtualFileSystem::IStorage* GetHttpStorage();
 

@@ -2,6 +2,7 @@
 
 #include "File/Generic/FileBufferedStdC.h"
 #include "File/Generic/FileUnbufferedStdC.h"
+#include "File/Generic/FileVirtual.h"
 #include "File/Generic/FileWinRes.h"
 #include "File/Steam/SteamFile.h"
 #include "File/Steam/SteamImpl.h"
@@ -63,7 +64,12 @@ bool File::Open(const std::string& path, uint32_t mode, uint32_t defaultLocation
     }
     case FILE_LOCATION_LOCAL:
     case FILE_LOCATION_HTTP:
-        // Served by the HTTP storage, which cannot open files yet.
+        // Served by the registered HTTP storage; without one nothing opens.
+        if (VirtualFileSystem::IStorage* storage = Util::GetHttpStorage(); storage && !backEndPath.empty())
+        {
+            if (std::unique_ptr<VirtualFileSystem::IFile> file = storage->Open(backEndPath, mode))
+                backEnd = std::make_shared<FileVirtual>(std::move(file));
+        }
         break;
     case FILE_LOCATION_CLOUD:
         // With a Steam client the file lives in its remote storage; without
