@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -25,29 +26,7 @@ using namespace ox;
 
 namespace
 {
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using ox::test::ScopedEnv;
 
 // A host whose data folder is the test's, never the computed default.
 class DataFolderHost : public BaseHost<>

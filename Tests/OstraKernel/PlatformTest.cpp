@@ -1,6 +1,7 @@
 #include "Platform/Platform.h"
 #include "File/Generic/IStorage.h"
 #include "Platform/Host.h"
+#include "ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -23,30 +24,7 @@ using namespace ox;
 namespace
 {
 // Sets (or unsets, with null) an environment variable for the scope.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
+using ox::test::ScopedEnv;
 
 class TestHost : public BaseHost<>
 {

@@ -36,20 +36,20 @@ void OX_ASSERT_HANDLER(const char* file, int line, const char* function, const c
 
 // Call-site helpers. `function` is the qualified name of the reporting
 // function as a literal, e.g. "ox::AsyncTask::RunAsync".
-#define OX_LOG_ERROR(function, verbosity, ...)                                                          \
+#define OX_LOG_ERROR(function, verbosity, ...)                                                               \
     ::OX_KERNEL_NS::LogError(__FILE__, __LINE__, function, verbosity, __VA_ARGS__)
-#define OX_LOG_WARNING(function, verbosity, ...)                                                        \
+#define OX_LOG_WARNING(function, verbosity, ...)                                                             \
     ::OX_KERNEL_NS::LogWarning(__FILE__, __LINE__, function, verbosity, __VA_ARGS__)
-#define OX_LOG_INFO(function, verbosity, ...)                                                           \
+#define OX_LOG_INFO(function, verbosity, ...)                                                                \
     ::OX_KERNEL_NS::LogInfo(__FILE__, __LINE__, function, verbosity, __VA_ARGS__)
-#define OX_LOG_DEBUG(function, verbosity, ...)                                                          \
+#define OX_LOG_DEBUG(function, verbosity, ...)                                                               \
     ::OX_KERNEL_NS::LogDebug(__FILE__, __LINE__, function, verbosity, __VA_ARGS__)
 
 // Tests the condition inline and reports the bare function name and the
 // condition's source text when it fails; execution goes on either way.
-#define OX_ASSERT(condition)                                                                            \
-    do                                                                                                  \
-    {                                                                                                   \
-        if (!(condition))                                                                               \
-            OX_ASSERT_HANDLER(__FILE__, __LINE__, __func__, #condition);                                \
+#define OX_ASSERT(condition)                                                                                 \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            OX_ASSERT_HANDLER(__FILE__, __LINE__, __func__, #condition);                                     \
     } while (0)

@@ -26,13 +26,13 @@ std::string Format(const char* format, ...) OX_PRINTF_FORMAT(1, 2);
 // Replaces destination with the formatted text. Never cuts the text short.
 void FormatV(std::string& destination, const char* format, va_list args);
 
-std::string ToString(int32_t value);        // "%d"
-std::string ToString(uint32_t value);       // "%u"
-std::string ToString(int64_t value);        // "%lld"
-std::string ToString(uint64_t value);       // "%llu"
-std::string ToString(float value);          // "%g"
-std::string ToString(double value);         // "%g"
-std::string ToString(bool value);           // "true" / "false"
+std::string ToString(int32_t value);  // "%d"
+std::string ToString(uint32_t value); // "%u"
+std::string ToString(int64_t value);  // "%lld"
+std::string ToString(uint64_t value); // "%llu"
+std::string ToString(float value);    // "%g"
+std::string ToString(double value);   // "%g"
+std::string ToString(bool value);     // "true" / "false"
 
 // --- Parsing: true on success; the output is written only then ---------------
 
