@@ -20,11 +20,12 @@ all: build
 deps:
 	bash scripts/install-deps
 
+# Configured once; Ninja re-runs CMake by itself when a CMakeLists changes.
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+	$(MAKE) $(BUILD_DIR)/build.ninja
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -38,8 +39,11 @@ test: build
 
 # The loaders' fuzz targets replay their seed corpora once under AddressSanitizer
 # and UndefinedBehaviorSanitizer (clang, libFuzzer; only the libraries they need).
-fuzz-regression: deps
+build-fuzz/build.ninja:
 	cmake --preset fuzz $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
+
+fuzz-regression: deps
+	$(MAKE) build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
 

@@ -1,23 +1,17 @@
 #include "KernelGlobals.h"
 
+#include "Platform/Clock.h"
+
 #include <ctime>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace OX_KERNEL_NS::Internal
 {
-namespace
-{
-uint64_t MonotonicMilliseconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u;
-}
-} // namespace
 
 KernelGlobals::KernelGlobals()
-    : startTickMs(MonotonicMilliseconds()), mainThreadId(static_cast<uint32_t>(::syscall(SYS_gettid))),
+    : startTickMs(MonotonicNanoseconds() / 1000000u),
+      mainThreadId(static_cast<uint32_t>(::syscall(SYS_gettid))),
       performanceFrequency(1000000000) // the performance counter counts nanoseconds
 {
 }

@@ -38,7 +38,6 @@ struct KernelGlobals
     std::mutex dispatchCreationMutex;
     std::atomic<DispatchQueueImpl*> dispatchRaw{nullptr}; // read without a lock every frame
     std::shared_ptr<DispatchQueueImpl> dispatchQueue;
-    bool dispatchQueueCreated = false;
     bool dispatchQueueDestroyed = false;
 };
 

@@ -82,6 +82,28 @@ bool BaseStream::CopyFragmentTo(IStream& destination, uint32_t count)
 
 namespace Internal
 {
+bool SeekAbsolute(IStream& stream, uint32_t target)
+{
+    constexpr uint32_t kMaxStep = uint32_t(std::numeric_limits<int32_t>::max());
+    if (target <= kMaxStep)
+        return stream.Seek(static_cast<int32_t>(target), STREAM_SEEK_BEGIN);
+    return stream.Seek(static_cast<int32_t>(kMaxStep), STREAM_SEEK_BEGIN) &&
+           stream.Seek(static_cast<int32_t>(target - kMaxStep), STREAM_SEEK_CURRENT);
+}
+
+uint32_t ReadFully(IStream& stream, uint8_t* destination, uint32_t count)
+{
+    uint32_t total = 0;
+    while (total < count)
+    {
+        const uint32_t got = stream.Read(destination + total, count - total);
+        if (got == 0)
+            break;
+        total += got;
+    }
+    return total;
+}
+
 bool SeekRelative(IStream& stream, int64_t delta)
 {
     constexpr int64_t kMaxStep = std::numeric_limits<int32_t>::max();

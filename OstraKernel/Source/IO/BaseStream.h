@@ -36,5 +36,13 @@ namespace Internal
 // 32-bit offset of Seek. False, with the position unchanged, when the target
 // lies before the start or beyond the size or a step is refused.
 bool SeekRelative(IStream& stream, int64_t delta);
+
+// Seeks from the start; a target beyond 2 GiB, which the signed 32-bit offset
+// cannot hold, takes two steps.
+bool SeekAbsolute(IStream& stream, uint32_t target);
+
+// Reads until count bytes came or the stream gives nothing more: a decoding
+// stream may hand out fewer bytes than asked before its end. Returns the bytes read.
+uint32_t ReadFully(IStream& stream, uint8_t* destination, uint32_t count);
 } // namespace Internal
 } // namespace OX_KERNEL_NS

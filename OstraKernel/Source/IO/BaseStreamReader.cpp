@@ -29,27 +29,12 @@ template <typename T> T LoadLittleEndian(const uint8_t* bytes)
     return std::bit_cast<T>(value);
 }
 
-// Reads until count bytes came or the stream gives nothing more: a decoding
-// stream may hand out fewer bytes than asked before its end.
-uint32_t ReadFully(IStream& stream, uint8_t* destination, uint32_t count)
-{
-    uint32_t total = 0;
-    while (total < count)
-    {
-        const uint32_t got = stream.Read(destination + total, count - total);
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
-}
-
 template <typename T> uint32_t ReadValue(IStream* stream, T& value)
 {
     if (stream == nullptr)
         return 0;
     uint8_t bytes[sizeof(T)];
-    const uint32_t got = ReadFully(*stream, bytes, sizeof(T));
+    const uint32_t got = Internal::ReadFully(*stream, bytes, sizeof(T));
     if (got == sizeof(T))
         value = LoadLittleEndian<T>(bytes);
     return got;
@@ -142,7 +127,7 @@ uint32_t BaseStreamReader::Read(VELL_GUID& guid)
     if (!m_stream)
         return 0;
     uint8_t bytes[20];
-    const uint32_t got = ReadFully(*m_stream, bytes, sizeof(bytes));
+    const uint32_t got = Internal::ReadFully(*m_stream, bytes, sizeof(bytes));
     if (got < sizeof(bytes))
         return got;
     GUID& id = guid.GetInternalGUID();
@@ -211,10 +196,10 @@ uint32_t BaseStreamReader::ReadCompactString(std::string& text)
     // A first byte with five or more leading one bits announces six bytes in
     // all; such a prefix decodes to length 0.
     uint8_t prefix[6] = {};
-    if (ReadFully(*m_stream, prefix, 1) != 1)
+    if (Internal::ReadFully(*m_stream, prefix, 1) != 1)
         return 0;
     const uint32_t total = std::min<uint32_t>(Util::VarUIntLength(prefix[0]), sizeof(prefix));
-    const uint32_t further = ReadFully(*m_stream, prefix + 1, total - 1);
+    const uint32_t further = Internal::ReadFully(*m_stream, prefix + 1, total - 1);
     if (further < total - 1)
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("BaseStreamReader::ReadCompactString"), 0,

@@ -47,9 +47,6 @@ protected:
     BaseStreamWrapper() = default;
 
     const std::shared_ptr<IStream>& GetWrappedStream() const { return m_wrapped; }
-    bool IsReadableFlag() const { return m_readable; }
-    bool IsWritableFlag() const { return m_writable; }
-    bool IsSeekableFlag() const { return m_seekable; }
 
 private:
     std::shared_ptr<IStream> m_wrapped;

@@ -1,4 +1,6 @@
 #include "IO/DeflateStream.h"
+#include "IO/BaseStream.h"
+#include "Utilities/BinaryEncoding.h"
 
 #include "IO/DeflateStreamImpl.h"
 #include "Utilities/Log.h"
@@ -13,11 +15,6 @@ namespace Internal
 namespace
 {
 const std::string kNoName;
-
-uint32_t ReadLittleEndian32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 } // namespace
 
 Inflater::~Inflater()
@@ -133,18 +130,12 @@ void Inflater::CheckGzipTrailer()
     std::memcpy(trailer, m_zlib.next_in, have);
     m_zlib.next_in += have;
     m_zlib.avail_in -= have;
-    while (have < sizeof(trailer))
-    {
-        const uint32_t got = m_source->Read(trailer + have, sizeof(trailer) - have);
-        if (got == 0)
-            break;
-        have += got;
-    }
+    have += Internal::ReadFully(*m_source, trailer + have, sizeof(trailer) - have);
     if (have < sizeof(trailer))
         Fail("the member's CRC-32 and size trailer is missing");
-    else if (ReadLittleEndian32(trailer) != m_crc)
+    else if (Util::LoadLittleEndian32(trailer) != m_crc)
         Fail("the data does not match the member's CRC-32");
-    else if (ReadLittleEndian32(trailer + 4) != static_cast<uint32_t>(m_zlib.total_out))
+    else if (Util::LoadLittleEndian32(trailer + 4) != static_cast<uint32_t>(m_zlib.total_out))
         Fail("the data does not match the member's recorded size");
 }
 

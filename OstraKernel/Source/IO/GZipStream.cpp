@@ -19,15 +19,7 @@ constexpr uint8_t kFlagComment = 0x10;
 // Sources may hand out fewer bytes than asked before their end.
 bool ReadExactly(IStream& source, uint8_t* destination, uint32_t count)
 {
-    while (count != 0)
-    {
-        const uint32_t got = source.Read(destination, count);
-        if (got == 0)
-            return false;
-        destination += got;
-        count -= got;
-    }
-    return true;
+    return Internal::ReadFully(source, destination, count) == count;
 }
 
 // By reading, not seeking: gzip data often comes from a source that cannot seek.

@@ -11,16 +11,7 @@ namespace OX_KERNEL_NS
 {
 namespace
 {
-constexpr uint32_t kMaxSeekStep = uint32_t(std::numeric_limits<int32_t>::max());
-
-// Seek offsets are signed 32-bit: a target beyond 2 GiB takes two steps.
-bool SeekAbsolute(IStream& stream, uint32_t target)
-{
-    if (target <= kMaxSeekStep)
-        return stream.Seek(static_cast<int32_t>(target), STREAM_SEEK_BEGIN);
-    return stream.Seek(static_cast<int32_t>(kMaxSeekStep), STREAM_SEEK_BEGIN) &&
-           stream.Seek(static_cast<int32_t>(target - kMaxSeekStep), STREAM_SEEK_CURRENT);
-}
+using Internal::SeekAbsolute;
 
 class RangeStreamImpl final : public RangeStream
 {

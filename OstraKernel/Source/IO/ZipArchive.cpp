@@ -1,4 +1,6 @@
 #include "IO/ZipArchive.h"
+#include "IO/BaseStream.h"
+#include "Utilities/BinaryEncoding.h"
 
 #include "IO/DeflateStreamImpl.h"
 #include "IO/MemoryStream.h"
@@ -28,15 +30,8 @@ constexpr uint32_t kSearchStep = 128;
 constexpr uint16_t kMethodStored = 0;
 constexpr uint16_t kMethodDeflated = 8;
 
-uint16_t Read16(const uint8_t* bytes)
-{
-    return uint16_t(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t Read32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
+using Util::LoadLittleEndian16;
+using Util::LoadLittleEndian32;
 
 struct EndRecord
 {
@@ -72,18 +67,18 @@ int FindEndRecord(zip_stream& input, EndRecord& record)
         for (uint32_t p = 0; p + kEndRecordSize <= window; ++p)
         {
             const uint32_t at = start + p;
-            if (at < lowest || at >= examinedFrom || Read32(buffer + p) != kEndRecordSignature)
+            if (at < lowest || at >= examinedFrom || LoadLittleEndian32(buffer + p) != kEndRecordSignature)
                 continue;
             const uint8_t* r = buffer + p;
             // The record and its comment end the archive.
-            if (uint64_t(at) + kEndRecordSize + Read16(r + 20) != size)
+            if (uint64_t(at) + kEndRecordSize + LoadLittleEndian16(r + 20) != size)
                 continue;
-            record.disk = Read16(r + 4);
-            record.directoryDisk = Read16(r + 6);
-            record.entriesOnDisk = Read16(r + 8);
-            record.totalEntries = Read16(r + 10);
-            record.directorySize = Read32(r + 12);
-            record.directoryOffset = Read32(r + 16);
+            record.disk = LoadLittleEndian16(r + 4);
+            record.directoryDisk = LoadLittleEndian16(r + 6);
+            record.entriesOnDisk = LoadLittleEndian16(r + 8);
+            record.totalEntries = LoadLittleEndian16(r + 10);
+            record.directorySize = LoadLittleEndian32(r + 12);
+            record.directoryOffset = LoadLittleEndian32(r + 16);
             // The directory of a multi-disk archive cannot be checked here;
             // the caller refuses it.
             if (record.disk != 0 || record.directoryDisk != 0 || record.entriesOnDisk != record.totalEntries)
@@ -96,7 +91,7 @@ int FindEndRecord(zip_stream& input, EndRecord& record)
             uint8_t header[kCentralHeaderSize];
             if (!ReadAt(input, record.directoryOffset, header, sizeof(header)))
                 return ZIP_ERROR_IO;
-            if (Read32(header) == kCentralHeaderSignature)
+            if (LoadLittleEndian32(header) == kCentralHeaderSignature)
                 return ZIP_OK;
         }
         examinedFrom = start;
@@ -138,15 +133,15 @@ int ReadDirectoryEntry(zip_iterator_t& entry)
     uint8_t header[kCentralHeaderSize];
     if (!ReadAt(input, entry.directory_position, header, sizeof(header)))
         return ZIP_ERROR_IO;
-    if (Read32(header) != kCentralHeaderSignature)
+    if (LoadLittleEndian32(header) != kCentralHeaderSignature)
         return ZIP_ERROR_FORMAT;
-    const uint16_t method = Read16(header + 10);
-    const uint32_t compressedSize = Read32(header + 20);
-    const uint32_t uncompressedSize = Read32(header + 24);
-    const uint16_t nameLength = Read16(header + 28);
+    const uint16_t method = LoadLittleEndian16(header + 10);
+    const uint32_t compressedSize = LoadLittleEndian32(header + 20);
+    const uint32_t uncompressedSize = LoadLittleEndian32(header + 24);
+    const uint16_t nameLength = LoadLittleEndian16(header + 28);
     const uint64_t next = uint64_t(entry.directory_position) + kCentralHeaderSize + nameLength +
-                          Read16(header + 30) + Read16(header + 32);
-    const uint32_t localOffset = Read32(header + 42);
+                          LoadLittleEndian16(header + 30) + LoadLittleEndian16(header + 32);
+    const uint32_t localOffset = LoadLittleEndian32(header + 42);
     if (next > entry.directory_end)
         return ZIP_ERROR_FORMAT;
 
@@ -162,10 +157,10 @@ int ReadDirectoryEntry(zip_iterator_t& entry)
     uint8_t local[kLocalHeaderSize];
     if (!ReadAt(input, localOffset, local, sizeof(local)))
         return ZIP_ERROR_IO;
-    if (Read32(local) != kLocalHeaderSignature)
+    if (LoadLittleEndian32(local) != kLocalHeaderSignature)
         return ZIP_ERROR_FORMAT;
-    const uint64_t dataOffset =
-        uint64_t(localOffset) + kLocalHeaderSize + Read16(local + 26) + Read16(local + 28);
+    const uint64_t dataOffset = uint64_t(localOffset) + kLocalHeaderSize + LoadLittleEndian16(local + 26) +
+                                LoadLittleEndian16(local + 28);
     if (dataOffset + compressedSize > archiveSize)
         return ZIP_ERROR_FORMAT;
 
@@ -202,24 +197,12 @@ std::unique_ptr<zip_stream> zip_stream_istream::clone() const
 
 uint32_t zip_stream_istream::read(void* destination, uint32_t count)
 {
-    uint32_t total = 0;
-    while (total < count)
-    {
-        const uint32_t got = m_stream->Read(static_cast<uint8_t*>(destination) + total, count - total);
-        if (got == 0)
-            break;
-        total += got;
-    }
-    return total;
+    return Internal::ReadFully(*m_stream, static_cast<uint8_t*>(destination), count);
 }
 
 bool zip_stream_istream::seek(uint32_t position)
 {
-    constexpr uint32_t kMaxStep = uint32_t(std::numeric_limits<int32_t>::max());
-    if (position <= kMaxStep)
-        return m_stream->Seek(static_cast<int32_t>(position), STREAM_SEEK_BEGIN);
-    return m_stream->Seek(static_cast<int32_t>(kMaxStep), STREAM_SEEK_BEGIN) &&
-           m_stream->Seek(static_cast<int32_t>(position - kMaxStep), STREAM_SEEK_CURRENT);
+    return Internal::SeekAbsolute(*m_stream, position);
 }
 
 uint32_t zip_stream_istream::size()

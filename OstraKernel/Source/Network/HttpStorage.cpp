@@ -14,7 +14,6 @@
 #include "IO/GZipStream.h"
 #endif
 
-#include <ctime>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -94,7 +93,6 @@ struct HttpStorageNode
     // The file record; a folder has none.
     bool isFile = false;
     int64_t listedSize = 0;
-    int64_t time = 0; // seconds since 1970-01-01 UTC
     // The bytes in memory, never changed once set (later writes replace the
     // stream), so readers share them without a lock. Empty until downloaded
     // or written.
@@ -126,11 +124,10 @@ struct HttpStorageNode
         return path;
     }
 
-    // Drops the file record: the node holds no bytes, size or time any more.
+    // Drops the file record: the node holds no bytes or size any more.
     void ClearRecord()
     {
         listedSize = 0;
-        time = 0;
         content.reset();
     }
 };
@@ -281,6 +278,14 @@ private:
     std::shared_ptr<IStream> m_shared; // a reader's view reads these bytes
 };
 
+// Fills info for a node that exists. File lock held.
+void FillStat(const HttpStorageNode& node, StatInfo& info)
+{
+    info.name = node.FullPath();
+    info.type = node.isFile ? VirtualFileSystem::ITEM_TYPE_FILE : VirtualFileSystem::ITEM_TYPE_FOLDER;
+    info.size = !node.isFile ? 0 : node.content != nullptr ? node.content->GetSize() : node.listedSize;
+}
+
 class HttpStorageIterator final : public IIterator
 {
 public:
@@ -298,12 +303,7 @@ public:
             const HttpStorageNode* node = m_nodes[m_position++];
             if (node->state == NODE_REMOVED)
                 continue;
-            m_current.name = node->FullPath();
-            m_current.type =
-                node->isFile ? VirtualFileSystem::ITEM_TYPE_FILE : VirtualFileSystem::ITEM_TYPE_FOLDER;
-            m_current.size = !node->isFile              ? 0
-                             : node->content != nullptr ? node->content->GetSize()
-                                                        : node->listedSize;
+            FillStat(*node, m_current);
             return true;
         }
         return false;
@@ -331,13 +331,6 @@ void CollectDescendants(HttpStorageNode* node, std::vector<HttpStorageNode*>& ou
     }
 }
 
-// Fills info for a node that exists. File lock held.
-void FillStat(const HttpStorageNode& node, StatInfo& info)
-{
-    info.name = node.FullPath();
-    info.type = node.isFile ? VirtualFileSystem::ITEM_TYPE_FILE : VirtualFileSystem::ITEM_TYPE_FOLDER;
-    info.size = !node.isFile ? 0 : node.content != nullptr ? node.content->GetSize() : node.listedSize;
-}
 } // namespace
 
 void HttpStorage::Impl::OnFileClosed(HttpStorageNode* node, bool writer, IStream* written)
@@ -358,7 +351,6 @@ void HttpStorage::Impl::OnFileClosed(HttpStorageNode* node, bool writer, IStream
         return;
     }
     --node->writers;
-    node->time = static_cast<int64_t>(std::time(nullptr));
     node->content = std::move(content);
     node->state = NODE_LOCAL;
 }
@@ -508,7 +500,6 @@ bool HttpStorage::Connect(const std::string& url, const std::string& roots)
                 }
                 node->isFile = true;
                 node->listedSize = entry.size;
-                node->time = entry.time;
                 node->content.reset();
                 ++files;
             }
@@ -654,11 +645,14 @@ std::unique_ptr<VirtualFileSystem::IIterator> HttpStorage::CreateIterator(const 
     }
     std::vector<HttpStorageNode*> nodes;
     if (recursive)
+    {
         nodes.push_back(node);
-    if (recursive)
         CollectDescendants(node, nodes);
+    }
     else
+    {
         nodes = node->children;
+    }
     return std::make_unique<HttpStorageIterator>(m_impl, std::move(nodes));
 }
 

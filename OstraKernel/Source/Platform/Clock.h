@@ -18,3 +18,9 @@ int64_t GetPerformanceFrequencyImpl();
 using TimeSource = uint32_t (*)();
 void SetTimeSource(TimeSource source);
 } // namespace OX_KERNEL_NS::Util
+
+namespace OX_KERNEL_NS::Internal
+{
+// The raw monotonic clock under the kernel clock, in nanoseconds.
+uint64_t MonotonicNanoseconds();
+} // namespace OX_KERNEL_NS::Internal

@@ -50,7 +50,7 @@ uint32_t DispatchQueueImpl::Post(std::function<void()> closure, uint32_t delayMi
     ScopedLock lock(m_lock);
     const uint32_t number = m_nextNumber++;
     const uint64_t now = Now();
-    m_waiting.push_back(Record{number, std::move(closure), now + delayMilliseconds, now, m_paused.load()});
+    m_waiting.push_back(Record{std::move(closure), now + delayMilliseconds, now, m_paused.load()});
     m_count.store(m_waiting.size(), std::memory_order_release);
     return number;
 }
@@ -145,10 +145,9 @@ DispatchQueueImpl* Queue()
     if (DispatchQueueImpl* queue = globals.dispatchRaw.load(std::memory_order_acquire))
         return queue;
     std::lock_guard lock(globals.dispatchCreationMutex);
-    if (globals.dispatchQueueCreated || globals.dispatchQueueDestroyed)
+    if (globals.dispatchQueue || globals.dispatchQueueDestroyed)
         return globals.dispatchRaw.load(std::memory_order_acquire);
     globals.dispatchQueue = std::make_shared<DispatchQueueImpl>();
-    globals.dispatchQueueCreated = true;
     globals.dispatchRaw.store(globals.dispatchQueue.get(), std::memory_order_release);
     return globals.dispatchQueue.get();
 }

@@ -34,7 +34,6 @@ public:
 private:
     struct Record
     {
-        uint32_t number;
         std::function<void()> closure;
         uint64_t dueTime;
         uint64_t postTime;

@@ -38,4 +38,20 @@ std::string FromBase16(const char* text, size_t length);
 std::vector<uint8_t> Base64Decode(const char* text, size_t size);
 // The same, the bytes returned in a string.
 std::string Base64Decode(std::string_view text);
+// Fixed-width little-endian values in byte buffers (file headers, records).
+inline uint16_t LoadLittleEndian16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+}
+inline uint32_t LoadLittleEndian32(const uint8_t* bytes)
+{
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+inline void StoreLittleEndian32(uint8_t* bytes, uint32_t value)
+{
+    bytes[0] = static_cast<uint8_t>(value);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
+    bytes[2] = static_cast<uint8_t>(value >> 16);
+    bytes[3] = static_cast<uint8_t>(value >> 24);
+}
 } // namespace OX_KERNEL_NS::Util

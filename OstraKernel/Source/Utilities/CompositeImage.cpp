@@ -216,7 +216,18 @@ CompositeImage::Result CompositeImage::ReadContent(const FileOpener& opener, std
     std::map<std::string, DecodedSource> decoded;
     for (const std::string& name : m_distinctSources)
     {
-        const std::shared_ptr<IStream> stream = opener ? opener(name) : nullptr;
+        std::shared_ptr<IStream> stream = opener ? opener(name) : nullptr;
+        if (!stream)
+            return Fail(Format("Failed to open image file: %s", name.c_str()));
+        // The header's size is checked before any pixels are decoded: a small
+        // composite must not make us decode (and hold) huge sources.
+        ImageInfo header;
+        const uint32_t start = stream->Tell();
+        const bool told = GetImageInfo(stream, header);
+        if (told && (header.width != m_info.width || header.height != m_info.height))
+            return Fail(Format("Image size do not match composite size: %s", name.c_str()));
+        if (!(stream->IsSeekable() && stream->Seek(static_cast<int32_t>(start), STREAM_SEEK_BEGIN)))
+            stream = opener(name);
         if (!stream)
             return Fail(Format("Failed to open image file: %s", name.c_str()));
         DecodedSource& source = decoded[name];

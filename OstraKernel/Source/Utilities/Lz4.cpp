@@ -1,4 +1,5 @@
 #include "Utilities/Lz4.h"
+#include "Utilities/BinaryEncoding.h"
 
 #include "IO/MemoryStream.h"
 #include "Utilities/Log.h"
@@ -23,23 +24,10 @@ constexpr char kDecompressFunction[] = OX_KERNEL_QUALIFIED("Util::DecompressLZ4S
 // declares more than this many bytes per remaining source byte is damaged.
 constexpr uint64_t kMaxExpansion = 255;
 
-uint32_t LoadLittleEndian(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
-
-void StoreLittleEndian(uint8_t* bytes, uint32_t value)
-{
-    bytes[0] = static_cast<uint8_t>(value);
-    bytes[1] = static_cast<uint8_t>(value >> 8);
-    bytes[2] = static_cast<uint8_t>(value >> 16);
-    bytes[3] = static_cast<uint8_t>(value >> 24);
-}
-
 bool WriteU32(IStream& stream, uint32_t value)
 {
     uint8_t bytes[4];
-    StoreLittleEndian(bytes, value);
+    StoreLittleEndian32(bytes, value);
     return stream.Write(bytes, 4) == 4;
 }
 
@@ -202,7 +190,7 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
 
     uint8_t header[12];
     const uint32_t magicRead = source->Read(header, 4);
-    if (magicRead < 4 || LoadLittleEndian(header) != kLZ4StreamMagic)
+    if (magicRead < 4 || LoadLittleEndian32(header) != kLZ4StreamMagic)
         return PassThrough(*source, *destination, magicRead);
 
     if (source->Read(header + 4, 8) != 8)
@@ -210,8 +198,8 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
         OX_LOG_ERROR(kDecompressFunction, 0, "%s stream ends inside its header.", name.c_str());
         return false;
     }
-    const uint32_t blockSize = LoadLittleEndian(header + 4);
-    const uint32_t total = LoadLittleEndian(header + 8);
+    const uint32_t blockSize = LoadLittleEndian32(header + 4);
+    const uint32_t total = LoadLittleEndian32(header + 8);
     if (total == 0)
         return true;
     if (blockSize == 0 || blockSize > kLZ4StreamBlockSize)
@@ -241,7 +229,10 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
     }
 
     const uint32_t workBufferSize = LZ4CompressBound(blockSize);
-    std::vector<uint8_t> work(source->GetData() ? 0 : workBufferSize);
+    // A seekable source whose bytes lie in memory is decompressed in place,
+    // without a copy into the work buffer.
+    const uint8_t* const sourceData = source->IsSeekable() ? source->GetData() : nullptr;
+    std::vector<uint8_t> work(sourceData ? 0 : workBufferSize);
     std::vector<uint8_t> unpackBuffer(memory ? 0 : blockSize);
     uint32_t produced = 0;
     for (uint32_t block = 0; produced < total; ++block)
@@ -253,8 +244,8 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
                          produced, total);
             return false;
         }
-        const uint32_t packedSize = LoadLittleEndian(sizes);
-        const uint32_t unpackedSize = LoadLittleEndian(sizes + 4);
+        const uint32_t packedSize = LoadLittleEndian32(sizes);
+        const uint32_t unpackedSize = LoadLittleEndian32(sizes + 4);
         if (packedSize > workBufferSize)
         {
             OX_ASSERT(packedSize <= workBufferSize);
@@ -270,10 +261,8 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
                 block, name.c_str(), unpackedSize, blockSize, total - produced);
             return false;
         }
-        // A source whose bytes lie in memory is decompressed in place, without
-        // a copy into the work buffer.
         const uint8_t* packed = nullptr;
-        if (const uint8_t* sourceData = source->GetData(); sourceData && source->IsSeekable())
+        if (sourceData)
         {
             const uint32_t position = source->Tell();
             if (uint64_t(position) + packedSize <= source->GetSize() &&

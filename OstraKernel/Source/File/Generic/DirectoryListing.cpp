@@ -64,9 +64,8 @@ bool ListFolder(const std::string& osFolder, const std::string& namePrefix, bool
 
 DirectoryListing::DirectoryListing(const std::string& folder, int32_t flags) : m_folder(folder)
 {
+    // opendir refuses anything that is no folder: no separate test needed.
     std::string osFolder = Util::PathToNative(folder);
-    if (!Util::IsDirectory(osFolder))
-        return;
     while (osFolder.size() > 1 && osFolder.back() == '/')
         osFolder.pop_back();
 

@@ -44,9 +44,6 @@ bool FileBufferedStdC::Initialize(const std::string& path, uint32_t mode)
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("FileBufferedStdC::Initialize"), 0, "Unknown file open mode.");
         return false;
     }
-    if (mode == FILE_OPEN_READ && !Util::FileExists(path))
-        return false;
-
     const std::string osPath = Util::ToOsPath(path);
     FILE* handle = std::fopen(osPath.c_str(), stdioMode);
     if (handle == nullptr)
@@ -55,16 +52,19 @@ bool FileBufferedStdC::Initialize(const std::string& path, uint32_t mode)
     struct stat info
     {
     };
-    if (fstat(fileno(handle), &info) != 0 || static_cast<uint64_t>(info.st_size) > kMaxFileSize)
+    // stdio opens a folder for reading; it is no file.
+    if (fstat(fileno(handle), &info) != 0 || S_ISDIR(info.st_mode))
+    {
+        std::fclose(handle);
+        return false;
+    }
+    if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("FileBufferedStdC::Initialize"), 0,
                      "File \"%s\" is 4 GiB or larger and cannot be opened.", path.c_str());
         std::fclose(handle);
         return false;
     }
-    if (mode == FILE_OPEN_READ_WRITE)
-        std::fseek(handle, 0, SEEK_SET);
-
     if (m_handle != nullptr)
         Close();
     m_handle = handle;

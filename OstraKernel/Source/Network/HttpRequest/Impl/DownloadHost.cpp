@@ -326,7 +326,6 @@ void Host::Worker(const std::shared_ptr<IAsyncTask>& task)
             const uint32_t idle = now - lastActivity;
             if (m_jobs.empty() && idle > m_idleLimit)
             {
-                DestroyRemovedJobs();
                 m_workerState = WorkerIdle;
                 return;
             }
