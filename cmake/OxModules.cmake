@@ -4,7 +4,9 @@
 # directory and an explicit list of the modules it may use, so a lower layer
 # cannot include a higher one.
 
-set(OX_WARNINGS -Wall -Wextra)
+# Reflected classes are not standard-layout; offsetof works on them (no virtual
+# bases), which the field declarations rely on.
+set(OX_WARNINGS -Wall -Wextra -Wno-invalid-offsetof)
 
 # ox_add_module(<name> INCLUDE <dir> SOURCES <files...> [DEPS <targets...>] [DEFINES <defs...>])
 function(ox_add_module name)

@@ -1,0 +1,56 @@
+#pragma once
+
+// Function references: one per trigger connection. A reference owns the
+// bound caller (RTTI/FunctionCaller.h) that a function descriptor made for it
+// and answers from it; without a caller, or with one that has no descriptor,
+// the reference is empty.
+
+#include "Utilities/VellGuid.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ox
+{
+class CallerBase;
+class CFunctionDef;
+class CFunctionType;
+
+class FunctionBase
+{
+public:
+    FunctionBase();
+    // A reference that only adopts callers whose function can be called with
+    // the arguments of that signature (a trigger's connections).
+    explicit FunctionBase(std::shared_ptr<CFunctionType> expectedType);
+    virtual ~FunctionBase();
+    FunctionBase(const FunctionBase&) = delete;
+    FunctionBase& operator=(const FunctionBase&) = delete;
+
+    // Adopts the caller, replacing the current one. Refused (and the caller
+    // destroyed) when it is null, has no descriptor, or its function does not
+    // suit the expected signature.
+    bool ConnectCaller(std::unique_ptr<CallerBase> caller);
+    void Reset();
+
+    bool IsEmpty() const;
+    std::shared_ptr<CFunctionDef> GetFunctionDef() const;
+    // The bound function's name; empty when unbound.
+    std::string GetFunctionName() const;
+    // The target's GUID (all 20 bytes); all zero when unbound.
+    VELL_GUID GetTarget() const;
+    // Bound, and the target lives and is of the function's class.
+    bool IsValid() const;
+    const std::shared_ptr<CFunctionType>& GetExpectedType() const { return m_pExpectedType; }
+    CallerBase* GetCaller() const { return m_pCaller.get(); }
+
+    // Calls with an argument list (entry 0 the SEventCallInfo) and drops the
+    // result; false when nothing was called (empty or not valid).
+    bool CallNoReturn(int64_t count, void** list);
+
+private:
+    std::unique_ptr<CallerBase> m_pCaller;
+    std::shared_ptr<CFunctionType> m_pExpectedType;
+};
+} // namespace ox

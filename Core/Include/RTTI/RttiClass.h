@@ -1,0 +1,202 @@
+#pragma once
+
+// The base of every reflected object: an identity, a weak pointer to itself,
+// a link to its class description, a word of boolean flag fields, a state
+// flags word and the list of its run-time triggers. On top of these it offers,
+// once for all classes, property access by name, function and trigger
+// enumeration, trigger creation, firing, connection and disconnection, calls
+// by name, and a log dump.
+
+#include "FunctionInfo/TriggersList.h"
+#include "Utilities/VellGuid.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ox
+{
+class CTypeInfo;
+class CClassTypeInfo;
+class CClassField;
+class CFunctionDef;
+class CFunctionType;
+class CTrigger;
+class CTriggerDef;
+
+// Kind and state bits of the state flags word.
+enum EObjectStateFlags : uint32_t
+{
+    OSF_ALIVE = 0x1,
+    OSF_HIDDEN = 0x2,
+    OSF_NOT_SAVED = 0x4,
+    OSF_LOADED_FROM_XML = 0x10,
+    OSF_COMPONENT = 0x10000,
+    OSF_OBJECT_2D = 0x20000,
+    OSF_VISIBLE_OBJECT = 0x40000,
+    OSF_WIDGET = 0x80000,
+};
+
+// Results of firing a trigger.
+enum ETriggerResult : int
+{
+    TR_CALLED = 1,           // at least one connection was called
+    TR_NOT_CALLED = 2,       // none was
+    TR_NO_TRIGGER = 3,       // the object has no trigger of that name
+    TR_TOO_FEW_ARGUMENTS = 4 // fewer arguments than the signature takes
+};
+
+class CRttiClass
+{
+public:
+    using Super = void;
+
+    CRttiClass();
+    virtual ~CRttiClass();
+    CRttiClass(const CRttiClass&) = delete;
+    CRttiClass& operator=(const CRttiClass&) = delete;
+
+    // The class. Every reflected class overrides the two static-description
+    // getters (RttiCommon.h); an object created through its description also
+    // holds that description, which wins (script classes).
+    static std::shared_ptr<CClassTypeInfo> GetStaticTypeInfo();
+    static CClassTypeInfo* GetStaticTypeInfoRaw();
+    virtual std::shared_ptr<CClassTypeInfo> GetStaticTypeInfoShared() const;
+    virtual CClassTypeInfo* GetStaticTypeInfoVirtual() const;
+    static CRttiClass* ConstructOnMem(void* memory, size_t bytes);
+    static bool DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type);
+
+    std::shared_ptr<CClassTypeInfo> GetTypeInfo() const;
+    CClassTypeInfo* GetTypeInfoRaw() const;
+    const char* GetClassName() const;
+    // The class test against a class description (false for null).
+    bool IsType(const CTypeInfo* type) const;
+    bool IsType(const std::shared_ptr<const CClassTypeInfo>& type) const;
+
+    std::shared_ptr<CRttiClass> GetSelf() const { return m_pSelf.lock(); }
+    const std::weak_ptr<CRttiClass>& GetWeakSelf() const { return m_pSelf; }
+    void SetSelf(const std::shared_ptr<CRttiClass>& self) { m_pSelf = self; }
+    const VELL_GUID& GetGUID() const { return m_GUID; }
+    void SetGUID(const VELL_GUID& guid) { m_GUID = guid; }
+    virtual const std::string& GetName() const;
+    virtual void SetName(const std::string& name);
+
+    uint32_t GetBoolFields() const { return m_BoolFields; }
+    uint32_t& BoolFields() { return m_BoolFields; }
+    uint32_t GetStateFlags() const { return m_StateFlags; }
+    bool IsAlive() const { return (m_StateFlags & OSF_ALIVE) != 0; }
+    bool IsHidden() const { return (m_StateFlags & OSF_HIDDEN) != 0; }
+    void SetHidden(bool hidden);
+    bool IsLeftOutOfSave() const { return (m_StateFlags & OSF_NOT_SAVED) != 0; }
+
+    // Properties by field.
+    size_t GetPropertyCount() const;
+    std::shared_ptr<CClassField> GetPropertyField(size_t index) const;
+    std::shared_ptr<CClassField> FindPropertyField(std::string_view group, std::string_view name) const;
+    bool HasPropertyGroup(std::string_view group) const;
+    // The text form of a property; false when the class has no such field.
+    bool GetPropertyText(std::string_view group, std::string_view name, std::string& out) const;
+    // Sets a property from its text form; word is the counter word that
+    // object references take.
+    bool SetPropertyText(std::string_view group, std::string_view name, const std::string& text, uint32_t word = 0);
+    // Typed getters through the property's variant; false when the field is
+    // missing or its value does not convert.
+    bool GetIntProperty(std::string_view group, std::string_view name, int& out) const;
+    bool GetDoubleProperty(std::string_view group, std::string_view name, double& out) const;
+    bool GetStringProperty(std::string_view group, std::string_view name, std::string& out) const;
+    bool GetGuidProperty(std::string_view group, std::string_view name, VELL_GUID& out) const;
+
+    // Functions and trigger definitions of the class.
+    size_t GetFunctionsCount() const;
+    std::shared_ptr<CFunctionDef> GetFunctionAt(size_t index) const;
+    size_t GetTriggerDefsCount() const;
+    std::shared_ptr<CTriggerDef> GetTriggerDefAt(size_t index) const;
+    // Appends the names of the class's functions of exactly that type; true
+    // when the list is not empty afterwards.
+    bool ListFunctionsByType(const std::shared_ptr<CFunctionType>& type, std::vector<std::string>& names) const;
+    bool ListTriggerDefsForFunction(const CFunctionDef& function, std::vector<std::string>& names) const;
+    // Calls a console-admitted function by name with text arguments.
+    bool CallFunction(std::string_view name, const std::vector<std::string>& arguments, std::string* result);
+
+    // Run-time triggers.
+    CTriggersList& GetTriggers() { return m_Triggers; }
+    size_t GetTriggersCount() const { return m_Triggers.GetTriggerCount(); }
+    std::shared_ptr<CTrigger> GetTriggerAt(size_t index) const { return m_Triggers.GetTrigger(index); }
+    std::shared_ptr<CTrigger> FindTrigger(const std::shared_ptr<CTriggerDef>& definition) const;
+    std::shared_ptr<CTrigger> FindTrigger(std::string_view name) const;
+    std::shared_ptr<CTrigger> FindTrigger(std::string_view name, const std::shared_ptr<CFunctionType>& type) const;
+    std::shared_ptr<CTrigger> GetOrCreateTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    std::shared_ptr<CTrigger> GetOrCreateTrigger(std::string_view name);
+    std::shared_ptr<CTrigger> GetOrCreateTrigger(std::string_view name, const std::shared_ptr<CFunctionType>& type);
+    // Fires without arguments: the ETriggerResult.
+    int FireTrigger(std::string_view name);
+    int FireTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    // Connection with or without error reports.
+    bool ConnectTriggerTo(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
+                          std::string_view functionName, bool report = true);
+    bool ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
+                          std::string_view functionName, bool report = true);
+    bool ConnectUniqueTriggerTo(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
+                                std::string_view functionName, bool report = true);
+    bool ConnectUniqueTriggerTo(const std::shared_ptr<CTriggerDef>& definition,
+                                const std::shared_ptr<CRttiClass>& target, std::string_view functionName,
+                                bool report = true);
+    bool DisconnectTriggerFrom(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
+                               std::string_view functionName);
+    bool DisconnectTriggerFrom(const std::shared_ptr<CTriggerDef>& definition,
+                               const std::shared_ptr<CRttiClass>& target, std::string_view functionName);
+    bool RemoveTrigger(std::string_view name);
+    bool RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    // Removes every connection matching all given criteria (an empty name, a
+    // null target or filter is not applied); triggers stay in the list.
+    bool DisconnectTriggers(const std::shared_ptr<CTriggerDef>& definition, std::string_view functionName,
+                            const CRttiClass* target, bool (*filter)(const CFunctionDef&) = nullptr);
+
+    // The declared field that now takes a stored property the class no longer
+    // declares; empty in the base.
+    virtual std::shared_ptr<CClassField> GetNullObject(std::string_view name, std::string_view group);
+
+    // Logs the object's identity, class and flags.
+    virtual void log(const char* text);
+    void log() { log(""); }
+
+    // The link to the description that created the object.
+    struct STypeInfoWrapper
+    {
+        std::shared_ptr<CClassTypeInfo> m_pTypeInfo;
+        void OnDestructor(CRttiClass& owner);
+    };
+    STypeInfoWrapper m_TypeInfoWrapper;
+
+    // True while a class description builds its default object.
+    static bool IsCreatingDefaultObject();
+
+protected:
+    std::weak_ptr<CRttiClass> m_pSelf;
+    VELL_GUID m_GUID;
+    uint32_t m_BoolFields = 0;
+    uint32_t m_StateFlags = 0;
+    CTriggersList m_Triggers;
+
+};
+
+// The class test as a cast: the object when it is of class T, else null.
+template <class T>
+T* ostra_dynamic_cast(CRttiClass* object)
+{
+    return object && object->IsType(T::GetStaticTypeInfoRaw()) ? static_cast<T*>(object) : nullptr;
+}
+template <class T>
+const T* ostra_dynamic_cast(const CRttiClass* object)
+{
+    return object && object->IsType(T::GetStaticTypeInfoRaw()) ? static_cast<const T*>(object) : nullptr;
+}
+template <class T>
+std::shared_ptr<T> ostra_dynamic_cast(const std::shared_ptr<CRttiClass>& object)
+{
+    return object && object->IsType(T::GetStaticTypeInfoRaw()) ? std::static_pointer_cast<T>(object) : nullptr;
+}
+} // namespace ox

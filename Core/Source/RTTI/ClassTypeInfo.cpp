@@ -1,0 +1,778 @@
+#include "RTTI/ClassTypeInfo.h"
+
+#include "NameMap.h"
+#include "RTTI/ClassField.h"
+#include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/RttiClass.h"
+#include "RTTI/RttiSystem.h"
+#include "RTTI/ScriptEventDef.h"
+#include "RTTI/TriggerDef.h"
+#include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace ox
+{
+namespace
+{
+std::string g_DefaultCategory;
+
+// Process-wide ids of functions and trigger definitions, the keys of the
+// binary member dictionary. They stay below 0xFFFF, the "no id" mark.
+std::atomic<uint32_t> g_NextFunctionId{0};
+std::atomic<uint32_t> g_NextTriggerId{0};
+
+bool TakeUniqueId(std::atomic<uint32_t>& counter, uint16_t& id)
+{
+    if (id != 0xFFFF)
+    {
+        return true;
+    }
+    const uint32_t next = counter.fetch_add(1);
+    if (next >= 0xFFFF)
+    {
+        CRTTISystem::ReportError("Out of member ids");
+        return false;
+    }
+    id = static_cast<uint16_t>(next);
+    return true;
+}
+} // namespace
+
+struct CClassTypeInfo::SMembers
+{
+    std::vector<std::shared_ptr<CClassField>> m_Fields;
+    std::vector<std::shared_ptr<CClassField>> m_LocalFields;
+    std::vector<std::shared_ptr<CClassField>> m_StoredFields;
+    rtti::TNameMap<std::shared_ptr<CClassField>> m_FieldMap;
+    rtti::TNameMap<std::shared_ptr<CClassField>> m_LocalFieldMap;
+
+    std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+    std::vector<std::shared_ptr<CFunctionDef>> m_LocalFunctions;
+    rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_FunctionMap;
+    rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_LocalFunctionMap;
+    rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_DecoratedMap;
+
+    std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
+    std::vector<std::shared_ptr<CTriggerDef>> m_LocalTriggers;
+    rtti::TNameMap<std::shared_ptr<CTriggerDef>> m_TriggerMap;
+    rtti::TNameMap<std::shared_ptr<CTriggerDef>> m_LocalTriggerMap;
+
+    std::vector<std::shared_ptr<CScriptEventDef>> m_Events;
+    std::vector<std::shared_ptr<CScriptEventDef>> m_LocalEvents;
+    rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_EventMap;
+    rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_LocalEventMap;
+
+    void Clear()
+    {
+        m_Fields.clear();
+        m_LocalFields.clear();
+        m_StoredFields.clear();
+        m_FieldMap.Clear();
+        m_LocalFieldMap.Clear();
+        m_Functions.clear();
+        m_LocalFunctions.clear();
+        m_FunctionMap.Clear();
+        m_LocalFunctionMap.Clear();
+        m_DecoratedMap.Clear();
+        m_Triggers.clear();
+        m_LocalTriggers.clear();
+        m_TriggerMap.Clear();
+        m_LocalTriggerMap.Clear();
+        m_Events.clear();
+        m_LocalEvents.clear();
+        m_EventMap.Clear();
+        m_LocalEventMap.Clear();
+    }
+};
+
+CClassTypeInfo::CClassTypeInfo(const STypeKey& key, const SClassTypeInfoDesc& desc)
+    : CTypeInfo(key, desc.m_Size, desc.m_Alignment, ETypeInfoKind::EK_CLASS, 0, 0),
+      m_pDeclareFunction(desc.m_pDeclareFunction), m_pGetSuperFun(desc.m_pGetSuperFun),
+      m_pConstructFunction(desc.m_pConstructFunction), m_pCreateDefaultFunction(desc.m_pCreateDefaultFunction),
+      m_ppScriptEventsList(desc.m_ppScriptEventsList), m_ClassFlags(desc.m_ClassFlags),
+      m_Members(std::make_unique<SMembers>())
+{
+    if (m_ClassFlags & CF_FIELDS_AS_LIST)
+    {
+        m_ClassFlags |= CF_FIELDS_FLAG_0x20;
+    }
+}
+
+CClassTypeInfo::~CClassTypeInfo()
+{
+    // The owned members' back pointers to this class must not outlive it.
+    for (const auto& field : m_Members->m_LocalFields)
+    {
+        if (field->m_pOwnerClassUnsafe == this)
+            field->m_pOwnerClassUnsafe = nullptr;
+    }
+    for (const auto& function : m_Members->m_LocalFunctions)
+    {
+        if (function->m_pScopeClassUnsafe == this)
+            function->m_pScopeClassUnsafe = nullptr;
+    }
+}
+
+std::shared_ptr<CClassTypeInfo> MakeClassTypeInfo(const STypeKey& key, const SClassTypeInfoDesc& desc)
+{
+    std::shared_ptr<CClassTypeInfo> type(new CClassTypeInfo(key, desc));
+    type->SetSelf(type);
+    return type;
+}
+
+std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetSharedClass() const
+{
+    return std::static_pointer_cast<CClassTypeInfo>(GetSharedThis());
+}
+
+bool CClassTypeInfo::InitExternLinks()
+{
+    OX_ASSERT(m_pGetSuperFun);
+    std::shared_ptr<CClassTypeInfo> super = m_pGetSuperFun ? m_pGetSuperFun() : nullptr;
+    m_pSuper = super;
+    if (super)
+    {
+        return true;
+    }
+    // Only the root of the reflected classes has no super class.
+    return GetName() == "CRttiClass";
+}
+
+bool CClassTypeInfo::PostInit()
+{
+    static const char* const kFunction = "ox::CClassTypeInfo::PostInit";
+    if (IsRegistered() && IsInitialized())
+    {
+        return true;
+    }
+    if (m_ClassFlags & CF_NOT_SCRIPTABLE)
+    {
+        m_ClassFlags &= ~uint32_t(CF_SCRIPTABLE_PAIR);
+    }
+    std::shared_ptr<CClassTypeInfo> self = GetSharedClass();
+    std::shared_ptr<CClassTypeInfo> super = GetSuper();
+    SMembers& m = *m_Members;
+    m.Clear();
+    if (super)
+    {
+        if (!super->PostInit())
+        {
+            return false;
+        }
+        const SMembers& s = *super->m_Members;
+        m.m_Fields = s.m_Fields;
+        for (const auto& field : s.m_Fields)
+            m.m_FieldMap.Set(field->GetFullName(), field);
+        m.m_StoredFields = s.m_StoredFields;
+        m.m_Functions = s.m_Functions;
+        for (const auto& function : s.m_Functions)
+        {
+            m.m_FunctionMap.Set(function->GetName(), function);
+            m.m_DecoratedMap.Set(function->GetDecoratedName(), function);
+        }
+        // The map by name answers the function declared last under a name,
+        // as in the super class.
+        for (const auto& function : s.m_Functions)
+        {
+            if (const auto* latest = s.m_FunctionMap.Find(function->GetName()))
+                m.m_FunctionMap.Set(function->GetName(), *latest);
+        }
+        m.m_Triggers = s.m_Triggers;
+        for (const auto& trigger : s.m_Triggers)
+            m.m_TriggerMap.Set(trigger->GetName(), trigger);
+        m.m_Events = s.m_Events;
+        for (const auto& event : s.m_Events)
+            m.m_EventMap.Set(event->GetName(), event);
+        if ((m_ClassFlags & 0x7000) == 0)
+        {
+            if (super->m_ClassFlags & CF_NOT_SCRIPTABLE)
+                m_ClassFlags |= CF_NOT_SCRIPTABLE;
+            else if ((super->m_ClassFlags & CF_SCRIPTABLE_PAIR) == CF_SCRIPTABLE_PAIR)
+                m_ClassFlags |= CF_SCRIPTABLE_PAIR;
+        }
+        m_ClassFlags |= super->m_ClassFlags & CF_INHERITED_MASK;
+        // Flag fields of this class take the bits after those its super
+        // classes gave out of the same flags words.
+        std::memcpy(m_BitUsage, super->m_BitUsage, sizeof(m_BitUsage));
+    }
+    if (m_pDeclareFunction && !m_pDeclareFunction(self))
+    {
+        OX_ASSERT(false && "InitTypeinfo failed");
+        return false;
+    }
+    for (CScriptEventDefSpawner* spawner = m_ppScriptEventsList ? *m_ppScriptEventsList : nullptr; spawner;
+         spawner = spawner->GetNext())
+    {
+        if (!AddScriptEventDef(*spawner))
+        {
+            return false;
+        }
+    }
+    if (!ScriptPostInit())
+    {
+        return false;
+    }
+    if (!g_DefaultCategory.empty())
+    {
+        OX_ASSERT(g_DefaultCategory.size() == 0 && "Category left opened after InitTypeInfo");
+        g_DefaultCategory.clear();
+    }
+    for (const auto& field : m.m_LocalFields)
+    {
+        OX_ASSERT(field->GetScopeClass().get() == this);
+        if (field->IsBinStorageAllowed())
+            m.m_StoredFields.push_back(field);
+    }
+    if (!CreateDefaultObject())
+    {
+        OX_LOG_ERROR(kFunction, 0, "Class %s has no default object", GetName().c_str());
+        return false;
+    }
+    MarkInitialized();
+    return true;
+}
+
+void CClassTypeInfo::Reset()
+{
+    m_Members->Clear();
+    m_AliasName.clear();
+    m_CreatedCount = 0;
+    m_InstancesCount = 0;
+    std::memset(m_BitUsage, 0xFF, sizeof(m_BitUsage));
+    CTypeInfo::Reset();
+}
+
+void CClassTypeInfo::SetExpired()
+{
+    CTypeInfo::SetExpired();
+    for (const auto& function : m_Members->m_LocalFunctions)
+        function->SetExpiredFlag(true);
+}
+
+void CClassTypeInfo::ClearExpired()
+{
+    CTypeInfo::ClearExpired();
+    for (const auto& function : m_Members->m_LocalFunctions)
+        function->SetExpiredFlag(false);
+}
+
+bool CClassTypeInfo::CreateDefaultObject()
+{
+    if (m_pDefaultObject)
+    {
+        return true;
+    }
+    if (!m_pCreateDefaultFunction)
+    {
+        return false;
+    }
+    m_pDefaultObject = m_pCreateDefaultFunction();
+    if (!m_pDefaultObject)
+    {
+        return false;
+    }
+    m_pDefaultObject->m_TypeInfoWrapper.m_pTypeInfo = GetSharedClass();
+    CountInstance();
+    return true;
+}
+
+void CClassTypeInfo::CountInstance()
+{
+    m_CreatedCount.fetch_add(1);
+    m_InstancesCount.fetch_add(1);
+}
+
+uint32_t CClassTypeInfo::GetInstancesCount() const
+{
+    const uint32_t count = m_InstancesCount.load();
+    OX_ASSERT(count > 0);
+    return count > 0 ? count - 1 : 0;
+}
+
+bool CClassTypeInfo::ScriptPostInit()
+{
+    return true;
+}
+
+bool CClassTypeInfo::InitInstance(CRttiClass& object)
+{
+    object.m_TypeInfoWrapper.m_pTypeInfo = GetSharedClass();
+    return true;
+}
+
+void CClassTypeInfo::OnInstanceDestroyed(CRttiClass&)
+{
+    m_InstancesCount.fetch_sub(1);
+}
+
+CRttiClass* CClassTypeInfo::ConstructInstance(void* memory, size_t bytes)
+{
+    // A class whose set-up failed has no valid layout to construct.
+    if (!m_pConstructFunction || !IsInitialized() || bytes < GetSize() || !memory)
+    {
+        return nullptr;
+    }
+    CRttiClass* object = m_pConstructFunction(memory, bytes);
+    if (!object)
+    {
+        return nullptr;
+    }
+    if (!InitInstance(*object))
+    {
+        object->~CRttiClass();
+        return nullptr;
+    }
+    CountInstance();
+    return object;
+}
+
+CRttiClass* CClassTypeInfo::CreateInstanceRaw()
+{
+    if (!m_pConstructFunction || (m_ClassFlags & CF_NO_INSTANCES) || !IsInitialized() || GetSize() == 0)
+    {
+        return nullptr;
+    }
+    const size_t alignment = std::max<size_t>(GetAlignment(), alignof(void*));
+    void* memory = Util::AlignedAlloc(GetSize(), alignment);
+    if (!memory)
+    {
+        return nullptr;
+    }
+    CRttiClass* object = m_pConstructFunction(memory, GetSize());
+    if (!object)
+    {
+        Util::AlignedFree(memory);
+        return nullptr;
+    }
+    if (!InitInstance(*object))
+    {
+        object->~CRttiClass();
+        Util::AlignedFree(memory);
+        return nullptr;
+    }
+    CountInstance();
+    return object;
+}
+
+std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const VELL_GUID& guid, const std::string& name)
+{
+    CRttiClass* raw = CreateInstanceRaw();
+    if (!raw)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<CRttiClass> object(raw, [](CRttiClass* o) {
+        // The most-derived object starts the storage block.
+        void* memory = dynamic_cast<void*>(o);
+        o->~CRttiClass();
+        Util::AlignedFree(memory);
+    });
+    object->SetSelf(object);
+    object->SetGUID(guid);
+    object->SetName(name);
+    return object;
+}
+
+bool CClassTypeInfo::CheckDefaults(void* memory, size_t bytes)
+{
+    static const char* const kFunction = "ox::CClassTypeInfo::CheckDefaults";
+    if (!IsRegistered() || !IsInitialized())
+    {
+        return false;
+    }
+    std::shared_ptr<CRttiClass> created;
+    CRttiClass* instance = nullptr;
+    const bool inPlace = bytes >= GetSize() && memory;
+    if (inPlace)
+    {
+        instance = ConstructInstance(memory, bytes);
+    }
+    else
+    {
+        created = CreateInstance(VELL_GUID(), std::string());
+        instance = created.get();
+    }
+    if (!instance)
+    {
+        return false;
+    }
+    bool result = true;
+    CRttiClass* defaults = instance->GetTypeInfoRaw() ? instance->GetTypeInfoRaw()->GetDefaultObject() : nullptr;
+    for (const auto& field : m_Members->m_LocalFields)
+    {
+        if (field->GetBasicType() == 0)
+            continue;
+        if (!field->IsValueInitialized(instance))
+        {
+            OX_LOG_WARNING(kFunction, 0, "Field %s::'%s' appears to be uninitialized", GetName().c_str(),
+                           field->GetName().c_str());
+        }
+        if (field->GetStorageKind() == FS_SCRIPT)
+            continue;
+        if ((field->GetFlags() & CFF_ALWAYS_SAVE) == 0 && (!defaults || !field->IsValueEqual(instance, defaults)))
+        {
+            OX_LOG_ERROR(kFunction, 0, "Default value mismatch for field %s from class %s",
+                         field->GetName().c_str(), GetName().c_str());
+            OX_ASSERT(false && "Default field value mismatch");
+            result = false;
+            break;
+        }
+    }
+    if (inPlace)
+    {
+        instance->~CRttiClass();
+    }
+    return result;
+}
+
+void CClassTypeInfo::SetDefaultCategory(const std::string& category)
+{
+    g_DefaultCategory = category;
+}
+
+const std::string& CClassTypeInfo::GetDefaultCategory()
+{
+    return g_DefaultCategory;
+}
+
+// --- Fields -------------------------------------------------------------------
+
+std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
+{
+    if (!field || rtti::TNameMap<int>::IsReserved(field->GetFullName()))
+    {
+        OX_ASSERT(false && "ClassField init failed!");
+        return nullptr;
+    }
+    if (!field->InitField(*this))
+    {
+        OX_ASSERT(false && "ClassField init failed!");
+        return nullptr;
+    }
+    if ((field->GetFlags() & CFF_BITFIELD) && !AssignBitVTBL(*field))
+    {
+        return nullptr;
+    }
+    if (field->GetBitsField() && !AssignBitMask(*field))
+    {
+        return nullptr;
+    }
+    if (m_ClassFlags & CF_FIELDS_FLAG_0x20)
+    {
+        field->m_Flags |= CFF_0x20;
+    }
+    SMembers& m = *m_Members;
+    field->m_pScopeClass = GetSharedClass();
+    field->m_pOwnerClassUnsafe = this;
+    field->m_Index = static_cast<uint16_t>(m.m_Fields.size());
+    if (field->m_Category.empty())
+    {
+        field->m_Category = g_DefaultCategory;
+    }
+    m.m_Fields.push_back(field);
+    m.m_LocalFields.push_back(field);
+    m.m_FieldMap.Set(field->GetFullName(), field);
+    m.m_LocalFieldMap.Set(field->GetFullName(), field);
+    return field;
+}
+
+size_t CClassTypeInfo::GetFieldsCount() const
+{
+    return m_Members->m_Fields.size();
+}
+
+const std::shared_ptr<CClassField>& CClassTypeInfo::GetField(size_t index) const
+{
+    static const std::shared_ptr<CClassField> kEmpty;
+    return index < m_Members->m_Fields.size() ? m_Members->m_Fields[index] : kEmpty;
+}
+
+const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetFields() const
+{
+    return m_Members->m_Fields;
+}
+
+const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetLocalFields() const
+{
+    return m_Members->m_LocalFields;
+}
+
+const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetStoredFields() const
+{
+    return m_Members->m_StoredFields;
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindMemberByName(std::string_view group, std::string_view name) const
+{
+    if (group.empty())
+    {
+        const auto* found = m_Members->m_FieldMap.Find(name);
+        return found ? *found : nullptr;
+    }
+    const std::string key = CombineFieldName(group, name);
+    const auto* found = m_Members->m_FieldMap.Find(key);
+    return found ? *found : nullptr;
+}
+
+CClassField* CClassTypeInfo::FindFieldRaw(std::string_view key) const
+{
+    const auto* found = m_Members->m_FieldMap.Find(key);
+    return found ? found->get() : nullptr;
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindLocalField(std::string_view key) const
+{
+    const auto* found = m_Members->m_LocalFieldMap.Find(key);
+    return found ? *found : nullptr;
+}
+
+bool CClassTypeInfo::AssignBitVTBL(CClassField& field)
+{
+    OX_ASSERT(field.m_BitUsageVTBLIndex == 255);
+    for (uint8_t i = 0; i < 4; ++i)
+    {
+        if (m_BitUsage[i] == 0xFF)
+        {
+            m_BitUsage[i] = 0;
+            field.m_BitUsageVTBLIndex = i;
+            return true;
+        }
+    }
+    CRTTISystem::ReportError("Class %s has no free flags word for field %s", GetName().c_str(),
+                             field.GetFullName().c_str());
+    return false;
+}
+
+bool CClassTypeInfo::AssignBitMask(CClassField& field)
+{
+    std::shared_ptr<CClassField> bits = field.GetBitsField();
+    OX_ASSERT(bits && (bits->GetFlags() & CFF_BITFIELD));
+    if (!bits || !(bits->GetFlags() & CFF_BITFIELD) || bits->m_BitUsageVTBLIndex > 3)
+    {
+        return false;
+    }
+    uint8_t& counter = m_BitUsage[bits->m_BitUsageVTBLIndex];
+    std::shared_ptr<CTypeInfo> wordType = bits->GetTypeInfo();
+    const uint32_t capacity = wordType ? 8u * wordType->GetSize() : 0u;
+    if (counter == 0xFF || counter >= capacity)
+    {
+        CRTTISystem::ReportError("No free bit in the flags word %s of class %s for field %s",
+                                 bits->GetFullName().c_str(), GetName().c_str(), field.GetFullName().c_str());
+        return false;
+    }
+    field.m_FlagMask = 1u << counter;
+    ++counter;
+    return true;
+}
+
+// --- Functions ----------------------------------------------------------------
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
+{
+    std::shared_ptr<CClassTypeInfo> self = GetSharedClass();
+    if (!function || !function->InitDef(self))
+    {
+        OX_ASSERT(false && "FunctionDef init failed!");
+        return nullptr;
+    }
+    if (rtti::TNameMap<int>::IsReserved(function->GetName()) ||
+        !TakeUniqueId(g_NextFunctionId, function->m_UniqueID))
+    {
+        OX_ASSERT(false && "FunctionDef init failed!");
+        return nullptr;
+    }
+    if (function->IsStatic())
+    {
+        OX_ASSERT(function->GetScopeClassUnsafe() == nullptr);
+        function->m_pScopeClass = self;
+        function->m_pScopeClassUnsafe = this;
+    }
+    SMembers& m = *m_Members;
+    if (const auto* previous = m.m_FunctionMap.Find(function->GetName()))
+    {
+        function->m_pNextOverload = *previous;
+    }
+    m.m_FunctionMap.Set(function->GetName(), function);
+    m.m_LocalFunctionMap.Set(function->GetName(), function);
+    m.m_DecoratedMap.Set(function->GetDecoratedName(), function);
+    m.m_LocalFunctions.push_back(function);
+    m.m_Functions.push_back(function);
+    return function;
+}
+
+size_t CClassTypeInfo::GetFunctionsCount() const
+{
+    return m_Members->m_Functions.size();
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(size_t index) const
+{
+    return index < m_Members->m_Functions.size() ? m_Members->m_Functions[index] : nullptr;
+}
+
+size_t CClassTypeInfo::GetOwnFunctionsCount() const
+{
+    return m_Members->m_LocalFunctions.size();
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::GetOwnFunction(size_t index) const
+{
+    return index < m_Members->m_LocalFunctions.size() ? m_Members->m_LocalFunctions[index] : nullptr;
+}
+
+namespace
+{
+// Walks the overload chain from the latest declaration: first the identical
+// (interned) type, then the first compatible one. requestLeft says on which
+// side of the compatibility test the requested type stands.
+std::shared_ptr<CFunctionDef> FindOverload(const std::shared_ptr<CFunctionDef>& latest,
+                                           const std::shared_ptr<CFunctionType>& type, bool identical,
+                                           bool requestLeft)
+{
+    if (!latest || !type)
+    {
+        return latest;
+    }
+    // Bounded walk: the chain only links functions of one class tree.
+    size_t guard = 0;
+    for (std::shared_ptr<CFunctionDef> f = latest; f && guard < 4096; f = f->GetNextOverload(), ++guard)
+    {
+        const std::shared_ptr<CFunctionType> own = f->GetType();
+        if (identical ? own == type : (own && own->IsEqual(type)))
+            return f;
+    }
+    guard = 0;
+    for (std::shared_ptr<CFunctionDef> f = latest; f && guard < 4096; f = f->GetNextOverload(), ++guard)
+    {
+        const std::shared_ptr<CFunctionType> own = f->GetType();
+        if (!own)
+            continue;
+        if (requestLeft ? type->IsCompatible(own) : own->IsCompatible(type))
+            return f;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(std::string_view name,
+                                                           const std::shared_ptr<CFunctionType>& type) const
+{
+    const auto* found = m_Members->m_FunctionMap.Find(name);
+    if (!found)
+    {
+        return nullptr;
+    }
+    return FindOverload(*found, type, true, true);
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::FindOwnFunction(std::string_view name,
+                                                              const std::shared_ptr<CFunctionType>& type) const
+{
+    const auto* found = m_Members->m_LocalFunctionMap.Find(name);
+    if (!found)
+    {
+        return nullptr;
+    }
+    return FindOverload(*found, type, false, false);
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionByDecoratedName(std::string_view decoratedName) const
+{
+    const auto* found = m_Members->m_DecoratedMap.Find(decoratedName);
+    return found ? *found : nullptr;
+}
+
+// --- Trigger definitions ------------------------------------------------------
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTriggerDef(const std::shared_ptr<CTriggerDef>& trigger)
+{
+    std::shared_ptr<CClassTypeInfo> self = GetSharedClass();
+    if (!trigger || rtti::TNameMap<int>::IsReserved(trigger->GetName()) || !trigger->Init(self) ||
+        !TakeUniqueId(g_NextTriggerId, trigger->m_UniqueID))
+    {
+        OX_ASSERT(false && "Trigger init failed!");
+        return nullptr;
+    }
+    trigger->m_pScopeClass = self;
+    trigger->m_pScopeClassUnsafe = this;
+    SMembers& m = *m_Members;
+    m.m_Triggers.push_back(trigger);
+    m.m_LocalTriggers.push_back(trigger);
+    m.m_TriggerMap.Set(trigger->GetName(), trigger);
+    m.m_LocalTriggerMap.Set(trigger->GetName(), trigger);
+    return trigger;
+}
+
+size_t CClassTypeInfo::GetTriggerDefsCount() const
+{
+    return m_Members->m_Triggers.size();
+}
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTriggerDef(size_t index) const
+{
+    return index < m_Members->m_Triggers.size() ? m_Members->m_Triggers[index] : nullptr;
+}
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTriggerDef(std::string_view name) const
+{
+    const auto* found = m_Members->m_TriggerMap.Find(name);
+    return found ? *found : nullptr;
+}
+
+// --- Script events ------------------------------------------------------------
+
+bool CClassTypeInfo::AddScriptEventDef(CScriptEventDefSpawner& spawner)
+{
+    std::shared_ptr<CScriptEventDef> event = spawner.Spawn();
+    if (!event || rtti::TNameMap<int>::IsReserved(event->GetName()))
+    {
+        OX_ASSERT(false && "Failed to spawn script event def!");
+        return false;
+    }
+    SMembers& m = *m_Members;
+    event->m_PathHash = GenerateRTTIPathHash("CScriptEventDef", GetName(), event->GetName());
+    event->m_GUID = GuidFromPathHash(event->m_PathHash);
+    event->m_pScopeClass = GetSharedClass();
+    event->m_pScopeClassUnsafe = this;
+    event->m_Index = static_cast<uint16_t>(m.m_Events.size());
+    m.m_Events.push_back(event);
+    m.m_LocalEvents.push_back(event);
+    m.m_EventMap.Set(event->GetName(), event);
+    m.m_LocalEventMap.Set(event->GetName(), event);
+    return true;
+}
+
+size_t CClassTypeInfo::GetScriptEventsCount() const
+{
+    return m_Members->m_Events.size();
+}
+
+std::shared_ptr<CScriptEventDef> CClassTypeInfo::GetScriptEvent(size_t index) const
+{
+    return index < m_Members->m_Events.size() ? m_Members->m_Events[index] : nullptr;
+}
+
+std::shared_ptr<CScriptEventDef> CClassTypeInfo::FindScriptEvent(std::string_view name) const
+{
+    const auto* found = m_Members->m_EventMap.Find(name);
+    return found ? *found : nullptr;
+}
+
+std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetSubClass(size_t index) const
+{
+    CTypeInfo* child = m_pFirstChild;
+    for (size_t i = 0; child && i < index; ++i)
+    {
+        child = child->GetNextSibling();
+    }
+    if (!child || !child->IsClass())
+    {
+        return nullptr;
+    }
+    return std::static_pointer_cast<CClassTypeInfo>(child->GetSharedThis());
+}
+} // namespace ox
