@@ -6,6 +6,7 @@
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/Platform.h"
+#include "RTTI/RttiSystem.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -49,6 +50,12 @@ int main()
     ox::DispatchQueue::Post(&ox::SetMainThread, 0);
     ox::DispatchQueue::Dispatch();
     OX_LOG_INFO(kFunction, 0, "Main thread: %u", ox::GetMainThreadId());
+
+    // Reflected classes are registered before anything creates objects.
+    if (!ox::CRTTISystem::Get()->_RegisterStaticTypes())
+    {
+        OX_LOG_ERROR(kFunction, 0, "Registering the reflected classes failed");
+    }
 
     ox::DispatchQueue::CleanUp();
     ox::SetHost(nullptr);

@@ -125,10 +125,10 @@ bool CRegTestBits::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     for (int i = 0; i < 5; ++i)
     {
         const std::string name = "Word" + std::to_string(i);
-        words[i] = cClassSimpleFieldImpl<unsigned int>::CreateNew(
-                       MakeFieldKey(type->GetName(), "", name), FS_MEMBER,
-                       uint16_t(offsetof(CRegTestBits, m_Words) + 4 * i))
-                   << FieldFlags{CFF_BITFIELD};
+        words[i] =
+            cClassSimpleFieldImpl<unsigned int>::CreateNew(MakeFieldKey(type->GetName(), "", name), FS_MEMBER,
+                                                           uint16_t(offsetof(CRegTestBits, m_Words) + 4 * i))
+            << FieldFlags{CFF_BITFIELD};
         if (type->AddField(words[i]))
             ++s_BitsFieldsAdded;
     }
@@ -309,7 +309,8 @@ TEST_F(RegistryTest, InstanceStatisticsLeaveOutDefaultObjects)
     for (const auto& entry : capture.Entries())
     {
         EXPECT_EQ(entry.message.find("CRegTestSibling"), std::string::npos);
-        leafListed = leafListed || entry.message.find("002 active instances of 'CRegTestLeaf'") != std::string::npos;
+        leafListed =
+            leafListed || entry.message.find("002 active instances of 'CRegTestLeaf'") != std::string::npos;
     }
     EXPECT_TRUE(leafListed);
 }
@@ -360,8 +361,9 @@ std::shared_ptr<CClassTypeInfo> LateSuper()
     return g_LateSuper;
 }
 
-std::shared_ptr<CClassTypeInfo> MakeLateClass(const char* name, std::shared_ptr<CClassTypeInfo> (*super)(),
-                                              bool (*declare)(const std::shared_ptr<CClassTypeInfo>&) = DeclareNothing)
+std::shared_ptr<CClassTypeInfo>
+MakeLateClass(const char* name, std::shared_ptr<CClassTypeInfo> (*super)(),
+              bool (*declare)(const std::shared_ptr<CClassTypeInfo>&) = DeclareNothing)
 {
     SClassTypeInfoDesc desc;
     desc.m_Size = sizeof(CRttiClass);
@@ -410,7 +412,8 @@ TEST_F(RegistryTest, DuplicateNamesAndFailedSetUpAreRefused)
     EXPECT_EQ(Registry().FindTypeByName("CRegTestBase", false), CRegTestBase::GetStaticTypeInfo());
     EXPECT_FALSE(duplicate->IsRegistered());
 
-    auto broken = MakeLateClass("CRegTestBroken", [] { return CRttiClass::GetStaticTypeInfo(); }, DeclareFailure);
+    auto broken = MakeLateClass(
+        "CRegTestBroken", [] { return CRttiClass::GetStaticTypeInfo(); }, DeclareFailure);
     EXPECT_FALSE(Registry()._RegisterType(broken, true));
     EXPECT_FALSE(broken->IsInitialized());
     // A class whose set-up failed never builds an instance.

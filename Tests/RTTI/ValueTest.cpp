@@ -1,12 +1,15 @@
 #include "RTTI/Value.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "RTTI/RttiClass.h"
 #include "RTTI/ValueText.h"
 #include "RTTI/ValueTraits.h"
 #include "RTTI/Variant.h"
 
-#include "LogCapture.h"
 #include "IO/IStream.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "LogCapture.h"
+#include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +32,8 @@ struct SStream
 {
     explicit SStream(const Bytes& bytes = {})
         : stream(ox::Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), true, true, "values")),
-          writer(ox::Util::CreateStreamWriter(stream, false)), reader(ox::Util::CreateStreamReader(stream, false))
+          writer(ox::Util::CreateStreamWriter(stream, false)),
+          reader(ox::Util::CreateStreamReader(stream, false))
     {
     }
 
@@ -175,10 +179,12 @@ TEST(ValueTypes, EveryTypePrintsParsesStoresComparesAndCopies)
     CheckValueType<ox::vec3>("vec3", {1, 2.5f, -3}, ox::vec3{1, 2.5f, 3}, "1:2.5:-3", 12);
     // Components that are multiples of 1/255 survive the packed colour word.
     CheckValueType<ox::color>("color", {1, 0.2f, 0, 0.4f}, ox::color{1, 0.2f, 0, 1}, "1:0.2:0:0.4", 4);
-    CheckValueType<ox::quaternion>("quaternion", {0, 0.5f, 0, 1}, ox::quaternion{0, 0, 0, 1}, "0:0.5:0:1", 16);
+    CheckValueType<ox::quaternion>("quaternion", {0, 0.5f, 0, 1}, ox::quaternion{0, 0, 0, 1}, "0:0.5:0:1",
+                                   16);
     CheckValueType<ox::matrix3>("matrix3", SampleMatrix3(), ox::matrix3(), "0:0.5:1:1.5:2:2.5:3:3.5:4", 36);
     CheckValueType<ox::matrix4>("matrix4", SampleMatrix4(), ox::matrix4(),
-                                "-7.5:-6.5:-5.5:-4.5:-3.5:-2.5:-1.5:-0.5:0.5:1.5:2.5:3.5:4.5:5.5:6.5:7.5", 64);
+                                "-7.5:-6.5:-5.5:-4.5:-3.5:-2.5:-1.5:-0.5:0.5:1.5:2.5:3.5:4.5:5.5:6.5:7.5",
+                                64);
     CheckValueType<ox::base_reference_ptr>("reference", MakeReference(MakeGuid(9), nullptr),
                                            MakeReference(MakeGuid(10), nullptr),
                                            "9:48879:7:0:31:62:93:124:155:186:217", 20);
@@ -310,7 +316,8 @@ TEST(ValueTypes, EqualityIsNumericAndCoversTheWholeRecord)
     EXPECT_FALSE(ValueEqual(MakeGuid(1, 1), MakeGuid(1, 2)));
     const auto owner = std::make_shared<int>(0);
     EXPECT_FALSE(ValueEqual(MakeReference(MakeGuid(1, 1), nullptr), MakeReference(MakeGuid(1, 2), nullptr)));
-    EXPECT_TRUE(ValueEqual(MakeReference(MakeGuid(1, 1), FakeTarget(owner)), MakeReference(MakeGuid(1, 1), nullptr)));
+    EXPECT_TRUE(
+        ValueEqual(MakeReference(MakeGuid(1, 1), FakeTarget(owner)), MakeReference(MakeGuid(1, 1), nullptr)));
 }
 
 TEST(ValueTypes, ReferenceSettersEmptyTheCache)
@@ -339,6 +346,28 @@ TEST(ValueTypes, ReferenceSettersEmptyTheCache)
     ox::VELL_GUID guid;
     ox::rtti::ReadBinary(*guidStream.reader, guid);
     EXPECT_EQ(guid.m_word, 4u);
+}
+
+TEST(ValueTypes, RegisteredClassesGoByName)
+{
+    ASSERT_TRUE(ox::test::EnsureRegistered());
+    const ox::CConstClassTypeInfoPtr type = ox::CRttiClass::GetStaticTypeInfo();
+    ASSERT_NE(type, nullptr);
+    ASSERT_FALSE(type->GetName().empty());
+    const std::string& name = type->GetName();
+    const uint32_t binarySize = uint32_t(1 + name.size());
+
+    CheckValueType<ox::TypeRefPtrBase>("class reference", ox::TypeRefPtrBase(type), ox::TypeRefPtrBase(),
+                                       name, binarySize);
+    CheckValueType<ox::CConstClassTypeInfoWeakPtr>("class pointer", type, ox::CConstClassTypeInfoWeakPtr(),
+                                                   name, binarySize);
+
+    // Without a cached description the class is found by its GUID.
+    ox::TypeRefPtrBase byGuid;
+    byGuid.SetTypeGuid(type->GetTypeGUID());
+    std::string text;
+    ox::rtti::ToText(byGuid, text);
+    EXPECT_EQ(text, name);
 }
 
 TEST(ValueTypes, UnknownClassNames)
@@ -401,7 +430,7 @@ TEST(VectorValue, TextJoinsWithBarsAndSkipsEmptyPieces)
     const Case cases[] = {
         {"", {}},
         {"|1||2|", {1, 2}},
-        {"1|x|3", {1, 0, 3}}, // a piece that does not parse takes the fallback
+        {"1|x|3", {1, 0, 3}},                // a piece that does not parse takes the fallback
         {std::string("1|2\0|3", 6), {1, 2}}, // the text ends at a zero character
         {"|||", {}},
         {" 7|0x10", {7, 16}},
@@ -420,7 +449,8 @@ TEST(VectorValue, TextJoinsWithBarsAndSkipsEmptyPieces)
     strings.SetValue(&withEmpty);
     EXPECT_EQ(Text(strings), "a||b");
     strings.FromString(Text(strings));
-    EXPECT_EQ(*static_cast<std::vector<std::string>*>(strings.GetValuePtr()), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(*static_cast<std::vector<std::string>*>(strings.GetValuePtr()),
+              (std::vector<std::string>{"a", "b"}));
 
     ox::CVectorValue<ox::vec2> vectors;
     vectors.FromString("1:2|3:4:5|6");
@@ -580,7 +610,8 @@ TEST(ReferenceValues, RemapTakesTheMappedRecordAndAlwaysDropsTheCache)
 
     ox::CSimpleValue<ox::base_reference_ptr> single(start[1]);
     single.RemapReferences(map);
-    EXPECT_TRUE(ox::SameRecord(static_cast<ox::base_reference_ptr*>(single.GetValuePtr())->GetGuid(), MakeGuid(7, 77)));
+    EXPECT_TRUE(ox::SameRecord(static_cast<ox::base_reference_ptr*>(single.GetValuePtr())->GetGuid(),
+                               MakeGuid(7, 77)));
 
     // Other types hold no references.
     ox::CSimpleValue<ox::VELL_GUID> guid(MakeGuid(2, 1));
@@ -598,5 +629,6 @@ TEST(ReferenceValues, CloneCopiesRecordAndCacheAndIsIndependent)
     EXPECT_FALSE(copied.GetCache().expired());
 
     clone->FromString("9:9:9:9:9:9:9:9:9:9:9");
-    EXPECT_TRUE(ox::SameRecord(static_cast<ox::base_reference_ptr*>(value.GetValuePtr())->GetGuid(), MakeGuid(4, 5)));
+    EXPECT_TRUE(
+        ox::SameRecord(static_cast<ox::base_reference_ptr*>(value.GetValuePtr())->GetGuid(), MakeGuid(4, 5)));
 }

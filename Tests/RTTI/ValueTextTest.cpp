@@ -73,9 +73,10 @@ TEST(ValueText, NumberFormatting)
         const char* text;
     };
     const Case cases[] = {
-        {0.1234567, "0.123457"}, {0.1, "0.1"},       {1e20, "1e+20"}, {1e6, "1e+06"},     {100000, "100000"},
-        {-3, "-3"},              {2.5, "2.5"},       {0, "0"},        {1e-5, "1e-05"},    {0.0001, "0.0001"},
-        {-0.0, "-0"},            {INFINITY, "inf"},  {1234567, "1.23457e+06"},
+        {0.1234567, "0.123457"},  {0.1, "0.1"},       {1e20, "1e+20"}, {1e6, "1e+06"},
+        {100000, "100000"},       {-3, "-3"},         {2.5, "2.5"},    {0, "0"},
+        {1e-5, "1e-05"},          {0.0001, "0.0001"}, {-0.0, "-0"},    {INFINITY, "inf"},
+        {1234567, "1.23457e+06"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ox::FloatToString(c.value), c.text) << c.value;
@@ -91,8 +92,8 @@ TEST(ValueText, FloatParsing)
         double expected;
     };
     const Case cases[] = {
-        {"1.5", 1.5}, {"  -2", -2}, {"1e3", 1000}, {".5", 0.5}, {"1.5x", 0}, {"1.5 ", 0}, {"", 0}, {"abc", 0},
-        {"1,5", 0},
+        {"1.5", 1.5}, {"  -2", -2}, {"1e3", 1000}, {".5", 0.5}, {"1.5x", 0},
+        {"1.5 ", 0},  {"", 0},      {"abc", 0},    {"1,5", 0},
     };
     for (const Case& c : cases)
     {
@@ -118,7 +119,7 @@ TEST(ValueText, BoolForms)
         bool value;
     };
     const Case cases[] = {
-        {"TRUE", true, true}, {"  false", true, false}, {"True", true, true}, {"1", true, true},
+        {"TRUE", true, true}, {"  false", true, false}, {"True", true, true},    {"1", true, true},
         {"0", true, false},   {"yes", false, false},    {"true ", false, false}, {"", false, false},
         {"2", false, false},  {"01", false, false},     {"truex", false, false},
     };
@@ -154,9 +155,9 @@ TEST(ValueText, GuidForm)
         bool empty;
     };
     const Case cases[] = {
-        {"1:2:3:4:5:6:7:8:9:10", true},        // ten numbers
-        {"1:2:3:4:5:6:7:8:9:10:", true},       // an empty eleventh
-        {"1:2:3:4:5:6:7:8:9:x:11", true},      // one that is not a number
+        {"1:2:3:4:5:6:7:8:9:10", true},   // ten numbers
+        {"1:2:3:4:5:6:7:8:9:10:", true},  // an empty eleventh
+        {"1:2:3:4:5:6:7:8:9:x:11", true}, // one that is not a number
         {"", true},
         {"1:2:3:4:5:6:7:8:9:10:11:junk", false}, // text after the eleventh is ignored
         {"0x10:2:3:4:5:6:7:8:9:10:11", false},
@@ -164,7 +165,8 @@ TEST(ValueText, GuidForm)
     for (const Case& c : cases)
     {
         const std::string caseText = c.text;
-        EXPECT_EQ(ox::StringToGuid(caseText.data(), caseText.size()).IsEmpty(), c.empty) << '"' << c.text << '"';
+        EXPECT_EQ(ox::StringToGuid(caseText.data(), caseText.size()).IsEmpty(), c.empty)
+            << '"' << c.text << '"';
     }
 
     // Each number is cut to its field's width.

@@ -1,5 +1,8 @@
-#include "RTTI/ValueTraits.h"
 #include "RTTI/Variant.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "RTTI/RttiClass.h"
+#include "RTTI/ValueTraits.h"
+#include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +19,24 @@ std::string Accepted(const ox::IVariant& variant)
 {
     using namespace ox; // the target list names the types unqualified
     std::string names;
-#define OX_TEST_TRY_CAST(T)                                                                                          \
-    {                                                                                                                \
-        T target{};                                                                                                  \
-        if (variant.Cast(target))                                                                                    \
-            names += std::string(names.empty() ? "" : " ") + #T;                                                     \
+#define OX_TEST_TRY_CAST(T)                                                                                  \
+    {                                                                                                        \
+        T target{};                                                                                          \
+        if (variant.Cast(target))                                                                            \
+            names += std::string(names.empty() ? "" : " ") + #T;                                             \
     }
     OX_RTTI_CAST_TARGETS(OX_TEST_TRY_CAST)
 #undef OX_TEST_TRY_CAST
     return names;
 }
 
-template <class T>
-std::shared_ptr<ox::IVariant> Own(const T& value)
+template <class T> std::shared_ptr<ox::IVariant> Own(const T& value)
 {
     return std::make_shared<ox::CVariantValImpl<T>>(value);
 }
 
 // Reads value through a variant as a D; the cast must succeed.
-template <class D, class S>
-D As(const S& value)
+template <class D, class S> D As(const S& value)
 {
     D target{};
     EXPECT_TRUE(ox::CVariantImpl<S>(&value).Cast(target));
@@ -83,7 +84,8 @@ TEST(Variant, ConversionTable)
         {"double", Own<double>(1), kNumberTargets},
         {"bool", Own<bool>(true), "std::string bool"},
         {"string", Own<std::string>("1"),
-         "TypeRefPtrBase CConstClassTypeInfoWeakPtr CConstClassTypeInfoPtr base_reference_ptr VELL_GUID color "
+         "TypeRefPtrBase CConstClassTypeInfoWeakPtr CConstClassTypeInfoPtr base_reference_ptr VELL_GUID "
+         "color "
          "quaternion matrix4 matrix3 vec3 vec2i vec2 char std::string bool double float uint64_t int64_t "
          "unsigned int int unsigned short short unsigned char"},
         {"VELL_GUID", Own(ox::VELL_GUID()), "base_reference_ptr VELL_GUID std::string"},
@@ -101,7 +103,8 @@ TEST(Variant, ConversionTable)
         {"class pointer", Own(ox::CConstClassTypeInfoWeakPtr()), "CConstClassTypeInfoWeakPtr std::string"},
         {"flag", std::make_shared<ox::CFlagVariantImpl<unsigned int>>(&flagWord, 4u), kNumberTargets},
         {"short flag",
-         std::make_shared<ox::CFlagVariantImpl<unsigned short>>(&shortFlagWord, static_cast<unsigned short>(4)),
+         std::make_shared<ox::CFlagVariantImpl<unsigned short>>(&shortFlagWord,
+                                                                static_cast<unsigned short>(4)),
          kNumberTargets},
         {"invalid", std::make_shared<ox::CInvalidVariantImpl>(), ""},
     };
@@ -123,7 +126,7 @@ TEST(Variant, NumbersConvertLikeTheLanguageAndSaturateFloats)
     EXPECT_EQ(As<int64_t>(char(-1)), -1);                // sign-extended
     EXPECT_EQ(As<unsigned int>(short(-2)), 0xFFFFFFFEu); // sign-extended, then the bits
     EXPECT_EQ(As<int>(static_cast<unsigned char>(255)), 255);
-    EXPECT_EQ(As<short>(70000), 70000 - 65536);            // the low 16 bits
+    EXPECT_EQ(As<short>(70000), 70000 - 65536);           // the low 16 bits
     EXPECT_EQ(As<int>(int64_t(0x123456789)), 0x23456789); // the low 32 bits
     EXPECT_EQ(As<double>(UINT64_MAX), 18446744073709551616.0);
     EXPECT_EQ(As<float>(0.1), 0.1f);
@@ -187,6 +190,26 @@ TEST(Variant, TextInAndOut)
     EXPECT_TRUE(classRef.IsEmpty());
     EXPECT_EQ(As<ox::CConstClassTypeInfoPtr>(std::string("NoSuchClassAnywhere")), nullptr);
     EXPECT_TRUE(As<ox::CConstClassTypeInfoWeakPtr>(std::string("NoSuchClassAnywhere")).expired());
+}
+
+TEST(Variant, ClassNames)
+{
+    ASSERT_TRUE(ox::test::EnsureRegistered());
+    const ox::CConstClassTypeInfoPtr type = ox::CRttiClass::GetStaticTypeInfo();
+    const std::string& name = type->GetName();
+
+    EXPECT_EQ(As<ox::CConstClassTypeInfoPtr>(name), type);
+    EXPECT_EQ(As<ox::CConstClassTypeInfoWeakPtr>(name).lock(), type);
+    const ox::TypeRefPtrBase reference = As<ox::TypeRefPtrBase>(name);
+    EXPECT_TRUE(ox::SameIdentity(reference.GetTypeGuid(), type->GetTypeGUID()));
+    EXPECT_EQ(As<std::string>(reference), name);
+    EXPECT_EQ(As<std::string>(ox::CConstClassTypeInfoWeakPtr(type)), name);
+
+    // An owning copy of a class reference sets a class reference again.
+    const std::shared_ptr<ox::CVariant> clone = ox::CVariantImpl<ox::TypeRefPtrBase>(&reference).Clone();
+    ox::TypeRefPtrBase copy;
+    ASSERT_TRUE(clone->Cast(copy));
+    EXPECT_TRUE(ox::rtti::ValueEqual(copy, reference));
 }
 
 TEST(Variant, ReferencesAndIdentifiers)

@@ -81,12 +81,10 @@ private:
     uint32_t m_Removals = 0;
 };
 
-template <class Sig>
-class CTriggerImpl;
+template <class Sig> class CTriggerImpl;
 
 // The trigger of a signature void(Args...).
-template <class... Args>
-class CTriggerImpl<void(Args...)> final : public CTrigger
+template <class... Args> class CTriggerImpl<void(Args...)> final : public CTrigger
 {
 public:
     using CTrigger::CTrigger;

@@ -27,8 +27,8 @@ public:
     // ConnectUniqueTo answers true without connecting then.
     bool ConnectTo(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
                    std::string_view functionName);
-    bool ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
-                         std::string_view functionName);
+    bool ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definition,
+                         const std::shared_ptr<CRttiClass>& target, std::string_view functionName);
     // Removes the first connection to that target and function; a trigger
     // left without connections is unlinked.
     bool Disconnect(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,

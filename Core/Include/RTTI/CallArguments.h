@@ -49,8 +49,7 @@ std::shared_ptr<CRttiClass> FindCallObject(const std::string& text, const CClass
 
 // Result texts. Only exact types are printed: the deleted template takes
 // every type without an overload of its own.
-template <class T>
-void FormatCallResult(const T& value, std::string& out) = delete;
+template <class T> void FormatCallResult(const T& value, std::string& out) = delete;
 void FormatCallResult(const bool& value, std::string& out);        // "1" / "0"
 void FormatCallResult(const int32_t& value, std::string& out);     // "%d"
 void FormatCallResult(const uint32_t& value, std::string& out);    // "%u"

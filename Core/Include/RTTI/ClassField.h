@@ -62,10 +62,10 @@ enum EClassFieldFlags : uint32_t
 // Where the value lies.
 enum EFieldStorage : uint8_t
 {
-    FS_MEMBER = 1,   // at object + offset
-    FS_LINKED = 2,   // the object holds a pointer at + offset; the value lies at pointer + linked offset
-    FS_STATIC = 3,   // one value for every object
-    FS_SCRIPT = 4,   // inside a script-class object, constructed and destroyed by the field
+    FS_MEMBER = 1, // at object + offset
+    FS_LINKED = 2, // the object holds a pointer at + offset; the value lies at pointer + linked offset
+    FS_STATIC = 3, // one value for every object
+    FS_SCRIPT = 4, // inside a script-class object, constructed and destroyed by the field
 };
 
 class CClassField

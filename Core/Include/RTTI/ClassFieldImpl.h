@@ -32,45 +32,24 @@ namespace rtti
 {
 using TypeGetter = std::shared_ptr<CTypeInfo> (*)();
 
-template <class C>
-std::shared_ptr<CTypeInfo> ClassTypeGetter()
+template <class C> std::shared_ptr<CTypeInfo> ClassTypeGetter()
 {
     return C::GetStaticTypeInfo();
 }
 
-template <class T>
-std::shared_ptr<CTypeInfo> BasicTypeGetter()
+template <class T> std::shared_ptr<CTypeInfo> BasicTypeGetter()
 {
     return GetTypeInfo<T>();
 }
 
-// The largest byte count of a value's binary form.
-template <class T>
-constexpr uint32_t MaxBinarySize()
-{
-    if constexpr (std::is_same_v<T, bool> || sizeof(T) == 1)
-        return 1;
-    else if constexpr (std::is_same_v<T, std::string>)
-        return 0x1FFFFF;
-    else if constexpr (std::is_same_v<T, VELL_GUID> || std::is_base_of_v<base_reference_ptr, T>)
-        return 20;
-    else if constexpr (std::is_same_v<T, color>)
-        return 4;
-    else if constexpr (std::is_same_v<T, TypeRefPtrBase> || std::is_same_v<T, CConstClassTypeInfoWeakPtr>)
-        return 512;
-    else
-        return static_cast<uint32_t>(sizeof(T));
-}
-
 // The smallest byte count of one element's binary form, to bound stored counts.
-template <class T>
-constexpr uint32_t MinBinarySize()
+template <class T> constexpr uint32_t MinBinarySize()
 {
     if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, TypeRefPtrBase> ||
                   std::is_same_v<T, CConstClassTypeInfoWeakPtr>)
         return 1;
     else
-        return MaxBinarySize<T>();
+        return kMaxBinarySize<T>;
 }
 
 // Bytes left in the reader's stream (after its position), or UINT32_MAX
@@ -79,8 +58,7 @@ uint32_t RemainingBytes(IStreamReader& reader);
 void ReportFieldInitFailure(const char* function, const std::string& fullName);
 } // namespace rtti
 
-template <class T>
-class cClassSimpleFieldImpl : public CClassField
+template <class T> class cClassSimpleFieldImpl : public CClassField
 {
 public:
     cClassSimpleFieldImpl(const SFieldKey& key, uint8_t storage, uint16_t offset, uint16_t linkedOffset,
@@ -91,8 +69,8 @@ public:
                                                   uint16_t linkedOffset = 0);
     static std::shared_ptr<CClassField> CreateStatic(const SFieldKey& key, T* value);
     // A reference field to objects of the class the getter describes.
-    static std::shared_ptr<CClassField> CreateReference(const SFieldKey& key, uint8_t storage, uint16_t offset,
-                                                        rtti::TypeGetter referencedClass);
+    static std::shared_ptr<CClassField> CreateReference(const SFieldKey& key, uint8_t storage,
+                                                        uint16_t offset, rtti::TypeGetter referencedClass);
 
     bool IsEqualToVariant(const void* object, const CVariant& variant) const override;
     bool IsReferenceTo(const void* object, const CRttiClass& target) const override;
@@ -123,18 +101,17 @@ private:
     uint32_t m_Qualifier;
 };
 
-template <class E>
-class cClassVectorFieldImpl : public CClassField
+template <class E> class cClassVectorFieldImpl : public CClassField
 {
 public:
     // Element operations that take an index out of range, and PopBack on an
     // empty vector, answer false and change nothing.
-    cClassVectorFieldImpl(const SFieldKey& key, uint8_t storage, uint16_t offset, rtti::TypeGetter elementType,
-                          uint32_t qualifier);
+    cClassVectorFieldImpl(const SFieldKey& key, uint8_t storage, uint16_t offset,
+                          rtti::TypeGetter elementType, uint32_t qualifier);
 
     static std::shared_ptr<CClassField> CreateNew(const SFieldKey& key, uint8_t storage, uint16_t offset);
-    static std::shared_ptr<CClassField> CreateReferences(const SFieldKey& key, uint8_t storage, uint16_t offset,
-                                                         rtti::TypeGetter referencedClass);
+    static std::shared_ptr<CClassField> CreateReferences(const SFieldKey& key, uint8_t storage,
+                                                         uint16_t offset, rtti::TypeGetter referencedClass);
 
     bool IsVector() const override { return true; }
     void* GetValuePtr(void* object) const override { return Vec(object); }
@@ -183,8 +160,7 @@ private:
 // Flag fields: the bits of a word (unsigned short or unsigned int) that the
 // mask selects; the value reads true when any of them is set. Never stored in
 // binary form (flag 0x1000).
-template <class W>
-class cClassFlagFieldImpl : public CClassField
+template <class W> class cClassFlagFieldImpl : public CClassField
 {
 public:
     cClassFlagFieldImpl(const SFieldKey& key, uint16_t offset, W mask);
@@ -222,58 +198,10 @@ private:
     void Set(void* object, bool value) const;
 };
 
-#define OX_RTTI_FIELD_TYPES(X)                                                                                       \
-    X(bool)                                                                                                          \
-    X(char)                                                                                                          \
-    X(unsigned char)                                                                                                 \
-    X(short)                                                                                                         \
-    X(unsigned short)                                                                                                \
-    X(int)                                                                                                           \
-    X(unsigned int)                                                                                                  \
-    X(int64_t)                                                                                                       \
-    X(uint64_t)                                                                                                      \
-    X(float)                                                                                                         \
-    X(double)                                                                                                        \
-    X(std::string)                                                                                                   \
-    X(VELL_GUID)                                                                                                     \
-    X(vec2)                                                                                                          \
-    X(vec2i)                                                                                                         \
-    X(vec3)                                                                                                          \
-    X(color)                                                                                                         \
-    X(quaternion)                                                                                                    \
-    X(matrix3)                                                                                                       \
-    X(matrix4)                                                                                                       \
-    X(base_reference_ptr)                                                                                            \
-    X(TypeRefPtrBase)                                                                                                \
-    X(CConstClassTypeInfoWeakPtr)
-
-// Vectors: every simple type but bool and the weak class pointer.
-#define OX_RTTI_VECTOR_FIELD_TYPES(X)                                                                                \
-    X(char)                                                                                                          \
-    X(unsigned char)                                                                                                 \
-    X(short)                                                                                                         \
-    X(unsigned short)                                                                                                \
-    X(int)                                                                                                           \
-    X(unsigned int)                                                                                                  \
-    X(int64_t)                                                                                                       \
-    X(uint64_t)                                                                                                      \
-    X(float)                                                                                                         \
-    X(double)                                                                                                        \
-    X(std::string)                                                                                                   \
-    X(VELL_GUID)                                                                                                     \
-    X(vec2)                                                                                                          \
-    X(vec2i)                                                                                                         \
-    X(vec3)                                                                                                          \
-    X(color)                                                                                                         \
-    X(quaternion)                                                                                                    \
-    X(matrix3)                                                                                                       \
-    X(matrix4)                                                                                                       \
-    X(TypeRefPtrBase)
-
 #define OX_RTTI_EXTERN_SIMPLE_FIELD(T) extern template class cClassSimpleFieldImpl<T>;
 #define OX_RTTI_EXTERN_VECTOR_FIELD(T) extern template class cClassVectorFieldImpl<T>;
-OX_RTTI_FIELD_TYPES(OX_RTTI_EXTERN_SIMPLE_FIELD)
-OX_RTTI_VECTOR_FIELD_TYPES(OX_RTTI_EXTERN_VECTOR_FIELD)
+OX_RTTI_VALUE_TYPES(OX_RTTI_EXTERN_SIMPLE_FIELD)
+OX_RTTI_ELEMENT_TYPES(OX_RTTI_EXTERN_VECTOR_FIELD)
 #undef OX_RTTI_EXTERN_SIMPLE_FIELD
 #undef OX_RTTI_EXTERN_VECTOR_FIELD
 extern template class cClassFlagFieldImpl<unsigned short>;
@@ -281,28 +209,22 @@ extern template class cClassFlagFieldImpl<unsigned int>;
 
 namespace rtti
 {
-template <class T>
-struct IsReferencePtr : std::false_type
+template <class T> struct IsReferencePtr : std::false_type
 {
 };
-template <class C>
-struct IsReferencePtr<reference_ptr<C>> : std::true_type
+template <class C> struct IsReferencePtr<reference_ptr<C>> : std::true_type
 {
 };
-template <class T>
-struct IsClassRefPtr : std::false_type
+template <class T> struct IsClassRefPtr : std::false_type
 {
 };
-template <class C>
-struct IsClassRefPtr<ClassRefPtr<C>> : std::true_type
+template <class C> struct IsClassRefPtr<ClassRefPtr<C>> : std::true_type
 {
 };
-template <class T>
-struct IsVector : std::false_type
+template <class T> struct IsVector : std::false_type
 {
 };
-template <class E>
-struct IsVector<std::vector<E>> : std::true_type
+template <class E> struct IsVector<std::vector<E>> : std::true_type
 {
 };
 
@@ -325,8 +247,8 @@ std::shared_ptr<CClassField> MakeMemberField(const SFieldKey& key, size_t offset
     {
         using E = typename T::value_type;
         if constexpr (IsReferencePtr<E>::value)
-            return cClassVectorFieldImpl<E>::CreateReferences(
-                key, storage, at, &ClassTypeGetter<typename E::element_type>);
+            return cClassVectorFieldImpl<E>::CreateReferences(key, storage, at,
+                                                              &ClassTypeGetter<typename E::element_type>);
         else if constexpr (IsClassRefPtr<E>::value)
             return cClassVectorFieldImpl<TypeRefPtrBase>::CreateNew(key, storage, at);
         else
@@ -336,8 +258,7 @@ std::shared_ptr<CClassField> MakeMemberField(const SFieldKey& key, size_t offset
         return cClassSimpleFieldImpl<T>::CreateNew(key, storage, at);
 }
 
-template <class C, class T>
-T MemberTypeOf(T C::*);
+template <class C, class T> T MemberTypeOf(T C::*);
 } // namespace rtti
 
 // A plain descriptor with no typed value (a list field): flags 0x1C00.
@@ -379,15 +300,18 @@ struct FieldValueList
 };
 
 const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldFlags flags);
-const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldPrecision precision);
+const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
+                                               FieldPrecision precision);
 const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldRange range);
 const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldStep step);
-const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, const FieldCategory& text);
+const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
+                                               const FieldCategory& text);
 const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
                                                const FieldDescription& text);
 const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
                                                const FieldFileFilter& text);
-const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldValueList list);
+const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
+                                               FieldValueList list);
 } // namespace ox
 
 #include "RTTI/ClassFieldVectorImpl.h"
@@ -395,6 +319,6 @@ const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField
 // The descriptor of member `member` of Class, keyed in the class that the
 // description `type` describes. Reflected classes are not standard-layout;
 // offsetof is supported for them as long as there are no virtual bases.
-#define OX_RTTI_FIELD(type, Class, member, group, name)                                                              \
-    ::ox::rtti::MakeMemberField<decltype(::ox::rtti::MemberTypeOf(&Class::member))>(                                 \
+#define OX_RTTI_FIELD(type, Class, member, group, name)                                                      \
+    ::ox::rtti::MakeMemberField<decltype(::ox::rtti::MemberTypeOf(&Class::member))>(                         \
         ::ox::MakeFieldKey((type)->GetName(), group, name), offsetof(Class, member))

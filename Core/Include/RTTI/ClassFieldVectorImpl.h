@@ -26,8 +26,11 @@ template <class E>
 std::shared_ptr<CClassField> cClassVectorFieldImpl<E>::CreateNew(const SFieldKey& key, uint8_t storage,
                                                                  uint16_t offset)
 {
-    std::shared_ptr<CClassField> field = std::make_shared<cClassVectorFieldImpl<E>>(
-        key, storage, offset, &rtti::BasicTypeGetter<E>, uint32_t(TQ_VECTOR));
+    rtti::TypeGetter getter = nullptr; // references name their class: CreateReferences
+    if constexpr (!std::is_base_of_v<base_reference_ptr, E>)
+        getter = &rtti::BasicTypeGetter<E>;
+    std::shared_ptr<CClassField> field =
+        std::make_shared<cClassVectorFieldImpl<E>>(key, storage, offset, getter, uint32_t(TQ_VECTOR));
     field->SetSelf(field);
     return field;
 }
@@ -59,8 +62,7 @@ void cClassVectorFieldImpl<E>::ParseElement(const std::string& text, uint32_t wo
     }
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::SetValue(void* object, const void* value, uint32_t word)
+template <class E> bool cClassVectorFieldImpl<E>::SetValue(void* object, const void* value, uint32_t word)
 {
     Vector* vector = Vec(object);
     if (!vector || !value)
@@ -78,8 +80,7 @@ bool cClassVectorFieldImpl<E>::SetValue(void* object, const void* value, uint32_
     return true;
 }
 
-template <class E>
-void cClassVectorFieldImpl<E>::RemapReferences(void* object, const GuidMap& map)
+template <class E> void cClassVectorFieldImpl<E>::RemapReferences(void* object, const GuidMap& map)
 {
     if constexpr (std::is_base_of_v<base_reference_ptr, E>)
     {
@@ -133,7 +134,8 @@ bool cClassVectorFieldImpl<E>::FromString(void* object, const std::string& text,
     while (true)
     {
         const size_t end = text.find('|', start);
-        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string piece =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         E element{};
         ParseElement(piece, word, element);
         vector->push_back(std::move(element));
@@ -144,8 +146,7 @@ bool cClassVectorFieldImpl<E>::FromString(void* object, const std::string& text,
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::ToString(const void* object, std::string& out) const
+template <class E> bool cClassVectorFieldImpl<E>::ToString(const void* object, std::string& out) const
 {
     const Vector* vector = Vec(object);
     if (!vector)
@@ -162,8 +163,7 @@ bool cClassVectorFieldImpl<E>::ToString(const void* object, std::string& out) co
     return true;
 }
 
-template <class E>
-std::shared_ptr<IValue> cClassVectorFieldImpl<E>::CreateValue() const
+template <class E> std::shared_ptr<IValue> cClassVectorFieldImpl<E>::CreateValue() const
 {
     if constexpr (std::is_base_of_v<base_reference_ptr, E>)
         return std::make_shared<CVectorValue<base_reference_ptr>>();
@@ -171,8 +171,7 @@ std::shared_ptr<IValue> cClassVectorFieldImpl<E>::CreateValue() const
         return std::make_shared<CVectorValue<E>>();
 }
 
-template <class E>
-uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object, IStreamReader& reader)
+template <class E> uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object, IStreamReader& reader)
 {
     static const char* const kFunction = "ox::cClassVectorFieldImpl::SetFromBinary";
     Vector* vector = Vec(object);
@@ -187,8 +186,8 @@ uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object, IStreamReader& re
     const uint32_t remaining = rtti::RemainingBytes(reader);
     if (remaining != UINT32_MAX && count > remaining / rtti::MinBinarySize<E>())
     {
-        OX_LOG_ERROR(kFunction, 0, "Field %s: %u elements can't fit in the %u bytes left", GetFullName().c_str(),
-                     count, remaining);
+        OX_LOG_ERROR(kFunction, 0, "Field %s: %u elements can't fit in the %u bytes left",
+                     GetFullName().c_str(), count, remaining);
         return bytes;
     }
     vector->clear();
@@ -200,8 +199,7 @@ uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object, IStreamReader& re
     return bytes;
 }
 
-template <class E>
-uint32_t cClassVectorFieldImpl<E>::PushBackFromBinary(void* object, IStreamReader& reader)
+template <class E> uint32_t cClassVectorFieldImpl<E>::PushBackFromBinary(void* object, IStreamReader& reader)
 {
     Vector* vector = Vec(object);
     if (!vector)
@@ -224,8 +222,7 @@ uint32_t cClassVectorFieldImpl<E>::SaveToBinary(const void* object, IStreamWrite
     return bytes;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::InsertEmpty(void* object, uint32_t index)
+template <class E> bool cClassVectorFieldImpl<E>::InsertEmpty(void* object, uint32_t index)
 {
     Vector* vector = Vec(object);
     if (!vector || index > vector->size())
@@ -235,7 +232,8 @@ bool cClassVectorFieldImpl<E>::InsertEmpty(void* object, uint32_t index)
 }
 
 template <class E>
-bool cClassVectorFieldImpl<E>::InsertString(void* object, uint32_t index, const std::string& text, uint32_t word)
+bool cClassVectorFieldImpl<E>::InsertString(void* object, uint32_t index, const std::string& text,
+                                            uint32_t word)
 {
     Vector* vector = Vec(object);
     if (!vector || index > vector->size())
@@ -270,8 +268,7 @@ bool cClassVectorFieldImpl<E>::PushBackString(void* object, const std::string& t
     return vector && InsertString(object, static_cast<uint32_t>(vector->size()), text, word);
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::PushBack(void* object, const void* element, uint32_t word)
+template <class E> bool cClassVectorFieldImpl<E>::PushBack(void* object, const void* element, uint32_t word)
 {
     Vector* vector = Vec(object);
     return vector && Insert(object, static_cast<uint32_t>(vector->size()), element, word);
@@ -328,8 +325,7 @@ bool cClassVectorFieldImpl<E>::GetElement(const void* object, uint32_t index, vo
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::PopBack(void* object)
+template <class E> bool cClassVectorFieldImpl<E>::PopBack(void* object)
 {
     Vector* vector = Vec(object);
     if (!vector || vector->empty())
@@ -338,8 +334,7 @@ bool cClassVectorFieldImpl<E>::PopBack(void* object)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::Resize(void* object, uint32_t count)
+template <class E> bool cClassVectorFieldImpl<E>::Resize(void* object, uint32_t count)
 {
     Vector* vector = Vec(object);
     if (!vector)
@@ -348,8 +343,7 @@ bool cClassVectorFieldImpl<E>::Resize(void* object, uint32_t count)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::Erase(void* object, uint32_t index)
+template <class E> bool cClassVectorFieldImpl<E>::Erase(void* object, uint32_t index)
 {
     Vector* vector = Vec(object);
     if (!vector || index >= vector->size())
@@ -358,8 +352,7 @@ bool cClassVectorFieldImpl<E>::Erase(void* object, uint32_t index)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::MoveForward(void* object, uint32_t index)
+template <class E> bool cClassVectorFieldImpl<E>::MoveForward(void* object, uint32_t index)
 {
     Vector* vector = Vec(object);
     if (!vector || size_t(index) + 1 >= vector->size())
@@ -368,8 +361,7 @@ bool cClassVectorFieldImpl<E>::MoveForward(void* object, uint32_t index)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::MoveBack(void* object, uint32_t index)
+template <class E> bool cClassVectorFieldImpl<E>::MoveBack(void* object, uint32_t index)
 {
     Vector* vector = Vec(object);
     if (!vector || index == 0 || index >= vector->size())
@@ -378,15 +370,13 @@ bool cClassVectorFieldImpl<E>::MoveBack(void* object, uint32_t index)
     return true;
 }
 
-template <class E>
-uint32_t cClassVectorFieldImpl<E>::GetElementCount(const void* object) const
+template <class E> uint32_t cClassVectorFieldImpl<E>::GetElementCount(const void* object) const
 {
     const Vector* vector = Vec(object);
     return vector ? static_cast<uint32_t>(vector->size()) : 0;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::InitField(const CClassTypeInfo& scope)
+template <class E> bool cClassVectorFieldImpl<E>::InitField(const CClassTypeInfo& scope)
 {
     m_Type.m_Qualifier = m_Qualifier;
     m_Type.m_Type = m_TypeGetter ? m_TypeGetter() : nullptr;
@@ -398,8 +388,7 @@ bool cClassVectorFieldImpl<E>::InitField(const CClassTypeInfo& scope)
     return CClassField::InitField(scope);
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::ConstructValue(void* object)
+template <class E> bool cClassVectorFieldImpl<E>::ConstructValue(void* object)
 {
     if (m_StorageKind != FS_SCRIPT || !object)
         return false;
@@ -407,8 +396,7 @@ bool cClassVectorFieldImpl<E>::ConstructValue(void* object)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::DestructValue(void* object)
+template <class E> bool cClassVectorFieldImpl<E>::DestructValue(void* object)
 {
     if (m_StorageKind != FS_SCRIPT || !object)
         return false;
@@ -416,8 +404,7 @@ bool cClassVectorFieldImpl<E>::DestructValue(void* object)
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::IsValueEqual(const void* objectA, const void* objectB) const
+template <class E> bool cClassVectorFieldImpl<E>::IsValueEqual(const void* objectA, const void* objectB) const
 {
     if (m_StorageKind == FS_STATIC)
         return true;
@@ -435,8 +422,7 @@ bool cClassVectorFieldImpl<E>::IsValueEqual(const void* objectA, const void* obj
     return true;
 }
 
-template <class E>
-bool cClassVectorFieldImpl<E>::CopyValue(void* destination, const void* source)
+template <class E> bool cClassVectorFieldImpl<E>::CopyValue(void* destination, const void* source)
 {
     if (m_StorageKind == FS_STATIC)
         return true;

@@ -39,8 +39,7 @@ private:
 };
 
 // Typed class reference; a default one refers to T itself.
-template <class T>
-class ClassRefPtr : public TypeRefPtrBase
+template <class T> class ClassRefPtr : public TypeRefPtrBase
 {
 public:
     ClassRefPtr() : TypeRefPtrBase(T::GetStaticTypeInfo()) {}

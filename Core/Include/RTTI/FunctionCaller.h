@@ -18,8 +18,7 @@ namespace ox
 {
 class CRttiClass;
 class CFunctionType;
-template <class R>
-class CFunctionDefImplBase;
+template <class R> class CFunctionDefImplBase;
 
 class CallerBase
 {
@@ -44,8 +43,7 @@ public:
     virtual bool CallNoReturn(int64_t count, void** list);
 };
 
-template <class R>
-class CallerTmp : public CallerBase
+template <class R> class CallerTmp : public CallerBase
 {
 public:
     // Calls and returns the result; a value-initialised result when the
@@ -60,8 +58,7 @@ std::shared_ptr<CRttiClass> FindCallTarget(const CFunctionDef* function, const V
 
 // What a call answers when it cannot be made: a value-initialised result, or
 // for a reference result a per-thread value-initialised object.
-template <class R>
-R FallbackResult()
+template <class R> R FallbackResult()
 {
     if constexpr (std::is_void_v<R>)
     {
@@ -83,11 +80,11 @@ R FallbackResult()
 // The caller of one descriptor with return type R. Its target is any object
 // of the descriptor's scope class: one caller class per return type, the
 // class test made against the descriptor.
-template <class R>
-class CBoundCaller final : public CallerTmp<R>
+template <class R> class CBoundCaller final : public CallerTmp<R>
 {
 public:
-    CBoundCaller(CFunctionDefImplBase<R>* function, const VELL_GUID& target) : m_Target(target), m_pInfo(function)
+    CBoundCaller(CFunctionDefImplBase<R>* function, const VELL_GUID& target)
+        : m_Target(target), m_pInfo(function)
     {
     }
 

@@ -169,7 +169,10 @@ public:
     void SetDisplayName(const std::string& text) { m_DisplayName = text; }
     void SetAlias(const std::string& text) { m_Alias = text; }
     void SetDescription(const std::string& text) { m_Description = text; }
-    void SetArgNameProvider(std::function<const char*(uint32_t)> provider) { m_ArgNames = std::move(provider); }
+    void SetArgNameProvider(std::function<const char*(uint32_t)> provider)
+    {
+        m_ArgNames = std::move(provider);
+    }
     void SetExpiredFlag(bool expired) { m_Expired = expired; }
     void SetSelf(const std::shared_ptr<CFunctionDef>& self) { m_pSelf = self; }
     bool IsExpired() const { return m_Expired; }
@@ -182,8 +185,9 @@ protected:
     // of stateFlags and, for a member function, the scope class, then
     // finishes. Failures are asserted and logged; the descriptor stays
     // uninitialised.
-    bool CompleteInitDef(const std::shared_ptr<CClassTypeInfo>& owner, const std::shared_ptr<CClassTypeInfo>& scope,
-                         uint32_t stateFlags, const TypeReference* args, uint32_t count);
+    bool CompleteInitDef(const std::shared_ptr<CClassTypeInfo>& owner,
+                         const std::shared_ptr<CClassTypeInfo>& scope, uint32_t stateFlags,
+                         const TypeReference* args, uint32_t count);
 
     uint32_t m_FunctionFlags = 0;
     uint32_t m_Flags = 0;

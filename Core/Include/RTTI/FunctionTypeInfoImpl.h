@@ -29,8 +29,7 @@
 namespace ox
 {
 // Descriptors with return type R: calls with an argument list.
-template <class R>
-class CFunctionDefImplBase : public CFunctionDef
+template <class R> class CFunctionDefImplBase : public CFunctionDef
 {
 public:
     using CFunctionDef::CFunctionDef;
@@ -53,26 +52,22 @@ namespace rtti
 // The root class's two "log" functions; its declaration callback runs it.
 bool DeclareRootFunctions(const std::shared_ptr<CClassTypeInfo>& type);
 
-template <class F>
-struct TFunctionTraits;
-template <class Ret, class C, class... A>
-struct TFunctionTraits<Ret (C::*)(A...)>
+template <class F> struct TFunctionTraits;
+template <class Ret, class C, class... A> struct TFunctionTraits<Ret (C::*)(A...)>
 {
     using R = Ret;
     using Class = C;
     using Params = std::tuple<A...>;
     static constexpr uint32_t kState = 0;
 };
-template <class Ret, class C, class... A>
-struct TFunctionTraits<Ret (C::*)(A...) const>
+template <class Ret, class C, class... A> struct TFunctionTraits<Ret (C::*)(A...) const>
 {
     using R = Ret;
     using Class = C;
     using Params = std::tuple<A...>;
     static constexpr uint32_t kState = FSF_CONST;
 };
-template <class Ret, class... A>
-struct TFunctionTraits<Ret (*)(A...)>
+template <class Ret, class... A> struct TFunctionTraits<Ret (*)(A...)>
 {
     using R = Ret;
     using Class = void;
@@ -80,21 +75,18 @@ struct TFunctionTraits<Ret (*)(A...)>
     static constexpr uint32_t kState = FSF_STATIC;
 };
 
-template <class Params>
-constexpr bool kTakesCallInfo = false;
+template <class Params> constexpr bool kTakesCallInfo = false;
 template <class First, class... Rest>
 constexpr bool kTakesCallInfo<std::tuple<First, Rest...>> = std::is_same_v<First, const SEventCallInfo&>;
 
 // An argument list entry points at an object of the parameter's own form.
-template <class P>
-std::remove_cvref_t<P>& ArgFrom(void* entry)
+template <class P> std::remove_cvref_t<P>& ArgFrom(void* entry)
 {
     return *static_cast<std::remove_cvref_t<P>*>(entry);
 }
 
 // One argument of a console call: read from text and kept for the call.
-template <class P>
-class TTextArg
+template <class P> class TTextArg
 {
     using V = std::remove_cvref_t<P>;
     using E = typename TSharedElement<V>::type;
@@ -121,7 +113,7 @@ public:
             m_Value = static_cast<V>(number);
             return true;
         }
-        else if constexpr (requires(V& value) { ParseCallArgument(text, value); })
+        else if constexpr (requires(V & value) { ParseCallArgument(text, value); })
         {
             return ParseCallArgument(text, m_Value);
         }
@@ -143,8 +135,7 @@ private:
     S m_Value{};
 };
 
-template <class V>
-void FormatResult(const V& value, std::string& out)
+template <class V> void FormatResult(const V& value, std::string& out)
 {
     if constexpr (std::is_enum_v<V>)
         FormatCallResult(static_cast<int32_t>(value), out);
@@ -240,11 +231,9 @@ public:
     }
 
 private:
-    template <size_t I>
-    using Arg = std::tuple_element_t<I + kFirst, Params>;
+    template <size_t I> using Arg = std::tuple_element_t<I + kFirst, Params>;
 
-    template <size_t... I>
-    void FillArgTypes(std::index_sequence<I...>)
+    template <size_t... I> void FillArgTypes(std::index_sequence<I...>)
     {
         ((m_ArgTypes[I] = rtti::MakeTypeReference<Arg<I>>()), ...);
     }
@@ -267,7 +256,8 @@ private:
     }
 
     template <size_t... I>
-    R Invoke([[maybe_unused]] void** arguments, [[maybe_unused]] CRttiClass* object, std::index_sequence<I...>)
+    R Invoke([[maybe_unused]] void** arguments, [[maybe_unused]] CRttiClass* object,
+             std::index_sequence<I...>)
     {
         if constexpr (kStatic)
         {
@@ -288,8 +278,7 @@ private:
         }
     }
 
-    template <size_t I, class Slot>
-    bool ReadArg(Slot& slot, const std::vector<std::string>& texts) const
+    template <size_t I, class Slot> bool ReadArg(Slot& slot, const std::vector<std::string>& texts) const
     {
         if (slot.Parse(texts[I]))
             return true;

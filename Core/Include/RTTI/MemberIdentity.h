@@ -23,7 +23,8 @@ uint64_t GenerateRTTIPathHash(std::string_view kind, std::string_view scope, std
 GUID GuidFromPathHash(uint64_t pathHash);
 // The GUID of a member. When precomputed is not 0 it is checked against the
 // computed hash (a mismatch is asserted) and used.
-GUID GenerateGuid(std::string_view kind, std::string_view scope, std::string_view name, uint64_t precomputed = 0);
+GUID GenerateGuid(std::string_view kind, std::string_view scope, std::string_view name,
+                  uint64_t precomputed = 0);
 
 // The key every static declaration of a type carries.
 struct STypeKey

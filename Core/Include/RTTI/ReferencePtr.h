@@ -50,8 +50,7 @@ private:
 // Typed reference: locking an object of another class yields empty. The class
 // adds no data, so fields and values of every reference_ptr<T> handle it as
 // its base.
-template <class T>
-class reference_ptr : public base_reference_ptr
+template <class T> class reference_ptr : public base_reference_ptr
 {
 public:
     using element_type = T;

@@ -101,7 +101,8 @@ public:
     bool GetPropertyText(std::string_view group, std::string_view name, std::string& out) const;
     // Sets a property from its text form; word is the counter word that
     // object references take.
-    bool SetPropertyText(std::string_view group, std::string_view name, const std::string& text, uint32_t word = 0);
+    bool SetPropertyText(std::string_view group, std::string_view name, const std::string& text,
+                         uint32_t word = 0);
     // Typed getters through the property's variant; false when the field is
     // missing or its value does not convert.
     bool GetIntProperty(std::string_view group, std::string_view name, int& out) const;
@@ -116,7 +117,8 @@ public:
     std::shared_ptr<CTriggerDef> GetTriggerDefAt(size_t index) const;
     // Appends the names of the class's functions of exactly that type; true
     // when the list is not empty afterwards.
-    bool ListFunctionsByType(const std::shared_ptr<CFunctionType>& type, std::vector<std::string>& names) const;
+    bool ListFunctionsByType(const std::shared_ptr<CFunctionType>& type,
+                             std::vector<std::string>& names) const;
     bool ListTriggerDefsForFunction(const CFunctionDef& function, std::vector<std::string>& names) const;
     // Calls a console-admitted function by name with text arguments.
     bool CallFunction(std::string_view name, const std::vector<std::string>& arguments, std::string* result);
@@ -127,18 +129,21 @@ public:
     std::shared_ptr<CTrigger> GetTriggerAt(size_t index) const { return m_Triggers.GetTrigger(index); }
     std::shared_ptr<CTrigger> FindTrigger(const std::shared_ptr<CTriggerDef>& definition) const;
     std::shared_ptr<CTrigger> FindTrigger(std::string_view name) const;
-    std::shared_ptr<CTrigger> FindTrigger(std::string_view name, const std::shared_ptr<CFunctionType>& type) const;
+    std::shared_ptr<CTrigger> FindTrigger(std::string_view name,
+                                          const std::shared_ptr<CFunctionType>& type) const;
     std::shared_ptr<CTrigger> GetOrCreateTrigger(const std::shared_ptr<CTriggerDef>& definition);
     std::shared_ptr<CTrigger> GetOrCreateTrigger(std::string_view name);
-    std::shared_ptr<CTrigger> GetOrCreateTrigger(std::string_view name, const std::shared_ptr<CFunctionType>& type);
+    std::shared_ptr<CTrigger> GetOrCreateTrigger(std::string_view name,
+                                                 const std::shared_ptr<CFunctionType>& type);
     // Fires without arguments: the ETriggerResult.
     int FireTrigger(std::string_view name);
     int FireTrigger(const std::shared_ptr<CTriggerDef>& definition);
     // Connection with or without error reports.
     bool ConnectTriggerTo(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
                           std::string_view functionName, bool report = true);
-    bool ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
-                          std::string_view functionName, bool report = true);
+    bool ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition,
+                          const std::shared_ptr<CRttiClass>& target, std::string_view functionName,
+                          bool report = true);
     bool ConnectUniqueTriggerTo(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
                                 std::string_view functionName, bool report = true);
     bool ConnectUniqueTriggerTo(const std::shared_ptr<CTriggerDef>& definition,
@@ -180,23 +185,20 @@ protected:
     uint32_t m_BoolFields = 0;
     uint32_t m_StateFlags = 0;
     CTriggersList m_Triggers;
-
 };
 
 // The class test as a cast: the object when it is of class T, else null.
-template <class T>
-T* ostra_dynamic_cast(CRttiClass* object)
+template <class T> T* ostra_dynamic_cast(CRttiClass* object)
 {
     return object && object->IsType(T::GetStaticTypeInfoRaw()) ? static_cast<T*>(object) : nullptr;
 }
-template <class T>
-const T* ostra_dynamic_cast(const CRttiClass* object)
+template <class T> const T* ostra_dynamic_cast(const CRttiClass* object)
 {
     return object && object->IsType(T::GetStaticTypeInfoRaw()) ? static_cast<const T*>(object) : nullptr;
 }
-template <class T>
-std::shared_ptr<T> ostra_dynamic_cast(const std::shared_ptr<CRttiClass>& object)
+template <class T> std::shared_ptr<T> ostra_dynamic_cast(const std::shared_ptr<CRttiClass>& object)
 {
-    return object && object->IsType(T::GetStaticTypeInfoRaw()) ? std::static_pointer_cast<T>(object) : nullptr;
+    return object && object->IsType(T::GetStaticTypeInfoRaw()) ? std::static_pointer_cast<T>(object)
+                                                               : nullptr;
 }
 } // namespace ox

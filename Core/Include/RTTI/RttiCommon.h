@@ -28,16 +28,22 @@
 #include <memory>
 #include <new>
 
-#define OX_RTTI_CLASS(Class, SuperClass)                                                                             \
-public:                                                                                                              \
-    using Super = SuperClass;                                                                                        \
-    static std::shared_ptr<::ox::CClassTypeInfo> GetStaticTypeInfo();                                                \
-    static ::ox::CClassTypeInfo* GetStaticTypeInfoRaw();                                                             \
-    std::shared_ptr<::ox::CClassTypeInfo> GetStaticTypeInfoShared() const override { return GetStaticTypeInfo(); }  \
-    ::ox::CClassTypeInfo* GetStaticTypeInfoVirtual() const override { return GetStaticTypeInfoRaw(); }               \
-    static ::ox::CRttiClass* ConstructOnMem(void* memory, size_t bytes);                                            \
-    static bool DeclareTypeInfo(const std::shared_ptr<::ox::CClassTypeInfo>& type);                                  \
-                                                                                                                     \
+#define OX_RTTI_CLASS(Class, SuperClass)                                                                     \
+public:                                                                                                      \
+    using Super = SuperClass;                                                                                \
+    static std::shared_ptr<::ox::CClassTypeInfo> GetStaticTypeInfo();                                        \
+    static ::ox::CClassTypeInfo* GetStaticTypeInfoRaw();                                                     \
+    std::shared_ptr<::ox::CClassTypeInfo> GetStaticTypeInfoShared() const override                           \
+    {                                                                                                        \
+        return GetStaticTypeInfo();                                                                          \
+    }                                                                                                        \
+    ::ox::CClassTypeInfo* GetStaticTypeInfoVirtual() const override                                          \
+    {                                                                                                        \
+        return GetStaticTypeInfoRaw();                                                                       \
+    }                                                                                                        \
+    static ::ox::CRttiClass* ConstructOnMem(void* memory, size_t bytes);                                     \
+    static bool DeclareTypeInfo(const std::shared_ptr<::ox::CClassTypeInfo>& type);                          \
+                                                                                                             \
 private:
 
 namespace ox::rtti
@@ -47,8 +53,7 @@ void BeginDefaultObject();
 void EndDefaultObject();
 
 // The static holder of one class's description and default object.
-template <class C>
-class TTypeInfoHolder
+template <class C> class TTypeInfoHolder
 {
 public:
     static TTypeInfoHolder& Get(const char* name, uint32_t flags, CScriptEventDefSpawner** events)
@@ -125,25 +130,26 @@ private:
 
 // ClassName is the registered name (a string literal), usually the class's
 // own name without namespaces.
-#define OX_RTTI_IMPLEMENT_EX(Class, ClassName, Flags, EventsHead)                                                    \
-    std::shared_ptr<::ox::CClassTypeInfo> Class::GetStaticTypeInfo()                                                 \
-    {                                                                                                                \
-        return ::ox::rtti::TTypeInfoHolder<Class>::Get(ClassName, Flags, EventsHead).m_Type;                         \
-    }                                                                                                                \
-    ::ox::CClassTypeInfo* Class::GetStaticTypeInfoRaw()                                                              \
-    {                                                                                                                \
-        return ::ox::rtti::TTypeInfoHolder<Class>::Get(ClassName, Flags, EventsHead).m_Raw;                          \
-    }                                                                                                                \
-    ::ox::CRttiClass* Class::ConstructOnMem(void* memory, size_t bytes)                                              \
-    {                                                                                                                \
-        if (!memory)                                                                                                 \
-            return nullptr;                                                                                          \
-        OX_ASSERT(::ox::rtti::IsAddressAligned(memory, alignof(Class)) && "Address is not aligned for type T!");    \
-        OX_ASSERT(bytes >= sizeof(Class) && "insufficient amount of memory for type T!");                            \
-        if (bytes < sizeof(Class) || !::ox::rtti::IsAddressAligned(memory, alignof(Class)))                          \
-            return nullptr;                                                                                          \
-        return new (memory) Class();                                                                                 \
-    }                                                                                                                \
+#define OX_RTTI_IMPLEMENT_EX(Class, ClassName, Flags, EventsHead)                                            \
+    std::shared_ptr<::ox::CClassTypeInfo> Class::GetStaticTypeInfo()                                         \
+    {                                                                                                        \
+        return ::ox::rtti::TTypeInfoHolder<Class>::Get(ClassName, Flags, EventsHead).m_Type;                 \
+    }                                                                                                        \
+    ::ox::CClassTypeInfo* Class::GetStaticTypeInfoRaw()                                                      \
+    {                                                                                                        \
+        return ::ox::rtti::TTypeInfoHolder<Class>::Get(ClassName, Flags, EventsHead).m_Raw;                  \
+    }                                                                                                        \
+    ::ox::CRttiClass* Class::ConstructOnMem(void* memory, size_t bytes)                                      \
+    {                                                                                                        \
+        if (!memory)                                                                                         \
+            return nullptr;                                                                                  \
+        OX_ASSERT(::ox::rtti::IsAddressAligned(memory, alignof(Class)) &&                                    \
+                  "Address is not aligned for type T!");                                                     \
+        OX_ASSERT(bytes >= sizeof(Class) && "insufficient amount of memory for type T!");                    \
+        if (bytes < sizeof(Class) || !::ox::rtti::IsAddressAligned(memory, alignof(Class)))                  \
+            return nullptr;                                                                                  \
+        return new (memory) Class();                                                                         \
+    }                                                                                                        \
     static const bool OX_RTTI_CONCAT(s_oxRttiListed_, __COUNTER__) = (Class::GetStaticTypeInfoRaw(), true);
 
 #define OX_RTTI_IMPLEMENT(Class, ClassName, Flags) OX_RTTI_IMPLEMENT_EX(Class, ClassName, Flags, nullptr)

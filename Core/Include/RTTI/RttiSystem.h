@@ -66,8 +66,8 @@ public:
 
     // The one function type of a signature (at most 10 arguments); empty when
     // a type is gone.
-    std::shared_ptr<CFunctionType> GetFunctionType(const TypeReference& returnType, const TypeReference* arguments,
-                                                   uint32_t count);
+    std::shared_ptr<CFunctionType> GetFunctionType(const TypeReference& returnType,
+                                                   const TypeReference* arguments, uint32_t count);
 
     // Logs "RTTI Error: <message>" at error level.
     static void ReportError(const char* format, ...) OX_PRINTF_FORMAT(1, 2);

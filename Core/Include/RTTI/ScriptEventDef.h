@@ -68,8 +68,9 @@ public:
 protected:
     // The definition "SEV_" + name with that signature. While the definition
     // made before still lives a second one is refused (asserted, empty).
-    std::shared_ptr<CScriptEventDef> SpawnOnce(const char* name, const char* displayName, const TypeReference& ret,
-                                               const TypeReference* args, uint32_t count);
+    std::shared_ptr<CScriptEventDef> SpawnOnce(const char* name, const char* displayName,
+                                               const TypeReference& ret, const TypeReference* args,
+                                               uint32_t count);
 
 private:
     CScriptEventDefSpawner* m_pNext = nullptr;

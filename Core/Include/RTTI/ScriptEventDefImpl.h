@@ -14,8 +14,7 @@
 
 namespace ox
 {
-template <class Sig>
-class CScriptEventDefSpawnerImpl;
+template <class Sig> class CScriptEventDefSpawnerImpl;
 
 template <class R, class... Args>
 class CScriptEventDefSpawnerImpl<R(Args...)> final : public CScriptEventDefSpawner

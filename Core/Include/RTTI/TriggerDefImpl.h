@@ -15,11 +15,9 @@
 
 namespace ox
 {
-template <class Sig>
-class cTriggerDefImpl;
+template <class Sig> class cTriggerDefImpl;
 
-template <class... Args>
-class cTriggerDefImpl<void(Args...)> final : public CTriggerDef
+template <class... Args> class cTriggerDefImpl<void(Args...)> final : public CTriggerDef
 {
 public:
     static_assert(sizeof...(Args) <= SFunctionSignature::kMaxArgs, "at most 10 trigger arguments");
@@ -40,8 +38,7 @@ public:
 };
 
 // A definition held by a shared pointer with its self pointer set.
-template <class Sig>
-std::shared_ptr<CTriggerDef> MakeTriggerDef(const char* name)
+template <class Sig> std::shared_ptr<CTriggerDef> MakeTriggerDef(const char* name)
 {
     auto definition = std::make_shared<cTriggerDefImpl<Sig>>(name);
     definition->SetSelf(definition);

@@ -162,21 +162,17 @@ protected:
 
 // A kind-0 description of a value type, held by a shared pointer with its
 // self pointer set.
-std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_t alignment, uint32_t basicType,
-                                        uint32_t variantKind);
+std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_t alignment,
+                                        uint32_t basicType, uint32_t variantKind);
 
 // The description of a basic type, built on first use (and during static
 // start-up, so that every basic type is listed before registration).
-template <class T>
-std::shared_ptr<CTypeInfo> GetTypeInfo();
-template <class T>
-CTypeInfo* GetTypeInfoRaw();
+template <class T> std::shared_ptr<CTypeInfo> GetTypeInfo();
+template <class T> CTypeInfo* GetTypeInfoRaw();
 
-#define OX_DECLARE_BASIC_TYPE(T)                                                                                     \
-    template <>                                                                                                      \
-    std::shared_ptr<CTypeInfo> GetTypeInfo<T>();                                                                     \
-    template <>                                                                                                      \
-    CTypeInfo* GetTypeInfoRaw<T>();
+#define OX_DECLARE_BASIC_TYPE(T)                                                                             \
+    template <> std::shared_ptr<CTypeInfo> GetTypeInfo<T>();                                                 \
+    template <> CTypeInfo* GetTypeInfoRaw<T>();
 OX_DECLARE_BASIC_TYPE(TNone)
 OX_DECLARE_BASIC_TYPE(void)
 OX_DECLARE_BASIC_TYPE(bool)

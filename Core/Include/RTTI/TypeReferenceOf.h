@@ -28,22 +28,19 @@
 namespace ox::rtti
 {
 template <class T>
-constexpr bool kIsReflectedClass = std::is_class_v<T> && std::is_base_of_v<CRttiClass, std::remove_cv_t<T>>;
+constexpr bool kIsReflectedClass = std::is_class_v<T>&& std::is_base_of_v<CRttiClass, std::remove_cv_t<T>>;
 
-template <class T>
-struct TSharedElement
+template <class T> struct TSharedElement
 {
     using type = void;
 };
-template <class U>
-struct TSharedElement<std::shared_ptr<U>>
+template <class U> struct TSharedElement<std::shared_ptr<U>>
 {
     using type = std::remove_cv_t<U>;
 };
 
 // The description of a type named without qualifiers.
-template <class T>
-std::shared_ptr<CTypeInfo> GetDescriptionOf()
+template <class T> std::shared_ptr<CTypeInfo> GetDescriptionOf()
 {
     using V = std::remove_cv_t<T>;
     if constexpr (std::is_enum_v<V>)
@@ -54,28 +51,26 @@ std::shared_ptr<CTypeInfo> GetDescriptionOf()
         return GetTypeInfo<V>();
 }
 
-template <class T>
-struct TValueReference
+template <class T> struct TValueReference
 {
     static TypeReference Make() { return TypeReference{0, GetDescriptionOf<T>()}; }
 };
-template <>
-struct TValueReference<std::shared_ptr<const CClassTypeInfo>>
+template <> struct TValueReference<std::shared_ptr<const CClassTypeInfo>>
 {
-    static TypeReference Make() { return TypeReference{0, GetTypeInfo<std::shared_ptr<const CClassTypeInfo>>()}; }
+    static TypeReference Make()
+    {
+        return TypeReference{0, GetTypeInfo<std::shared_ptr<const CClassTypeInfo>>()};
+    }
 };
-template <class U>
-struct TValueReference<std::shared_ptr<U>>
+template <class U> struct TValueReference<std::shared_ptr<U>>
 {
     static TypeReference Make() { return TypeReference{TQ_SHARED_PTR, GetDescriptionOf<U>()}; }
 };
-template <class U>
-struct TValueReference<reference_ptr<U>>
+template <class U> struct TValueReference<reference_ptr<U>>
 {
     static TypeReference Make() { return TypeReference{TQ_OBJECT_REFERENCE, GetDescriptionOf<U>()}; }
 };
-template <class E>
-struct TValueReference<std::vector<E>>
+template <class E> struct TValueReference<std::vector<E>>
 {
     static TypeReference Make()
     {
@@ -85,8 +80,7 @@ struct TValueReference<std::vector<E>>
     }
 };
 
-template <class T>
-TypeReference MakeTypeReference()
+template <class T> TypeReference MakeTypeReference()
 {
     static_assert(!std::is_rvalue_reference_v<T>, "rvalue reference parameters cannot be reflected");
     if constexpr (std::is_lvalue_reference_v<T>)

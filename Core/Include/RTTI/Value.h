@@ -12,6 +12,7 @@
 
 #include "RTTI/ClassRefPtr.h"
 #include "RTTI/ReferencePtr.h"
+#include "RTTI/ValueTypeLists.h"
 #include "Utilities/MathTypes.h"
 #include "Utilities/VellGuid.h"
 
@@ -65,8 +66,7 @@ public:
 };
 
 // One value of type T; a fresh one holds T's default.
-template <class T>
-class CSimpleValue final : public IValue
+template <class T> class CSimpleValue final : public IValue
 {
 public:
     CSimpleValue();
@@ -86,8 +86,7 @@ private:
 
 // A std::vector<T>. Its text joins the elements' text forms with '|' (no
 // escaping); parsing skips empty pieces, so "|1||2|" is two elements.
-template <class T>
-class CVectorValue final : public IValue
+template <class T> class CVectorValue final : public IValue
 {
 public:
     CVectorValue();
@@ -125,33 +124,11 @@ private:
 // have single values only. The classes are compiled once, in Value.cpp. Every
 // reference_ptr<C> is held as base_reference_ptr and every ClassRefPtr<C> as
 // TypeRefPtrBase (the typed classes add no data).
-#define OX_RTTI_VECTOR_ELEMENT_TYPES(X)                                                                                            \
-    X(char)                                                                                                          \
-    X(unsigned char)                                                                                                 \
-    X(short)                                                                                                         \
-    X(unsigned short)                                                                                                \
-    X(int)                                                                                                           \
-    X(unsigned int)                                                                                                  \
-    X(float)                                                                                                         \
-    X(double)                                                                                                        \
-    X(int64_t)                                                                                                       \
-    X(uint64_t)                                                                                                      \
-    X(std::string)                                                                                                   \
-    X(VELL_GUID)                                                                                                     \
-    X(color)                                                                                                         \
-    X(vec2)                                                                                                          \
-    X(vec2i)                                                                                                         \
-    X(vec3)                                                                                                          \
-    X(quaternion)                                                                                                    \
-    X(matrix3)                                                                                                       \
-    X(matrix4)                                                                                                       \
-    X(base_reference_ptr)                                                                                            \
-    X(TypeRefPtrBase)
 
 #define OX_EXTERN_SIMPLE_VALUE(T) extern template class CSimpleValue<T>;
 #define OX_EXTERN_VECTOR_VALUE(T) extern template class CVectorValue<T>;
-OX_RTTI_VECTOR_ELEMENT_TYPES(OX_EXTERN_SIMPLE_VALUE)
-OX_RTTI_VECTOR_ELEMENT_TYPES(OX_EXTERN_VECTOR_VALUE)
+OX_RTTI_ELEMENT_TYPES(OX_EXTERN_SIMPLE_VALUE)
+OX_RTTI_ELEMENT_TYPES(OX_EXTERN_VECTOR_VALUE)
 // Single values only.
 extern template class CSimpleValue<bool>;
 extern template class CSimpleValue<CConstClassTypeInfoWeakPtr>;

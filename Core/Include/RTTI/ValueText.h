@@ -42,18 +42,18 @@ std::string GuidToString(const VELL_GUID& guid);
 // Eleven ':'-separated integers (each by the StringToInt rule, cut to its
 // width); the counter word is 0. Fewer than eleven gives all zero.
 VELL_GUID StringToGuid(const char* text, size_t length);
-std::string Vec2ToString(const vec2& value);     // "%g:%g"
+std::string Vec2ToString(const vec2& value);        // "%g:%g"
 vec2 StringToVec2(const char* text, size_t length); // else (0, 0)
-std::string PointToString(const vec2i& value);   // "%d:%d"
+std::string PointToString(const vec2i& value);      // "%d:%d"
 vec2i StringToPoint(const char* text, size_t length);
 std::string Vec3ToString(const vec3& value); // "%g:%g:%g"
 vec3 StringToVec3(const char* text, size_t length);
-std::string ColorToString(const color& value); // "%g:%g:%g:%g" r, g, b, a
-color StringToColor(const char* text, size_t length); // else (0, 0, 0, 0)
-std::string QuaternionToString(const quaternion& value); // x, y, z, w
+std::string ColorToString(const color& value);                  // "%g:%g:%g:%g" r, g, b, a
+color StringToColor(const char* text, size_t length);           // else (0, 0, 0, 0)
+std::string QuaternionToString(const quaternion& value);        // x, y, z, w
 quaternion StringToQuaternion(const char* text, size_t length); // else (0, 0, 0, 1)
-std::string Matrix3ToString(const matrix3& value); // nine "%g" joined by ':'
-matrix3 StringToMatrix3(const char* text, size_t length); // else identity
-std::string Matrix4ToString(const matrix4& value); // sixteen
-matrix4 StringToMatrix4(const char* text, size_t length); // else identity
+std::string Matrix3ToString(const matrix3& value);              // nine "%g" joined by ':'
+matrix3 StringToMatrix3(const char* text, size_t length);       // else identity
+std::string Matrix4ToString(const matrix4& value);              // sixteen
+matrix4 StringToMatrix4(const char* text, size_t length);       // else identity
 } // namespace ox

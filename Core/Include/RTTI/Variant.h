@@ -14,6 +14,7 @@
 
 #include "RTTI/ClassRefPtr.h"
 #include "RTTI/ReferencePtr.h"
+#include "RTTI/ValueTypeLists.h"
 #include "Utilities/MathTypes.h"
 #include "Utilities/VellGuid.h"
 
@@ -30,58 +31,34 @@ namespace ox
 class CVariant;
 
 // The targets of Cast, in interface order.
-#define OX_RTTI_CAST_TARGETS(X)                                                                                      \
-    X(TypeRefPtrBase)                                                                                                \
-    X(CConstClassTypeInfoWeakPtr)                                                                                    \
-    X(CConstClassTypeInfoPtr)                                                                                        \
-    X(base_reference_ptr)                                                                                            \
-    X(VELL_GUID)                                                                                                     \
-    X(color)                                                                                                         \
-    X(quaternion)                                                                                                    \
-    X(matrix4)                                                                                                       \
-    X(matrix3)                                                                                                       \
-    X(vec3)                                                                                                          \
-    X(vec2i)                                                                                                         \
-    X(vec2)                                                                                                          \
-    X(char)                                                                                                          \
-    X(std::string)                                                                                                   \
-    X(bool)                                                                                                          \
-    X(double)                                                                                                        \
-    X(float)                                                                                                         \
-    X(uint64_t)                                                                                                      \
-    X(int64_t)                                                                                                       \
-    X(unsigned int)                                                                                                  \
-    X(int)                                                                                                           \
-    X(unsigned short)                                                                                                \
-    X(short)                                                                                                         \
+#define OX_RTTI_CAST_TARGETS(X)                                                                              \
+    X(TypeRefPtrBase)                                                                                        \
+    X(CConstClassTypeInfoWeakPtr)                                                                            \
+    X(CConstClassTypeInfoPtr)                                                                                \
+    X(base_reference_ptr)                                                                                    \
+    X(VELL_GUID)                                                                                             \
+    X(color)                                                                                                 \
+    X(quaternion)                                                                                            \
+    X(matrix4)                                                                                               \
+    X(matrix3)                                                                                               \
+    X(vec3)                                                                                                  \
+    X(vec2i)                                                                                                 \
+    X(vec2)                                                                                                  \
+    X(char)                                                                                                  \
+    X(std::string)                                                                                           \
+    X(bool)                                                                                                  \
+    X(double)                                                                                                \
+    X(float)                                                                                                 \
+    X(uint64_t)                                                                                              \
+    X(int64_t)                                                                                               \
+    X(unsigned int)                                                                                          \
+    X(int)                                                                                                   \
+    X(unsigned short)                                                                                        \
+    X(short)                                                                                                 \
     X(unsigned char)
 
 // The value types of CVariantImpl and CVariantValImpl. Every reference_ptr<C>
 // is viewed as base_reference_ptr and every ClassRefPtr<C> as TypeRefPtrBase.
-#define OX_RTTI_VARIANT_TYPES(X)                                                                                     \
-    X(char)                                                                                                          \
-    X(unsigned char)                                                                                                 \
-    X(short)                                                                                                         \
-    X(unsigned short)                                                                                                \
-    X(int)                                                                                                           \
-    X(unsigned int)                                                                                                  \
-    X(float)                                                                                                         \
-    X(double)                                                                                                        \
-    X(bool)                                                                                                          \
-    X(int64_t)                                                                                                       \
-    X(uint64_t)                                                                                                      \
-    X(std::string)                                                                                                   \
-    X(VELL_GUID)                                                                                                     \
-    X(color)                                                                                                         \
-    X(vec2)                                                                                                          \
-    X(vec2i)                                                                                                         \
-    X(vec3)                                                                                                          \
-    X(quaternion)                                                                                                    \
-    X(matrix3)                                                                                                       \
-    X(matrix4)                                                                                                       \
-    X(base_reference_ptr)                                                                                            \
-    X(TypeRefPtrBase)                                                                                                \
-    X(CConstClassTypeInfoWeakPtr)
 
 #define OX_RTTI_DECLARE_PURE_CAST(T) virtual bool Cast(T& out) const = 0;
 #define OX_RTTI_DECLARE_CAST(T) bool Cast(T& out) const override;
@@ -122,8 +99,7 @@ protected:
     const void* m_pValue;
 };
 
-template <class T>
-class CVariantImpl : public CVariant
+template <class T> class CVariantImpl : public CVariant
 {
 public:
     explicit CVariantImpl(const T* value);
@@ -138,8 +114,7 @@ public:
     const T* GetValue() const { return static_cast<const T*>(m_pValue); }
 };
 
-template <class T>
-class CVariantValImpl final : public CVariantImpl<T>
+template <class T> class CVariantValImpl final : public CVariantImpl<T>
 {
 public:
     explicit CVariantValImpl(const T& value);
@@ -156,8 +131,7 @@ private:
 
 // One bit of a flags word: reads as 1 or 0 (and true or false) depending on
 // whether the word has any bit of the mask set.
-template <class T>
-class CFlagVariantImpl final : public CVariant
+template <class T> class CFlagVariantImpl final : public CVariant
 {
 public:
     CFlagVariantImpl(const T* word, T mask);
@@ -191,10 +165,10 @@ public:
 #undef OX_RTTI_DECLARE_PURE_CAST
 #undef OX_RTTI_DECLARE_CAST
 
-#define OX_RTTI_EXTERN_VARIANT(T)                                                                                    \
-    extern template class CVariantImpl<T>;                                                                           \
+#define OX_RTTI_EXTERN_VARIANT(T)                                                                            \
+    extern template class CVariantImpl<T>;                                                                   \
     extern template class CVariantValImpl<T>;
-OX_RTTI_VARIANT_TYPES(OX_RTTI_EXTERN_VARIANT)
+OX_RTTI_VALUE_TYPES(OX_RTTI_EXTERN_VARIANT)
 #undef OX_RTTI_EXTERN_VARIANT
 extern template class CFlagVariantImpl<unsigned int>;
 extern template class CFlagVariantImpl<unsigned short>;
@@ -202,9 +176,9 @@ extern template class CFlagVariantImpl<unsigned short>;
 namespace detail
 {
 #define OX_RTTI_VARIANT_SIZE(T) sizeof(CVariantValImpl<T>),
-constexpr size_t kVariantClassSizes[] = {OX_RTTI_VARIANT_TYPES(OX_RTTI_VARIANT_SIZE) sizeof(
-    CFlagVariantImpl<unsigned int>),
-                                         sizeof(CFlagVariantImpl<unsigned short>), sizeof(CInvalidVariantImpl)};
+constexpr size_t kVariantClassSizes[] = {
+    OX_RTTI_VALUE_TYPES(OX_RTTI_VARIANT_SIZE) sizeof(CFlagVariantImpl<unsigned int>),
+    sizeof(CFlagVariantImpl<unsigned short>), sizeof(CInvalidVariantImpl)};
 #undef OX_RTTI_VARIANT_SIZE
 
 constexpr size_t MaxVariantClassSize()
@@ -234,12 +208,13 @@ public:
     IVariant& Get() { return *m_pVariant; }
     const IVariant& Get() const { return *m_pVariant; }
 
-    // Destroys the held variant and builds a V from args in its place.
-    template <class V, class... Args>
-    V& Emplace(Args&&... args)
+    // Destroys the held variant and builds a V from args in its place; the
+    // arguments must not refer to the variant being replaced.
+    template <class V, class... Args> V& Emplace(Args&&... args)
     {
         static_assert(std::is_base_of_v<IVariant, V>, "only variants live in variant storage");
-        static_assert(sizeof(V) <= kSize && alignof(V) <= kAlignment, "variant class too large for its storage");
+        static_assert(sizeof(V) <= kSize && alignof(V) <= kAlignment,
+                      "variant class too large for its storage");
         Destroy();
         // Should the construction throw, the storage still holds a variant.
         struct SFallback

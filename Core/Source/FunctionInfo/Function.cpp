@@ -7,7 +7,8 @@ namespace ox
 {
 FunctionBase::FunctionBase() = default;
 
-FunctionBase::FunctionBase(std::shared_ptr<CFunctionType> expectedType) : m_pExpectedType(std::move(expectedType))
+FunctionBase::FunctionBase(std::shared_ptr<CFunctionType> expectedType)
+    : m_pExpectedType(std::move(expectedType))
 {
 }
 

@@ -22,9 +22,7 @@ const std::string& EmptyName()
 }
 } // namespace
 
-CTrigger::CTrigger(std::shared_ptr<CTriggerDef> definition) : m_Def(std::move(definition))
-{
-}
+CTrigger::CTrigger(std::shared_ptr<CTriggerDef> definition) : m_Def(std::move(definition)) {}
 
 CTrigger::~CTrigger() = default;
 
@@ -104,7 +102,8 @@ bool CTrigger::CopyFrom(const CTrigger& source, bool clearFirst)
 bool CTrigger::IsConnected(const FunctionBase* connection) const
 {
     return std::any_of(m_Connections.begin(), m_Connections.end(),
-                       [connection](const std::shared_ptr<FunctionBase>& live) { return live.get() == connection; });
+                       [connection](const std::shared_ptr<FunctionBase>& live)
+                       { return live.get() == connection; });
 }
 
 int CTrigger::Raise(int64_t argsCount, void** arguments)

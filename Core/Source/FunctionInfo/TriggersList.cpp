@@ -51,7 +51,8 @@ bool CTriggersList::RemoveTrigger(const CTriggerDef* definition)
     if (!definition)
         return false;
     std::shared_ptr<CTrigger> previous;
-    for (std::shared_ptr<CTrigger> trigger = m_pFirst; trigger; previous = trigger, trigger = trigger->GetNext())
+    for (std::shared_ptr<CTrigger> trigger = m_pFirst; trigger;
+         previous = trigger, trigger = trigger->GetNext())
     {
         if (trigger->GetDef().get() != definition)
             continue;
@@ -65,8 +66,8 @@ bool CTriggersList::RemoveTrigger(const CTriggerDef* definition)
     return false;
 }
 
-bool CTriggersList::ConnectTo(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
-                              std::string_view functionName)
+bool CTriggersList::ConnectTo(const std::shared_ptr<CTriggerDef>& definition,
+                              const std::shared_ptr<CRttiClass>& target, std::string_view functionName)
 {
     return Connect(definition, target, functionName, false);
 }
@@ -77,8 +78,9 @@ bool CTriggersList::ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definiti
     return Connect(definition, target, functionName, true);
 }
 
-bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition, const std::shared_ptr<CRttiClass>& target,
-                            std::string_view functionName, bool unique)
+bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition,
+                            const std::shared_ptr<CRttiClass>& target, std::string_view functionName,
+                            bool unique)
 {
     if (!definition || !target)
         return false;

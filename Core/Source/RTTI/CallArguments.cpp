@@ -50,8 +50,9 @@ bool ParseCallArgument(const std::string& text, vec2& out)
     const std::string_view x = std::string_view(text).substr(0, colon);
     const std::string_view y = std::string_view(text).substr(colon + 1);
     vec2 value;
-    if (x.find_first_not_of(" \t") == std::string_view::npos || y.find_first_not_of(" \t") == std::string_view::npos ||
-        !Util::TryParseFloat(x, value.x) || !Util::TryParseFloat(y, value.y))
+    if (x.find_first_not_of(" \t") == std::string_view::npos ||
+        y.find_first_not_of(" \t") == std::string_view::npos || !Util::TryParseFloat(x, value.x) ||
+        !Util::TryParseFloat(y, value.y))
     {
         return false;
     }
@@ -111,7 +112,8 @@ void FormatCallResult(const int32_t& value, std::string& out)
 
 void FormatCallResult(const uint32_t& value, std::string& out)
 {
-    out = Util::ToString(value);
+    // The engine's one text form of uint32: the bits as a signed number.
+    out = IntToString(static_cast<int>(value));
 }
 
 void FormatCallResult(const float& value, std::string& out)

@@ -30,14 +30,14 @@ std::string CombineFieldName(std::string_view group, std::string_view name)
 }
 
 CClassField::CClassField(const SFieldKey& key, uint8_t storage, uint16_t offset, uint16_t linkedOffset)
-    : m_SerialNumber(g_NextFieldSerial.fetch_add(1)), m_NameHash(key.m_NameHash), m_FullNameHash(key.m_FullNameHash),
-      m_PathHash(key.m_PathHash), m_Offset(offset), m_LinkedOffset(linkedOffset), m_StorageKind(storage),
-      m_Name(key.m_Name), m_Group(key.m_Group), m_FullName(CombineFieldName(key.m_Group, key.m_Name))
+    : m_SerialNumber(g_NextFieldSerial.fetch_add(1)), m_NameHash(key.m_NameHash),
+      m_FullNameHash(key.m_FullNameHash), m_PathHash(key.m_PathHash), m_Offset(offset),
+      m_LinkedOffset(linkedOffset), m_StorageKind(storage), m_Name(key.m_Name), m_Group(key.m_Group),
+      m_FullName(CombineFieldName(key.m_Group, key.m_Name))
 {
 }
 
-CClassField::CClassField(const SFieldKey& key, void* staticValue)
-    : CClassField(key, FS_STATIC, 0, 0)
+CClassField::CClassField(const SFieldKey& key, void* staticValue) : CClassField(key, FS_STATIC, 0, 0)
 {
     m_pStaticValue = staticValue;
     m_Flags = 0x1001000;
@@ -103,9 +103,7 @@ bool CClassField::SetValue(void*, const void*, uint32_t)
     return false;
 }
 
-void CClassField::RemapReferences(void*, const GuidMap&)
-{
-}
+void CClassField::RemapReferences(void*, const GuidMap&) {}
 
 bool CClassField::IsValueInitialized(void* object) const
 {

@@ -32,12 +32,10 @@ void ReportFieldInitFailure(const char* function, const std::string& fullName)
 
 namespace
 {
-template <class T>
-constexpr bool IsReference = std::is_same_v<T, base_reference_ptr>;
+template <class T> constexpr bool IsReference = std::is_same_v<T, base_reference_ptr>;
 
 // References name their class instead (CreateReference).
-template <class T>
-TypeGetter DefaultTypeGetter()
+template <class T> TypeGetter DefaultTypeGetter()
 {
     if constexpr (IsReference<T>)
         return nullptr;
@@ -45,8 +43,7 @@ TypeGetter DefaultTypeGetter()
         return &BasicTypeGetter<T>;
 }
 
-template <class T>
-void StampWord(T& value, uint32_t word)
+template <class T> void StampWord(T& value, uint32_t word)
 {
     if constexpr (IsReference<T>)
     {
@@ -67,17 +64,18 @@ void StampWord(T& value, uint32_t word)
 
 template <class T>
 cClassSimpleFieldImpl<T>::cClassSimpleFieldImpl(const SFieldKey& key, uint8_t storage, uint16_t offset,
-                                                uint16_t linkedOffset, rtti::TypeGetter type, uint32_t qualifier)
+                                                uint16_t linkedOffset, rtti::TypeGetter type,
+                                                uint32_t qualifier)
     : CClassField(key, storage, offset, linkedOffset), m_TypeGetter(type), m_Qualifier(qualifier)
 {
-    m_MaxFieldSize = rtti::MaxBinarySize<T>();
+    m_MaxFieldSize = rtti::kMaxBinarySize<T>;
 }
 
 template <class T>
 cClassSimpleFieldImpl<T>::cClassSimpleFieldImpl(const SFieldKey& key, T* staticValue)
     : CClassField(key, staticValue), m_TypeGetter(rtti::DefaultTypeGetter<T>()), m_Qualifier(0)
 {
-    m_MaxFieldSize = rtti::MaxBinarySize<T>();
+    m_MaxFieldSize = rtti::kMaxBinarySize<T>;
 }
 
 template <class T>
@@ -136,7 +134,8 @@ bool cClassSimpleFieldImpl<T>::IsReferenceTo(const void* object, const CRttiClas
 }
 
 template <class T>
-bool cClassSimpleFieldImpl<T>::IsEqualTo(const void* object, const CClassField& field, const void* otherObject) const
+bool cClassSimpleFieldImpl<T>::IsEqualTo(const void* object, const CClassField& field,
+                                         const void* otherObject) const
 {
     if (&field != this || !object || !otherObject)
         return false;
@@ -145,14 +144,12 @@ bool cClassSimpleFieldImpl<T>::IsEqualTo(const void* object, const CClassField& 
     return a && b && rtti::ValueEqual(*a, *b);
 }
 
-template <class T>
-void* cClassSimpleFieldImpl<T>::GetValuePtr(void* object) const
+template <class T> void* cClassSimpleFieldImpl<T>::GetValuePtr(void* object) const
 {
     return Value(object);
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::SetValue(void* object, const void* value, uint32_t word)
+template <class T> bool cClassSimpleFieldImpl<T>::SetValue(void* object, const void* value, uint32_t word)
 {
     T* target = Value(object);
     if (!target || !value)
@@ -171,8 +168,7 @@ bool cClassSimpleFieldImpl<T>::SetValue(void* object, const void* value, uint32_
     return true;
 }
 
-template <class T>
-void cClassSimpleFieldImpl<T>::RemapReferences(void* object, const GuidMap& map)
+template <class T> void cClassSimpleFieldImpl<T>::RemapReferences(void* object, const GuidMap& map)
 {
     if constexpr (rtti::IsReference<T>)
     {
@@ -234,8 +230,7 @@ bool cClassSimpleFieldImpl<T>::FromString(void* object, const std::string& text,
     return true;
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::BindVariant(void* object, VariantStorage& storage)
+template <class T> bool cClassSimpleFieldImpl<T>::BindVariant(void* object, VariantStorage& storage)
 {
     T* value = Value(object);
     if (!value)
@@ -244,8 +239,7 @@ bool cClassSimpleFieldImpl<T>::BindVariant(void* object, VariantStorage& storage
     return true;
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::ToString(const void* object, std::string& out) const
+template <class T> bool cClassSimpleFieldImpl<T>::ToString(const void* object, std::string& out) const
 {
     const T* value = Value(object);
     if (!value)
@@ -254,14 +248,12 @@ bool cClassSimpleFieldImpl<T>::ToString(const void* object, std::string& out) co
     return true;
 }
 
-template <class T>
-std::shared_ptr<IValue> cClassSimpleFieldImpl<T>::CreateValue() const
+template <class T> std::shared_ptr<IValue> cClassSimpleFieldImpl<T>::CreateValue() const
 {
     return std::make_shared<CSimpleValue<T>>();
 }
 
-template <class T>
-uint32_t cClassSimpleFieldImpl<T>::SetFromBinary(void* object, IStreamReader& reader)
+template <class T> uint32_t cClassSimpleFieldImpl<T>::SetFromBinary(void* object, IStreamReader& reader)
 {
     T* target = Value(object);
     if (!target)
@@ -286,8 +278,7 @@ uint32_t cClassSimpleFieldImpl<T>::SaveToBinary(const void* object, IStreamWrite
     return rtti::WriteBinary(writer, *value);
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::InitField(const CClassTypeInfo& scope)
+template <class T> bool cClassSimpleFieldImpl<T>::InitField(const CClassTypeInfo& scope)
 {
     m_Type.m_Qualifier = m_Qualifier;
     m_Type.m_Type = m_TypeGetter ? m_TypeGetter() : nullptr;
@@ -299,14 +290,12 @@ bool cClassSimpleFieldImpl<T>::InitField(const CClassTypeInfo& scope)
     return CClassField::InitField(scope);
 }
 
-template <class T>
-void* cClassSimpleFieldImpl<T>::GetStoragePtr(void* object) const
+template <class T> void* cClassSimpleFieldImpl<T>::GetStoragePtr(void* object) const
 {
     return Value(object);
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::ConstructValue(void* object)
+template <class T> bool cClassSimpleFieldImpl<T>::ConstructValue(void* object)
 {
     if (m_StorageKind != FS_SCRIPT || !object)
         return false;
@@ -314,8 +303,7 @@ bool cClassSimpleFieldImpl<T>::ConstructValue(void* object)
     return true;
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::DestructValue(void* object)
+template <class T> bool cClassSimpleFieldImpl<T>::DestructValue(void* object)
 {
     if (m_StorageKind != FS_SCRIPT || !object)
         return false;
@@ -323,8 +311,7 @@ bool cClassSimpleFieldImpl<T>::DestructValue(void* object)
     return true;
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::IsValueEqual(const void* objectA, const void* objectB) const
+template <class T> bool cClassSimpleFieldImpl<T>::IsValueEqual(const void* objectA, const void* objectB) const
 {
     if (m_StorageKind == FS_STATIC)
         return true;
@@ -335,8 +322,7 @@ bool cClassSimpleFieldImpl<T>::IsValueEqual(const void* objectA, const void* obj
     return rtti::ValueEqual(*a, *b);
 }
 
-template <class T>
-bool cClassSimpleFieldImpl<T>::CopyValue(void* destination, const void* source)
+template <class T> bool cClassSimpleFieldImpl<T>::CopyValue(void* destination, const void* source)
 {
     if (m_StorageKind == FS_STATIC)
         return true;
@@ -369,8 +355,8 @@ std::shared_ptr<CClassField> cClassFlagFieldImpl<W>::CreateNew(const SFieldKey& 
 }
 
 template <class W>
-std::shared_ptr<CClassField> cClassFlagFieldImpl<W>::CreateInBits(const SFieldKey& key,
-                                                                  const std::shared_ptr<CClassField>& bitsField)
+std::shared_ptr<CClassField>
+cClassFlagFieldImpl<W>::CreateInBits(const SFieldKey& key, const std::shared_ptr<CClassField>& bitsField)
 {
     if (!bitsField)
         return nullptr;
@@ -383,15 +369,13 @@ std::shared_ptr<CClassField> cClassFlagFieldImpl<W>::CreateInBits(const SFieldKe
     return field;
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::Get(const void* object) const
+template <class W> bool cClassFlagFieldImpl<W>::Get(const void* object) const
 {
     const W* word = Word(object);
     return word && (*word & static_cast<W>(m_FlagMask)) != 0;
 }
 
-template <class W>
-void cClassFlagFieldImpl<W>::Set(void* object, bool value) const
+template <class W> void cClassFlagFieldImpl<W>::Set(void* object, bool value) const
 {
     W* word = Word(object);
     if (!word)
@@ -410,15 +394,15 @@ bool cClassFlagFieldImpl<W>::IsEqualToVariant(const void* object, const CVariant
 }
 
 template <class W>
-bool cClassFlagFieldImpl<W>::IsEqualTo(const void* object, const CClassField& field, const void* otherObject) const
+bool cClassFlagFieldImpl<W>::IsEqualTo(const void* object, const CClassField& field,
+                                       const void* otherObject) const
 {
     if (&field != this || !object || !otherObject)
         return false;
     return Get(object) == Get(otherObject);
 }
 
-template <class W>
-void* cClassFlagFieldImpl<W>::GetValuePtr(void* object) const
+template <class W> void* cClassFlagFieldImpl<W>::GetValuePtr(void* object) const
 {
     // A ring of temporaries per word type, as callers may hold a few answers
     // at once; each answer stays valid for sixteen further calls.
@@ -429,8 +413,7 @@ void* cClassFlagFieldImpl<W>::GetValuePtr(void* object) const
     return slot;
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::SetValue(void* object, const void* value, uint32_t)
+template <class W> bool cClassFlagFieldImpl<W>::SetValue(void* object, const void* value, uint32_t)
 {
     if (!Word(object) || !value)
         return false;
@@ -455,8 +438,7 @@ bool cClassFlagFieldImpl<W>::FromStringMapped(void* object, const std::string& t
     return FromString(object, text, word);
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::FromString(void* object, const std::string& text, uint32_t)
+template <class W> bool cClassFlagFieldImpl<W>::FromString(void* object, const std::string& text, uint32_t)
 {
     if (!Word(object))
         return false;
@@ -466,8 +448,7 @@ bool cClassFlagFieldImpl<W>::FromString(void* object, const std::string& text, u
     return true;
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::BindVariant(void* object, VariantStorage& storage)
+template <class W> bool cClassFlagFieldImpl<W>::BindVariant(void* object, VariantStorage& storage)
 {
     W* word = Word(object);
     if (!word)
@@ -476,8 +457,7 @@ bool cClassFlagFieldImpl<W>::BindVariant(void* object, VariantStorage& storage)
     return true;
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::ToString(const void* object, std::string& out) const
+template <class W> bool cClassFlagFieldImpl<W>::ToString(const void* object, std::string& out) const
 {
     if (!Word(object))
         return false;
@@ -485,42 +465,36 @@ bool cClassFlagFieldImpl<W>::ToString(const void* object, std::string& out) cons
     return true;
 }
 
-template <class W>
-std::shared_ptr<IValue> cClassFlagFieldImpl<W>::CreateValue() const
+template <class W> std::shared_ptr<IValue> cClassFlagFieldImpl<W>::CreateValue() const
 {
     return std::make_shared<CSimpleValue<bool>>();
 }
 
-template <class W>
-uint32_t cClassFlagFieldImpl<W>::SetFromBinary(void*, IStreamReader&)
+template <class W> uint32_t cClassFlagFieldImpl<W>::SetFromBinary(void*, IStreamReader&)
 {
     OX_ASSERT(false && "Attempt to load flag from bin");
     return 0;
 }
 
-template <class W>
-uint32_t cClassFlagFieldImpl<W>::SaveToBinary(const void*, IStreamWriter&) const
+template <class W> uint32_t cClassFlagFieldImpl<W>::SaveToBinary(const void*, IStreamWriter&) const
 {
     OX_ASSERT(false && "Attempt to save flag to bin");
     return 0;
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::InitField(const CClassTypeInfo& scope)
+template <class W> bool cClassFlagFieldImpl<W>::InitField(const CClassTypeInfo& scope)
 {
     m_Type.m_Qualifier = 0;
     m_Type.m_Type = ::ox::GetTypeInfo<W>();
     return CClassField::InitField(scope);
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::IsValueEqual(const void* objectA, const void* objectB) const
+template <class W> bool cClassFlagFieldImpl<W>::IsValueEqual(const void* objectA, const void* objectB) const
 {
     return Get(objectA) == Get(objectB);
 }
 
-template <class W>
-bool cClassFlagFieldImpl<W>::CopyValue(void* destination, const void* source)
+template <class W> bool cClassFlagFieldImpl<W>::CopyValue(void* destination, const void* source)
 {
     if (!Word(destination) || !Word(source))
         return false;
@@ -530,8 +504,8 @@ bool cClassFlagFieldImpl<W>::CopyValue(void* destination, const void* source)
 
 #define OX_RTTI_INSTANTIATE_SIMPLE_FIELD(T) template class cClassSimpleFieldImpl<T>;
 #define OX_RTTI_INSTANTIATE_VECTOR_FIELD(T) template class cClassVectorFieldImpl<T>;
-OX_RTTI_FIELD_TYPES(OX_RTTI_INSTANTIATE_SIMPLE_FIELD)
-OX_RTTI_VECTOR_FIELD_TYPES(OX_RTTI_INSTANTIATE_VECTOR_FIELD)
+OX_RTTI_VALUE_TYPES(OX_RTTI_INSTANTIATE_SIMPLE_FIELD)
+OX_RTTI_ELEMENT_TYPES(OX_RTTI_INSTANTIATE_VECTOR_FIELD)
 template class cClassFlagFieldImpl<unsigned short>;
 template class cClassFlagFieldImpl<unsigned int>;
 
@@ -562,7 +536,8 @@ const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField
     return Apply(field, [&](CClassField& f) { f.AddFlags(flags.m_Flags); });
 }
 
-const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, FieldPrecision precision)
+const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
+                                               FieldPrecision precision)
 {
     return Apply(field, [&](CClassField& f) { f.SetPrecision(precision.m_Precision); });
 }
@@ -577,7 +552,8 @@ const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField
     return Apply(field, [&](CClassField& f) { f.SetStep(step.m_Step); });
 }
 
-const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field, const FieldCategory& text)
+const std::shared_ptr<CClassField>& operator<<(const std::shared_ptr<CClassField>& field,
+                                               const FieldCategory& text)
 {
     return Apply(field, [&](CClassField& f) { f.SetCategory(text.m_Text); });
 }

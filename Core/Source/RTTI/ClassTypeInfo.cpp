@@ -92,7 +92,8 @@ struct CClassTypeInfo::SMembers
 CClassTypeInfo::CClassTypeInfo(const STypeKey& key, const SClassTypeInfoDesc& desc)
     : CTypeInfo(key, desc.m_Size, desc.m_Alignment, ETypeInfoKind::EK_CLASS, 0, 0),
       m_pDeclareFunction(desc.m_pDeclareFunction), m_pGetSuperFun(desc.m_pGetSuperFun),
-      m_pConstructFunction(desc.m_pConstructFunction), m_pCreateDefaultFunction(desc.m_pCreateDefaultFunction),
+      m_pConstructFunction(desc.m_pConstructFunction),
+      m_pCreateDefaultFunction(desc.m_pCreateDefaultFunction),
       m_ppScriptEventsList(desc.m_ppScriptEventsList), m_ClassFlags(desc.m_ClassFlags),
       m_Members(std::make_unique<SMembers>())
 {
@@ -365,12 +366,14 @@ std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const VELL_GUID& guid
     {
         return nullptr;
     }
-    std::shared_ptr<CRttiClass> object(raw, [](CRttiClass* o) {
-        // The most-derived object starts the storage block.
-        void* memory = dynamic_cast<void*>(o);
-        o->~CRttiClass();
-        Util::AlignedFree(memory);
-    });
+    std::shared_ptr<CRttiClass> object(raw,
+                                       [](CRttiClass* o)
+                                       {
+                                           // The most-derived object starts the storage block.
+                                           void* memory = dynamic_cast<void*>(o);
+                                           o->~CRttiClass();
+                                           Util::AlignedFree(memory);
+                                       });
     object->SetSelf(object);
     object->SetGUID(guid);
     object->SetName(name);
@@ -401,7 +404,8 @@ bool CClassTypeInfo::CheckDefaults(void* memory, size_t bytes)
         return false;
     }
     bool result = true;
-    CRttiClass* defaults = instance->GetTypeInfoRaw() ? instance->GetTypeInfoRaw()->GetDefaultObject() : nullptr;
+    CRttiClass* defaults =
+        instance->GetTypeInfoRaw() ? instance->GetTypeInfoRaw()->GetDefaultObject() : nullptr;
     for (const auto& field : m_Members->m_LocalFields)
     {
         if (field->GetBasicType() == 0)
@@ -413,7 +417,8 @@ bool CClassTypeInfo::CheckDefaults(void* memory, size_t bytes)
         }
         if (field->GetStorageKind() == FS_SCRIPT)
             continue;
-        if ((field->GetFlags() & CFF_ALWAYS_SAVE) == 0 && (!defaults || !field->IsValueEqual(instance, defaults)))
+        if ((field->GetFlags() & CFF_ALWAYS_SAVE) == 0 &&
+            (!defaults || !field->IsValueEqual(instance, defaults)))
         {
             OX_LOG_ERROR(kFunction, 0, "Default value mismatch for field %s from class %s",
                          field->GetName().c_str(), GetName().c_str());
@@ -506,7 +511,8 @@ const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetStoredFields
     return m_Members->m_StoredFields;
 }
 
-std::shared_ptr<CClassField> CClassTypeInfo::FindMemberByName(std::string_view group, std::string_view name) const
+std::shared_ptr<CClassField> CClassTypeInfo::FindMemberByName(std::string_view group,
+                                                              std::string_view name) const
 {
     if (group.empty())
     {
@@ -669,8 +675,8 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(std::string_view name
     return FindOverload(*found, type, true, true);
 }
 
-std::shared_ptr<CFunctionDef> CClassTypeInfo::FindOwnFunction(std::string_view name,
-                                                              const std::shared_ptr<CFunctionType>& type) const
+std::shared_ptr<CFunctionDef>
+CClassTypeInfo::FindOwnFunction(std::string_view name, const std::shared_ptr<CFunctionType>& type) const
 {
     const auto* found = m_Members->m_LocalFunctionMap.Find(name);
     if (!found)
@@ -680,7 +686,8 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindOwnFunction(std::string_view n
     return FindOverload(*found, type, false, false);
 }
 
-std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionByDecoratedName(std::string_view decoratedName) const
+std::shared_ptr<CFunctionDef>
+CClassTypeInfo::FindFunctionByDecoratedName(std::string_view decoratedName) const
 {
     const auto* found = m_Members->m_DecoratedMap.Find(decoratedName);
     return found ? *found : nullptr;

@@ -23,9 +23,7 @@ VELL_GUID CallerBase::GetTarget() const
     return VELL_GUID();
 }
 
-void CallerBase::SetTarget(const VELL_GUID&)
-{
-}
+void CallerBase::SetTarget(const VELL_GUID&) {}
 
 bool CallerBase::IsValid() const
 {

@@ -51,7 +51,8 @@ bool SameLeadingArgs(const SFunctionSignature& a, const SFunctionSignature& b, u
 
 void FeedWord(Util::Hash64& hasher, uint32_t value)
 {
-    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                              uint8_t(value >> 24)};
     hasher.Update(bytes, sizeof(bytes));
 }
 
@@ -97,7 +98,8 @@ bool CFunctionType::IsCompatible(const std::shared_ptr<CFunctionType>& other) co
     const SFunctionSignature& right = other->m_Signature;
     if (right.m_ArgsCount > m_Signature.m_ArgsCount)
         return false;
-    const bool returnsVoid = PackDecl(m_Signature.m_Return) == g_VoidDeclaration.load(std::memory_order_relaxed);
+    const bool returnsVoid =
+        PackDecl(m_Signature.m_Return) == g_VoidDeclaration.load(std::memory_order_relaxed);
     if (!returnsVoid && !SameDecl(m_Signature.m_Return, right.m_Return))
         return false;
     OX_ASSERT(right.m_ArgsCount <= 10);
@@ -128,7 +130,8 @@ uint32_t CFunctionType::ComputeHash(const SFunctionSignature& signature)
 // --- CFunctionDef ---------------------------------------------------------------
 
 CFunctionDef::CFunctionDef(const char* name, uint32_t functionFlags)
-    : m_FunctionFlags(functionFlags), m_Name(name ? name : ""), m_SerialNumber(g_FunctionSerial.fetch_add(1) + 1)
+    : m_FunctionFlags(functionFlags), m_Name(name ? name : ""),
+      m_SerialNumber(g_FunctionSerial.fetch_add(1) + 1)
 {
 }
 
@@ -168,9 +171,7 @@ bool CFunctionDef::InitDef(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
-void CFunctionDef::CallNoReturn(int64_t, void**, CRttiClass*)
-{
-}
+void CFunctionDef::CallNoReturn(int64_t, void**, CRttiClass*) {}
 
 bool CFunctionDef::IsStatic() const
 {
@@ -306,7 +307,8 @@ bool CFunctionDef::CompleteInitDef(const std::shared_ptr<CClassTypeInfo>& owner,
     if (!rtti::IsResolved(m_RetType))
     {
         OX_ASSERT(false && "CFunctionDef::InitDef failed !");
-        OX_LOG_ERROR(kFunction, 0, "Failed to init function def %s - can't resolve return type", m_Name.c_str());
+        OX_LOG_ERROR(kFunction, 0, "Failed to init function def %s - can't resolve return type",
+                     m_Name.c_str());
         return false;
     }
     m_Flags |= stateFlags & (FSF_STATIC | FSF_CONST);
@@ -322,7 +324,8 @@ bool CFunctionDef::CompleteInitDef(const std::shared_ptr<CClassTypeInfo>& owner,
         if (!rtti::IsResolved(args[i]))
         {
             OX_ASSERT(false && "CFunctionDef::InitDef failed !");
-            OX_LOG_ERROR(kFunction, 0, "Failed to init function def %s - can't resolve arg type", m_Name.c_str());
+            OX_LOG_ERROR(kFunction, 0, "Failed to init function def %s - can't resolve arg type",
+                         m_Name.c_str());
             return false;
         }
     }
@@ -344,8 +347,8 @@ bool CFunctionDef::CompleteInitDef(const std::shared_ptr<CClassTypeInfo>& owner,
     return FinishInit(owner);
 }
 
-std::shared_ptr<CFunctionType> CFunctionDef::MakeSignature(const TypeReference& ret, const TypeReference* args,
-                                                           uint32_t count)
+std::shared_ptr<CFunctionType> CFunctionDef::MakeSignature(const TypeReference& ret,
+                                                           const TypeReference* args, uint32_t count)
 {
     CRTTISystem* registry = CRTTISystem::Get();
     if (!registry || count > SFunctionSignature::kMaxArgs || (count > 0 && !args))

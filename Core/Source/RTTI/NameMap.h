@@ -18,8 +18,7 @@ struct NameHash
     size_t operator()(std::string_view text) const { return Util::HashFNV1a(text.data(), text.size()); }
 };
 
-template <class V>
-class TNameMap
+template <class V> class TNameMap
 {
 public:
     TNameMap()

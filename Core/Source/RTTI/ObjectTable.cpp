@@ -13,7 +13,8 @@ namespace
 struct STable
 {
     Mutex m_Lock;
-    std::unordered_map<VELL_GUID, std::weak_ptr<CRttiClass>, VellGuidIdentityHash, VellGuidIdentityEqual> m_Objects;
+    std::unordered_map<VELL_GUID, std::weak_ptr<CRttiClass>, VellGuidIdentityHash, VellGuidIdentityEqual>
+        m_Objects;
 };
 
 STable& Table()

@@ -116,9 +116,7 @@ const std::string& CRttiClass::GetName() const
     return kEmpty;
 }
 
-void CRttiClass::SetName(const std::string&)
-{
-}
+void CRttiClass::SetName(const std::string&) {}
 
 void CRttiClass::SetHidden(bool hidden)
 {
@@ -140,7 +138,8 @@ std::shared_ptr<CClassField> CRttiClass::GetPropertyField(size_t index) const
     return type ? type->GetField(index) : nullptr;
 }
 
-std::shared_ptr<CClassField> CRttiClass::FindPropertyField(std::string_view group, std::string_view name) const
+std::shared_ptr<CClassField> CRttiClass::FindPropertyField(std::string_view group,
+                                                           std::string_view name) const
 {
     CClassTypeInfo* type = GetTypeInfoRaw();
     return type ? type->FindMemberByName(group, name) : nullptr;

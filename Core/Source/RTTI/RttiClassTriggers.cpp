@@ -45,11 +45,12 @@ bool DeclareRootFunctions(const std::shared_ptr<CClassTypeInfo>& type)
 {
     if (!type)
         return false;
-    const bool plain = type->AddFunction(MakeFunctionDef(
-                           "log", static_cast<void (CRttiClass::*)()>(&CRttiClass::log), FF_CONSOLE)) != nullptr;
-    const bool text =
-        type->AddFunction(MakeFunctionDef("log", static_cast<void (CRttiClass::*)(const char*)>(&CRttiClass::log),
+    const bool plain =
+        type->AddFunction(MakeFunctionDef("log", static_cast<void (CRttiClass::*)()>(&CRttiClass::log),
                                           FF_CONSOLE)) != nullptr;
+    const bool text =
+        type->AddFunction(MakeFunctionDef(
+            "log", static_cast<void (CRttiClass::*)(const char*)>(&CRttiClass::log), FF_CONSOLE)) != nullptr;
     return plain && text;
 }
 } // namespace rtti
@@ -96,7 +97,8 @@ bool CRttiClass::ListFunctionsByType(const std::shared_ptr<CFunctionType>& type,
     return !names.empty();
 }
 
-bool CRttiClass::ListTriggerDefsForFunction(const CFunctionDef& function, std::vector<std::string>& names) const
+bool CRttiClass::ListTriggerDefsForFunction(const CFunctionDef& function,
+                                            std::vector<std::string>& names) const
 {
     const CClassTypeInfo* own = GetTypeInfoRaw();
     const std::shared_ptr<CFunctionType> type = function.IsInitialized() ? function.GetType() : nullptr;
@@ -112,7 +114,8 @@ bool CRttiClass::ListTriggerDefsForFunction(const CFunctionDef& function, std::v
     return !names.empty();
 }
 
-bool CRttiClass::CallFunction(std::string_view name, const std::vector<std::string>& arguments, std::string* result)
+bool CRttiClass::CallFunction(std::string_view name, const std::vector<std::string>& arguments,
+                              std::string* result)
 {
     const CClassTypeInfo* type = GetTypeInfoRaw();
     std::shared_ptr<CFunctionDef> latest = type ? type->FindFunction(name) : nullptr;
@@ -218,8 +221,8 @@ bool ConnectByName(CRttiClass& owner, std::string_view triggerName, const std::s
     if (!definition)
     {
         if (report)
-            OX_LOG_ERROR(kFunction, 0, "Can't connect trigger - no definition of trigger %.*s in %s", nameLength,
-                         triggerName.data(), owner.GetClassName());
+            OX_LOG_ERROR(kFunction, 0, "Can't connect trigger - no definition of trigger %.*s in %s",
+                         nameLength, triggerName.data(), owner.GetClassName());
         return false;
     }
     const bool connected = mode == EConnect::Unique
@@ -231,8 +234,8 @@ bool ConnectByName(CRttiClass& owner, std::string_view triggerName, const std::s
 }
 
 bool ConnectByDefinition(CRttiClass& owner, const std::shared_ptr<CTriggerDef>& definition,
-                         const std::shared_ptr<CRttiClass>& target, std::string_view functionName, bool report,
-                         EConnect mode)
+                         const std::shared_ptr<CRttiClass>& target, std::string_view functionName,
+                         bool report, EConnect mode)
 {
     static const char* const kFunction = "ox::CRttiClass::ConnectTriggerTo";
     if (!definition || !owner.IsType(definition->GetScopeClass().get()))
@@ -271,20 +274,22 @@ bool CRttiClass::ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition
     return ConnectByDefinition(*this, definition, target, functionName, report, EConnect::Append);
 }
 
-bool CRttiClass::ConnectUniqueTriggerTo(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
+bool CRttiClass::ConnectUniqueTriggerTo(std::string_view triggerName,
+                                        const std::shared_ptr<CRttiClass>& target,
                                         std::string_view functionName, bool report)
 {
     return ConnectByName(*this, triggerName, target, functionName, report, EConnect::Unique);
 }
 
 bool CRttiClass::ConnectUniqueTriggerTo(const std::shared_ptr<CTriggerDef>& definition,
-                                        const std::shared_ptr<CRttiClass>& target, std::string_view functionName,
-                                        bool report)
+                                        const std::shared_ptr<CRttiClass>& target,
+                                        std::string_view functionName, bool report)
 {
     return ConnectByDefinition(*this, definition, target, functionName, report, EConnect::Unique);
 }
 
-bool CRttiClass::DisconnectTriggerFrom(std::string_view triggerName, const std::shared_ptr<CRttiClass>& target,
+bool CRttiClass::DisconnectTriggerFrom(std::string_view triggerName,
+                                       const std::shared_ptr<CRttiClass>& target,
                                        std::string_view functionName)
 {
     const CClassTypeInfo* type = GetTypeInfoRaw();
@@ -293,7 +298,8 @@ bool CRttiClass::DisconnectTriggerFrom(std::string_view triggerName, const std::
 }
 
 bool CRttiClass::DisconnectTriggerFrom(const std::shared_ptr<CTriggerDef>& definition,
-                                       const std::shared_ptr<CRttiClass>& target, std::string_view functionName)
+                                       const std::shared_ptr<CRttiClass>& target,
+                                       std::string_view functionName)
 {
     if (!definition || !IsType(definition->GetScopeClass().get()))
         return false;
@@ -312,8 +318,9 @@ bool CRttiClass::RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition)
     return definition && m_Triggers.RemoveTrigger(definition.get());
 }
 
-bool CRttiClass::DisconnectTriggers(const std::shared_ptr<CTriggerDef>& definition, std::string_view functionName,
-                                    const CRttiClass* target, bool (*filter)(const CFunctionDef&))
+bool CRttiClass::DisconnectTriggers(const std::shared_ptr<CTriggerDef>& definition,
+                                    std::string_view functionName, const CRttiClass* target,
+                                    bool (*filter)(const CFunctionDef&))
 {
     bool removed = false;
     for (std::shared_ptr<CTrigger> trigger = m_Triggers.GetFirst(); trigger; trigger = trigger->GetNext())

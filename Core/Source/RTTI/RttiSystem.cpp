@@ -107,7 +107,7 @@ SFunctionSignature MakeReservedSignature(uint8_t fill)
 {
     // Argument counts above 10 never occur in real signatures.
     SFunctionSignature signature;
-    std::memset(&signature, fill, sizeof(signature));
+    std::memset(static_cast<void*>(&signature), fill, sizeof(signature));
     return signature;
 }
 
@@ -136,7 +136,8 @@ struct CRTTISystem::SImpl
 
     // A found type answered by one rule: only classes; an expired class by
     // its pending replacement.
-    std::shared_ptr<CClassTypeInfo> Filter(const std::shared_ptr<CTypeInfo>& type, const CRTTISystem& registry) const
+    std::shared_ptr<CClassTypeInfo> Filter(const std::shared_ptr<CTypeInfo>& type,
+                                           const CRTTISystem& registry) const
     {
         std::shared_ptr<CClassTypeInfo> found = AsClass(type);
         if (!found)
@@ -242,7 +243,8 @@ bool CRTTISystem::_RegisterStaticTypes()
         }
     }
     // Script classes below the root.
-    std::function<uint16_t(CTypeInfo*)> countScriptClasses = [&](CTypeInfo* type) -> uint16_t {
+    std::function<uint16_t(CTypeInfo*)> countScriptClasses = [&](CTypeInfo* type) -> uint16_t
+    {
         uint16_t count = 0;
         for (CTypeInfo* child = type->m_pFirstChild; child; child = child->m_pNextSibling)
         {
@@ -368,7 +370,8 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type, bool ini
 void CRTTISystem::RenumberClasses()
 {
     int32_t counter = 0;
-    std::function<void(CTypeInfo*)> walk = [&](CTypeInfo* type) {
+    std::function<void(CTypeInfo*)> walk = [&](CTypeInfo* type)
+    {
         type->m_SubTypes = 0;
         type->m_TotalSubTypes = 0;
         for (CTypeInfo* child = type->m_pFirstChild; child; child = child->m_pNextSibling)
@@ -462,7 +465,8 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type, bool fu
     return true;
 }
 
-std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeByName(std::string_view name, bool searchScriptNames) const
+std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeByName(std::string_view name,
+                                                            bool searchScriptNames) const
 {
     const SImpl& impl = *m_Impl;
     if (std::shared_ptr<CTypeInfo> found = impl.Lookup(name))
@@ -492,7 +496,8 @@ std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeByName(std::string_view nam
 std::shared_ptr<CTypeInfo> CRTTISystem::FindAnyTypeByName(std::string_view name) const
 {
     const SImpl& impl = *m_Impl;
-    auto answer = [&](const std::shared_ptr<CTypeInfo>& type) -> std::shared_ptr<CTypeInfo> {
+    auto answer = [&](const std::shared_ptr<CTypeInfo>& type) -> std::shared_ptr<CTypeInfo>
+    {
         if (type && type->IsExpired())
             return FindInRegisterPending(type->GetName());
         return type;
@@ -591,8 +596,7 @@ std::shared_ptr<CFunctionType> CRTTISystem::GetFunctionType(const TypeReference&
     {
         return nullptr;
     }
-    SFunctionSignature signature;
-    std::memset(&signature, 0, sizeof(signature));
+    SFunctionSignature signature; // every member starts at zero
     signature.m_ArgsCount = count;
     signature.m_Return.m_Qualifier = returnType.m_Qualifier;
     signature.m_Return.m_TypeId = ret->GetUniqueID();
@@ -648,7 +652,8 @@ void CRTTISystem::LogInstancesInfo() const
             classes.push_back(cls);
     }
     std::stable_sort(classes.begin(), classes.end(),
-                     [](auto* a, auto* b) { return a->m_InstancesCount.load() > b->m_InstancesCount.load(); });
+                     [](auto* a, auto* b)
+                     { return a->m_InstancesCount.load() > b->m_InstancesCount.load(); });
     int index = 0;
     uint64_t totalCount = 0;
     uint64_t totalBytes = 0;

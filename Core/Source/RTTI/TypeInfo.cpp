@@ -17,8 +17,8 @@ CTypeInfo* g_InitListHead = nullptr;
 std::atomic<uint32_t> g_NextTypeId{1};
 } // namespace
 
-CTypeInfo::CTypeInfo(const STypeKey& key, uint16_t size, uint16_t alignment, ETypeInfoKind kind, uint32_t basicType,
-                     uint32_t variantKind)
+CTypeInfo::CTypeInfo(const STypeKey& key, uint16_t size, uint16_t alignment, ETypeInfoKind kind,
+                     uint32_t basicType, uint32_t variantKind)
     : m_VariantKind(variantKind), m_Name(key.m_Name, key.m_Length), m_Kind(kind), m_BasicType(basicType),
       m_Size(size), m_Alignment(alignment), m_UniqueID(g_NextTypeId.fetch_add(1))
 {
@@ -121,7 +121,8 @@ bool CTypeInfo::IsType(const CTypeInfo* type) const
     {
         return false;
     }
-    return type->m_ClassNumber - type->m_TotalSubTypes <= m_ClassNumber && m_ClassNumber <= type->m_ClassNumber;
+    return type->m_ClassNumber - type->m_TotalSubTypes <= m_ClassNumber &&
+           m_ClassNumber <= type->m_ClassNumber;
 }
 
 int CTypeInfo::GetInheritanceDistance(const CTypeInfo& base) const
@@ -181,8 +182,8 @@ CTypeInfo* CTypeInfo::GetInitListHead()
     return g_InitListHead;
 }
 
-std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_t alignment, uint32_t basicType,
-                                        uint32_t variantKind)
+std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_t alignment,
+                                        uint32_t basicType, uint32_t variantKind)
 {
     std::shared_ptr<CTypeInfo> type(
         new CTypeInfo(MakeTypeKey(name), size, alignment, ETypeInfoKind::EK_VALUE, basicType, variantKind));
@@ -192,8 +193,7 @@ std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_
 
 namespace
 {
-template <class T>
-constexpr uint16_t SizeOf()
+template <class T> constexpr uint16_t SizeOf()
 {
     if constexpr (std::is_void_v<T> || std::is_empty_v<T>)
         return 0;
@@ -201,8 +201,7 @@ constexpr uint16_t SizeOf()
         return static_cast<uint16_t>(sizeof(T));
 }
 
-template <class T>
-constexpr uint16_t AlignOf()
+template <class T> constexpr uint16_t AlignOf()
 {
     if constexpr (std::is_void_v<T> || std::is_empty_v<T>)
         return 0;
@@ -213,19 +212,17 @@ constexpr uint16_t AlignOf()
 
 // The basic value types: name, basic type number and the variant kind under
 // which fields and variants hold them. Sizes are the real ones of this build.
-#define OX_BASIC_TYPE(T, Name, BasicType, VariantKind)                                                               \
-    template <>                                                                                                      \
-    std::shared_ptr<CTypeInfo> GetTypeInfo<T>()                                                                      \
-    {                                                                                                                \
-        static const std::shared_ptr<CTypeInfo> type =                                                               \
-            MakeTypeInfo(Name, SizeOf<T>(), AlignOf<T>(), BasicType, VariantKind);                                   \
-        return type;                                                                                                 \
-    }                                                                                                                \
-    template <>                                                                                                      \
-    CTypeInfo* GetTypeInfoRaw<T>()                                                                                   \
-    {                                                                                                                \
-        static CTypeInfo* const raw = GetTypeInfo<T>().get();                                                        \
-        return raw;                                                                                                  \
+#define OX_BASIC_TYPE(T, Name, BasicType, VariantKind)                                                       \
+    template <> std::shared_ptr<CTypeInfo> GetTypeInfo<T>()                                                  \
+    {                                                                                                        \
+        static const std::shared_ptr<CTypeInfo> type =                                                       \
+            MakeTypeInfo(Name, SizeOf<T>(), AlignOf<T>(), BasicType, VariantKind);                           \
+        return type;                                                                                         \
+    }                                                                                                        \
+    template <> CTypeInfo* GetTypeInfoRaw<T>()                                                               \
+    {                                                                                                        \
+        static CTypeInfo* const raw = GetTypeInfo<T>().get();                                                \
+        return raw;                                                                                          \
     }
 
 OX_BASIC_TYPE(void, "void", BT_VOID, 0)
@@ -260,7 +257,8 @@ OX_BASIC_TYPE(std::string_view, "string_view", BT_NONE, 1)
 namespace
 {
 // Lists every basic type during static start-up, before registration.
-const bool g_BasicTypesListed = [] {
+const bool g_BasicTypesListed = []
+{
     GetTypeInfoRaw<void>();
     GetTypeInfoRaw<bool>();
     GetTypeInfoRaw<unsigned char>();

@@ -13,10 +13,7 @@ namespace
 {
 using GuidMap = std::map<VELL_GUID, VELL_GUID, VellGuidIdentityLess>;
 
-template <class T>
-void Remap(T&, const GuidMap&)
-{
-}
+template <class T> void Remap(T&, const GuidMap&) {}
 
 // The mapped record replaces the reference's (counter word included); either
 // way the cached target goes, so that the next lock looks the target up again.
@@ -29,16 +26,14 @@ void Remap(base_reference_ptr& reference, const GuidMap& map)
         reference.ClearCache();
 }
 
-template <class T>
-T Parse(std::string_view text)
+template <class T> T Parse(std::string_view text)
 {
     T value{};
     rtti::FromText(text, value);
     return value;
 }
 
-template <class T>
-bool InRange(const std::vector<T>& values, unsigned index)
+template <class T> bool InRange(const std::vector<T>& values, unsigned index)
 {
     return index < values.size();
 }
@@ -135,21 +130,13 @@ bool IValue::SetElement(unsigned, const void*)
 
 // --- CSimpleValue -----------------------------------------------------------------------
 
-template <class T>
-CSimpleValue<T>::CSimpleValue() : m_Value()
-{
-}
+template <class T> CSimpleValue<T>::CSimpleValue() : m_Value() {}
 
-template <class T>
-CSimpleValue<T>::CSimpleValue(const T& value) : m_Value(value)
-{
-}
+template <class T> CSimpleValue<T>::CSimpleValue(const T& value) : m_Value(value) {}
 
-template <class T>
-CSimpleValue<T>::~CSimpleValue() = default;
+template <class T> CSimpleValue<T>::~CSimpleValue() = default;
 
-template <class T>
-bool CSimpleValue<T>::SetValue(const void* source)
+template <class T> bool CSimpleValue<T>::SetValue(const void* source)
 {
     if (source == nullptr)
         return false;
@@ -157,33 +144,28 @@ bool CSimpleValue<T>::SetValue(const void* source)
     return true;
 }
 
-template <class T>
-void* CSimpleValue<T>::GetValuePtr()
+template <class T> void* CSimpleValue<T>::GetValuePtr()
 {
     return &m_Value;
 }
 
-template <class T>
-std::shared_ptr<IValue> CSimpleValue<T>::Clone() const
+template <class T> std::shared_ptr<IValue> CSimpleValue<T>::Clone() const
 {
     return std::make_shared<CSimpleValue<T>>(m_Value);
 }
 
-template <class T>
-void CSimpleValue<T>::RemapReferences(const GuidMap& map)
+template <class T> void CSimpleValue<T>::RemapReferences(const GuidMap& map)
 {
     Remap(m_Value, map);
 }
 
-template <class T>
-bool CSimpleValue<T>::FromString(const std::string& text)
+template <class T> bool CSimpleValue<T>::FromString(const std::string& text)
 {
     rtti::FromText(text, m_Value);
     return true;
 }
 
-template <class T>
-bool CSimpleValue<T>::ToString(std::string& out) const
+template <class T> bool CSimpleValue<T>::ToString(std::string& out) const
 {
     rtti::ToText(m_Value, out);
     return true;
@@ -191,19 +173,13 @@ bool CSimpleValue<T>::ToString(std::string& out) const
 
 // --- CVectorValue -----------------------------------------------------------------------
 
-template <class T>
-CVectorValue<T>::CVectorValue() = default;
+template <class T> CVectorValue<T>::CVectorValue() = default;
 
-template <class T>
-CVectorValue<T>::CVectorValue(const std::vector<T>& values) : m_Values(values)
-{
-}
+template <class T> CVectorValue<T>::CVectorValue(const std::vector<T>& values) : m_Values(values) {}
 
-template <class T>
-CVectorValue<T>::~CVectorValue() = default;
+template <class T> CVectorValue<T>::~CVectorValue() = default;
 
-template <class T>
-bool CVectorValue<T>::SetValue(const void* source)
+template <class T> bool CVectorValue<T>::SetValue(const void* source)
 {
     if (source == nullptr)
         return false;
@@ -211,27 +187,23 @@ bool CVectorValue<T>::SetValue(const void* source)
     return true;
 }
 
-template <class T>
-void* CVectorValue<T>::GetValuePtr()
+template <class T> void* CVectorValue<T>::GetValuePtr()
 {
     return &m_Values;
 }
 
-template <class T>
-std::shared_ptr<IValue> CVectorValue<T>::Clone() const
+template <class T> std::shared_ptr<IValue> CVectorValue<T>::Clone() const
 {
     return std::make_shared<CVectorValue<T>>(m_Values);
 }
 
-template <class T>
-void CVectorValue<T>::RemapReferences(const GuidMap& map)
+template <class T> void CVectorValue<T>::RemapReferences(const GuidMap& map)
 {
     for (T& value : m_Values)
         Remap(value, map);
 }
 
-template <class T>
-bool CVectorValue<T>::FromString(const std::string& text)
+template <class T> bool CVectorValue<T>::FromString(const std::string& text)
 {
     m_Values.clear();
     // The text ends at its first zero character.
@@ -249,8 +221,7 @@ bool CVectorValue<T>::FromString(const std::string& text)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::ToString(std::string& out) const
+template <class T> bool CVectorValue<T>::ToString(std::string& out) const
 {
     out.clear();
     std::string element;
@@ -264,8 +235,7 @@ bool CVectorValue<T>::ToString(std::string& out) const
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::GetElementString(unsigned index, std::string& out) const
+template <class T> bool CVectorValue<T>::GetElementString(unsigned index, std::string& out) const
 {
     if (!InRange(m_Values, index))
         return false;
@@ -273,15 +243,13 @@ bool CVectorValue<T>::GetElementString(unsigned index, std::string& out) const
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::PushBackString(const std::string& text)
+template <class T> bool CVectorValue<T>::PushBackString(const std::string& text)
 {
     m_Values.push_back(Parse<T>(text));
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::PopBack()
+template <class T> bool CVectorValue<T>::PopBack()
 {
     if (m_Values.empty())
         return false;
@@ -289,8 +257,7 @@ bool CVectorValue<T>::PopBack()
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::InsertEmpty(unsigned index)
+template <class T> bool CVectorValue<T>::InsertEmpty(unsigned index)
 {
     if (index > m_Values.size())
         return false;
@@ -298,8 +265,7 @@ bool CVectorValue<T>::InsertEmpty(unsigned index)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::InsertString(unsigned index, const std::string& text)
+template <class T> bool CVectorValue<T>::InsertString(unsigned index, const std::string& text)
 {
     if (index > m_Values.size())
         return false;
@@ -307,8 +273,7 @@ bool CVectorValue<T>::InsertString(unsigned index, const std::string& text)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::SetElementString(unsigned index, const std::string& text)
+template <class T> bool CVectorValue<T>::SetElementString(unsigned index, const std::string& text)
 {
     if (!InRange(m_Values, index))
         return false;
@@ -316,8 +281,7 @@ bool CVectorValue<T>::SetElementString(unsigned index, const std::string& text)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::Resize(unsigned count)
+template <class T> bool CVectorValue<T>::Resize(unsigned count)
 {
     // The count may come from an editor or a file; a count that cannot be
     // allocated fails the operation instead of ending the process.
@@ -334,8 +298,7 @@ bool CVectorValue<T>::Resize(unsigned count)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::Erase(unsigned index)
+template <class T> bool CVectorValue<T>::Erase(unsigned index)
 {
     if (!InRange(m_Values, index))
         return false;
@@ -343,8 +306,7 @@ bool CVectorValue<T>::Erase(unsigned index)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::MoveForward(unsigned index)
+template <class T> bool CVectorValue<T>::MoveForward(unsigned index)
 {
     if (size_t(index) + 1 >= m_Values.size())
         return false;
@@ -352,8 +314,7 @@ bool CVectorValue<T>::MoveForward(unsigned index)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::MoveBack(unsigned index)
+template <class T> bool CVectorValue<T>::MoveBack(unsigned index)
 {
     if (index == 0 || !InRange(m_Values, index))
         return false;
@@ -361,14 +322,12 @@ bool CVectorValue<T>::MoveBack(unsigned index)
     return true;
 }
 
-template <class T>
-unsigned CVectorValue<T>::GetSize() const
+template <class T> unsigned CVectorValue<T>::GetSize() const
 {
     return static_cast<unsigned>(m_Values.size());
 }
 
-template <class T>
-bool CVectorValue<T>::GetElement(unsigned index, void* out) const
+template <class T> bool CVectorValue<T>::GetElement(unsigned index, void* out) const
 {
     if (out == nullptr || !InRange(m_Values, index))
         return false;
@@ -376,8 +335,7 @@ bool CVectorValue<T>::GetElement(unsigned index, void* out) const
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::PushBack(const void* element)
+template <class T> bool CVectorValue<T>::PushBack(const void* element)
 {
     if (element == nullptr)
         return false;
@@ -385,8 +343,7 @@ bool CVectorValue<T>::PushBack(const void* element)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::Insert(unsigned index, const void* element)
+template <class T> bool CVectorValue<T>::Insert(unsigned index, const void* element)
 {
     if (element == nullptr || index > m_Values.size())
         return false;
@@ -394,8 +351,7 @@ bool CVectorValue<T>::Insert(unsigned index, const void* element)
     return true;
 }
 
-template <class T>
-bool CVectorValue<T>::SetElement(unsigned index, const void* element)
+template <class T> bool CVectorValue<T>::SetElement(unsigned index, const void* element)
 {
     if (element == nullptr || !InRange(m_Values, index))
         return false;
@@ -405,8 +361,8 @@ bool CVectorValue<T>::SetElement(unsigned index, const void* element)
 
 #define OX_INSTANTIATE_SIMPLE_VALUE(T) template class CSimpleValue<T>;
 #define OX_INSTANTIATE_VECTOR_VALUE(T) template class CVectorValue<T>;
-OX_RTTI_VECTOR_ELEMENT_TYPES(OX_INSTANTIATE_SIMPLE_VALUE)
-OX_RTTI_VECTOR_ELEMENT_TYPES(OX_INSTANTIATE_VECTOR_VALUE)
+OX_RTTI_ELEMENT_TYPES(OX_INSTANTIATE_SIMPLE_VALUE)
+OX_RTTI_ELEMENT_TYPES(OX_INSTANTIATE_VECTOR_VALUE)
 template class CSimpleValue<bool>;
 template class CSimpleValue<CConstClassTypeInfoWeakPtr>;
 } // namespace ox

@@ -10,9 +10,11 @@ namespace ox
 {
 namespace
 {
+// A null text is the empty text; the kernel parsers are never handed a null
+// pointer, not even with length 0.
 std::string_view View(const char* text, size_t length)
 {
-    return text != nullptr ? std::string_view(text, length) : std::string_view();
+    return text != nullptr ? std::string_view(text, length) : std::string_view("", 0);
 }
 
 // A component of a composite text must hold something besides blanks: the
@@ -29,8 +31,7 @@ bool HasContent(std::string_view text)
 
 // Cuts the first count ':'-separated pieces off text; whatever follows the
 // last of them is ignored. False when the text has fewer pieces.
-template <size_t N>
-bool SplitComponents(std::string_view text, std::string_view (&pieces)[N])
+template <size_t N> bool SplitComponents(std::string_view text, std::string_view (&pieces)[N])
 {
     for (size_t i = 0; i < N; ++i)
     {
@@ -51,8 +52,7 @@ bool SplitComponents(std::string_view text, std::string_view (&pieces)[N])
 }
 
 // Parses N ':'-separated floats; out is written only when all of them parse.
-template <size_t N>
-bool ParseFloats(std::string_view text, float (&out)[N])
+template <size_t N> bool ParseFloats(std::string_view text, float (&out)[N])
 {
     std::string_view pieces[N];
     if (!SplitComponents(text, pieces))
@@ -68,8 +68,7 @@ bool ParseFloats(std::string_view text, float (&out)[N])
     return true;
 }
 
-template <size_t N>
-bool ParseInts(std::string_view text, int32_t (&out)[N])
+template <size_t N> bool ParseInts(std::string_view text, int32_t (&out)[N])
 {
     std::string_view pieces[N];
     if (!SplitComponents(text, pieces))

@@ -18,8 +18,7 @@ namespace
 {
 // Reads a fixed number of values; the target is written only when every one
 // of them arrived, so a cut-off stream leaves the previous value.
-template <class Scalar, size_t N>
-uint32_t ReadScalars(IStreamReader& reader, Scalar (&out)[N])
+template <class Scalar, size_t N> uint32_t ReadScalars(IStreamReader& reader, Scalar (&out)[N])
 {
     Scalar values[N];
     uint32_t total = 0;
@@ -34,8 +33,7 @@ uint32_t ReadScalars(IStreamReader& reader, Scalar (&out)[N])
     return total;
 }
 
-template <size_t N>
-uint32_t WriteFloats(IStreamWriter& writer, const float (&values)[N])
+template <size_t N> uint32_t WriteFloats(IStreamWriter& writer, const float (&values)[N])
 {
     uint32_t total = 0;
     for (float value : values)
@@ -567,8 +565,8 @@ void FromText(std::string_view text, color& value)
 
 uint32_t WriteBinary(IStreamWriter& writer, const color& value)
 {
-    const uint32_t word = ColorChannel(value.a) << 24 | ColorChannel(value.r) << 16 | ColorChannel(value.g) << 8 |
-                          ColorChannel(value.b);
+    const uint32_t word = ColorChannel(value.a) << 24 | ColorChannel(value.r) << 16 |
+                          ColorChannel(value.g) << 8 | ColorChannel(value.b);
     return writer.Write(word);
 }
 
@@ -577,7 +575,8 @@ uint32_t ReadBinary(IStreamReader& reader, color& value)
     uint32_t word = 0;
     const uint32_t got = reader.Read(word);
     if (got == sizeof(word))
-        value = color{ChannelValue(word, 16), ChannelValue(word, 8), ChannelValue(word, 0), ChannelValue(word, 24)};
+        value = color{ChannelValue(word, 16), ChannelValue(word, 8), ChannelValue(word, 0),
+                      ChannelValue(word, 24)};
     return got;
 }
 
@@ -763,7 +762,8 @@ uint32_t ReadBinary(IStreamReader& reader, CConstClassTypeInfoWeakPtr& value)
         return got;
     FromText(name, value);
     if (value.expired())
-        OX_LOG_WARNING("ox::rtti::ReadBinary", 0, "Class pointer to unknown class '%s' is empty.", name.c_str());
+        OX_LOG_WARNING("ox::rtti::ReadBinary", 0, "Class pointer to unknown class '%s' is empty.",
+                       name.c_str());
     return got;
 }
 

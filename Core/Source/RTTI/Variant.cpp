@@ -12,13 +12,11 @@ namespace ox
 {
 namespace
 {
-template <class T>
-constexpr bool kIsNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+template <class T> constexpr bool kIsNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 // Truncates toward zero. Values beyond the target's range saturate and NaN
 // gives 0, where the language would leave the conversion undefined.
-template <class I>
-I SaturatingTruncate(double value)
+template <class I> I SaturatingTruncate(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -36,8 +34,7 @@ I SaturatingTruncate(double value)
 // The language's conversions between numbers: integers keep their low bits or
 // extend by their own signedness; floating-point values truncate toward zero,
 // to types narrower than int through int.
-template <class D, class S>
-D NumberCast(S value)
+template <class D, class S> D NumberCast(S value)
 {
     if constexpr (std::is_floating_point_v<S> && std::is_integral_v<D>)
     {
@@ -60,8 +57,7 @@ CConstClassTypeInfoPtr FindClass(std::string_view name)
 
 // Reads source as a D: the conversion table of the variants. False, with
 // target untouched, when S offers no conversion to D.
-template <class S, class D>
-bool Convert(const S& source, D& target)
+template <class S, class D> bool Convert(const S& source, D& target)
 {
     if constexpr (std::is_same_v<S, std::string>)
     {
@@ -111,8 +107,7 @@ bool Convert(const S& source, D& target)
     }
 }
 
-template <class V>
-bool CopyVariant(const V& variant, void* storage, unsigned size)
+template <class V> bool CopyVariant(const V& variant, void* storage, unsigned size)
 {
     if (size < sizeof(V))
         return false;
@@ -138,104 +133,87 @@ bool CVariant::IsValid() const
 
 // --- CVariantImpl -------------------------------------------------------------------------
 
-template <class T>
-CVariantImpl<T>::CVariantImpl(const T* value) : CVariant(value)
-{
-}
+template <class T> CVariantImpl<T>::CVariantImpl(const T* value) : CVariant(value) {}
 
-template <class T>
-CVariantImpl<T>::CVariantImpl(const CVariantImpl& other) : CVariant(other.m_pValue)
-{
-}
+template <class T> CVariantImpl<T>::CVariantImpl(const CVariantImpl& other) : CVariant(other.m_pValue) {}
 
-template <class T>
-CVariantImpl<T>::~CVariantImpl() = default;
+template <class T> CVariantImpl<T>::~CVariantImpl() = default;
 
-#define OX_RTTI_DEFINE_CAST(D)                                                                                       \
-    template <class T>                                                                                               \
-    bool CVariantImpl<T>::Cast(D& out) const                                                                         \
-    {                                                                                                                \
-        return GetValue() != nullptr && Convert(*GetValue(), out);                                                   \
+#define OX_RTTI_DEFINE_CAST(D)                                                                               \
+    template <class T> bool CVariantImpl<T>::Cast(D& out) const                                              \
+    {                                                                                                        \
+        return GetValue() != nullptr && Convert(*GetValue(), out);                                           \
     }
 OX_RTTI_CAST_TARGETS(OX_RTTI_DEFINE_CAST)
 #undef OX_RTTI_DEFINE_CAST
 
-template <class T>
-std::shared_ptr<CVariant> CVariantImpl<T>::Clone() const
+template <class T> std::shared_ptr<CVariant> CVariantImpl<T>::Clone() const
 {
     if (GetValue() == nullptr)
         return nullptr;
     return std::make_shared<CVariantValImpl<T>>(*GetValue());
 }
 
-template <class T>
-bool CVariantImpl<T>::CopyTo(void* storage, unsigned size) const
+template <class T> bool CVariantImpl<T>::CopyTo(void* storage, unsigned size) const
 {
     return CopyVariant(*this, storage, size);
 }
 
 // --- CVariantValImpl ------------------------------------------------------------------------
 
-template <class T>
-CVariantValImpl<T>::CVariantValImpl(const T& value) : CVariantImpl<T>(&m_Own), m_Own(value)
+template <class T> CVariantValImpl<T>::CVariantValImpl(const T& value) : CVariantImpl<T>(&m_Own), m_Own(value)
 {
 }
 
 template <class T>
-CVariantValImpl<T>::CVariantValImpl(const CVariantValImpl& other) : CVariantImpl<T>(&m_Own), m_Own(other.m_Own)
+CVariantValImpl<T>::CVariantValImpl(const CVariantValImpl& other)
+    : CVariantImpl<T>(&m_Own), m_Own(other.m_Own)
 {
 }
 
-template <class T>
-CVariantValImpl<T>::~CVariantValImpl() = default;
+template <class T> CVariantValImpl<T>::~CVariantValImpl() = default;
 
-template <class T>
-bool CVariantValImpl<T>::CopyTo(void* storage, unsigned size) const
+template <class T> bool CVariantValImpl<T>::CopyTo(void* storage, unsigned size) const
 {
     return CopyVariant(*this, storage, size);
 }
 
 // --- CFlagVariantImpl ---------------------------------------------------------------------------
 
-template <class T>
-CFlagVariantImpl<T>::CFlagVariantImpl(const T* word, T mask) : CVariant(word), m_Mask(mask)
+template <class T> CFlagVariantImpl<T>::CFlagVariantImpl(const T* word, T mask) : CVariant(word), m_Mask(mask)
 {
 }
 
 template <class T>
-CFlagVariantImpl<T>::CFlagVariantImpl(const CFlagVariantImpl& other) : CVariant(other.m_pValue), m_Mask(other.m_Mask)
+CFlagVariantImpl<T>::CFlagVariantImpl(const CFlagVariantImpl& other)
+    : CVariant(other.m_pValue), m_Mask(other.m_Mask)
 {
 }
 
-template <class T>
-CFlagVariantImpl<T>::~CFlagVariantImpl() = default;
+template <class T> CFlagVariantImpl<T>::~CFlagVariantImpl() = default;
 
-template <class T>
-bool CFlagVariantImpl<T>::IsSet() const
+template <class T> bool CFlagVariantImpl<T>::IsSet() const
 {
     return (*static_cast<const T*>(m_pValue) & m_Mask) != 0;
 }
 
 // The bit reads as the number 1 or 0: numbers, bool and the text "1" or "0".
-#define OX_RTTI_DEFINE_CAST(D)                                                                                       \
-    template <class T>                                                                                               \
-    bool CFlagVariantImpl<T>::Cast(D& out) const                                                                     \
-    {                                                                                                                \
-        return m_pValue != nullptr && Convert(IsSet() ? 1 : 0, out);                                                 \
+#define OX_RTTI_DEFINE_CAST(D)                                                                               \
+    template <class T> bool CFlagVariantImpl<T>::Cast(D& out) const                                          \
+    {                                                                                                        \
+        return m_pValue != nullptr && Convert(IsSet() ? 1 : 0, out);                                         \
     }
 OX_RTTI_CAST_TARGETS(OX_RTTI_DEFINE_CAST)
 #undef OX_RTTI_DEFINE_CAST
 
-template <class T>
-std::shared_ptr<CVariant> CFlagVariantImpl<T>::Clone() const
+template <class T> std::shared_ptr<CVariant> CFlagVariantImpl<T>::Clone() const
 {
     if (m_pValue == nullptr)
         return nullptr;
     return std::make_shared<CVariantValImpl<bool>>(IsSet());
 }
 
-template <class T>
-bool CFlagVariantImpl<T>::CopyTo(void* storage, unsigned size) const
+template <class T> bool CFlagVariantImpl<T>::CopyTo(void* storage, unsigned size) const
 {
     return CopyVariant(*this, storage, size);
 }
@@ -244,10 +222,10 @@ bool CFlagVariantImpl<T>::CopyTo(void* storage, unsigned size) const
 
 CInvalidVariantImpl::~CInvalidVariantImpl() = default;
 
-#define OX_RTTI_DEFINE_CAST(D)                                                                                       \
-    bool CInvalidVariantImpl::Cast(D&) const                                                                         \
-    {                                                                                                                \
-        return false;                                                                                                \
+#define OX_RTTI_DEFINE_CAST(D)                                                                               \
+    bool CInvalidVariantImpl::Cast(D&) const                                                                 \
+    {                                                                                                        \
+        return false;                                                                                        \
     }
 OX_RTTI_CAST_TARGETS(OX_RTTI_DEFINE_CAST)
 #undef OX_RTTI_DEFINE_CAST
@@ -288,12 +266,12 @@ void VariantStorage::Destroy()
     }
 }
 
-#define OX_RTTI_INSTANTIATE_VARIANT(T)                                                                               \
-    template class CVariantImpl<T>;                                                                                  \
-    template class CVariantValImpl<T>;                                                                               \
-    static_assert(sizeof(CVariantValImpl<T>) <= VariantStorage::kSize &&                                             \
+#define OX_RTTI_INSTANTIATE_VARIANT(T)                                                                       \
+    template class CVariantImpl<T>;                                                                          \
+    template class CVariantValImpl<T>;                                                                       \
+    static_assert(sizeof(CVariantValImpl<T>) <= VariantStorage::kSize &&                                     \
                   alignof(CVariantValImpl<T>) <= VariantStorage::kAlignment);
-OX_RTTI_VARIANT_TYPES(OX_RTTI_INSTANTIATE_VARIANT)
+OX_RTTI_VALUE_TYPES(OX_RTTI_INSTANTIATE_VARIANT)
 #undef OX_RTTI_INSTANTIATE_VARIANT
 template class CFlagVariantImpl<unsigned int>;
 template class CFlagVariantImpl<unsigned short>;

@@ -108,7 +108,10 @@ bool ParseInteger(std::string_view text, int64_t& value, bool& wasHex)
 
     char buffer[21];
     const size_t taken = std::min<size_t>(text.size(), 20);
-    std::memcpy(buffer, text.data(), taken);
+    if (taken > 0)
+    {
+        std::memcpy(buffer, text.data(), taken);
+    }
     buffer[taken] = '\0';
 
     char* end = nullptr;
@@ -138,7 +141,10 @@ template <typename T, typename Convert> bool ParseReal(std::string_view text, T&
     }
     else
     {
-        std::memcpy(stackBuffer, text.data(), text.size());
+        if (!text.empty())
+        {
+            std::memcpy(stackBuffer, text.data(), text.size());
+        }
         stackBuffer[text.size()] = '\0';
     }
 

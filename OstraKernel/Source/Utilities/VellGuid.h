@@ -81,7 +81,8 @@ struct VellGuidIdentityHash
     {
         uint64_t low = 0;
         std::memcpy(&low, guid.m_guid.Data4, sizeof(low));
-        uint64_t high = (uint64_t(guid.m_guid.Data1) << 32) | (uint64_t(guid.m_guid.Data2) << 16) | guid.m_guid.Data3;
+        uint64_t high =
+            (uint64_t(guid.m_guid.Data1) << 32) | (uint64_t(guid.m_guid.Data2) << 16) | guid.m_guid.Data3;
         return static_cast<size_t>(low ^ (high * 0x9E3779B97F4A7C15ull));
     }
 };
