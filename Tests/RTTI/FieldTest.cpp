@@ -13,6 +13,7 @@
 #include "RTTI/Value.h"
 #include "RTTI/ValueText.h"
 #include "RTTI/Variant.h"
+#include "AllTypesObject.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,40 +23,6 @@
 
 namespace ox
 {
-class CFieldTestAll : public CRttiClass
-{
-    OX_RTTI_CLASS(CFieldTestAll, CRttiClass)
-public:
-    bool m_Bool = false;
-    char m_Char = 0;
-    unsigned char m_Byte = 0;
-    short m_Short = 0;
-    unsigned short m_UShort = 0;
-    int m_Int = 0;
-    unsigned int m_UInt = 0;
-    int64_t m_Int64 = 0;
-    uint64_t m_UInt64 = 0;
-    float m_Float = 0;
-    double m_Double = 0;
-    std::string m_String;
-    VELL_GUID m_Guid;
-    vec2 m_Vec2;
-    vec2i m_Vec2i;
-    vec3 m_Vec3;
-    color m_Color;
-    quaternion m_Quaternion;
-    matrix3 m_Matrix3;
-    matrix4 m_Matrix4;
-    reference_ptr<CFieldTestAll> m_Ref;
-    std::vector<int> m_Ints;
-    std::vector<std::string> m_Strings;
-    std::vector<float> m_Floats;
-    std::vector<reference_ptr<CFieldTestAll>> m_Refs;
-    std::string m_FileName;
-    uint32_t m_Flags = 0;
-    vec2* m_pLinked = nullptr;
-};
-
 OX_RTTI_IMPLEMENT(CFieldTestAll, "CFieldTestAll", 0)
 
 bool CFieldTestAll::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)

@@ -116,11 +116,13 @@ bool CTrigTestStranger::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& t
 
 namespace
 {
+// One counter for every class, so that no two objects share a GUID.
+uint32_t g_ObjectCounter = 0;
+
 template <class T> std::shared_ptr<T> Create(const std::string& name)
 {
-    static uint32_t s_Counter = 0;
     VELL_GUID guid;
-    guid.m_guid.Data1 = ++s_Counter;
+    guid.m_guid.Data1 = ++g_ObjectCounter;
     guid.m_guid.Data2 = 0x7416; // this file's objects
     auto object = std::static_pointer_cast<T>(T::GetStaticTypeInfo()->CreateInstance(guid, name));
     if (object)

@@ -144,6 +144,13 @@ public:
     uint64_t GetPathHash() const { return m_PathHash; }
     const GUID& GetGUID() const { return m_GUID; }
     uint16_t GetIndex() const { return m_Index; }
+    // The process-wide id that binary files name the field by (0xFFFF before
+    // the field is added to its class).
+    uint16_t GetUniqueID() const { return m_UniqueID; }
+    // The type code that saved data records for the field: the basic type
+    // number, plus 0x80 for vectors, so that every change of the binary form
+    // is detected.
+    uint32_t GetSavedTypeCode() const { return m_BasicType | (IsVector() ? 0x80u : 0u); }
     bool IsScriptField() const { return (m_ScriptMarks & 1) != 0; }
     int8_t GetPrecision() const { return m_Precision; }
     float GetStep() const { return m_Step; }
@@ -206,6 +213,7 @@ protected:
     uint64_t m_PathHash = 0;
     GUID m_GUID;
     uint16_t m_Index = 0;
+    uint16_t m_UniqueID = 0xFFFF;
     uint16_t m_ScriptMarks = 0;
     int8_t m_Precision = -1;
     uint8_t m_BitUsageVTBLIndex = 255;

@@ -141,6 +141,11 @@ public:
     std::shared_ptr<CScriptEventDef> GetScriptEvent(size_t index) const;
     std::shared_ptr<CScriptEventDef> FindScriptEvent(std::string_view name) const;
 
+    // How many ids of each member kind the process gave out: ids stay below.
+    static uint32_t GetFieldIdCount();
+    static uint32_t GetFunctionIdCount();
+    static uint32_t GetTriggerIdCount();
+
     // The n-th direct subclass (registration order reversed); empty past the end.
     std::shared_ptr<CClassTypeInfo> GetSubClass(size_t index) const;
 

@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +28,13 @@ class CFunctionDef;
 class CFunctionType;
 class CTrigger;
 class CTriggerDef;
+class CGameSaver;
+class CGameLoader;
+class CGameTextSaver;
+class IXMLNode;
+class IStreamReader;
+class IStreamWriter;
+struct VellGuidIdentityLess;
 
 // Kind and state bits of the state flags word.
 enum EObjectStateFlags : uint32_t
@@ -38,6 +47,21 @@ enum EObjectStateFlags : uint32_t
     OSF_OBJECT_2D = 0x20000,
     OSF_VISIBLE_OBJECT = 0x40000,
     OSF_WIDGET = 0x80000,
+};
+
+// What loaders hand to every object they load: the counter word that the
+// loading hierarchy stamps into the GUIDs it resolves, the replacer of
+// GUIDs that were already taken, and for XML the chooser of a multi-valued
+// property's group (the list of groups in document order -> index or -1).
+struct SLoadContext
+{
+    uint32_t m_CounterWord = 0;
+    const std::map<VELL_GUID, VELL_GUID, VellGuidIdentityLess>* m_GuidReplacer = nullptr;
+    std::function<int(const std::vector<std::string_view>&)> m_GroupChooser;
+
+    // The GUID as this load sees it: replaced when the replacer holds it, with
+    // the load's counter word.
+    VELL_GUID Resolve(const VELL_GUID& stored) const;
 };
 
 // Results of firing a trigger.
@@ -161,8 +185,39 @@ public:
                             const CRttiClass* target, bool (*filter)(const CFunctionDef&) = nullptr);
 
     // The declared field that now takes a stored property the class no longer
-    // declares; empty in the base.
-    virtual std::shared_ptr<CClassField> GetNullObject(std::string_view name, std::string_view group);
+    // declares; empty in the base. Setting replaceWhole makes the text replace a
+    // vector field's whole value instead of being appended as one element.
+    virtual std::shared_ptr<CClassField> GetNullObject(std::string_view name, std::string_view group,
+                                                       bool& replaceWhole);
+    // A stored XML property that neither the class nor GetNullObject knows;
+    // ignored in the base.
+    virtual int LoadMissingField(std::string_view name, std::string_view group, const std::string& value);
+
+    // Saving and loading the object's fields, bool-fields word, trigger
+    // connections and custom data. Fields equal to the class's default object
+    // are left out unless they carry flag 0x2000.
+    // The binary chunked form (one class chunk).
+    virtual bool Save(CGameSaver& saver);
+    virtual bool Load(CGameLoader& loader, const SLoadContext& context);
+    // The direct stream form (one self-describing record); bytes receives the
+    // record's length.
+    virtual bool Save(IStreamWriter& writer, uint32_t& bytes);
+    virtual bool Load(IStreamReader& reader, const SLoadContext& context, uint32_t& bytes);
+    // The XML form, into and from the object's "SCHEMA" element; saver may be
+    // null (no dictionary is gathered then).
+    virtual bool Save(IXMLNode& node, CGameTextSaver* saver);
+    virtual bool Load(IXMLNode& node, const SLoadContext& context);
+    // One field record of the chunked form.
+    bool SaveField(CGameSaver& saver, CClassField& field);
+    bool LoadField(CGameLoader& loader);
+    // The fields of the class that a save writes: the stored ones that differ
+    // from the default object or must always be saved.
+    std::vector<CClassField*> CollectFieldsToSave(bool binary) const;
+
+    // Custom data: a class that has some overrides all three.
+    virtual bool HasCustomData(bool binary) const;
+    virtual bool SaveCustomData(IStreamWriter& writer);
+    virtual bool LoadCustomData(IStreamReader& reader, const SLoadContext& context);
 
     // Logs the object's identity, class and flags.
     virtual void log(const char* text);

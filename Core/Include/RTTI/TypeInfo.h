@@ -129,6 +129,8 @@ public:
     static void AddToInitList(CTypeInfo* type);
     static void RemoveFromInitList(CTypeInfo* type);
     static CTypeInfo* GetInitListHead();
+    // How many type ids the process gave out: every id is below.
+    static uint32_t GetTypeIdCount();
     CTypeInfo* GetNextInInitList() const { return m_pNextInInitList; }
 
 protected:

@@ -24,6 +24,7 @@ std::string g_DefaultCategory;
 // binary member dictionary. They stay below 0xFFFF, the "no id" mark.
 std::atomic<uint32_t> g_NextFunctionId{0};
 std::atomic<uint32_t> g_NextTriggerId{0};
+std::atomic<uint32_t> g_NextFieldId{0};
 
 bool TakeUniqueId(std::atomic<uint32_t>& counter, uint16_t& id)
 {
@@ -466,6 +467,10 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     {
         return nullptr;
     }
+    if (!TakeUniqueId(g_NextFieldId, field->m_UniqueID))
+    {
+        return nullptr;
+    }
     if (m_ClassFlags & CF_FIELDS_FLAG_0x20)
     {
         field->m_Flags |= CFF_0x20;
@@ -767,6 +772,21 @@ std::shared_ptr<CScriptEventDef> CClassTypeInfo::FindScriptEvent(std::string_vie
 {
     const auto* found = m_Members->m_EventMap.Find(name);
     return found ? *found : nullptr;
+}
+
+uint32_t CClassTypeInfo::GetFieldIdCount()
+{
+    return std::min<uint32_t>(g_NextFieldId.load(), 0xFFFF);
+}
+
+uint32_t CClassTypeInfo::GetFunctionIdCount()
+{
+    return std::min<uint32_t>(g_NextFunctionId.load(), 0xFFFF);
+}
+
+uint32_t CClassTypeInfo::GetTriggerIdCount()
+{
+    return std::min<uint32_t>(g_NextTriggerId.load(), 0xFFFF);
 }
 
 std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetSubClass(size_t index) const

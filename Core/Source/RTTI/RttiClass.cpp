@@ -222,9 +222,68 @@ bool CRttiClass::GetGuidProperty(std::string_view group, std::string_view name, 
     return ReadProperty(*this, group, name, out);
 }
 
-std::shared_ptr<CClassField> CRttiClass::GetNullObject(std::string_view, std::string_view)
+std::shared_ptr<CClassField> CRttiClass::GetNullObject(std::string_view, std::string_view, bool&)
 {
     return nullptr;
+}
+
+int CRttiClass::LoadMissingField(std::string_view, std::string_view, const std::string&)
+{
+    return 0;
+}
+
+bool CRttiClass::HasCustomData(bool) const
+{
+    return false;
+}
+
+bool CRttiClass::SaveCustomData(IStreamWriter&)
+{
+    return true;
+}
+
+bool CRttiClass::LoadCustomData(IStreamReader&, const SLoadContext&)
+{
+    return true;
+}
+
+std::vector<CClassField*> CRttiClass::CollectFieldsToSave(bool binary) const
+{
+    std::vector<CClassField*> fields;
+    CClassTypeInfo* type = GetTypeInfoRaw();
+    if (!type)
+    {
+        return fields;
+    }
+    const CRttiClass* defaults = type->GetDefaultObject();
+    const auto& candidates = binary ? type->GetStoredFields() : type->GetFields();
+    fields.reserve(candidates.size());
+    for (const auto& field : candidates)
+    {
+        if (binary && !field->IsBinStorageAllowed())
+        {
+            OX_ASSERT(field->IsBinStorageAllowed());
+            continue;
+        }
+        if (!binary && (field->GetFlags() & CFF_NO_XML))
+            continue;
+        if ((field->GetFlags() & CFF_ALWAYS_SAVE) || !defaults || !field->IsValueEqual(this, defaults))
+            fields.push_back(field.get());
+    }
+    return fields;
+}
+
+VELL_GUID SLoadContext::Resolve(const VELL_GUID& stored) const
+{
+    VELL_GUID guid = stored;
+    if (m_GuidReplacer)
+    {
+        auto it = m_GuidReplacer->find(stored);
+        if (it != m_GuidReplacer->end())
+            guid = it->second;
+    }
+    guid.m_word = m_CounterWord;
+    return guid;
 }
 
 void CRttiClass::log(const char* text)

@@ -182,6 +182,11 @@ CTypeInfo* CTypeInfo::GetInitListHead()
     return g_InitListHead;
 }
 
+uint32_t CTypeInfo::GetTypeIdCount()
+{
+    return g_NextTypeId.load();
+}
+
 std::shared_ptr<CTypeInfo> MakeTypeInfo(const char* name, uint16_t size, uint16_t alignment,
                                         uint32_t basicType, uint32_t variantKind)
 {
