@@ -1,0 +1,163 @@
+// Binary save and load of many objects (about 15 fields and 2 connections
+// each), against a plain copy of the same bytes (the floor).
+
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
+#include "RTTI/ClassFieldImpl.h"
+#include "RTTI/FunctionTypeInfoImpl.h"
+#include "RTTI/GameSerialize.h"
+#include "RTTI/ObjectTable.h"
+#include "RTTI/RttiCommon.h"
+#include "RTTI/TriggerDefImpl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace ox
+{
+class CBenchSaved : public CRttiClass
+{
+    OX_RTTI_CLASS(CBenchSaved, CRttiClass)
+public:
+    int m_A = 0, m_B = 0, m_C = 0, m_D = 0;
+    float m_E = 0, m_F = 0, m_G = 0;
+    std::string m_Name, m_Path;
+    vec2 m_Position, m_Scale;
+    color m_Color;
+    VELL_GUID m_Link;
+    std::vector<int> m_List;
+    bool m_Flag = false;
+    void Ping() {}
+};
+
+OX_RTTI_IMPLEMENT(CBenchSaved, "CBenchSaved", 0)
+
+bool CBenchSaved::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_A, "", "A"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_B, "", "B"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_C, "", "C"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_D, "", "D"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_E, "", "E"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_F, "", "F"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_G, "", "G"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Name, "", "Name"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Path, "", "Path"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Position, "Transform", "Position"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Scale, "Transform", "Scale"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Color, "", "Color"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Link, "", "Link"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_List, "", "List"));
+    type->AddField(OX_RTTI_FIELD(type, CBenchSaved, m_Flag, "", "Flag"));
+    type->AddFunction(MakeFunctionDef("Ping", &CBenchSaved::Ping, FF_CONSOLE));
+    type->AddTriggerDef(MakeTriggerDef<void()>("OnPing"));
+    return true;
+}
+
+namespace
+{
+std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
+{
+    static const bool registered = CRTTISystem::Get()->_RegisterStaticTypes();
+    (void)registered;
+    std::vector<std::shared_ptr<CRttiClass>> objects;
+    objects.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        VELL_GUID guid;
+        guid.m_guid.Data1 = uint32_t(i + 1);
+        guid.m_guid.Data2 = 0xBE;
+        auto object =
+            std::static_pointer_cast<CBenchSaved>(CBenchSaved::GetStaticTypeInfo()->CreateInstance(guid, ""));
+        object->m_A = int(i);
+        object->m_B = 2;
+        object->m_C = 3;
+        object->m_D = 4;
+        object->m_E = 0.5f;
+        object->m_F = 1.5f;
+        object->m_G = 2.5f;
+        object->m_Name = "object_" + std::to_string(i);
+        object->m_Path = "scenes\\room\\object.png";
+        object->m_Position = {float(i), 2};
+        object->m_Scale = {1, 1};
+        object->m_Color = {1, 1, 1, 1};
+        object->m_Link = guid;
+        object->m_List = {1, 2, 3};
+        object->m_Flag = true;
+        ObjectTable::Register(*object);
+        objects.push_back(object);
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        objects[i]->ConnectTriggerTo("OnPing", objects[(i + 1) % count], "Ping", false);
+        objects[i]->ConnectTriggerTo("OnPing", objects[(i + 2) % count], "Ping", false);
+    }
+    return objects;
+}
+
+std::shared_ptr<MemoryStream> SaveAll(const std::vector<std::shared_ptr<CRttiClass>>& objects)
+{
+    auto stream = Util::CreateMemoryStream();
+    CGameSaver saver;
+    saver.InitSaver(Util::CreateStreamWriter(stream, false));
+    saver.BeginChunk(SAVEGAME_CHUNK_ID, 0, false);
+    for (const auto& object : objects)
+        object->Save(saver);
+    saver.EndChunk();
+    saver.CloseSave();
+    return stream;
+}
+
+void BinarySave(benchmark::State& state)
+{
+    const auto objects = MakeObjects(size_t(state.range(0)));
+    uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes += SaveAll(objects)->GetSize();
+    state.counters["objects/s"] =
+        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(BinarySave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BinaryLoad(benchmark::State& state)
+{
+    const auto objects = MakeObjects(size_t(state.range(0)));
+    const auto saved = SaveAll(objects);
+    std::vector<std::shared_ptr<CRttiClass>> targets;
+    for (size_t i = 0; i < objects.size(); ++i)
+        targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
+    SLoadContext context;
+    for (auto _ : state)
+    {
+        auto stream = Util::CreateMemoryStream(saved->GetData(), saved->GetSize(), false, false, nullptr);
+        CGameLoader loader;
+        loader.InitLoader(Util::CreateStreamReader(stream, false));
+        uint8_t version = 0;
+        loader.OpenChunk(SAVEGAME_CHUNK_ID, version);
+        for (const auto& target : targets)
+            target->Load(loader, context);
+        loader.EndChunk();
+    }
+    state.counters["objects/s"] =
+        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
+}
+BENCHMARK(BinaryLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor: copying the same bytes.
+void CopyFloor(benchmark::State& state)
+{
+    const auto saved = SaveAll(MakeObjects(size_t(state.range(0))));
+    std::vector<uint8_t> target(saved->GetSize());
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), saved->GetData(), saved->GetSize());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
+}
+BENCHMARK(CopyFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+} // namespace
+} // namespace ox
