@@ -6,9 +6,12 @@
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/GameSerialize.h"
+#include "RTTI/GameTextSaver.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/RttiCommon.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "XMLParser/IXMLNode.h"
+#include "XMLParser/XMLFactories.h"
 
 #include <benchmark/benchmark.h>
 
@@ -145,6 +148,71 @@ void BinaryLoad(benchmark::State& state)
     state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
 }
 BENCHMARK(BinaryLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The XML form of the same objects: one OBJECT element with its SCHEMA each,
+// written to bytes and read back.
+std::shared_ptr<MemoryStream> SaveAllXml(const std::vector<std::shared_ptr<CRttiClass>>& objects)
+{
+    std::shared_ptr<IXMLNode> root = CreateXMLNode();
+    root->SetName("HIERARCHY");
+    CGameTextSaver saver;
+    saver.InitTextSaver(*root);
+    for (const auto& object : objects)
+    {
+        std::shared_ptr<IXMLNode> node = root->AddChild();
+        node->SetName("OBJECT");
+        saver.SaveTypeInfo(*node, *object->GetTypeInfoRaw());
+        saver.SaveGUID(*node, object->GetGUID());
+        std::shared_ptr<IXMLNode> schema = node->AddChild();
+        schema->SetName("SCHEMA");
+        object->Save(*schema, &saver);
+    }
+    saver.CloseTextSave();
+    auto stream = Util::CreateMemoryStream();
+    root->SaveToStream(Util::CreateStreamWriter(stream, false));
+    return stream;
+}
+
+void XmlSave(benchmark::State& state)
+{
+    const auto objects = MakeObjects(size_t(state.range(0)));
+    uint64_t bytes = 0;
+    for (auto _ : state)
+        bytes += SaveAllXml(objects)->GetSize();
+    state.counters["objects/s"] =
+        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(bytes));
+}
+BENCHMARK(XmlSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void XmlLoad(benchmark::State& state)
+{
+    const auto objects = MakeObjects(size_t(state.range(0)));
+    const auto saved = SaveAllXml(objects);
+    std::vector<std::shared_ptr<CRttiClass>> targets;
+    for (size_t i = 0; i < objects.size(); ++i)
+        targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
+    SLoadContext context;
+    for (auto _ : state)
+    {
+        auto stream = Util::CreateMemoryStream(saved->GetData(), saved->GetSize(), false, false, nullptr);
+        std::shared_ptr<IXMLNode> root = LoadXMLNode(Util::CreateStreamReader(stream, false));
+        size_t next = 0;
+        for (uint32_t i = 0; root && i < root->GetChildCount() && next < targets.size(); ++i)
+        {
+            IXMLNode* node = root->GetChildAt(i);
+            if (!node->IsName("OBJECT"))
+                continue;
+            if (std::shared_ptr<IXMLNode> schema = node->FindChild("SCHEMA"))
+                targets[next]->Load(*schema, context);
+            ++next;
+        }
+    }
+    state.counters["objects/s"] =
+        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
+}
+BENCHMARK(XmlLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The floor: copying the same bytes.
 void CopyFloor(benchmark::State& state)

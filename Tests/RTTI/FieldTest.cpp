@@ -1,6 +1,7 @@
 // Field descriptors: every value type through fields, values and variants,
 // editor attributes, flags, vectors and the binary forms.
 
+#include "AllTypesObject.h"
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
@@ -13,7 +14,6 @@
 #include "RTTI/Value.h"
 #include "RTTI/ValueText.h"
 #include "RTTI/Variant.h"
-#include "AllTypesObject.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>

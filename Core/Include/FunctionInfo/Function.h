@@ -16,6 +16,9 @@ namespace ox
 class CallerBase;
 class CFunctionDef;
 class CFunctionType;
+class IStreamReader;
+class IStreamWriter;
+struct SLoadContext;
 
 class FunctionBase
 {
@@ -48,6 +51,25 @@ public:
     // Calls with an argument list (entry 0 the SEventCallInfo) and drops the
     // result; false when nothing was called (empty or not valid).
     bool CallNoReturn(int64_t count, void** list);
+
+    // The direct stream form: one function reference record (id 5). Saving
+    // writes version 2: the empty flag, then for a bound reference the
+    // function's decorated name, its declaring class's name and the target's
+    // 20-byte GUID; false when the stream cannot take it.
+    bool SaveToStream(IStreamWriter& writer) const;
+    // Empties the reference and reads a record of version 2 or 1. The target
+    // GUID is resolved through the context (its counter word replaced); the
+    // function is looked up in the live target's class, else (no live
+    // target) in the class the record names; a function that is not found or
+    // does not suit the expected signature leaves the reference empty. False
+    // for a record of another kind, a damaged record or an unreadable
+    // signature text; the reader is left at the record's end whenever its size
+    // could be trusted.
+    bool LoadFromStream(IStreamReader& reader, const SLoadContext& context);
+    // The body of a version-1 record (the bodySize bytes after its header):
+    // the empty flag, the function's text signature (RTTI/SignatureText.h)
+    // and the target's GUID.
+    bool LoadFromStreamLegacy(IStreamReader& reader, uint32_t bodySize, const SLoadContext& context);
 
 private:
     std::unique_ptr<CallerBase> m_pCaller;

@@ -22,6 +22,9 @@ namespace ox
 class CRttiClass;
 class CTriggerDef;
 class CFunctionType;
+class IStreamReader;
+class IStreamWriter;
+struct SLoadContext;
 
 class CTrigger : public std::enable_shared_from_this<CTrigger>
 {
@@ -60,6 +63,17 @@ public:
     // trigger while it runs: it calls a copy of the list, skipping those no
     // longer connected.
     int Raise(int64_t argsCount, void** arguments);
+
+    // The direct stream form: one trigger record (id 6, version 2) holding
+    // the connection count and one function reference record per
+    // connection; false when the stream cannot take it.
+    bool SaveToStream(IStreamWriter& writer) const;
+    // Replaces the connections with those of the record. A connection whose
+    // function is gone stays as an empty reference. False for a record of
+    // another kind or version ("Wrong trigger chunk"), which is skipped, and
+    // for a damaged record; the reader is left at the record's end whenever
+    // its size could be trusted.
+    bool Load(IStreamReader& reader, const SLoadContext& context);
 
     // The object that raises the trigger: the sender of typed firing.
     const std::weak_ptr<CRttiClass>& GetOwner() const { return m_Owner; }
