@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace ox
@@ -99,16 +100,24 @@ std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
     return objects;
 }
 
+constexpr size_t kObjectsPerChunk = 10000;
+
 std::shared_ptr<MemoryStream> SaveAll(const std::vector<std::shared_ptr<CRttiClass>>& objects)
 {
     auto stream = Util::CreateMemoryStream();
     CGameSaver saver;
     saver.InitSaver(Util::CreateStreamWriter(stream, false));
-    saver.BeginChunk(SAVEGAME_CHUNK_ID, 0, false);
-    for (const auto& object : objects)
-        object->Save(saver);
-    saver.EndChunk();
-    saver.CloseSave();
+    // A chunk holds at most 16 MiB: one chunk per group of objects.
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        if (i % kObjectsPerChunk == 0)
+            saver.BeginChunk(SAVEGAME_CHUNK_ID, 0, false);
+        objects[i]->Save(saver);
+        if (i % kObjectsPerChunk == kObjectsPerChunk - 1 || i + 1 == objects.size())
+            saver.EndChunk();
+    }
+    if (!saver.CloseSave())
+        std::abort();
     return stream;
 }
 
@@ -138,10 +147,15 @@ void BinaryLoad(benchmark::State& state)
         CGameLoader loader;
         loader.InitLoader(Util::CreateStreamReader(stream, false));
         uint8_t version = 0;
-        loader.OpenChunk(SAVEGAME_CHUNK_ID, version);
-        for (const auto& target : targets)
-            target->Load(loader, context);
-        loader.EndChunk();
+        for (size_t i = 0; i < targets.size(); ++i)
+        {
+            if (i % kObjectsPerChunk == 0)
+                loader.OpenChunk(SAVEGAME_CHUNK_ID, version);
+            if (!targets[i]->Load(loader, context))
+                std::abort();
+            if (i % kObjectsPerChunk == kObjectsPerChunk - 1 || i + 1 == targets.size())
+                loader.EndChunk();
+        }
     }
     state.counters["objects/s"] =
         benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);

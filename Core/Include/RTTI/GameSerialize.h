@@ -107,6 +107,7 @@ private:
     std::shared_ptr<IStream> m_Stream;
     uint32_t m_HeaderPos = 0;
     uint32_t m_Size = 0;
+    uint32_t m_TopLevelBytes = 0;
     std::vector<SChunk> m_Chunks;
     std::unique_ptr<STables> m_Tables;
     bool m_Failed = false;

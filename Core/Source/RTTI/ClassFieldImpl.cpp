@@ -461,7 +461,7 @@ template <class W> bool cClassFlagFieldImpl<W>::ToString(const void* object, std
 {
     if (!Word(object))
         return false;
-    out = Get(object) ? "1" : "0";
+    out.assign(1, Get(object) ? '1' : '0');
     return true;
 }
 

@@ -81,6 +81,7 @@ bool CGameSaver::InitSaver(const std::shared_ptr<IStreamWriter>& writer)
     m_Tables->m_Fields.assign(CClassTypeInfo::GetFieldIdCount() + 1, nullptr);
     m_Tables->m_Functions.assign(CClassTypeInfo::GetFunctionIdCount() + 1, nullptr);
     m_Size = 0;
+    m_TopLevelBytes = 0;
     const uint32_t header[3] = {kGameFileMagic, 0, 0};
     for (uint32_t word : header)
     {
@@ -163,7 +164,9 @@ bool CGameSaver::EndChunk()
     }
     if (m_Chunks.empty())
     {
-        OX_ASSERT(chunk.m_Bytes == m_Size - 12 || m_HeaderPos != 0);
+        // The data area is the sequence of top-level chunks.
+        m_TopLevelBytes += chunk.m_Bytes;
+        OX_ASSERT(m_TopLevelBytes == m_Size - 12);
     }
     else
     {
