@@ -70,6 +70,16 @@ public:
     static inline int s_FlagsAdded = 0;
 };
 
+// A member beyond the 16-bit offsets of field descriptors.
+class CRegTestHuge : public CRttiClass
+{
+    OX_RTTI_CLASS(CRegTestHuge, CRttiClass)
+public:
+    char m_Padding[70000] = {};
+    int m_After = 0;
+};
+
+OX_RTTI_IMPLEMENT(CRegTestHuge, "CRegTestHuge", 0)
 OX_RTTI_IMPLEMENT(CRegTestBase, "CRegTestBase", 0)
 OX_RTTI_IMPLEMENT(CRegTestDerived, "CRegTestDerived", 0)
 OX_RTTI_IMPLEMENT(CRegTestSibling, "CRegTestSibling", 0)
@@ -78,6 +88,12 @@ OX_RTTI_IMPLEMENT(CRegTestZoom, "CZoomContent", 0)
 OX_RTTI_IMPLEMENT(CRegTestNoInstances, "CRegTestNoInstances", CF_NO_INSTANCES)
 OX_RTTI_IMPLEMENT(CRegTestUninit, "CRegTestUninit", 0)
 OX_RTTI_IMPLEMENT(CRegTestBits, "CRegTestBits", 0)
+
+bool CRegTestHuge::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(OX_RTTI_FIELD(type, CRegTestHuge, m_After, "", "After"));
+    return true;
+}
 
 bool CRegTestBase::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -267,6 +283,17 @@ TEST_F(RegistryTest, FlagWordsAndBitsRunOut)
     EXPECT_EQ(f0->GetFlagMask(), 1u);
     EXPECT_EQ(f31->GetFlagMask(), 0x80000000u);
     EXPECT_EQ(type->FindMemberByName("Flags", "F32"), nullptr);
+}
+
+TEST_F(RegistryTest, FieldsBeyondSixteenBitOffsetsAreRefused)
+{
+    auto type = CRegTestHuge::GetStaticTypeInfo();
+    EXPECT_EQ(type->FindMemberByName("", "After"), nullptr);
+    // The class itself keeps its whole size.
+    EXPECT_EQ(type->GetSize(), sizeof(CRegTestHuge));
+    auto object = type->CreateInstance(VELL_GUID(), "");
+    ASSERT_TRUE(object);
+    static_cast<CRegTestHuge*>(object.get())->m_After = 1;
 }
 
 TEST_F(RegistryTest, InstancesAreCreatedCountedAndRefused)

@@ -56,6 +56,8 @@ template <class T> constexpr uint32_t MinBinarySize()
 // when the stream cannot tell.
 uint32_t RemainingBytes(IStreamReader& reader);
 void ReportFieldInitFailure(const char* function, const std::string& fullName);
+// A member lies beyond the 16-bit offsets that field descriptors hold.
+void ReportFieldOffsetOverflow(std::string_view name, size_t offset);
 } // namespace rtti
 
 template <class T> class cClassSimpleFieldImpl : public CClassField
@@ -234,7 +236,7 @@ std::shared_ptr<CClassField> MakeMemberField(const SFieldKey& key, size_t offset
 {
     if (offset > 0xFFFF)
     {
-        ReportFieldInitFailure("ox::rtti::MakeMemberField", std::string(key.m_Name));
+        ReportFieldOffsetOverflow(key.m_Name, offset);
         return nullptr;
     }
     const auto at = static_cast<uint16_t>(offset);

@@ -47,7 +47,7 @@ enum EClassFlags : uint32_t
 // The static record each reflected class defines.
 struct SClassTypeInfoDesc
 {
-    uint16_t m_Size = 0;
+    uint32_t m_Size = 0;
     uint16_t m_Alignment = 0;
     CRttiClass* (*m_pConstructFunction)(void* memory, size_t bytes) = nullptr;
     bool (*m_pDeclareFunction)(const std::shared_ptr<CClassTypeInfo>& type) = nullptr;

@@ -86,7 +86,7 @@ private:
     TTypeInfoHolder(const char* name, uint32_t flags, CScriptEventDefSpawner** events)
     {
         SClassTypeInfoDesc desc;
-        desc.m_Size = static_cast<uint16_t>(sizeof(C));
+        desc.m_Size = static_cast<uint32_t>(sizeof(C));
         desc.m_Alignment = static_cast<uint16_t>(alignof(C));
         desc.m_pConstructFunction = &C::ConstructOnMem;
         desc.m_pDeclareFunction = &C::DeclareTypeInfo;

@@ -73,7 +73,7 @@ enum EBasicType : uint32_t
 class CTypeInfo : public NonCopyable
 {
 public:
-    CTypeInfo(const STypeKey& key, uint16_t size, uint16_t alignment, ETypeInfoKind kind, uint32_t basicType,
+    CTypeInfo(const STypeKey& key, uint32_t size, uint16_t alignment, ETypeInfoKind kind, uint32_t basicType,
               uint32_t variantKind);
     virtual ~CTypeInfo();
 
@@ -94,7 +94,7 @@ public:
     bool IsClass() const { return m_Kind == ETypeInfoKind::EK_CLASS; }
     uint32_t GetBasicType() const { return m_BasicType; }
     uint32_t GetVariantKind() const { return m_VariantKind; }
-    uint16_t GetSize() const { return m_Size; }
+    uint32_t GetSize() const { return m_Size; }
     uint16_t GetAlignment() const { return m_Alignment; }
     uint32_t GetUniqueID() const { return m_UniqueID; }
     const GUID& GetTypeGUID() const { return m_TypeGUID; }
@@ -144,7 +144,7 @@ protected:
     uint32_t m_BasicType = 0;
     CTypeInfo* m_pNextInInitList = nullptr;
     CTypeInfo* m_pPrevInInitList = nullptr;
-    uint16_t m_Size = 0;
+    uint32_t m_Size = 0;
     uint16_t m_Alignment = 0;
     CTypeInfo* m_pNextSibling = nullptr;
     CTypeInfo* m_pPrevSibling = nullptr;

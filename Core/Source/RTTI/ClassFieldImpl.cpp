@@ -24,6 +24,14 @@ uint32_t RemainingBytes(IStreamReader& reader)
     return position <= size ? size - position : 0;
 }
 
+void ReportFieldOffsetOverflow(std::string_view name, size_t offset)
+{
+    OX_LOG_ERROR("ox::rtti::MakeMemberField", 0,
+                 "Field %.*s lies at offset %zu, beyond the 16-bit field offsets",
+                 static_cast<int>(name.size()), name.data(), offset);
+    OX_ASSERT(false && "Field offset does not fit 16 bits");
+}
+
 void ReportFieldInitFailure(const char* function, const std::string& fullName)
 {
     OX_LOG_ERROR(function, 0, "Can't init field %s type", fullName.c_str());

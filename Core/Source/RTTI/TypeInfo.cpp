@@ -17,7 +17,7 @@ CTypeInfo* g_InitListHead = nullptr;
 std::atomic<uint32_t> g_NextTypeId{1};
 } // namespace
 
-CTypeInfo::CTypeInfo(const STypeKey& key, uint16_t size, uint16_t alignment, ETypeInfoKind kind,
+CTypeInfo::CTypeInfo(const STypeKey& key, uint32_t size, uint16_t alignment, ETypeInfoKind kind,
                      uint32_t basicType, uint32_t variantKind)
     : m_VariantKind(variantKind), m_Name(key.m_Name, key.m_Length), m_Kind(kind), m_BasicType(basicType),
       m_Size(size), m_Alignment(alignment), m_UniqueID(g_NextTypeId.fetch_add(1))
