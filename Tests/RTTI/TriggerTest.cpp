@@ -26,7 +26,7 @@ class CTrigTestNamed : public CRttiClass
     OX_RTTI_CLASS(CTrigTestNamed, CRttiClass)
 public:
     const std::string& GetName() const override { return m_Name; }
-    void SetName(const std::string& name) override { m_Name = name; }
+    void AssignName(std::string_view name) override { m_Name = name; }
 
 private:
     std::string m_Name;

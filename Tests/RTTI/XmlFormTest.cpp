@@ -33,7 +33,7 @@ class CXmlTestObject : public CRttiClass
     OX_RTTI_CLASS(CXmlTestObject, CRttiClass)
 public:
     const std::string& GetName() const override { return m_Name; }
-    void SetName(const std::string& name) override { m_Name = name; }
+    void AssignName(std::string_view name) override { m_Name = name; }
 
     std::shared_ptr<CClassField> GetNullObject(std::string_view name, std::string_view group,
                                                bool& replaceWhole) override

@@ -106,7 +106,8 @@ public:
     const VELL_GUID& GetGUID() const { return m_GUID; }
     void SetGUID(const VELL_GUID& guid) { m_GUID = guid; }
     virtual const std::string& GetName() const;
-    virtual void SetName(const std::string& name);
+    // Sets the name with no check (objects created with their stored name).
+    virtual void AssignName(std::string_view name);
 
     uint32_t GetBoolFields() const { return m_BoolFields; }
     uint32_t& BoolFields() { return m_BoolFields; }

@@ -377,7 +377,7 @@ std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const VELL_GUID& guid
                                        });
     object->SetSelf(object);
     object->SetGUID(guid);
-    object->SetName(name);
+    object->AssignName(name);
     return object;
 }
 

@@ -116,7 +116,7 @@ const std::string& CRttiClass::GetName() const
     return kEmpty;
 }
 
-void CRttiClass::SetName(const std::string&) {}
+void CRttiClass::AssignName(std::string_view) {}
 
 void CRttiClass::SetHidden(bool hidden)
 {
