@@ -1,5 +1,8 @@
 #include "ImageReading.h"
 
+#include "ImageLoaders/ImageData.h"
+#include "Utilities/ImageDecoder.h"
+
 #include "IO/IStreamReader.h"
 
 #include <algorithm>
@@ -62,5 +65,27 @@ bool ReadToEnd(IStreamReader& reader, std::vector<uint8_t>& out)
         return false;
     }
     return out.size() <= kMaxFileBytes;
+}
+
+std::shared_ptr<SImageData> DecodeWhole(const std::vector<uint8_t>& file, int channels, int format,
+                                        const char* formatName)
+{
+    auto image = std::make_shared<SImageData>();
+    Util::ImageVectorOutputBuffer<uint8_t> output(image->m_Pixels);
+    Util::ImageInfo info;
+    if (file.empty() || !Util::DecodeImage(file.data(), file.size(), output, info, channels) ||
+        info.format != format)
+        return nullptr;
+    const size_t expected =
+        static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * static_cast<size_t>(channels);
+    if (image->m_Pixels.size() != expected)
+        return nullptr;
+    image->m_Width = info.width;
+    image->m_Height = info.height;
+    image->m_PixelSize = channels;
+    image->m_LevelCount = 1;
+    image->m_Format = formatName;
+    image->m_DataSize = static_cast<uint32_t>(expected);
+    return image;
 }
 } // namespace ox::ImageReading

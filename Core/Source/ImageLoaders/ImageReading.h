@@ -10,6 +10,7 @@
 namespace ox
 {
 class IStreamReader;
+struct SImageData;
 
 namespace ImageReading
 {
@@ -23,6 +24,11 @@ bool SkipExact(IStreamReader& reader, uint64_t count);
 // Everything from the reader's position to its end; false when the data
 // exceeds kMaxFileBytes or memory runs out.
 bool ReadToEnd(IStreamReader& reader, std::vector<uint8_t>& out);
+// Decodes a whole file with the kernel's decoder into `channels` bytes per
+// pixel; empty when the file is not of `format` (a kernel image format), does
+// not decode, or its pixels do not fill the image.
+std::shared_ptr<SImageData> DecodeWhole(const std::vector<uint8_t>& file, int channels, int format,
+                                        const char* formatName);
 
 inline uint16_t Le16(const uint8_t* bytes)
 {

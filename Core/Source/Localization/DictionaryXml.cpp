@@ -17,17 +17,6 @@ constexpr const char* kDecodeFunction = "ox::CLocaleEditor::DecodeXmlText";
 constexpr const char* kLoadFunction = "ox::CLocaleEditor::LoadDictionaryFromXml";
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Hexadecimal digits; a value past the Unicode range is kept as just past it,
 // so that no digit string wraps around to a valid code point.
 bool ParseHex(std::string_view digits, int64_t& value)
@@ -37,7 +26,7 @@ bool ParseHex(std::string_view digits, int64_t& value)
     int64_t result = 0;
     for (char c : digits)
     {
-        const int digit = HexDigit(c);
+        const int digit = Util::HexDigitValue(c);
         if (digit < 0)
             return false;
         result = std::min<int64_t>(result * 16 + digit, int64_t(kMaxCodePoint) + 1);

@@ -16,6 +16,7 @@
 #include "RTTI/TriggerDef.h"
 #include "Utilities/BinaryEncoding.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 #include "XMLParser/IXMLNode.h"
 
 #include <cstdint>
@@ -27,16 +28,6 @@ namespace ox
 {
 namespace
 {
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The bytes of a hex text after its "x"; false for an odd count of digits or
 // anything that is not a digit.
@@ -47,8 +38,8 @@ bool FromHexText(std::string_view digits, std::vector<uint8_t>& out)
     out.resize(digits.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
     {
-        const int high = HexValue(digits[2 * i]);
-        const int low = HexValue(digits[2 * i + 1]);
+        const int high = Util::HexDigitValue(digits[2 * i]);
+        const int low = Util::HexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0)
             return false;
         out[i] = static_cast<uint8_t>(high << 4 | low);

@@ -50,23 +50,6 @@ std::string_view SkipLeadingSpace(std::string_view text)
     return text.substr(start);
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Accumulates hex digits modulo 2^64; false when any character is not a digit.
 bool ReadHexDigits(std::string_view digits, uint64_t& value)
 {
@@ -225,6 +208,23 @@ std::string MapCase(std::string_view text, CaseMapping mapping)
     return result;
 }
 } // namespace
+
+int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 // --- Formatting and text forms of values -------------------------------------
 

@@ -43,6 +43,8 @@ bool TryParseFloat(std::string_view text, float& out);
 bool TryParseDouble(std::string_view text, double& out);
 // "0x"+digits when prefixWithLeadingZero, else "x"+digits.
 bool TryParseHex(std::string_view text, uint32_t& out, bool prefixWithLeadingZero);
+// The value of one hexadecimal digit (either case), or -1.
+int HexDigitValue(char c);
 bool TryParseString(std::string_view text, std::string& out);
 std::string ParseOrDefault(const std::string& text, const std::string& defaultValue);
 int64_t ParseOrDefault(const std::string& text, int64_t defaultValue);
