@@ -121,47 +121,23 @@ std::shared_ptr<MemoryStream> SaveAll(const std::vector<std::shared_ptr<CRttiCla
     return stream;
 }
 
-void BinarySave(benchmark::State& state)
+void LoadAll(MemoryStream& saved, const std::vector<std::shared_ptr<CRttiClass>>& targets)
 {
-    const auto objects = MakeObjects(size_t(state.range(0)));
-    uint64_t bytes = 0;
-    for (auto _ : state)
-        bytes += SaveAll(objects)->GetSize();
-    state.counters["objects/s"] =
-        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(int64_t(bytes));
-}
-BENCHMARK(BinarySave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-
-void BinaryLoad(benchmark::State& state)
-{
-    const auto objects = MakeObjects(size_t(state.range(0)));
-    const auto saved = SaveAll(objects);
-    std::vector<std::shared_ptr<CRttiClass>> targets;
-    for (size_t i = 0; i < objects.size(); ++i)
-        targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
+    auto stream = Util::CreateMemoryStream(saved.GetData(), saved.GetSize(), false, false, nullptr);
+    CGameLoader loader;
+    loader.InitLoader(Util::CreateStreamReader(stream, false));
     SLoadContext context;
-    for (auto _ : state)
+    uint8_t version = 0;
+    for (size_t i = 0; i < targets.size(); ++i)
     {
-        auto stream = Util::CreateMemoryStream(saved->GetData(), saved->GetSize(), false, false, nullptr);
-        CGameLoader loader;
-        loader.InitLoader(Util::CreateStreamReader(stream, false));
-        uint8_t version = 0;
-        for (size_t i = 0; i < targets.size(); ++i)
-        {
-            if (i % kObjectsPerChunk == 0)
-                loader.OpenChunk(SAVEGAME_CHUNK_ID, version);
-            if (!targets[i]->Load(loader, context))
-                std::abort();
-            if (i % kObjectsPerChunk == kObjectsPerChunk - 1 || i + 1 == targets.size())
-                loader.EndChunk();
-        }
+        if (i % kObjectsPerChunk == 0)
+            loader.OpenChunk(SAVEGAME_CHUNK_ID, version);
+        if (!targets[i]->Load(loader, context))
+            std::abort();
+        if (i % kObjectsPerChunk == kObjectsPerChunk - 1 || i + 1 == targets.size())
+            loader.EndChunk();
     }
-    state.counters["objects/s"] =
-        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
 }
-BENCHMARK(BinaryLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The XML form of the same objects: one OBJECT element with its SCHEMA each,
 // written to bytes and read back.
@@ -187,46 +163,61 @@ std::shared_ptr<MemoryStream> SaveAllXml(const std::vector<std::shared_ptr<CRtti
     return stream;
 }
 
-void XmlSave(benchmark::State& state)
+void LoadAllXml(MemoryStream& saved, const std::vector<std::shared_ptr<CRttiClass>>& targets)
+{
+    SLoadContext context;
+    auto stream = Util::CreateMemoryStream(saved.GetData(), saved.GetSize(), false, false, nullptr);
+    std::shared_ptr<IXMLNode> root = LoadXMLNode(Util::CreateStreamReader(stream, false));
+    size_t next = 0;
+    for (uint32_t i = 0; root && i < root->GetChildCount() && next < targets.size(); ++i)
+    {
+        IXMLNode* node = root->GetChildAt(i);
+        if (!node->IsName("OBJECT"))
+            continue;
+        if (std::shared_ptr<IXMLNode> schema = node->FindChild("SCHEMA"))
+            targets[next]->Load(*schema, context);
+        ++next;
+    }
+}
+
+using SaveFunction = std::shared_ptr<MemoryStream> (*)(const std::vector<std::shared_ptr<CRttiClass>>&);
+using LoadFunction = void (*)(MemoryStream&, const std::vector<std::shared_ptr<CRttiClass>>&);
+
+void ReportRate(benchmark::State& state, size_t objects, uint64_t bytes)
+{
+    state.counters["objects/s"] =
+        benchmark::Counter(double(objects) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetBytesProcessed(int64_t(bytes));
+}
+
+void Save(benchmark::State& state, SaveFunction save)
 {
     const auto objects = MakeObjects(size_t(state.range(0)));
     uint64_t bytes = 0;
     for (auto _ : state)
-        bytes += SaveAllXml(objects)->GetSize();
-    state.counters["objects/s"] =
-        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(int64_t(bytes));
+        bytes += save(objects)->GetSize();
+    ReportRate(state, objects.size(), bytes);
 }
-BENCHMARK(XmlSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void XmlLoad(benchmark::State& state)
+void Load(benchmark::State& state, SaveFunction save, LoadFunction load)
 {
     const auto objects = MakeObjects(size_t(state.range(0)));
-    const auto saved = SaveAllXml(objects);
+    const auto saved = save(objects);
     std::vector<std::shared_ptr<CRttiClass>> targets;
     for (size_t i = 0; i < objects.size(); ++i)
         targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
-    SLoadContext context;
     for (auto _ : state)
-    {
-        auto stream = Util::CreateMemoryStream(saved->GetData(), saved->GetSize(), false, false, nullptr);
-        std::shared_ptr<IXMLNode> root = LoadXMLNode(Util::CreateStreamReader(stream, false));
-        size_t next = 0;
-        for (uint32_t i = 0; root && i < root->GetChildCount() && next < targets.size(); ++i)
-        {
-            IXMLNode* node = root->GetChildAt(i);
-            if (!node->IsName("OBJECT"))
-                continue;
-            if (std::shared_ptr<IXMLNode> schema = node->FindChild("SCHEMA"))
-                targets[next]->Load(*schema, context);
-            ++next;
-        }
-    }
-    state.counters["objects/s"] =
-        benchmark::Counter(double(objects.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
+        load(*saved, targets);
+    ReportRate(state, objects.size(), uint64_t(saved->GetSize()) * state.iterations());
 }
-BENCHMARK(XmlLoad)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(Save, Binary, &SaveAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Binary, &SaveAll, &LoadAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Save, Xml, &SaveAllXml)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Load, Xml, &SaveAllXml, &LoadAllXml)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: copying the same bytes.
 void CopyFloor(benchmark::State& state)

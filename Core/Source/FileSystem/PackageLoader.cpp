@@ -19,6 +19,23 @@ std::string_view NameOf(std::string_view path)
     const size_t separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
+
+// Decodes one index entry and checks that it names a file.
+bool DecodeCheckedEntry(const uint8_t (&bytes)[Vlq::kEntrySize], Vlq::SPackageEntry& entry,
+                        const char*& reason)
+{
+    if (!Vlq::DecodeEntry(bytes, entry))
+    {
+        reason = "an entry path is not terminated";
+        return false;
+    }
+    if (NameOf(entry.m_Path).empty())
+    {
+        reason = "an entry has no file name";
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 std::shared_ptr<CPackageLoader> CPackageLoader::Open(const std::string& path, bool verify)
@@ -217,16 +234,8 @@ bool CPackageLoader::ReadIndexed(uint32_t count, const char*& reason)
         uint8_t bytes[Vlq::kEntrySize];
         std::memcpy(bytes, &index[size_t(i) * Vlq::kEntrySize], Vlq::kEntrySize);
         Vlq::SPackageEntry entry;
-        if (!Vlq::DecodeEntry(bytes, entry))
-        {
-            reason = "an entry path is not terminated";
+        if (!DecodeCheckedEntry(bytes, entry, reason))
             return false;
-        }
-        if (NameOf(entry.m_Path).empty())
-        {
-            reason = "an entry has no file name";
-            return false;
-        }
         if (uint64_t(entry.m_Offset) + entry.m_Size > DataEnd())
         {
             reason = "an entry's data passes the trailer";
@@ -250,16 +259,8 @@ bool CPackageLoader::ReadSequential(const char*& reason)
             reason = "an entry cannot be read";
             return false;
         }
-        if (!Vlq::DecodeEntry(bytes, entry))
-        {
-            reason = "an entry path is not terminated";
+        if (!DecodeCheckedEntry(bytes, entry, reason))
             return false;
-        }
-        if (NameOf(entry.m_Path).empty())
-        {
-            reason = "an entry has no file name";
-            return false;
-        }
         // Each entry is followed at once by its data.
         if (entry.m_Offset != position + Vlq::kEntrySize)
         {

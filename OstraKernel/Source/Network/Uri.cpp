@@ -1,6 +1,7 @@
 #include "Network/Uri.h"
 
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -137,16 +138,6 @@ std::string RedactUserInfo(std::string_view text)
 }
 
 #if OX_KERNEL_PRIVATE
-int HexValue(char c)
-{
-    if (IsAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // False when a '%' is not followed by two hexadecimal digits.
 bool TryDecode(std::string_view text, std::string& decoded)
@@ -162,8 +153,8 @@ bool TryDecode(std::string_view text, std::string& decoded)
         }
         if (text.size() - i < 3)
             return false;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
+        const int high = Util::HexDigitValue(text[i + 1]);
+        const int low = Util::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return false;
         decoded += static_cast<char>(high * 16 + low);
