@@ -1,6 +1,7 @@
 // Hierarchy nodes: names, child lists, moves, walks and tree order.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -143,11 +144,11 @@ TEST_F(HierarchyObjectTest, TreeOrderAndSearchesByClass)
     EXPECT_FALSE(a->IsAfter(*Node("Elsewhere")));
 
     auto recorders = root->FindChildrenOfType(CNodeTestRecorder::GetStaticTypeInfoRaw());
-    ASSERT_EQ(recorders.size(), 2u);
-    EXPECT_EQ(recorders[0], a);
-    EXPECT_EQ(recorders[1], b1);
-    EXPECT_EQ(a->FindChildrenOfType(CNodeTestRecorder::GetStaticTypeInfoRaw()).front(), a);
-    EXPECT_TRUE(root->FindChildrenOfType(nullptr).empty());
+    ASSERT_EQ(recorders->GetCount(), 2u);
+    EXPECT_EQ(recorders->GetObject(0), a);
+    EXPECT_EQ(recorders->GetObject(1), b1);
+    EXPECT_EQ(a->FindChildrenOfType(CNodeTestRecorder::GetStaticTypeInfoRaw())->GetObject(0), a);
+    EXPECT_FALSE(root->FindChildrenOfType(nullptr));
     EXPECT_EQ(a1->FindAncestorOfType(CNodeTestRecorder::GetStaticTypeInfoRaw()), a);
     EXPECT_EQ(b->FindAncestorOfType(CNodeTestRecorder::GetStaticTypeInfoRaw()), nullptr);
     std::string order;

@@ -83,6 +83,17 @@ public:
     virtual bool InitInstance(CRttiClass& object);
     virtual void OnInstanceDestroyed(CRttiClass& object);
 
+    // Script events: whether the class implements the event for the object
+    // (or, on the owner's side, for one of its components) and the call of
+    // its handler with the arguments' text forms. Native classes answer false.
+    virtual bool IsEventImplemented(const CScriptEventDef& event, const CRttiClass& object) const;
+    virtual bool CallEvent(const CScriptEventDef& event, CRttiClass& object, const char* const* arguments,
+                           uint32_t count);
+    virtual bool IsEventImplementedFor(const CScriptEventDef& event, const CRttiClass& owner,
+                                       const CRttiClass& component) const;
+    virtual bool CallEventFor(const CScriptEventDef& event, CRttiClass& owner, CRttiClass& component,
+                              const char* const* arguments, uint32_t count);
+
     std::shared_ptr<CClassTypeInfo> GetSharedClass() const;
     CRttiClass* GetDefaultObject() const { return m_pDefaultObject; }
     uint32_t GetClassFlags() const { return m_ClassFlags; }

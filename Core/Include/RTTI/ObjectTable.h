@@ -14,6 +14,7 @@
 namespace ox
 {
 class CRttiClass;
+class Mutex;
 
 namespace ObjectTable
 {
@@ -25,6 +26,12 @@ void Unregister(const CRttiClass& object);
 bool Has(const VELL_GUID& guid);
 // Enters the GUID with no object, so that it counts as taken.
 void Reserve(const VELL_GUID& guid);
+// Erases the GUID when its entry holds no live object (a reservation that no
+// object took).
+void ReleaseReservation(const VELL_GUID& guid);
+// The table's own (recursive) lock, for passes that must see the table
+// unchanged from first to last step.
+Mutex& GetLock();
 // The live object of that GUID, or empty (also for the empty GUID).
 std::shared_ptr<CRttiClass> Find(const VELL_GUID& guid);
 // Calls the function for every live object (outside the table's lock).

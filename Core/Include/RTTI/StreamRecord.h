@@ -97,6 +97,9 @@ private:
 // A reader over bytes in memory, without a copy: what field descriptors and
 // custom-data readers get, so that they cannot read past their bytes.
 std::shared_ptr<IStreamReader> CreateSpanReader(const uint8_t* data, uint32_t size);
+// Reads until count bytes arrived or the stream ends (streams may deliver
+// fewer bytes than asked before their end); the number read.
+uint32_t ReadFully(IStreamReader& reader, uint8_t* destination, uint32_t count);
 
 // Writing records. The writer's stream must be seekable: sizes and counts are
 // written as placeholders and patched. Any write that fails makes the writer

@@ -1,5 +1,9 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "HierarchyAndObjects/HierarchyRoot.h"
+#include "HierarchyAndObjects/ObjectRoles.h"
 #include "Threading/Mutex.h"
 #include "Utilities/Log.h"
 
@@ -17,13 +21,6 @@ struct CHierarchyObject::SChildCursor
     size_t m_End = 0;
 };
 
-OX_RTTI_IMPLEMENT(CHierarchyObject, "CHierarchyObject", 0)
-
-bool CHierarchyObject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-
 CHierarchyObject::CHierarchyObject() = default;
 
 CHierarchyObject::~CHierarchyObject() = default;
@@ -40,7 +37,12 @@ bool CHierarchyObject::SetName(std::string_view name)
     {
         return true;
     }
-    if (m_Parent && m_Parent->FindChildRaw(name))
+    if (m_Parent)
+    {
+        if (m_Parent->FindChildRaw(name))
+            return false;
+    }
+    else if (m_Hierarchy && m_Hierarchy->FindObject(name))
     {
         return false;
     }
@@ -56,6 +58,24 @@ std::string CHierarchyObject::GetNameAbsolute() const
         return GetName();
     }
     return m_Parent->GetNameAbsolute() + "." + GetName();
+}
+
+std::shared_ptr<CHierarchy> CHierarchyObject::GetHierarchy() const
+{
+    return m_Hierarchy ? m_Hierarchy->GetSelf() : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetHierarchyOwner() const
+{
+    return m_Hierarchy ? m_Hierarchy->GetOwner() : nullptr;
+}
+
+void CHierarchyObject::DeleteLater()
+{
+    if (m_Hierarchy)
+    {
+        m_Hierarchy->DeleteLater(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    }
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParent() const
@@ -102,6 +122,15 @@ int CHierarchyObject::GetChildIndex(const CHierarchyObject& object) const
     return it == m_Children.end() ? -1 : static_cast<int>(it - m_Children.begin());
 }
 
+int CHierarchyObject::GetIndexInParent() const
+{
+    if (m_Parent)
+    {
+        return m_Parent->GetChildIndex(*this);
+    }
+    return m_Hierarchy && m_Hierarchy->GetRootRaw() == this ? 0 : -1;
+}
+
 bool CHierarchyObject::HasAncestor(const CHierarchyObject& object) const
 {
     for (const CHierarchyObject* node = m_Parent; node; node = node->m_Parent)
@@ -112,20 +141,20 @@ bool CHierarchyObject::HasAncestor(const CHierarchyObject& object) const
     return false;
 }
 
-std::vector<std::shared_ptr<CHierarchyObject>>
+std::shared_ptr<CHierarchyObjectCollection>
 CHierarchyObject::FindChildrenOfType(const CClassTypeInfo* type) const
 {
-    std::vector<std::shared_ptr<CHierarchyObject>> found;
     if (!type)
     {
-        return found;
+        return nullptr;
     }
+    auto found = std::make_shared<CHierarchyObjectCollection>();
     std::function<void(const CHierarchyObject&)> visit = [&](const CHierarchyObject& node)
     {
         if (node.IsType(type))
         {
             if (auto self = std::static_pointer_cast<CHierarchyObject>(node.GetSelf()))
-                found.push_back(std::move(self));
+                found->Add(std::move(self));
         }
         for (const CHierarchyObject* child : node.m_Children)
             visit(*child);
@@ -148,9 +177,17 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindAncestorOfType(const CCl
     return nullptr;
 }
 
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParentScene() const
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    std::shared_ptr<CClassTypeInfo> scene =
+        registry ? registry->FindTypeByName(std::string("CBaseScene2D")) : nullptr;
+    return scene ? FindAncestorOfType(scene.get()) : nullptr;
+}
+
 bool CHierarchyObject::IsAfter(const CHierarchyObject& other) const
 {
-    if (&other == this)
+    if (&other == this || other.m_Hierarchy != m_Hierarchy)
     {
         return false;
     }
@@ -312,6 +349,30 @@ bool CHierarchyObject::MoveToIndex(uint32_t index)
 
 void CHierarchyObject::OnChildMoved(CHierarchyObject&, uint32_t, uint32_t) {}
 
+std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildObject(std::string_view className,
+                                                                      std::string_view name)
+{
+    if (!m_Hierarchy)
+    {
+        return nullptr;
+    }
+    return m_Hierarchy->CreateObject(name, className, std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+}
+
+bool CHierarchyObject::MoveTo(const std::shared_ptr<CHierarchyObject>& parent, bool keepAbsolute)
+{
+    if (parent.get() == m_Parent)
+    {
+        return true;
+    }
+    if (!m_Hierarchy)
+    {
+        return false;
+    }
+    return m_Hierarchy->MoveObject(std::static_pointer_cast<CHierarchyObject>(GetSelf()), parent,
+                                   keepAbsolute);
+}
+
 void CHierarchyObject::ForEachChild(const std::function<void(CHierarchyObject&)>& function)
 {
     SChildCursor cursor;
@@ -331,6 +392,33 @@ void CHierarchyObject::WalkSubtree(const std::function<void(CHierarchyObject&)>&
 {
     function(*this);
     ForEachChild([&](CHierarchyObject& child) { child.WalkSubtree(function); });
+}
+
+void CHierarchyObject::NotifyParentMoved(CHierarchyObject& moved, int depth)
+{
+    for (CHierarchyObject* child : std::vector<CHierarchyObject*>(m_Children))
+    {
+        child->OnParentMoved(moved, depth);
+        child->NotifyParentMoved(moved, depth + 1);
+    }
+}
+
+void CHierarchyObject::NotifyLoadResources()
+{
+    OnLoadResources();
+    for (CHierarchyObject* child : std::vector<CHierarchyObject*>(m_Children))
+    {
+        child->NotifyLoadResources();
+    }
+}
+
+void CHierarchyObject::OptimizeSubtree()
+{
+    OptimizeObject();
+    for (CHierarchyObject* child : std::vector<CHierarchyObject*>(m_Children))
+    {
+        child->OptimizeSubtree();
+    }
 }
 
 void CHierarchyObject::log(const char* text)

@@ -311,6 +311,27 @@ void CClassTypeInfo::OnInstanceDestroyed(CRttiClass&)
     m_InstancesCount.fetch_sub(1);
 }
 
+bool CClassTypeInfo::IsEventImplemented(const CScriptEventDef&, const CRttiClass&) const
+{
+    return false;
+}
+
+bool CClassTypeInfo::CallEvent(const CScriptEventDef&, CRttiClass&, const char* const*, uint32_t)
+{
+    return false;
+}
+
+bool CClassTypeInfo::IsEventImplementedFor(const CScriptEventDef&, const CRttiClass&, const CRttiClass&) const
+{
+    return false;
+}
+
+bool CClassTypeInfo::CallEventFor(const CScriptEventDef&, CRttiClass&, CRttiClass&, const char* const*,
+                                  uint32_t)
+{
+    return false;
+}
+
 CRttiClass* CClassTypeInfo::ConstructInstance(void* memory, size_t bytes)
 {
     // A class whose set-up failed has no valid layout to construct.

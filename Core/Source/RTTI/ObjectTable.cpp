@@ -71,6 +71,22 @@ void Reserve(const VELL_GUID& guid)
     table.m_Objects.emplace(guid, std::weak_ptr<CRttiClass>());
 }
 
+void ReleaseReservation(const VELL_GUID& guid)
+{
+    STable& table = Table();
+    ScopedLock lock(table.m_Lock);
+    auto it = table.m_Objects.find(guid);
+    if (it != table.m_Objects.end() && it->second.expired())
+    {
+        table.m_Objects.erase(it);
+    }
+}
+
+Mutex& GetLock()
+{
+    return Table().m_Lock;
+}
+
 std::shared_ptr<CRttiClass> Find(const VELL_GUID& guid)
 {
     if (guid.IsEmpty())

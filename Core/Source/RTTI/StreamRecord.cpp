@@ -39,8 +39,8 @@ void StoreU32(uint8_t* bytes, uint32_t value)
     StoreU16(bytes, static_cast<uint16_t>(value));
     StoreU16(bytes + 2, static_cast<uint16_t>(value >> 16));
 }
+} // namespace
 
-// Streams may deliver fewer bytes than asked before their end.
 uint32_t ReadFully(IStreamReader& reader, uint8_t* destination, uint32_t count)
 {
     uint32_t total = 0;
@@ -53,7 +53,6 @@ uint32_t ReadFully(IStreamReader& reader, uint8_t* destination, uint32_t count)
     }
     return total;
 }
-} // namespace
 
 // --- CByteCursor -----------------------------------------------------------------------
 
