@@ -548,3 +548,54 @@ TEST(HierarchyBookkeepingTest, UsedNamesRegistrationAndStopwatch)
 }
 } // namespace
 } // namespace ox
+
+namespace ox
+{
+namespace
+{
+class CRecordingReporter final : public ITriggerConnectionReporter
+{
+public:
+    void Report(const std::string& category, const std::string& message, int flag, const VELL_GUID&) override
+    {
+        m_Lines.push_back(category + "|" + message + "|" + std::to_string(flag));
+    }
+    std::vector<std::string> m_Lines;
+};
+
+TEST(HierarchyReportsTest, TriggerConnectionsAreReportedByKind)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    auto scene = CHierarchy::Create("scene");
+    auto source = scene->CreateObject("source", "CHierarchyObject", nullptr);
+    auto target = scene->CreateObject("target", "CHierarchyObject", nullptr);
+    auto reporter = std::make_shared<CRecordingReporter>();
+    EXPECT_TRUE(source->CheckTriggerConnections(reporter));
+    EXPECT_TRUE(reporter->m_Lines.empty());
+
+    ASSERT_TRUE(source->ConnectTriggerTo("BeginPlay", target, "MoveUp"));
+    EXPECT_FALSE(source->CheckTriggerConnections(reporter));
+    ASSERT_EQ(reporter->m_Lines.size(), 1u);
+    const std::string head = "\"BeginPlay\" located in \"scene.source\" (GUID: " + GuidToString(source->GetGUID()) + ")";
+    EXPECT_EQ(reporter->m_Lines[0], "Triggers connected to valid objects|" + head +
+                                        " is connected to a function \"MoveUp\" located in \"scene.target\" (GUID: " +
+                                        GuidToString(target->GetGUID()) + ")|0");
+
+    scene->RemoveObject(target);
+    reporter->m_Lines.clear();
+    source->CheckTriggerConnections(reporter);
+    ASSERT_EQ(reporter->m_Lines.size(), 1u);
+    EXPECT_EQ(reporter->m_Lines[0], "Triggers connected to invalid objects|" + head + "|0");
+}
+
+TEST(HierarchyReportsTest, ExtrasSuffixes)
+{
+    EXPECT_EQ(GetExtrasSuffix(0), "_SE");
+    EXPECT_EQ(GetExtrasSuffix(1), "_CE");
+    EXPECT_EQ(GetExtrasSuffix(2), "_Extras");
+    EXPECT_EQ(GetExtrasSuffix(5), "");
+    EXPECT_EQ(GetExtrasSuffix(-1), "");
+    EXPECT_EQ(&GetExtrasSuffix(1), &GetExtrasSuffix(1));
+}
+} // namespace
+} // namespace ox
