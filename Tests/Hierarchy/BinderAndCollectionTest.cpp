@@ -53,8 +53,23 @@ public:
         m_Calls.push_back(includeHidden ? "hit hidden" : "hit");
         return point.x > 0 ? m_Root : nullptr;
     }
-    bool KeyboardKeyDown(int key) override { return key == 1; }
-    bool KeyboardKeyUp(int key) override { return key == 2; }
+    // Keys never reach the hierarchy itself: the binder asks its objects.
+    bool KeyboardKeyDown(int) override
+    {
+        m_Calls.push_back("key");
+        return true;
+    }
+    bool KeyboardKeyUp(int) override
+    {
+        m_Calls.push_back("key");
+        return true;
+    }
+    bool Load(std::string_view, bool) override { return false; }
+    bool Load(std::string_view, const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    bool LoadFromNode(IXMLNode&, bool) override { return false; }
+    bool DoLoadFromNode(IXMLNode&, const std::shared_ptr<CHierarchyObject>&) override { return false; }
+    void LoadResources() override {}
+    bool SaveToStream(IStreamWriter&) override { return false; }
 
     std::string m_Name = "bound";
     std::shared_ptr<CHierarchyObject> m_Root;
@@ -155,9 +170,9 @@ TEST_F(BinderAndCollectionTest, ABinderForwardsToItsHierarchy)
 
     binder->EnterLocation();
     binder->LeaveLocation();
-    EXPECT_TRUE(binder->KeyboardKeyDown(1));
-    EXPECT_FALSE(binder->KeyboardKeyDown(2));
-    EXPECT_TRUE(binder->KeyboardKeyUp(2));
+    // The root takes no keys.
+    EXPECT_FALSE(binder->KeyboardKeyDown(1));
+    EXPECT_FALSE(binder->KeyboardKeyUp(2));
 
     bool found = false;
     EXPECT_EQ(binder->FindObjectRaw(vec2{-1, 0}, false, found), nullptr);

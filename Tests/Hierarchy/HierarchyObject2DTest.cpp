@@ -4,9 +4,11 @@
 
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "Helpers/RecordingGfxRenderer.h"
+#include "HierarchyAndObjects/Component.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "LogCapture.h"
+#include "Objects/Group.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -24,13 +27,26 @@
 
 namespace ox
 {
-// Records the fields it is told about.
+// Records the fields it is told about, then reacts as a 2-D object does.
 class CObj2DTestRecorder : public CHierarchyObject2D
 {
     OX_RTTI_CLASS(CObj2DTestRecorder, CHierarchyObject2D)
 public:
-    void OnPropertyChange(const CClassField& field) override { m_Changes.push_back(field.GetFullName()); }
+    void OnPropertyChange(const CClassField& field) override
+    {
+        m_Changes.push_back(field.GetFullName());
+        CHierarchyObject2D::OnPropertyChange(field);
+    }
     std::vector<std::string> m_Changes;
+};
+
+// Records what the dirty marking tells it.
+class CObj2DTestComponent : public CComponent2D
+{
+    OX_RTTI_CLASS(CObj2DTestComponent, CComponent2D)
+public:
+    void OnOwnerDirty(uint32_t dirtyBits) override { m_Masks.push_back(dirtyBits); }
+    std::vector<uint32_t> m_Masks;
 };
 
 // Counts the calls that triggers make.
@@ -44,6 +60,12 @@ public:
 
 OX_RTTI_IMPLEMENT(CObj2DTestRecorder, "CObj2DTestRecorder", 0)
 OX_RTTI_IMPLEMENT(CObj2DTestSink, "CObj2DTestSink", 0)
+OX_RTTI_IMPLEMENT(CObj2DTestComponent, "CObj2DTestComponent", 0)
+
+bool CObj2DTestComponent::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
 
 bool CObj2DTestRecorder::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 {
@@ -64,6 +86,15 @@ void ExpectNear(const vec2& actual, const vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+void ExpectCorners(const std::array<vec2, 4>& actual, const std::array<vec2, 4>& expected)
+{
+    for (size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        ExpectNear(actual[i], expected[i]);
+    }
 }
 
 class HierarchyObject2DTest : public ::testing::Test
@@ -269,8 +300,8 @@ TEST_F(HierarchyObject2DTest, RenderChannelFieldsShareTheMask)
 TEST_F(HierarchyObject2DTest, PivotLandsOnThePositionAndRotationTurnsAboutIt)
 {
     auto object = Node("a");
-    object->SetPosition(vec2{200.0f, 100.0f});
     object->SetPivot(vec2{50.0f, 50.0f});
+    object->SetPosition(vec2{200.0f, 100.0f});
     object->SetRotation(kPi / 2.0f);
     ExpectNear(object->PointLocalToWorld(vec2{50.0f, 50.0f}, true), vec2{200.0f, 100.0f});
     ExpectNear(object->PointLocalToWorld(vec2{}, false), vec2{200.0f, 100.0f});
@@ -286,14 +317,15 @@ TEST_F(HierarchyObject2DTest, PivotLandsOnThePositionAndRotationTurnsAboutIt)
 TEST_F(HierarchyObject2DTest, ChildrenFollowTheirTwoDimensionalParent)
 {
     auto parent = Node("parent");
-    parent->SetPosition(vec2{10.0f, 20.0f});
     parent->SetPivot(vec2{5.0f, 5.0f});
+    parent->SetPosition(vec2{10.0f, 20.0f});
     // A plain node in between does not count as a parent.
     auto plain = Node<CHierarchyObject>("plain", parent);
     auto child = Node("child", plain);
     EXPECT_EQ(child->GetParent2D(), parent.get());
     // At position 0:0 the child's pivot sits on the parent's pivot.
     child->SetPivot(vec2{3.0f, 4.0f});
+    child->SetPosition(vec2{});
     ExpectNear(child->PointLocalToWorld(vec2{}, false), parent->PointLocalToWorld(vec2{}, false));
     ExpectNear(child->GetPositionAbsolute(), vec2{10.0f, 20.0f});
 
@@ -309,10 +341,6 @@ TEST_F(HierarchyObject2DTest, ChildrenFollowTheirTwoDimensionalParent)
     child->SetPositionAbsolute(vec2{0.0f, 0.0f});
     ExpectNear(child->GetPositionAbsolute(), vec2{0.0f, 0.0f});
     ExpectNear(child->PointLocalToWorld(vec2{}, false), vec2{0.0f, 0.0f});
-    // The uncached computation agrees with the caches.
-    const matrix4 uncached = child->ComputeTransformationUncached();
-    for (int i = 0; i < 16; ++i)
-        EXPECT_NEAR(uncached.m[i], child->GetTransformation().m[i], 1e-3f) << i;
 }
 
 TEST_F(HierarchyObject2DTest, PointTestsAreStrictAtTheEdges)
@@ -351,10 +379,10 @@ TEST_F(HierarchyObject2DTest, CornersInTheirOrder)
     object->SetPivot(vec2{20.0f, 10.0f});
     object->SetPosition(vec2{100.0f, 100.0f});
     const auto local = object->GetLocalCorners();
-    EXPECT_EQ(local[0], (vec2{20.0f, 10.0f}));
-    EXPECT_EQ(local[1], (vec2{60.0f, 10.0f}));
-    EXPECT_EQ(local[2], (vec2{20.0f, 30.0f}));
-    EXPECT_EQ(local[3], (vec2{60.0f, 30.0f}));
+    EXPECT_EQ(local[0], (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(local[1], (vec2{40.0f, 0.0f}));
+    EXPECT_EQ(local[2], (vec2{0.0f, 20.0f}));
+    EXPECT_EQ(local[3], (vec2{40.0f, 20.0f}));
     const auto world = object->GetWorldCorners();
     ExpectNear(world[0], vec2{80.0f, 90.0f});
     ExpectNear(world[1], vec2{120.0f, 90.0f});
@@ -362,30 +390,26 @@ TEST_F(HierarchyObject2DTest, CornersInTheirOrder)
     ExpectNear(world[3], vec2{120.0f, 110.0f});
 }
 
-TEST_F(HierarchyObject2DTest, ColourReachesDescendantsOnlyWithForceColor)
+TEST_F(HierarchyObject2DTest, ColourMultipliesDownTheTwoDimensionalAncestors)
 {
     auto grandparent = Node("grandparent");
     grandparent->SetColor(color{0.0f, 1.0f, 1.0f, 0.5f});
     auto parent = Node("parent", grandparent);
-    parent->SetColor(color{1.0f, 0.0f, 0.0f, 1.0f});
-    auto child = Node("child", parent);
+    parent->SetColor(color{1.0f, 0.5f, 0.0f, 1.0f});
+    auto plain = Node<CHierarchyObject>("plain", parent);
+    auto child = Node("child", plain);
     child->SetColor(color{0.5f, 0.5f, 0.5f, 1.0f});
-    EXPECT_EQ(child->GetColorAbsolute(), (color{0.5f, 0.5f, 0.5f, 1.0f}));
-    EXPECT_EQ(parent->GetColorAbsolute(), (color{1.0f, 0.0f, 0.0f, 1.0f}));
-
-    ASSERT_TRUE(parent->SetPropertyText("", "Force Color", "1"));
-    child->MakeChilds2DDirty();
-    EXPECT_EQ(child->GetColorAbsolute(), (color{0.5f, 0.0f, 0.0f, 1.0f}));
-    // A forced colour above a forced colour multiplies in.
-    ASSERT_TRUE(grandparent->SetPropertyText("", "Force Color", "1"));
-    grandparent->MakeChilds2DDirty();
-    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.0f, 0.0f, 0.5f}));
+    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.25f, 0.0f, 0.5f}));
     EXPECT_EQ(child->GetObjectColor(), (color{0.5f, 0.5f, 0.5f, 1.0f}));
 
-    // SetAlpha keeps the other components; a change reaches the children.
+    // "Force Color" only marks the colour out of date.
+    grandparent->SetForceColor(true);
+    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.25f, 0.0f, 0.5f}));
+
+    // SetAlpha keeps the other components; a change reaches the descendants.
     parent->SetAlpha(0.25f);
-    EXPECT_EQ(parent->GetColor(), (color{1.0f, 0.0f, 0.0f, 0.25f}));
-    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.0f, 0.0f, 0.125f}));
+    EXPECT_EQ(parent->GetColor(), (color{1.0f, 0.5f, 0.0f, 0.25f}));
+    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.25f, 0.0f, 0.125f}));
 }
 
 TEST_F(HierarchyObject2DTest, SettersReportOnlyRealChanges)
@@ -410,10 +434,11 @@ TEST_F(HierarchyObject2DTest, SettersReportOnlyRealChanges)
     object->SetAlpha(0.5f);
     object->SetVisible(true);
     object->SetVisible(false);
+    // The pivot change moves the object so that its picture stays.
     EXPECT_EQ(object->m_Changes,
               (std::vector<std::string>{"Transformation.Position", "Transformation.Rotation",
-                                        "Transformation.Scale", "Transformation.Pivot", "Height", "Color",
-                                        "Visible"}));
+                                        "Transformation.Scale", "Transformation.Pivot",
+                                        "Transformation.Position", "Height", "Color", "Visible"}));
 }
 
 TEST_F(HierarchyObject2DTest, PivotInCenterKeepsTheTopLeftCornerOnResize)
@@ -435,8 +460,8 @@ TEST_F(HierarchyObject2DTest, PivotInCenterKeepsTheTopLeftCornerOnResize)
     // The pivot lies on the position: the position moved with it.
     ExpectNear(object->PointLocalToWorld(object->GetPivot(), true), object->GetPosition());
     EXPECT_EQ(object->m_Changes,
-              (std::vector<std::string>{"Transformation.Pivot", "Transformation.Position", "Width",
-                                        "Transformation.Pivot", "Transformation.Position", "Height"}));
+              (std::vector<std::string>{"Width", "Transformation.Pivot", "Transformation.Position", "Height",
+                                        "Transformation.Pivot", "Transformation.Position"}));
 
     // Without the flag the pivot stays where it is.
     ASSERT_TRUE(object->SetPropertyText("", "Pivot In Center", "0"));
@@ -524,7 +549,6 @@ TEST_F(HierarchyObject2DTest, TransformationChangesReachTheDrawables)
     child->GetTransformation();
     EXPECT_EQ(gfx.GetTransformationChanges(), 2u);
     // The absolute colour is handed to the drawables when it is recomputed.
-    parent->SetPropertyText("", "Force Color", "1");
     parent->SetColor(color{0.5f, 1.0f, 1.0f, 1.0f});
     child->GetColorAbsolute();
     EXPECT_EQ(gfx.GetColor(), (color{0.5f, 1.0f, 1.0f, 1.0f}));
@@ -540,19 +564,19 @@ TEST_F(HierarchyObject2DTest, RenderChannelsReachTheDrawablesOnlyOnChange)
     auto& childGfx = Recorded(child->AddImage2D());
     const uint32_t calls = rootGfx.GetRenderChannelCalls();
 
-    root->EnableRenderChannels(0x000F); // all set already
+    root->AddRenderChannels(0x000F); // all set already
     EXPECT_EQ(rootGfx.GetRenderChannelCalls(), calls);
-    root->DisableRenderChannels(0x0100); // none set
+    root->RemoveRenderChannels(0x0100); // none set
     EXPECT_EQ(rootGfx.GetRenderChannelCalls(), calls);
-    root->EnableRenderChannels(0x0100);
+    root->AddRenderChannels(0x0100);
     EXPECT_EQ(rootGfx.GetRenderChannels(), 0x01FF);
     EXPECT_EQ(rootGfx.GetRenderChannelCalls(), calls + 1);
 
-    root->DisableRenderChannelsRecursive(0x0001);
+    root->RemoveRenderChannelsRecursive(0x0001);
     EXPECT_EQ(root->GetRenderChannels(), 0x01FE);
     EXPECT_EQ(child->GetRenderChannels(), 0x00FE);
     EXPECT_EQ(childGfx.GetRenderChannels(), 0x00FE);
-    root->EnableRenderChannelsRecursive(0x0300);
+    root->AddRenderChannelsRecursive(0x0300);
     EXPECT_EQ(child->GetRenderChannels(), 0x03FE);
     root->SetRenderChannelsRecursive(0x0003);
     EXPECT_EQ(root->GetRenderChannels(), 0x0003);
@@ -694,6 +718,295 @@ TEST_F(HierarchyObject2DTest, VisibilityFollowsVisibleAncestorsOnly)
     child->SetVisible(false);
     EXPECT_FALSE(child->IsVisible());
     EXPECT_TRUE(grandparent->IsVisible());
+}
+
+// ---- Placement -------------------------------------------------------------------------
+
+TEST_F(HierarchyObject2DTest, WorldCornersFollowPositionPivotScaleAndRotation)
+{
+    struct SCase
+    {
+        const char* name;
+        vec2 position;
+        vec2 pivot;
+        vec2 scale;
+        float rotation;
+        std::array<vec2, 4> corners;
+    };
+    const SCase cases[] = {
+        {"defaults", {}, {}, {1, 1}, 0.0f, {vec2{0, 0}, vec2{40, 0}, vec2{0, 20}, vec2{40, 20}}},
+        {"position", {10, 20}, {}, {1, 1}, 0.0f, {vec2{10, 20}, vec2{50, 20}, vec2{10, 40}, vec2{50, 40}}},
+        {"pivot on the position",
+         {100, 100},
+         {20, 10},
+         {1, 1},
+         0.0f,
+         {vec2{80, 90}, vec2{120, 90}, vec2{80, 110}, vec2{120, 110}}},
+        {"scaled about the pivot",
+         {},
+         {20, 10},
+         {2, 0.5f},
+         0.0f,
+         {vec2{-40, -5}, vec2{40, -5}, vec2{-40, 5}, vec2{40, 5}}},
+        {"a quarter turn takes x onto y",
+         {},
+         {},
+         {1, 1},
+         kPi / 2,
+         {vec2{0, 0}, vec2{0, 40}, vec2{-20, 0}, vec2{-20, 40}}},
+        {"half a turn is upside down",
+         {5, 5},
+         {20, 10},
+         {2, 1},
+         kPi,
+         {vec2{45, 15}, vec2{-35, 15}, vec2{45, -5}, vec2{-35, -5}}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto object = Node("a");
+        object->SetWidth(40.0f);
+        object->SetHeight(20.0f);
+        object->SetPivot(c.pivot);
+        object->SetScale(c.scale);
+        object->SetRotation(c.rotation);
+        object->SetPosition(c.position);
+        ExpectCorners(object->GetWorldCorners(), c.corners);
+        // The pivot is where the position puts it.
+        ExpectNear(object->PointLocalToWorld(vec2{}, false), c.position);
+    }
+    // Rotate adds radians.
+    auto object = Node("b");
+    object->Rotate(kPi);
+    ExpectNear(object->VectorLocalToWorld(vec2{1.0f, 2.0f}), vec2{-1.0f, -2.0f});
+}
+
+TEST_F(HierarchyObject2DTest, DirtyMarksReachTheSubtreeAndTellTheComponentsOfRealMoves)
+{
+    auto owner = Node("owner");
+    auto direct = Node<CObj2DTestComponent>("direct", owner);
+    auto group = Node<CGroup>("Components", owner);
+    group->SetHidden(true);
+    auto grouped = Node<CObj2DTestComponent>("grouped", group);
+    auto child = Node("child", owner);
+    owner->SetPosition(vec2{1.0f, 2.0f});
+    ASSERT_FALSE(direct->m_Masks.empty());
+    EXPECT_EQ(direct->m_Masks, grouped->m_Masks);
+    for (uint32_t mask : direct->m_Masks)
+        EXPECT_EQ(mask, 9u);
+    EXPECT_TRUE(child->IsTransformationDirty());
+
+    // Nothing when nothing changes, and colour alone moves nothing.
+    const auto told = direct->m_Masks;
+    child->GetTransformation();
+    owner->SetPosition(vec2{1.0f, 2.0f});
+    owner->Move(vec2{});
+    owner->SetColor(color{1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_EQ(direct->m_Masks, told);
+    EXPECT_FALSE(child->IsTransformationDirty());
+    EXPECT_EQ(child->GetColorAbsolute(), (color{1.0f, 0.0f, 0.0f, 1.0f}));
+
+    owner->SetScale(vec2{2.0f, 2.0f});
+    EXPECT_EQ(direct->m_Masks.back(), 8u);
+    EXPECT_TRUE(child->IsTransformationDirty());
+    owner->SetRotation(1.0f);
+    EXPECT_EQ(direct->m_Masks.back(), 10u);
+
+    // Another 2-D parent: the colour and the transformation follow it.
+    auto other = Node("other");
+    other->SetColor(color{0.0f, 0.0f, 1.0f, 1.0f});
+    owner->RemChild(*child);
+    other->AddChild(child);
+    child->SetParent(other);
+    EXPECT_EQ(child->GetParent2D(), other.get());
+    EXPECT_EQ(child->GetColorAbsolute(), (color{0.0f, 0.0f, 1.0f, 1.0f}));
+
+    test::ScopedLogCapture log;
+    const auto before = direct->m_Masks;
+    owner->MarkDirtyRecurse(0x10);
+    EXPECT_EQ(log.Count("ASSERTION FAILED: !(bits & ~AllDirtyBits)"), 1u);
+    EXPECT_EQ(direct->m_Masks, before);
+}
+
+TEST_F(HierarchyObject2DTest, APivotChangeKeepsThePictureUnlessThePivotIsCentred)
+{
+    auto parent = Node("parent");
+    parent->SetScale(vec2{1.5f, 1.5f});
+    parent->SetRotation(0.3f);
+    parent->SetPosition(vec2{50.0f, 60.0f});
+    auto object = Node("object", parent);
+    object->SetWidth(40.0f);
+    object->SetHeight(20.0f);
+    object->SetScale(vec2{2.0f, 0.5f});
+    object->SetRotation(0.7f);
+    object->SetPosition(vec2{5.0f, -3.0f});
+    const auto corners = object->GetWorldCorners();
+
+    object->SetPivot(vec2{10.0f, 5.0f});
+    EXPECT_EQ(object->GetPivot(), (vec2{10.0f, 5.0f}));
+    ExpectCorners(object->GetWorldCorners(), corners);
+    // The position now names the new pivot's place.
+    ExpectNear(object->PointLocalToWorld(vec2{}, false),
+               object->PointParentToWorld(object->GetPosition(), false));
+    object->MovePivot(vec2{-4.0f, 1.0f});
+    object->MovePivotByWorldVector(vec2{3.0f, 4.0f});
+    ExpectCorners(object->GetWorldCorners(), corners);
+
+    // Centred: the pivot goes to the middle and the picture stays.
+    object->SetPivotInCenter(true);
+    EXPECT_EQ(object->GetPivot(), (vec2{20.0f, 10.0f}));
+    ExpectCorners(object->GetWorldCorners(), corners);
+    // Now a pivot set by hand moves the object by that local offset.
+    const vec2 offset = object->VectorLocalToWorld(vec2{5.0f, 0.0f});
+    object->SetPivot(vec2{25.0f, 10.0f});
+    EXPECT_EQ(object->GetPivot(), (vec2{20.0f, 10.0f}));
+    const auto moved = object->GetWorldCorners();
+    for (size_t i = 0; i < 4; ++i)
+        ExpectNear(moved[i], corners[i] + offset);
+    // And a pivot dragged in the world drags the whole object.
+    object->MovePivotByWorldVector(vec2{7.0f, 0.0f});
+    for (size_t i = 0; i < 4; ++i)
+        ExpectNear(object->GetWorldCorners()[i], moved[i] + vec2{7.0f, 0.0f});
+}
+
+TEST_F(HierarchyObject2DTest, MovesAndConversionsGoThroughTheParentFrame)
+{
+    auto parent = Node("parent");
+    parent->SetScale(vec2{2.0f, 2.0f});
+    parent->SetRotation(kPi / 2.0f);
+    parent->SetPivot(vec2{10.0f, 0.0f});
+    parent->SetPosition(vec2{100.0f, 0.0f});
+    auto child = Node("child", parent);
+    child->SetPosition(vec2{3.0f, 4.0f});
+
+    // A world vector moves the pivot by exactly that vector in the world.
+    const vec2 before = child->PointLocalToWorld(vec2{}, false);
+    child->MoveByWorldVector(vec2{10.0f, 0.0f});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), before + vec2{10.0f, 0.0f});
+    child->SetPositionAbsolute(vec2{});
+    ExpectNear(child->GetPositionAbsolute(), vec2{});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), vec2{});
+
+    child->AddRotation(0.5f);
+    child->AddRotation(0.5f);
+    EXPECT_FLOAT_EQ(child->GetRotation(), 1.0f);
+    child->SetRotationAbsolute(kPi);
+    EXPECT_NEAR(child->GetRotation(), kPi / 2.0f, 1e-5f);
+    // Turned back by its own rotation, a local vector keeps only the parent's.
+    ExpectNear(child->VectorLocalToWorldUnrotated(vec2{1.0f, 0.0f}), vec2{0.0f, 2.0f});
+    ExpectNear(child->VectorWorldToParent(child->VectorParentToWorld(vec2{3.0f, -1.0f})), vec2{3.0f, -1.0f});
+
+    // The parent frame measures from the parent's pivot, the pixel form
+    // from its corner.
+    child->SetPosition(vec2{3.0f, 4.0f});
+    const vec2 pivotInWorld = child->PointLocalToWorld(vec2{}, false);
+    ExpectNear(child->PointWorldToParent(pivotInWorld, false), vec2{3.0f, 4.0f});
+    ExpectNear(child->PointWorldToParent(pivotInWorld, true), vec2{13.0f, 4.0f});
+    ExpectNear(child->PointParentToWorld(vec2{3.0f, 4.0f}, false), pivotInWorld);
+    ExpectNear(child->PointParentToWorld(vec2{13.0f, 4.0f}, true), pivotInWorld);
+
+    // Below a parent scaled to nothing no move is possible; nothing
+    // non-finite is stored.
+    parent->SetScale(vec2{0.0f, 0.0f});
+    child->MoveByWorldVector(vec2{1.0f, 1.0f});
+    child->SetPositionAbsolute(vec2{50.0f, 50.0f});
+    EXPECT_EQ(child->GetPosition(), (vec2{3.0f, 4.0f}));
+}
+
+TEST_F(HierarchyObject2DTest, HitAndOverlapTestsAreStrictAtTheEdges)
+{
+    auto big = Node("big");
+    EXPECT_EQ(big->HitTest(50.0f, 50.0f), CHierarchyObject2D::HIT_INSIDE);
+    EXPECT_EQ(big->HitTest(0.0f, 50.0f), CHierarchyObject2D::HIT_OUTSIDE);
+    EXPECT_EQ(big->HitTest(100.0f, 100.0f), CHierarchyObject2D::HIT_OUTSIDE);
+    EXPECT_EQ(big->HitTest(50.0f, 100.5f), CHierarchyObject2D::HIT_OUTSIDE);
+
+    const auto box = [&](const char* name, vec2 position, float size)
+    {
+        auto object = Node(name);
+        object->SetWidth(size);
+        object->SetHeight(size);
+        object->SetPosition(position);
+        return object;
+    };
+    auto inside = box("inside", vec2{40.0f, 40.0f}, 10.0f);
+    auto crossing = box("crossing", vec2{90.0f, 90.0f}, 20.0f);
+    auto away = box("away", vec2{200.0f, 200.0f}, 10.0f);
+    auto overhang = box("overhang", vec2{-5.0f, 0.0f}, 10.0f);
+    struct SCase
+    {
+        std::shared_ptr<CHierarchyObject2D> self;
+        std::shared_ptr<CHierarchyObject2D> other;
+        bool containment;
+        float margin;
+        bool expected;
+    };
+    const SCase cases[] = {
+        {big, inside, false, 0.0f, true}, // no edge crosses: the corner test
+        {inside, big, false, 0.0f, true},  {big, crossing, false, 0.0f, true},
+        {big, away, false, 0.0f, false},   {big, inside, true, 0.0f, true},
+        {inside, big, true, 0.0f, false},  {big, overhang, true, 0.0f, false},
+        {big, overhang, true, 5.0f, true}, {big, nullptr, false, 0.0f, false},
+        {big, nullptr, true, 0.0f, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        const SCase& c = cases[i];
+        EXPECT_EQ(c.self->IntersectsObject(c.other, c.containment, c.margin), c.expected) << i;
+    }
+}
+
+TEST_F(HierarchyObject2DTest, ResizeHandlesKeepTheOppositeEdges)
+{
+    // The corner that stays for each handle, in the corner order.
+    const int staying[8] = {3, 1, 1, 0, 0, 0, 2, 2};
+    for (int handle = 0; handle < 8; ++handle)
+    {
+        SCOPED_TRACE(handle);
+        auto object = Node("a");
+        object->SetWidth(100.0f);
+        object->SetHeight(50.0f);
+        object->SetPivot(vec2{30.0f, 10.0f});
+        object->SetScale(vec2{2.0f, 0.5f});
+        object->SetRotation(0.4f);
+        object->SetPosition(vec2{10.0f, 20.0f});
+        const vec2 kept = object->GetWorldCorners()[staying[handle]];
+        // Drag outwards by 10 local pixels on each edge the handle moves.
+        const bool left = handle <= 2;
+        const bool top = handle == 0 || handle == 6 || handle == 7;
+        const vec2 drag = object->VectorLocalToWorld(vec2{left ? -10.0f : 10.0f, top ? -10.0f : 10.0f});
+        object->ResizeByHandle(drag.x, drag.y, handle);
+        ExpectNear(object->GetWorldCorners()[staying[handle]], kept);
+        const bool horizontal = handle != 3 && handle != 7;
+        const bool vertical = handle != 1 && handle != 5;
+        EXPECT_NEAR(object->GetWidth(), horizontal ? 110.0f : 100.0f, 1e-3f);
+        EXPECT_NEAR(object->GetHeight(), vertical ? 60.0f : 50.0f, 1e-3f);
+    }
+    auto object = Node("b");
+    object->ResizeByHandle(10.0f, 10.0f, 8); // no such handle
+    object->ResizeByHandle(-500.0f, 0.0f, CHierarchyObject2D::HANDLE_RIGHT);
+    EXPECT_EQ(object->GetWidth(), 0.0f);
+    EXPECT_EQ(object->GetHeight(), 100.0f);
+}
+
+TEST_F(HierarchyObject2DTest, ScaleHandlesScaleWithoutMoving)
+{
+    auto object = Node("a");
+    object->SetScale(vec2{2.0f, 1.0f});
+    object->ScaleByHandle(20.0f, 0.0f, CHierarchyObject2D::HANDLE_RIGHT); // 10 local pixels
+    ExpectNear(object->GetScale(), vec2{2.2f, 1.0f});
+    object->ScaleByHandle(0.0f, -10.0f, CHierarchyObject2D::HANDLE_TOP);
+    ExpectNear(object->GetScale(), vec2{2.2f, 1.1f});
+    EXPECT_EQ(object->GetPosition(), vec2{});
+    object->ScaleByHandle(-1000.0f, 0.0f, CHierarchyObject2D::HANDLE_RIGHT);
+    EXPECT_EQ(object->GetScale().x, 0.0f);
+
+    // A side of no length keeps its scale instead of a non-finite one.
+    auto flat = Node("flat");
+    flat->SetWidth(0.0f);
+    flat->ScaleByHandle(10.0f, 10.0f, CHierarchyObject2D::HANDLE_BOTTOM_RIGHT);
+    EXPECT_EQ(flat->GetScale().x, 1.0f);
+    EXPECT_NEAR(flat->GetScale().y, 1.1f, 1e-5f);
 }
 } // namespace
 } // namespace ox

@@ -14,7 +14,9 @@ class CActionLogic : public CHierarchyObject, public IActionRole
 {
     OX_RTTI_CLASS(CActionLogic, CHierarchyObject)
 public:
-    // Whether the action fired; the base class does nothing.
+    // Whether the action fired: what DoFireAction answers.
     bool FireAction() override;
+    // What the action does when it fires; the base class does nothing.
+    virtual bool DoFireAction();
 };
 } // namespace ox

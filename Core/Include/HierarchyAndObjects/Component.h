@@ -30,6 +30,9 @@ public:
     virtual void Deactivate();
     virtual void OnComponentPreRender();
     virtual void OnComponentUpdate(float deltaTime);
+    // Raises the script event "Update" (derived components call it from their
+    // own per-frame step).
+    void RaiseUpdateEvent(float deltaTime);
 
     bool CanHaveComponents() const override { return false; }
     const matrix4& GetTransformation() override;

@@ -14,6 +14,7 @@
 
 #include "HierarchyAndObjects/GuidReplacer.h"
 #include "HierarchyAndObjects/IHierarchy.h"
+#include "HierarchyAndObjects/UpdateCursor.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,10 @@ class CGameTextSaver;
 class IXMLNode;
 class IStreamReader;
 class IStreamWriter;
+class IRenderController;
+struct SHierarchyLoadParams;
+struct SHierarchySaveContext;
+struct SHierarchyXmlSaveContext;
 
 // What a clone hands back to its caller: the GUID map of the copy when asked.
 struct SCloneContext
@@ -106,7 +111,8 @@ public:
     std::shared_ptr<CHierarchyObject> GetRoot() override;
     CHierarchyObject* GetRootRaw() const { return m_Root; }
     static std::string MakeUniqueName(const CHierarchyObject& parent, std::string_view name);
-    // Moves an object of this hierarchy under another parent of it.
+    // Moves an object under a new parent of this or another hierarchy; with
+    // keepAbsolute a 2-D object keeps its world position and rotation.
     bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
                     const std::shared_ptr<CHierarchyObject>& parent, bool keepAbsolute);
 
@@ -170,8 +176,9 @@ public:
     void ReleaseReservations(const CGuidReplacer& replacer);
     void DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer);
     static std::string GetBinaryFileName(std::string_view fileName);
-    // Whole-subtree save and load in the XML and direct stream forms (what
-    // cloning uses): the GUID list, then the records.
+    // Whole-subtree save and load in the XML and direct stream forms (the XML
+    // one is what cloning uses; binary clones travel in the older layout of
+    // SaveLegacy): the GUID list, then the records.
     bool SaveSubtreeXml(IXMLNode& node, CHierarchyObject& object);
     std::shared_ptr<CHierarchyObject>
     LoadSubtreeXml(IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent, SCloneContext& context);
@@ -227,6 +234,170 @@ public:
     void UnregisterObject(const CHierarchyObject& object);
     std::shared_ptr<CHierarchyObject> GetRegisteredObject(size_t index) const;
     size_t PurgeRegisteredObjects();
+
+    // ---- Hierarchy files (binary and XML) -----------------------------------------------
+    // [section: files]
+    bool Load(std::string_view path, bool clear) override;
+    bool Load(std::string_view path, const std::shared_ptr<CHierarchyObject>& parent) override;
+    bool LoadFromNode(IXMLNode& node, bool clear) override;
+    bool DoLoadFromNode(IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent) override;
+    bool SaveToStream(IStreamWriter& writer) override;
+    // Every load below that takes parameters has a form without them, which
+    // passes default ones. Loads answer false when nothing could be read;
+    // objects of a damaged file that were created before the damage stay.
+    //
+    // The whole hierarchy from a file, named after the file: the binary twin
+    // (GetBinaryFileName) when it exists and the hierarchy is not edited (or
+    // prefers binary), else the XML file; or from params.m_Loader when set.
+    bool Load(std::string_view path, bool clear, SHierarchyLoadParams& params);
+    // The file's objects under the parent (the file's root is not created);
+    // only edit mode keeps it from the binary twin. The name stays.
+    bool Load(std::string_view path, const std::shared_ptr<CHierarchyObject>& parent,
+              SHierarchyLoadParams& params);
+    bool LoadFromNode(IXMLNode& node, bool clear, SHierarchyLoadParams& params);
+    bool DoLoadFromNode(IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams& params);
+    // Binary hierarchy files (the LZ4 container around the chunked format).
+    bool LoadFromStream(std::string_view binaryPath, bool clear, SHierarchyLoadParams& params);
+    bool LoadFromStream(std::string_view binaryPath, bool clear);
+    bool LoadFromStream(std::string_view binaryPath, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams& params);
+    bool LoadFromStream(std::string_view binaryPath, const std::shared_ptr<CHierarchyObject>& parent);
+    // The whole hierarchy from a binary file's bytes (the reader may be empty
+    // when params.m_Loader is set).
+    bool LoadFromStream(const std::shared_ptr<IStreamReader>& reader, bool clear,
+                        SHierarchyLoadParams& params);
+    bool LoadFromStream(const std::shared_ptr<IStreamReader>& reader, bool clear);
+    // One save root (hierarchy chunk) from an open loader: the root, or with
+    // a parent the root's children under it.
+    bool LoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams& params);
+    bool LoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent);
+    // The older layout on a plain stream (what SaveLegacy writes): one save
+    // root with its single root object, or with a parent the root's children.
+    bool LoadFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams& params);
+    bool LoadFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent);
+    // The older layout: every top-level object of the save root under the
+    // parent (how clones travel).
+    bool LoadFromStreamWithoutRoot(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                                   SHierarchyLoadParams& params);
+    bool LoadFromStreamWithoutRoot(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent);
+    // Reads one root object record without creating the root and loads its
+    // children under the parent, appending each created child to out.
+    void SkipRootAndLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                                   const std::shared_ptr<CGuidReplacer>& replacer,
+                                   std::vector<std::shared_ptr<CHierarchyObject>>& out);
+    void SkipRootAndLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                                   const std::shared_ptr<CGuidReplacer>& replacer,
+                                   std::vector<std::shared_ptr<CHierarchyObject>>& out);
+    // Binary saves. A stand-alone save (no saver in the context) writes the
+    // LZ4 container to the context's writer and leaves the saver it made in
+    // the context; a save into the caller's initialised saver writes one
+    // hierarchy chunk and neither closes nor compresses.
+    bool SaveToStream(SHierarchySaveContext& context);
+    // One hierarchy chunk into the context's initialised saver: the GUIDs of
+    // every object (transient ones included), then the root's record.
+    bool SaveBinaryV2(SHierarchySaveContext& context);
+    // The older layout of the root and its subtree on a plain stream.
+    bool SaveLegacy(IStreamWriter& writer, CHierarchyObject& root);
+    // XML saves through the file system: the whole hierarchy, or one object
+    // with its subtree (even a transient one) as a hierarchy document.
+    bool Save(std::string_view fileName, std::string_view folder);
+    bool Save(std::string_view fileName, std::string_view folder, CHierarchyObject& object);
+    bool SaveToXmlStream(const std::shared_ptr<IStreamWriter>& writer);
+    bool SaveToNode(const SHierarchyXmlSaveContext& context);
+
+    // ---- Resources, moves between hierarchies, class changes ----------------------------
+    // [section: moves]
+    // Loads the resources of the whole tree in two walks (LoadResources, then
+    // OnLoadResources), passing over the descendants of objects that load
+    // their subtree's resources themselves; refused when already loaded.
+    void LoadResources() override;
+    // Unloads the resources of every object; nothing when none are loaded.
+    void UnloadResources();
+    // The two halves of MoveObject. Both fail when the new parent already has
+    // a child of the object's name. Between hierarchies the object and its
+    // descendants change object tables and get their resources loaded or
+    // unloaded (once each) when the two hierarchies differ in that.
+    virtual bool MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& parent);
+    virtual bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& parent);
+    // Replaces the object by one of the named class that keeps its GUID, name,
+    // place among its siblings, shared field values, trigger connections and
+    // children. The same object when it already is of that class; empty, with
+    // the object untouched, when the replacement cannot be made. (Callers
+    // that speak of ChangeClass mean this.)
+    std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                        std::string_view className);
+
+    // ---- Frame entry points and state ----------------------------------------------------
+    // [section: frame]
+    // Each frame the project calls Update, then PreRenderAndRender.
+    //
+    // Update (time step) updates from the root. While an update runs, objects
+    // that are removed are only detached and queued; when the outermost
+    // update returns they are removed, deepest first (a queued key that
+    // belongs to another hierarchy is handed to that hierarchy's removal).
+    // Updates of all hierarchies are serialised by UpdateLock.
+    void Update(const std::shared_ptr<CHierarchyObject>& object, float deltaTime);
+    bool IsUpdating() const { return m_Updating; }
+    float GetLastTimeStep() const { return m_LastTimeStep; }
+    // Two sums of every time step so far.
+    float GetUpdateTime() const { return m_UpdateTime; }
+    float GetSecondUpdateTime() const { return m_SecondUpdateTime; }
+    static Mutex& UpdateLock();
+    static Mutex& RenderLock();
+
+    // The update-cursor pool. An object that walks its children in its Update
+    // borrows a cursor, points its m_ChildCursor at it for the walk (so that a
+    // change of its child list moves the walk onto a snapshot), and gives it
+    // back. Cursors come back in the reverse order of lending: nested updates
+    // hold nested cursors, and a steady frame allocates none. A lent cursor is
+    // cleared (no snapshot, positions 0); the borrower sets position and end.
+    // Only used under UpdateLock.
+    SUpdateCursor* LockUpdateQueue();
+    void UnlockUpdateQueue(SUpdateCursor* cursor);
+    size_t GetUpdateCursorCount() const { return m_UpdateCursors.size(); }
+
+    // Pre-renders from the root, lets every registered scene (the registration
+    // list, RegisterObject / UnregisterObject, which callers may know as
+    // UnregisterScene) draw its graphics scene, and lets the renderer finish
+    // the frame. Nothing without a renderer. The timed form also measures.
+    struct SFrameTiming
+    {
+        uint64_t m_PreRenderMs = 0;
+        uint64_t m_RenderMs = 0;
+        uint32_t m_RenderCount = 0;
+    };
+    void PreRenderAndRender();
+    void PreRenderAndRender(SFrameTiming& timing);
+    void SetRenderController(const std::shared_ptr<IRenderController>& controller)
+    {
+        m_RenderController = controller;
+    }
+
+    // Calls OptimizeObject on every object, parents first.
+    void OptimizeObjects();
+    // A dialog has finished hiding: takes it off the stack and tells the owner
+    // (the project) whether any dialog is still open. Nothing for a dialog
+    // that is not open.
+    void OnDialogHidden(const CHierarchyObject& dialog);
+    // The widget under the pointer, recorded by the input handling; told that
+    // the pointer left it when the location is left.
+    void SetHoveredWidget(const std::shared_ptr<CHierarchyObject>& widget) { m_HoveredWidget = widget; }
+    std::shared_ptr<CHierarchyObject> GetHoveredWidget() const { return m_HoveredWidget.lock(); }
+
+    // State. (The GUID context is the instance number, the owner project is
+    // SetOwner and the second link is SetMenuObject.)
+    bool IsEmpty() const { return m_Root == nullptr; }
+    void SetName(std::string_view name) { m_Name = name; }
+    void SetModified(bool modified) { m_Modified = modified; }
+    bool IsModified() const { return m_Modified; }
+    // Set by logic objects on their first entry; never cleared.
+    void MarkVisited() { m_Visited = true; }
+    bool IsVisited() const { return m_Visited; }
 
     // ---- Small bookkeeping -------------------------------------------------------------
     bool HasRoot() const { return m_Root != nullptr; }
@@ -285,5 +456,25 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_OpenDialogs;
     std::weak_ptr<CHierarchyObject> m_MenuObject;
     std::map<std::string, std::pair<bool, bool>> m_UsedNames;
+    // [members: files]
+    // Set while a whole-hierarchy binary load reads only the file's root.
+    bool m_LoadRootOnly = false;
+    bool LoadOlderSaveRoot(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                           SHierarchyLoadParams& params, bool withoutRoot);
+    bool LoadXmlFile(std::string_view path, const std::shared_ptr<CHierarchyObject>* parent, bool clear,
+                     SHierarchyLoadParams& params);
+    // [members: moves]
+    // [members: frame]
+    bool m_Updating = false;
+    float m_LastTimeStep = 0.0f;
+    float m_UpdateTime = 0.0f;
+    float m_SecondUpdateTime = 0.0f;
+    std::vector<std::unique_ptr<SUpdateCursor>> m_UpdateCursors;
+    // Cursors below this index are lent.
+    size_t m_NextFreeCursor = 0;
+    std::shared_ptr<IRenderController> m_RenderController;
+    std::weak_ptr<CHierarchyObject> m_HoveredWidget;
+    bool m_Modified = false;
+    bool m_Visited = false;
 };
 } // namespace ox

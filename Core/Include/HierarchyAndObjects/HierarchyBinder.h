@@ -1,7 +1,8 @@
 #pragma once
 
 // A node that plugs a whole second hierarchy into a tree, so that location
-// events, hit tests, keys and per-frame work reach it.
+// events, hit tests, keys and per-frame work reach it: the project shows its
+// current hierarchy through one.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
 
@@ -22,6 +23,8 @@ public:
     // While paused the bound hierarchy advances by 0.
     void SetPaused(bool paused) { m_IsPaused = paused; }
     bool IsPaused() const { return m_IsPaused; }
+    // Unbinds the hierarchy when it is the bound one; any other is ignored.
+    void ReleaseBoundHierarchy(const std::shared_ptr<IHierarchy>& hierarchy);
 
     void EnterLocation() override;
     void LeaveLocation() override;
@@ -29,10 +32,17 @@ public:
     CHierarchyObject* FindObjectRaw(const vec2& point, bool searchHidden, bool& found) override;
     void Update(float deltaTime) override;
     void PreRender() override;
+    // Keys reach every object of the bound hierarchy, in tree order; true when
+    // any of them took the key.
     bool KeyboardKeyDown(int key) override;
     bool KeyboardKeyUp(int key) override;
+    bool KeyboardChar(int character) override;
 
 private:
+    // The bound hierarchy's root when it has one (none is made here).
+    std::shared_ptr<CHierarchyObject> BoundRoot() const;
+    bool ForwardKey(bool (CHierarchyObject::*handler)(int), int code);
+
     std::shared_ptr<IHierarchy> m_BoundHierarchy;
     bool m_IsPaused = false;
 };

@@ -34,6 +34,10 @@ class CHierarchy;
 class CHierarchyObjectCollection;
 class CClassField;
 class IGfxObject;
+struct SUpdateCursor;
+enum EAchievementCategory : int32_t;
+enum EAchievementEvent : int32_t;
+enum EAchievementEventAttribute : int32_t;
 
 // Reports of CheckTriggerConnections: (category, message, flag, object GUID).
 class ITriggerConnectionReporter
@@ -171,6 +175,15 @@ public:
     virtual void PreRender();
     virtual void LoadResources();
     virtual void OnLoadResources();
+    virtual void UnloadResources();
+    // True when the object loads its subtree's resources later by itself: the
+    // hierarchy's resource walks then pass over its descendants.
+    virtual bool DelaysResourceLoading() const;
+    // Rebinds the object to the hierarchy that now holds it (moves between
+    // hierarchies); the object tables are the hierarchies' business.
+    void SetNewHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    // Told on the object that took the place of `old` in a class change.
+    virtual void OnClassChanged(const std::shared_ptr<CHierarchyObject>& old);
     virtual void OptimizeObject();
     virtual void OnParentMoved(CHierarchyObject& moved, int depth);
     virtual bool KeyboardKeyDown(int key);
@@ -244,11 +257,44 @@ public:
     virtual void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& pairs);
     virtual bool CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionReporter>& reporter);
 
+    // ---- Per-frame walk and 2-D support -----------------------------------------------
+    // [section: frame]
+    // ForEachChild with a cursor the caller lends (an update borrows one from
+    // the hierarchy's pool). A walk of the same children that encloses this
+    // one is moved onto the snapshot too when the list changes meanwhile.
+    void ForEachChild(SUpdateCursor& cursor, const std::function<void(CHierarchyObject&)>& function);
+
+    // ---- Checks, queries, achievements -------------------------------------------------
+    // [section: queries]
+    // The component kind bit.
+    bool IsComponent() const;
+    // A hidden group object (class "CGroup" or derived) named exactly so.
+    bool IsGroupNamed(const char* name, size_t length) const;
+    // The hidden group "Components" in which an owner may keep its components.
+    bool IsComponentsGroup() const;
+    // Keyboard character input; the binder forwards it into its hierarchy.
+    virtual bool KeyboardChar(int character);
+    // Reports an achievement event to the achievements of the project that
+    // owns the object's hierarchy; dropped when one of those is missing. A
+    // negative value carries no value.
+    void NotifyAchievementEvent(const std::shared_ptr<CHierarchyObject>& source, EAchievementEvent event,
+                                EAchievementCategory category,
+                                const std::shared_ptr<CHierarchyObject>& related, float value);
+    void NotifyAchievementEvent(const std::shared_ptr<CHierarchyObject>& source, EAchievementEvent event,
+                                EAchievementCategory category, float value);
+    void NotifyAchievementEvent(const std::shared_ptr<CHierarchyObject>& source, EAchievementEvent event,
+                                EAchievementEventAttribute attribute, EAchievementCategory category,
+                                const std::shared_ptr<CHierarchyObject>& related, float value);
+    void NotifyAchievementEvent(const std::shared_ptr<CHierarchyObject>& source, EAchievementEvent event,
+                                EAchievementEventAttribute attribute, EAchievementCategory category,
+                                float value);
+
     void log(const char* text) override;
 
 protected:
     friend class CHierarchy;
-    struct SChildCursor;
+    // HierarchyAndObjects/UpdateCursor.h; updates borrow theirs from the hierarchy.
+    using SChildCursor = SUpdateCursor;
     // The first change during a walk moves the walk onto a snapshot.
     void PreserveIteration();
     void SetLifeCycleBit(uint8_t bit, bool on)
@@ -266,6 +312,8 @@ protected:
     std::vector<CHierarchyObject*> m_Children;
     SChildCursor* m_ChildCursor = nullptr;
     uint8_t m_LifeCycle = 0;
+    // [members: frame]
+    // [members: queries]
 };
 
 // The name suffix of a content kind: "_SE" 0, "_CE" 1, "_Extras" 2, "" else.

@@ -4,18 +4,24 @@
 // reflected fields (position, rotation, pivot, scale, size, colour), caches
 // its world transformation and its absolute position, rotation and colour
 // behind dirty flags, and owns the drawables that show it, each of which gets
-// the object's render group and render channel mask.
+// the object's render group, render channel mask, visibility and draw order.
 //
 // Coordinates use row vectors: the object's pixel frame is the rectangle 0..
 // width by 0..height, and the local transformation
 //     T(-pivot) x S(scale) x Rz(rotation) x T(position + parent pivot)
 // puts the pivot point on the position, measured from the parent's pivot.
 // The world transformation is the local one times the parent's (the 2-D
-// parent's, else the nearest 2-D scene's, else the identity).
+// parent's, else the nearest 2-D scene's, else the identity). Local points
+// are measured from the pivot, pixel points from the top-left corner.
 //
-// The 2-D parent is the nearest ancestor of the 2-D kind, looked up through
-// the parent links (a 2-D scene in between ends the search), so it follows
-// every move without bookkeeping.
+// The 2-D parent is the nearest ancestor of the 2-D kind. It is looked up
+// through the parent links, so it is always the current one; UpdateParent2D
+// (run on every re-parenting) notices when it changed and marks the caches.
+//
+// Changes mark the caches of the object and of its whole subtree with a mask
+// (MarkDirtyRecurse): 1 position, 2 rotation, 4 colour, 8 transformation.
+// The caches are recomputed when they are read or by the per-frame update
+// and pre-render.
 //
 // The render scene handed to SetRenderScene is a std::shared_ptr<IGfxScene>
 // passed as void.
@@ -56,6 +62,34 @@ public:
         GFX_CUSTOM = 2,
         GFX_PARTICLE_EMITTER = 3,
     };
+    // The bits of a dirty mask.
+    enum : uint32_t
+    {
+        DIRTY_POSITION = 0x1,
+        DIRTY_ROTATION = 0x2,
+        DIRTY_COLOR = 0x4,
+        // Scale, pivot or 2-D parent: the transformation changed otherwise.
+        DIRTY_TRANSFORMATION = 0x8,
+        AllDirtyBits = 0xF,
+    };
+    // Answers of HitTest.
+    enum : int
+    {
+        HIT_INSIDE = 10,
+        HIT_OUTSIDE = 13,
+    };
+    // The editor's resize handles, clockwise from the top-left corner.
+    enum : int
+    {
+        HANDLE_TOP_LEFT = 0,
+        HANDLE_LEFT = 1,
+        HANDLE_BOTTOM_LEFT = 2,
+        HANDLE_BOTTOM = 3,
+        HANDLE_BOTTOM_RIGHT = 4,
+        HANDLE_RIGHT = 5,
+        HANDLE_TOP_RIGHT = 6,
+        HANDLE_TOP = 7,
+    };
 
     CHierarchyObject2D();
     ~CHierarchyObject2D() override;
@@ -65,14 +99,18 @@ public:
     float GetRotation() const { return m_Rotation; }
     const vec2& GetPivot() const { return m_Pivot; }
     const vec2& GetScale() const { return m_Scale; }
-    virtual float GetWidth() const { return m_Width; }
     virtual float GetHeight() const { return m_Height; }
+    virtual float GetWidth() const { return m_Width; }
     virtual const color& GetColor() const { return m_Color; }
     bool IsPivotInCenter() const { return (m_BoolFields & PivotInCenterFlag) != 0; }
     bool IsForceColor() const { return (m_BoolFields & ForceColorFlag) != 0; }
+    bool IsLoadResourcesOnShow() const { return (m_BoolFields & LoadResourcesOnShowFlag) != 0; }
 
-    // The setters store a changed value, mark the object and its 2-D subtree
-    // dirty and report the field change; an equal value does nothing.
+    // The setters compare first (an equal value does nothing at all), store,
+    // report the field change (OnPropertyChange runs before they return) and
+    // mark the object and its subtree dirty. The pivot setter marks nothing:
+    // the pivot rule of OnPropertyChange moves the object so that its picture
+    // stays in place.
     virtual void SetPosition(const vec2& position);
     virtual void SetPivot(const vec2& pivot);
     virtual void SetRotation(float rotation);
@@ -83,80 +121,119 @@ public:
     virtual void SetWidth(float width);
     virtual void SetColor(const color& value);
     virtual void SetAlpha(float alpha);
-    virtual void Move(const vec2& delta);
-    virtual void Rotate(float angle);
-    // Store, mark dirty and report "Pivot" / "Scale"; false when equal.
+    virtual void SetForceColor(bool force);
+    virtual void SetPivotInCenter(bool inCenter);
+    // Compare, store and report "Pivot" / "Scale" only; false when equal.
     bool SetPivotField(const vec2& pivot);
     bool SetScaleField(const vec2& scale);
 
+    // ---- Moves and rotations ---------------------------------------------------
+    virtual void Move(const vec2& delta);
+    virtual void Rotate(float angle);
+    virtual void MovePivot(const vec2& delta);
+    // Moves by a world vector, expressed in the parent's frame first.
+    virtual void MoveByWorldVector(const vec2& vector);
+    virtual void AddRotation(float angle);
+    // With "Pivot In Center" the whole object moves; otherwise the pivot
+    // moves and the picture stays.
+    virtual void MovePivotByWorldVector(const vec2& vector);
+    virtual void SetPositionAbsolute(const vec2& position);
+    virtual void SetRotationAbsolute(float rotation);
+    // Turns to the angle (radians) the short way, over the duration in
+    // seconds, through a modifier child; nothing in an editor hierarchy.
+    void RotateToAngle(float angle, float duration);
+    // Scales to the scale over the duration, through a modifier child.
+    void ScaleTo(const vec2& scale, float duration);
+
     // ---- Transformation and absolute values ----------------------------------
+    // Sets the flags of the mask on the object and its subtree and tells the
+    // 2-D components of the owner that it moved (not for colour alone).
+    void MarkDirtyRecurse(uint32_t mask);
+    void MakeChilds2DDirty() override;
     const matrix4& GetTransformation() override;
-    virtual void RecalculateTransformation();
-    // The local transformation below the given 2-D parent (null: none).
-    matrix4 GetLocalTransformation(const CHierarchyObject2D* parent2D) const;
-    // From the fields of the object and its 2-D ancestors only, ignoring the
-    // caches and any scene above them.
-    matrix4 ComputeTransformationUncached() const;
-    // The transformation of the 2-D scene above the top-most 2-D ancestor.
-    matrix4 GetRootSceneTransformation() const;
+    virtual void UpdateTransformation();
+    matrix4 GetLocalTransformation() const;
     virtual matrix4 GetParentTransformation();
     virtual vec2 GetParentPositionAbsolute();
     virtual float GetParentRotationAbsolute();
-    // The colour the 2-D parent passes down (white without one).
-    virtual color GetParentColor() const;
-    // What this object passes down: its colour only while "Force Color" is
-    // set, times what its own 2-D parent passes down.
-    color GetInheritedColor() const;
+    virtual color GetParentColorAbsolute();
+    // The 2-D parent's pivot, (0, 0) without one.
     vec2 GetParentPivot() const;
     CHierarchyObject2D* GetParent2D() const;
+    virtual void UpdateParent2D();
+    bool IsTransformationDirty() const { return m_TransformationDirty; }
 
     virtual const vec2& GetPositionAbsolute();
     virtual float GetRotationAbsolute();
     virtual const color& GetColorAbsolute();
-    virtual void SetPositionAbsolute(const vec2& position);
-    virtual void SetRotationAbsolute(float rotation);
     color GetObjectColor() const override { return GetColor(); }
     // Passes the absolute colour to every drawable.
     virtual void TransformColor();
 
     // ---- Conversions -------------------------------------------------------
-    // Local points are measured from the pivot, pixel points from the
-    // top-left corner; pixel says the point is in pixel coordinates.
+    // pixel says the point is in pixel coordinates. A transformation scaled
+    // to nothing maps no world point back: its inverse is taken as the
+    // identity, so that no non-finite number reaches the caller.
     virtual vec2 PointWorldToLocal(const vec2& point, bool pixel);
     virtual vec2 VectorWorldToLocal(const vec2& vector);
     virtual vec2 PointLocalToWorld(const vec2& point, bool pixel);
     virtual vec2 VectorLocalToWorld(const vec2& vector);
+    // The world vector turned back by the object's own rotation.
+    virtual vec2 VectorLocalToWorldUnrotated(const vec2& vector);
+    // Between the world and the frame the position is measured in (the
+    // parent's local frame); callers elsewhere know the point forms as
+    // PointParentToLocal and PointLocalToParent.
+    virtual vec2 PointWorldToParent(const vec2& point, bool pixel);
+    virtual vec2 VectorWorldToParent(const vec2& vector);
+    virtual vec2 PointParentToWorld(const vec2& point, bool pixel);
+    virtual vec2 VectorParentToWorld(const vec2& vector);
 
-    // ---- Geometry --------------------------------------------------------------
-    // Strictly inside the pixel rectangle (a point on an edge is outside).
-    virtual bool IsWorldPointInRect(const vec2& point);
+    // ---- Editor handles ----------------------------------------------------------
+    // (dx, dy) is the world drag of the handle; the opposite edges stay.
+    virtual void ScaleByHandle(float dx, float dy, int handle);
+    virtual void ResizeByHandle(float dx, float dy, int handle);
+
+    // ---- Hit and overlap tests (strict at the edges) -------------------------------
+    virtual int HitTest(float x, float y);
+    // The world point lies strictly inside the pixel rectangle.
+    virtual bool ContainsWorldPoint(const vec2& point);
+    bool IsWorldPointInRect(const vec2& point) { return ContainsWorldPoint(point); }
     // world: the point is a world point, else a local point.
     bool IsPointInside(const vec2& point, bool world) const;
-    // (pivot), (pivot + width, 0), (pivot + 0, height), (pivot + size).
+    // containment: the other lies wholly inside this object, widened by the
+    // margin; otherwise the outlines cross or one holds the other's corner.
+    virtual bool IntersectsObject(const std::shared_ptr<CHierarchyObject2D>& other, bool containment,
+                                  float margin);
+    // (0,0), (width,0), (0,height), (width,height), then in the world.
     virtual std::array<vec2, 4> GetLocalCorners() const;
-    // The pixel corners (0,0), (width,0), (0,height), (width,height) in the world.
     virtual std::array<vec2, 4> GetWorldCorners();
 
-    // ---- Render group and channels --------------------------------------------
+    // ---- Render group, channels and draw order ------------------------------------
     EVellRenderGroup::TYPE GetRenderGroup() const
     {
         return static_cast<EVellRenderGroup::TYPE>(m_RenderGroup);
     }
     virtual void SetRenderGroup(EVellRenderGroup::TYPE group);
     virtual void SetRenderGroupRecursive(EVellRenderGroup::TYPE group);
+    // The render group of the nearest ancestor of the object's own class,
+    // given to the object's 2-D subtree.
+    void InheritRenderGroup();
     uint16_t GetRenderChannels() const { return m_RenderChannels; }
     virtual void SetRenderChannels(uint16_t mask);
-    virtual void EnableRenderChannels(uint16_t mask);
-    virtual void DisableRenderChannels(uint16_t mask);
+    virtual void AddRenderChannels(uint16_t mask);
+    virtual void RemoveRenderChannels(uint16_t mask);
     virtual void SetRenderChannelsRecursive(uint16_t mask);
-    virtual void EnableRenderChannelsRecursive(uint16_t mask);
-    virtual void DisableRenderChannelsRecursive(uint16_t mask);
-    unsigned int GetDepthOrder() const { return m_DepthOrder; }
+    virtual void AddRenderChannelsRecursive(uint16_t mask);
+    virtual void RemoveRenderChannelsRecursive(uint16_t mask);
+    // The object's draw-order number in the current frame.
+    unsigned int GetDepthOrder() const { return static_cast<unsigned int>(m_DepthOrder); }
+    virtual void SetDepthOrder(int order);
+    // Gives every drawable the renderer's next render priority.
+    virtual void AssignRenderPriorities(bool changed);
 
-    // The object itself when it is a 2-D object (visible object), then every
-    // such object below it, depth first in child order.
+    // The object itself when it is a 2-D object, then every such object
+    // below it, depth first in child order.
     static void CollectObjects2D(CHierarchyObject& root, std::vector<CHierarchyObject2D*>& out);
-    static void CollectVisibleObjects(CHierarchyObject& root, std::vector<CVisibleObject*>& out);
 
     // ---- Drawables -----------------------------------------------------------
     // 0 image, 1 text, 2 custom, 3 particle emitter; other kinds go to the
@@ -168,16 +245,30 @@ public:
     std::shared_ptr<IGfxObject> AddParticleEmitter2D();
     std::shared_ptr<IGfxObject> AddWideImage2D();
     std::shared_ptr<IGfxObject> AddAnimatedCustom2D();
+    // Both do nothing while the hierarchy is being finalised (its render
+    // scene goes as a whole).
     void RemoveGfx(const std::shared_ptr<IGfxObject>& gfx) override;
-    // Takes the drawables out of the render scene (unless the hierarchy is
-    // being finalised, when the whole scene goes) and releases them.
     void RemoveAllGfx() override;
     void LoadGfx();
     const std::vector<std::shared_ptr<IGfxObject>>& GetGfxObjects() const { return m_Gfx; }
+    // Moves the drawables into the scene; nothing at all (not even for the
+    // children) when the scene is the one held already.
     void SetRenderScene(const std::shared_ptr<void>& scene, bool recursive) override;
     std::shared_ptr<IGfxScene> GetRenderTarget() const { return m_RenderTarget.lock(); }
+    // With "Load Resources On Show" a hidden object loads nothing.
+    void LoadResources() override;
+    void UnloadResources() override;
+
+    // ---- Per-frame work ------------------------------------------------------------
+    void Update(float deltaTime) override;
+    void PreRender() override;
+    // Tells every drawable that the world transformation changed.
+    virtual void OnTransformationUpdated();
 
     // ---- Flights -----------------------------------------------------------------
+    // Flights are not built yet: none can be running.
+    bool IsFlightRunning() const;
+    bool CanFastForward(float& time) override;
     // Finishes and drops the current flight.
     void StopFlight();
     const std::shared_ptr<CObject2DFlight>& GetFlight() const { return m_Flight; }
@@ -186,21 +277,12 @@ public:
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void Deinitialize(uint32_t reason) override;
     void SetParent(const std::shared_ptr<CHierarchyObject>& parent) override;
+    void OnParentMoved(CHierarchyObject& moved, int depth) override;
     void OnLoad() override;
+    void OnPropertyChange(const CClassField& field) override;
+    void OnVisibilityChange() override;
     void FastForward() override;
-    // Marks every cache dirty, tells the 2-D components, then passes on.
-    void MakeChilds2DDirty() override;
-
-    // The dirty bits handed to the components (CComponent2D::OnOwnerDirty).
-    enum : uint32_t
-    {
-        DIRTY_TRANSFORMATION = 0x1,
-        DIRTY_ROTATION_ABSOLUTE = 0x2,
-        DIRTY_POSITION_ABSOLUTE = 0x4,
-        DIRTY_COLOR_ABSOLUTE = 0x8,
-        DIRTY_ALL = 0xF,
-    };
-    bool IsTransformationDirty() const { return m_TransformationDirty; }
+    void log(const char* text) override;
 
 private:
     // The bound form of GetPositionAbsolute (its script signature returns a
@@ -208,10 +290,20 @@ private:
     vec2& GetPositionAbsoluteBound();
     std::shared_ptr<IGfxObject> AttachGfx(std::shared_ptr<IGfxObject> (IGfxRenderer::*create)(),
                                           bool checkOwner);
-    // The render scene of the nearest 2-D object up the tree that has one.
-    std::shared_ptr<IGfxScene> FindRenderTarget();
-    // Keeps the top-left corner in place while the pivot moves to the centre.
+    // The common tail of the position and rotation changes: compare, store,
+    // report, mark.
+    void StorePosition(const vec2& position);
+    void StoreRotation(float rotation);
+    // The "Pivot" change and the "Pivot In Center" rule of OnPropertyChange.
+    void ApplyPivotRule();
     void RecentrePivot();
+    // Recomputes the absolute colour and hands it to the drawables.
+    void RefreshColorAbsolute();
+    // The render scene of the nearest 2-D scene above the object; empty when
+    // there is none (underScene false) or it has none.
+    std::shared_ptr<IGfxScene> FindParentRenderScene(bool* underScene = nullptr) const;
+    // The handle's signed local changes of width and height.
+    bool HandleChange(float dx, float dy, int handle, vec2& change);
 
     vec2 m_Position;
     float m_Rotation = 0.0f;
@@ -220,17 +312,20 @@ private:
     float m_Width = 100.0f;
     float m_Height = 100.0f;
     color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 m_LastPivot;
+    // The 2-D parent when UpdateParent2D last looked; compared, never
+    // followed.
+    const CHierarchyObject2D* m_Parent2D = nullptr;
+    matrix4 m_Transformation;
     vec2 m_PositionAbsolute;
     float m_RotationAbsolute = 0.0f;
     color m_ColorAbsolute{1.0f, 1.0f, 1.0f, 1.0f};
-    vec2 m_PivotAtLoad;
-    matrix4 m_Transformation;
     bool m_TransformationDirty = true;
     bool m_RotationAbsoluteDirty = true;
     bool m_PositionAbsoluteDirty = true;
     bool m_ColorAbsoluteDirty = true;
     std::vector<std::shared_ptr<IGfxObject>> m_Gfx;
-    uint32_t m_DepthOrder = 0;
+    int m_DepthOrder = 0;
     uint16_t m_RenderChannels = 0x00FF;
     uint8_t m_RenderGroup = EVellRenderGroup::DEFAULT;
     std::weak_ptr<IGfxScene> m_RenderTarget;

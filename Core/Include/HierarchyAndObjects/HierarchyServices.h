@@ -7,6 +7,7 @@
 
 #include "Utilities/MathTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ namespace ox
 {
 class CHierarchyObject;
 class IGfxRenderer;
+class ISound;
+class IFileSystem;
 
 struct SHierarchyServices
 {
@@ -41,6 +44,19 @@ struct SHierarchyServices
     std::function<void(const char*)> m_RequestQuit;
     // The current project (the owner of the game's hierarchies), if any.
     std::function<std::shared_ptr<CHierarchyObject>()> m_CurrentProject;
+    // The renderer's frame, asked only while m_Renderer is set: its state
+    // switch, turned on before the hierarchies pre-render, and the drawing of
+    // the frame once their scenes have drawn themselves, which answers the
+    // renderer's count.
+    std::function<void()> m_RendererStateOn;
+    std::function<uint32_t()> m_RenderFrame;
+    // The sound manager's play by name (name, reuse a playing instance): a
+    // reference to the playing sound, empty when nothing plays.
+    std::function<std::weak_ptr<ISound>(const std::string&, bool)> m_PlaySoundByName;
+    // Ends the character comment that may be showing (immediate, second).
+    std::function<void(bool, bool)> m_EndCurrentComment;
+    // The file system that hierarchy files are read from and written to.
+    IFileSystem* m_FileSystem = nullptr;
 };
 
 // The process-wide services; change them only while no hierarchy works.

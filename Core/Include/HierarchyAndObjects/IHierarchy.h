@@ -16,6 +16,8 @@
 namespace ox
 {
 class CHierarchyObject;
+class IXMLNode;
+class IStreamWriter;
 
 class IHierarchy
 {
@@ -33,6 +35,17 @@ public:
     virtual std::shared_ptr<CHierarchyObject> HitTest(const vec2& point, bool includeHidden) = 0;
     virtual bool KeyboardKeyDown(int key) = 0;
     virtual bool KeyboardKeyUp(int key) = 0;
+
+    // The long operations the IO manager runs on its worker threads.
+    // The whole hierarchy from a file (binary twin preferred); clear empties
+    // the hierarchy first.
+    virtual bool Load(std::string_view path, bool clear) = 0;
+    // The file's objects under a parent of this hierarchy.
+    virtual bool Load(std::string_view path, const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual bool LoadFromNode(IXMLNode& node, bool clear) = 0;
+    virtual bool DoLoadFromNode(IXMLNode& node, const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual void LoadResources() = 0;
+    virtual bool SaveToStream(IStreamWriter& writer) = 0;
 
     // The GUID a loaded object got -> the GUID it had in its file (filled in
     // edit mode only).

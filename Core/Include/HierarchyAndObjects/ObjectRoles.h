@@ -13,6 +13,9 @@ namespace ox
 {
 class CHierarchy;
 class CHierarchyObject;
+class CRttiClass;
+class IGfxScene;
+struct vec2;
 
 // A widget: whether it is enabled and whether it takes input.
 class IWidgetRole
@@ -21,6 +24,8 @@ public:
     virtual ~IWidgetRole() = default;
     virtual bool IsEnabled() const = 0;
     virtual bool IsInputEnabled() const = 0;
+    // The pointer left the widget ("OnMouseLeave"); nothing by default.
+    virtual void MouseLeave() {}
 };
 
 // A timer child ("CTimer" and derived). Interval, looping, fast forward and
@@ -33,6 +38,29 @@ public:
     virtual void SetTimerSettings(float interval, bool looped, bool useFastForward, bool autoDelete) = 0;
     virtual void StartTimer() = 0;
     virtual void StopTimer() = 0;
+};
+
+// A modifier ("CModifier" and derived): a timer that drives one reflected
+// field of a target object from a start value to an end value over its
+// interval once it is started (ITimerRole::StartTimer).
+class IModifierRole
+{
+public:
+    virtual ~IModifierRole() = default;
+    // False (and nothing bound) when the target's class has no such field.
+    virtual bool BindField(const std::shared_ptr<CRttiClass>& target, std::string_view group,
+                           std::string_view name) = 0;
+    virtual void SetRange(float start, float end) = 0;
+    virtual void SetRange(const vec2& start, const vec2& end) = 0;
+};
+
+// A 2-D scene ("CBaseScene2D" and derived): the render scene that holds the
+// drawables of the 2-D objects below it; empty while it has none.
+class IScene2DRole
+{
+public:
+    virtual ~IScene2DRole() = default;
+    virtual std::shared_ptr<IGfxScene> GetGfxScene() const = 0;
 };
 
 // An action ("CActionLogic" and derived).
@@ -77,9 +105,33 @@ public:
     virtual std::shared_ptr<CHierarchyObject> FindTemplate(std::string_view name, int contentKind) = 0;
     virtual std::shared_ptr<CHierarchy> GetDialogHierarchy() = 0;
     virtual void OnDialogOpened(bool stackWasEmpty) = 0;
+    // A dialog of one of its hierarchies finished hiding; nothing by default.
+    virtual void OnDialogHidden(bool noDialogOpen) { (void)noDialogOpen; }
+    // Its achievements object (an IAchievementsRole); none by default.
+    virtual std::shared_ptr<CHierarchyObject> GetAchievements() { return nullptr; }
     virtual bool IsFastForwarding() const = 0;
     // Game sounds are the mechanics sounds by name; false when none play.
     virtual void QueryGameSound(const std::string& name) = 0;
     virtual bool PlayGameSound(const std::string& name) = 0;
+};
+
+// The render controller of a hierarchy, told around its pre-render and
+// render.
+class IRenderController
+{
+public:
+    virtual ~IRenderController() = default;
+    virtual void OnPreRenderStarted() = 0;
+    virtual void OnPreRenderEnded() = 0;
+    virtual void OnRenderFinished() = 0;
+};
+
+// A registered scene object: draws its graphics scene, when it has one, as
+// the hierarchy renders.
+class ISceneRenderRole
+{
+public:
+    virtual ~ISceneRenderRole() = default;
+    virtual void RenderGfxScene() = 0;
 };
 } // namespace ox

@@ -39,7 +39,7 @@ public:
     virtual bool HasFunction() const;
     // Calls the function on the target with an argument list (entry 0 the
     // SEventCallInfo) and drops the result. False, and nothing called, when
-    // the caller is not valid.
+    // the caller is not valid (bound callers report that as an assertion).
     virtual bool CallNoReturn(int64_t count, void** list);
 };
 
@@ -101,7 +101,11 @@ public:
     {
         std::shared_ptr<CRttiClass> target = rtti::FindCallTarget(Info(), m_Target);
         if (!target)
+        {
+            // Reported, and nothing is called without a target of the class.
+            OX_ASSERT(!!m_pInfo && target && "!!m_pInfo && pClass");
             return false;
+        }
         m_pInfo->Call(count, list, target.get());
         return true;
     }

@@ -13,6 +13,11 @@ bool CActionLogic::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 
 bool CActionLogic::FireAction()
 {
+    return DoFireAction();
+}
+
+bool CActionLogic::DoFireAction()
+{
     return false;
 }
 } // namespace ox

@@ -20,16 +20,6 @@ namespace
 {
 // The declared "Active" field, to recognise its change notifications.
 std::weak_ptr<CClassField> s_ActiveField;
-
-// The owner's hidden group that holds its component list.
-bool IsComponentsGroup(const CHierarchyObject& object)
-{
-    CRTTISystem* registry = CRTTISystem::Get();
-    const std::shared_ptr<CClassTypeInfo> groupClass =
-        registry ? registry->FindTypeByName("CGroup", false) : nullptr;
-    return groupClass && object.IsHidden() && object.IsType(groupClass.get()) &&
-           object.GetName() == "Components";
-}
 } // namespace
 
 bool CComponent::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -73,7 +63,7 @@ CHierarchyObject* CComponent::GetComponentOwner() const
     {
         return nullptr;
     }
-    return IsComponentsGroup(*m_Parent) ? m_Parent->GetParentRaw() : m_Parent;
+    return m_Parent->IsComponentsGroup() ? m_Parent->GetParentRaw() : m_Parent;
 }
 
 void CComponent::SetActive(bool active)

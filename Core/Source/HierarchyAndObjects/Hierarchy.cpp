@@ -26,20 +26,6 @@ std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
 {
     return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
 }
-
-// The number of objects from the object up to the top of its tree, itself
-// included; 0 for a GUID without a live object.
-size_t DepthOf(const VELL_GUID& guid)
-{
-    std::shared_ptr<CRttiClass> object = ObjectTable::Find(guid);
-    const CHierarchyObject* node = ostra_dynamic_cast<CHierarchyObject>(object.get());
-    size_t depth = 0;
-    for (; node; node = node->GetParentRaw())
-    {
-        ++depth;
-    }
-    return depth;
-}
 } // namespace
 
 std::shared_ptr<CHierarchy> CHierarchy::Create(std::string_view name, bool editMode, bool preferBinary)
@@ -72,15 +58,7 @@ Mutex& CHierarchy::CreationLock()
 
 VELL_GUID CHierarchy::MakeGuid() const
 {
-    uint8_t bytes[16];
-    Util::CreateGuid(bytes);
-    VELL_GUID guid;
-    std::memcpy(&guid.m_guid.Data1, bytes, 4);
-    std::memcpy(&guid.m_guid.Data2, bytes + 4, 2);
-    std::memcpy(&guid.m_guid.Data3, bytes + 6, 2);
-    std::memcpy(guid.m_guid.Data4, bytes + 8, 8);
-    guid.m_word = m_InstanceNumber;
-    return guid;
+    return Util::CreateVellGuid(m_InstanceNumber);
 }
 
 // ---- Creation and linking ------------------------------------------------------
@@ -267,26 +245,6 @@ std::shared_ptr<CHierarchyObject> CHierarchy::GetRoot()
     return SelfOf(m_Root);
 }
 
-bool CHierarchy::MoveObject(const std::shared_ptr<CHierarchyObject>& object,
-                            const std::shared_ptr<CHierarchyObject>& parent, bool)
-{
-    if (!object || object->GetCHierarchy() != this || (parent && parent->GetCHierarchy() != this) ||
-        object.get() == parent.get() || (parent && parent->HasAncestor(*object)))
-    {
-        return false;
-    }
-    ScopedLock lock(CreationLock());
-    if (CHierarchyObject* old = object->GetParentRaw())
-    {
-        old->RemChild(*object);
-    }
-    object->SetParent(nullptr);
-    DoAddChild(parent, object);
-    object->MakeChilds2DDirty();
-    object->NotifyParentMoved(*object, 0);
-    return true;
-}
-
 // ---- Removal ----------------------------------------------------------------------
 
 void CHierarchy::RemoveObject(const std::shared_ptr<CHierarchyObject>& object)
@@ -390,32 +348,6 @@ void CHierarchy::DeleteLater(const std::shared_ptr<CHierarchyObject>& object)
     }
 }
 
-void CHierarchy::ProcessPendingRemovals()
-{
-    if (m_PendingRemovals.empty())
-    {
-        return;
-    }
-    std::vector<std::pair<size_t, VELL_GUID>> entries;
-    entries.reserve(m_PendingRemovals.size());
-    for (const VELL_GUID& guid : m_PendingRemovals)
-    {
-        entries.emplace_back(DepthOf(guid), guid);
-    }
-    m_PendingRemovals.clear();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    // Deepest first: a child goes before the parent that would take it along.
-    for (size_t i = entries.size(); i-- > 0;)
-    {
-        std::shared_ptr<CHierarchyObject> object = GetTableEntry(entries[i].second);
-        if (object && object->GetCHierarchy() == this)
-        {
-            DestroyObject(object, true, false);
-        }
-    }
-}
-
 void CHierarchy::Clear(uint32_t reason)
 {
     ScopedLock lock(CreationLock());
@@ -499,37 +431,6 @@ void CHierarchy::Finalize(uint32_t reason)
     m_Self.reset();
     m_Finalizing = false;
     m_Initialized = false;
-}
-
-void CHierarchy::Update(float deltaTime)
-{
-    if (m_Root)
-    {
-        m_RemovalsDeferred = true;
-        walks::PreOrder(*m_Root,
-                        [deltaTime](CHierarchyObject& object)
-                        {
-                            if (object.IsPlaying())
-                                object.Update(deltaTime);
-                            return walks::Continue;
-                        });
-        m_RemovalsDeferred = false;
-    }
-    ProcessPendingRemovals();
-}
-
-void CHierarchy::PreRender()
-{
-    if (m_Root)
-    {
-        walks::PreOrder(*m_Root,
-                        [](CHierarchyObject& object)
-                        {
-                            if (object.IsPlaying())
-                                object.PreRender();
-                            return walks::Continue;
-                        });
-    }
 }
 
 // ---- Searches ----------------------------------------------------------------------------

@@ -3,7 +3,10 @@
 
 #include "HierarchyAndObjects/HierarchyBinder.h"
 
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/IHierarchy.h"
+
+#include <vector>
 
 namespace ox
 {
@@ -70,23 +73,69 @@ void CHierarchyBinder::Update(float deltaTime)
 void CHierarchyBinder::PreRender()
 {
     Super::PreRender();
-    if (!m_BoundHierarchy)
-    {
-        return;
-    }
-    if (std::shared_ptr<CHierarchyObject> root = m_BoundHierarchy->GetRoot())
+    if (std::shared_ptr<CHierarchyObject> root = BoundRoot())
     {
         root->PreRender();
     }
 }
 
+void CHierarchyBinder::ReleaseBoundHierarchy(const std::shared_ptr<IHierarchy>& hierarchy)
+{
+    if (m_BoundHierarchy == hierarchy)
+    {
+        m_BoundHierarchy.reset();
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyBinder::BoundRoot() const
+{
+    if (!m_BoundHierarchy)
+    {
+        return nullptr;
+    }
+    // Asking a hierarchy for its root would give an empty one a default root.
+    if (auto* hierarchy = dynamic_cast<CHierarchy*>(m_BoundHierarchy.get()))
+    {
+        CHierarchyObject* root = hierarchy->GetRootRaw();
+        return root ? std::static_pointer_cast<CHierarchyObject>(root->GetSelf()) : nullptr;
+    }
+    return m_BoundHierarchy->GetRoot();
+}
+
+bool CHierarchyBinder::ForwardKey(bool (CHierarchyObject::*handler)(int), int code)
+{
+    std::shared_ptr<CHierarchyObject> root = BoundRoot();
+    if (!root)
+    {
+        return false;
+    }
+    // Listed first: a handler may change the tree; objects that die meanwhile
+    // are skipped.
+    std::vector<std::shared_ptr<CHierarchyObject>> held;
+    CHierarchy::CollectSubtree(root, held);
+    std::vector<std::weak_ptr<CHierarchyObject>> objects(held.begin(), held.end());
+    held.clear();
+    bool taken = false;
+    for (const auto& entry : objects)
+    {
+        if (std::shared_ptr<CHierarchyObject> object = entry.lock())
+            taken = (object.get()->*handler)(code) || taken;
+    }
+    return taken;
+}
+
 bool CHierarchyBinder::KeyboardKeyDown(int key)
 {
-    return m_BoundHierarchy && m_BoundHierarchy->KeyboardKeyDown(key);
+    return ForwardKey(&CHierarchyObject::KeyboardKeyDown, key);
 }
 
 bool CHierarchyBinder::KeyboardKeyUp(int key)
 {
-    return m_BoundHierarchy && m_BoundHierarchy->KeyboardKeyUp(key);
+    return ForwardKey(&CHierarchyObject::KeyboardKeyUp, key);
+}
+
+bool CHierarchyBinder::KeyboardChar(int character)
+{
+    return ForwardKey(&CHierarchyObject::KeyboardChar, character);
 }
 } // namespace ox

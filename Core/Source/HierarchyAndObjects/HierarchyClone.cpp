@@ -1,13 +1,14 @@
 // Run-time copies of objects: the source with its subtree is saved into a
-// record and loaded again under the target parent. The GUID pre-pass gives
-// the copy GUIDs of its own (the source still holds every GUID of the
-// record), its internal references and trigger connections follow the copy,
-// and the copy is constructed, started and entered into the location as its
-// new place requires. Templates are objects of the project that are copied
-// this way under a requested name.
+// record (XML, or the older binary layout) and loaded again under the target
+// parent. The GUID pre-pass gives the copy GUIDs of its own (the source still
+// holds every GUID of the record), its internal references and trigger
+// connections follow the copy, and the copy is constructed, started and
+// entered into the location as its new place requires. Templates are objects
+// of the project that are copied this way under a requested name.
 
 #include "HierarchyAndObjects/Hierarchy.h"
 
+#include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "IO/IStream.h"
@@ -160,7 +161,7 @@ CHierarchy::CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
         return nullptr;
     {
         CTemporaryCloneName name(*source, *parent);
-        if (!SaveSubtreeStream(*writer, *source))
+        if (!SaveLegacy(*writer, *source))
             return nullptr;
     }
     if (!stream->Seek(0, STREAM_SEEK_BEGIN))
@@ -168,7 +169,11 @@ CHierarchy::CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
     std::shared_ptr<IStreamReader> reader = Util::CreateStreamReader(stream, false);
     if (!reader)
         return nullptr;
-    target->LoadSubtreeStream(*reader, parent, context);
+    SHierarchyLoadParams params;
+    params.m_KeepReplacer = context.m_WantReplacer;
+    target->LoadFromStreamWithoutRoot(*reader, parent, params);
+    if (context.m_WantReplacer)
+        context.m_Replacer = params.m_Replacer;
     return FinishCopy(parent, countBefore);
 }
 

@@ -1,5 +1,5 @@
-// The dialog stack of a hierarchy and the entering and leaving of the
-// location it shows.
+// The dialog stack of a hierarchy and the entering of the location it shows
+// (leaving it is a frame entry point).
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
@@ -8,8 +8,6 @@
 #include "HierarchyAndObjects/VisibleObject.h"
 #include "HierarchyAndObjects/Walks.h"
 #include "Utilities/Log.h"
-
-#include <algorithm>
 
 namespace ox
 {
@@ -127,10 +125,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<CHierarchyObject>& dialog, boo
 
 void CHierarchy::RemoveDialog(const CHierarchyObject& dialog)
 {
-    m_OpenDialogs.erase(std::remove_if(m_OpenDialogs.begin(), m_OpenDialogs.end(),
-                                       [&](const std::weak_ptr<CHierarchyObject>& entry)
-                                       { return entry.lock().get() == &dialog; }),
-                        m_OpenDialogs.end());
+    OnDialogHidden(dialog);
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::GetTopDialog()
@@ -195,24 +190,5 @@ void CHierarchy::EnterLocation()
             shown();
     }
     m_LocationTime = 0.0f;
-}
-
-void CHierarchy::LeaveLocation()
-{
-    if (std::shared_ptr<CHierarchy> host = GetDialogHost())
-    {
-        if (!host->m_OpenDialogs.empty())
-            host->DoHideDialog(nullptr, true, 0.0f, true);
-    }
-    if (m_Root)
-    {
-        walks::PreOrder(*m_Root,
-                        [](CHierarchyObject& object)
-                        {
-                            object.LeaveLocation();
-                            return walks::Continue;
-                        });
-    }
-    m_InLocation = false;
 }
 } // namespace ox

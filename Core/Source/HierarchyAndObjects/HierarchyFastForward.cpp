@@ -2,14 +2,12 @@
 // hierarchy (or of one subtree) is brought to its end in the order in which
 // it would have ended, and what that starts runs too, pass after pass.
 
+#include "HierarchyAndObjects/FFLoopProtect.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
-#include "Platform/Platform.h"
+#include "HierarchyAndObjects/ObjectChecks.h"
 #include "Utilities/Log.h"
-
-#include <cfloat>
-#include <cstdio>
 
 namespace ox
 {
@@ -17,55 +15,31 @@ namespace
 {
 using ObjectList = std::vector<std::weak_ptr<CHierarchyObject>>;
 
-// The objects that end first, ties included, in list order.
-bool SelectFastForwardObjects(const ObjectList& list, ObjectList& selection)
-{
-    selection.clear();
-    float best = FLT_MAX;
-    for (const auto& entry : list)
-    {
-        std::shared_ptr<CHierarchyObject> object = entry.lock();
-        if (!object || object->IsFinalized())
-            continue;
-        float time = 0.0f;
-        if (!object->CanFastForward(time))
-            continue;
-        if (time < best)
-        {
-            selection.clear();
-            selection.push_back(object);
-            best = time;
-        }
-        else if (time == best)
-        {
-            selection.push_back(object);
-        }
-    }
-    return !selection.empty();
-}
+// Checks of whether anything still wants to fast-forward allowed per call,
+// the first one included; the last check that still finds objects takes no
+// step but reports the loop.
+constexpr int kMaxChecks = 2000;
+} // namespace
 
-// Shows and logs the objects of a pass that never ends and asks the
-// application to close.
-void ReportLoop(const ObjectList& selection)
+void FFLoopProtect::ReportError(const std::vector<std::weak_ptr<CHierarchyObject>>& objects)
 {
-    static const char* const kFunction = "ox::FFLoopProtect::ReportError";
-    OX_LOG_ERROR(kFunction, 0, "Fast forward loop detected - forcing application quit!");
-    OX_LOG_ERROR(kFunction, 0, "Fast forward list for this loop:");
-    int index = 0;
-    for (const auto& entry : selection)
-    {
-        std::shared_ptr<CHierarchyObject> object = entry.lock();
-        OX_LOG_ERROR(kFunction, 0, "   [%03d] - %s", index++,
-                     object ? object->GetNameAbsolute().c_str() : "");
-    }
+    static const char* const kFunction = "FFLoopProtect::ReportError";
+    static const char* const kText = "Fast forward loop detected - forcing application quit!";
+    // The error box is modal; the quit is only posted, so the fast forward
+    // still ends normally.
     if (const auto& quit = HierarchyServices().m_RequestQuit)
     {
-        quit("Fast forward loop detected - forcing application quit!");
+        quit(kText);
+    }
+    OX_LOG_ERROR(kFunction, 0, "%s", kText);
+    OX_LOG_WARNING(kFunction, 0, "Fast forward list for this loop:");
+    int index = 0;
+    for (const auto& entry : objects)
+    {
+        if (std::shared_ptr<CHierarchyObject> object = entry.lock())
+            OX_LOG_WARNING(kFunction, 0, "   [%03d] - %s", index++, object->GetNameAbsolute().c_str());
     }
 }
-
-constexpr int kMaxPasses = 2000;
-} // namespace
 
 void CHierarchy::BuildObjectList(CHierarchyObject* start, std::vector<std::weak_ptr<CHierarchyObject>>& list)
 {
@@ -89,16 +63,19 @@ void CHierarchy::RunFastForwardPasses(CHierarchyObject* start, bool subtreeOnly)
     std::shared_ptr<CHierarchyObject> held =
         start ? std::static_pointer_cast<CHierarchyObject>(start->GetSelf()) : nullptr;
     BuildObjectList(held.get(), list);
-    if (!SelectFastForwardObjects(list, selection))
+    if (!CollectEarliestFastForward(list, selection))
     {
         return;
     }
-    for (int count = kMaxPasses; count > 0; --count)
+    // Every check that found objects starts a pass; the pass after the last
+    // allowed check gives up for good. (The flag is only ever set: a nested
+    // fast forward that gave up must not be undone by this one.)
+    for (int pass = 1; pass <= kMaxChecks; ++pass)
     {
-        if (count == 1)
+        if (pass == kMaxChecks)
         {
             m_FastForwardLocked = true;
-            ReportLoop(selection);
+            FFLoopProtect::ReportError(selection);
             break;
         }
         for (const auto& entry : selection)
@@ -125,7 +102,7 @@ void CHierarchy::RunFastForwardPasses(CHierarchyObject* start, bool subtreeOnly)
         {
             BuildObjectList(held.get(), list);
         }
-        if (!SelectFastForwardObjects(list, selection))
+        if (!CollectEarliestFastForward(list, selection))
         {
             break;
         }

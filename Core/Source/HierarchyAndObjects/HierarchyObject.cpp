@@ -4,6 +4,7 @@
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
+#include "HierarchyAndObjects/UpdateCursor.h"
 #include "Threading/Mutex.h"
 #include "Utilities/Log.h"
 
@@ -11,16 +12,6 @@
 
 namespace ox
 {
-// The walk in progress over a child list: where it stands and, once the list
-// changed under it, its own copy of the list as it was.
-struct CHierarchyObject::SChildCursor
-{
-    std::vector<CHierarchyObject*> m_Copy;
-    bool m_Copied = false;
-    size_t m_Position = 0;
-    size_t m_End = 0;
-};
-
 CHierarchyObject::CHierarchyObject() = default;
 
 CHierarchyObject::~CHierarchyObject() = default;
@@ -287,6 +278,7 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject& child)
     {
         if (m_Children[i] == &child)
         {
+            PreserveIteration();
             std::swap(m_Children[i - 1], m_Children[i]);
             OnChildMoved(child, static_cast<uint32_t>(i), static_cast<uint32_t>(i - 1));
             return true;
@@ -302,6 +294,7 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject& child)
     {
         if (m_Children[i - 1] == &child)
         {
+            PreserveIteration();
             std::swap(m_Children[i - 1], m_Children[i]);
             OnChildMoved(child, static_cast<uint32_t>(i - 1), static_cast<uint32_t>(i));
             return true;
@@ -326,6 +319,7 @@ bool CHierarchyObject::MoveChildToIndex(CHierarchyObject& child, uint32_t index)
     {
         return false;
     }
+    PreserveIteration();
     m_Children.erase(m_Children.begin() + old);
     m_Children.insert(m_Children.begin() + index, &child);
     OnChildMoved(child, static_cast<uint32_t>(old), index);
@@ -376,16 +370,35 @@ bool CHierarchyObject::MoveTo(const std::shared_ptr<CHierarchyObject>& parent, b
 void CHierarchyObject::ForEachChild(const std::function<void(CHierarchyObject&)>& function)
 {
     SChildCursor cursor;
+    ForEachChild(cursor, function);
+}
+
+void CHierarchyObject::ForEachChild(SUpdateCursor& cursor,
+                                    const std::function<void(CHierarchyObject&)>& function)
+{
+    cursor.m_Copy.clear();
+    cursor.m_Copied = false;
+    cursor.m_Position = 0;
     cursor.m_End = m_Children.size();
     SChildCursor* outer = m_ChildCursor;
     m_ChildCursor = &cursor;
-    for (cursor.m_Position = 0; cursor.m_Position < cursor.m_End; ++cursor.m_Position)
+    while (cursor.m_Position < cursor.m_End)
     {
         CHierarchyObject* child =
             cursor.m_Copied ? cursor.m_Copy[cursor.m_Position] : m_Children[cursor.m_Position];
+        ++cursor.m_Position;
         function(*child);
     }
     m_ChildCursor = outer;
+    // A walk of these children that encloses this one (a child's step walked
+    // its parent's children again) saw no change before this walk began, so
+    // the list this walk copied is the one the enclosing walk stands in.
+    if (outer && cursor.m_Copied && !outer->m_Copied)
+    {
+        outer->m_Copy = std::move(cursor.m_Copy);
+        outer->m_End = outer->m_Copy.size();
+        outer->m_Copied = true;
+    }
 }
 
 void CHierarchyObject::WalkSubtree(const std::function<void(CHierarchyObject&)>& function)

@@ -1,17 +1,22 @@
+// The placement of a 2-D object: its setters and their reactions, the dirty
+// marking, the cached transformation and absolute values, moves, coordinate
+// conversions, editor handles, hit and overlap tests, render groups and
+// channels, timed rotation and scaling, and its log lines. Drawables and the
+// per-frame work are HierarchyObject2DFrame.cpp's.
+
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 
 #include "HierarchyAndObjects/Component.h"
 #include "HierarchyAndObjects/Hierarchy.h"
-#include "HierarchyAndObjects/HierarchyServices.h"
+#include "HierarchyAndObjects/ObjectRoles.h"
 #include "InlineList.h"
-#include "Interfaces/2D/IGfxRenderer.h"
-#include "Interfaces/2D/IGfxScene.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/RttiSystem.h"
+#include "RTTI/ValueText.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
 
-#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -63,28 +68,59 @@ template <class T> struct SVectorSink
     void Add(T* value) { m_Out.push_back(value); }
 };
 
-void CollectVisible(CHierarchyObject& node, std::vector<CVisibleObject*>& out)
-{
-    if (node.GetStateFlags() & OSF_VISIBLE_OBJECT)
-        out.push_back(static_cast<CVisibleObject*>(&node));
-    for (CHierarchyObject* child : node.GetChildren())
-        CollectVisible(*child, out);
-}
-
-// d scaled and turned like the object: the offset in the parent's frame that
-// a local offset d becomes.
-vec2 ScaleAndRotate(const vec2& d, const vec2& scale, float rotation)
-{
-    const float c = std::cos(rotation);
-    const float s = std::sin(rotation);
-    const float x = d.x * scale.x;
-    const float y = d.y * scale.y;
-    return vec2{x * c - y * s, x * s + y * c};
-}
-
 bool StrictlyInside(const vec2& p, float width, float height)
 {
     return p.x > 0.0f && p.x < width && p.y > 0.0f && p.y < height;
+}
+
+// Inside the rectangle 0..width by 0..height widened by the margin, the far
+// edges excluded.
+bool InsideWidened(const vec2& p, float width, float height, float margin)
+{
+    return p.x >= -margin && p.x < width + margin && p.y >= -margin && p.y < height + margin;
+}
+
+float Cross(const vec2& a, const vec2& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+// Segments a0-a1 and b0-b1 meet when both line parameters lie in [0, 1];
+// parallel segments never do.
+bool SegmentsIntersect(const vec2& a0, const vec2& a1, const vec2& b0, const vec2& b1)
+{
+    const vec2 r = a1 - a0;
+    const vec2 s = b1 - b0;
+    const float denominator = Cross(r, s);
+    if (denominator == 0.0f)
+    {
+        return false;
+    }
+    const vec2 q = b0 - a0;
+    const float t = Cross(q, s) / denominator;
+    const float u = Cross(q, r) / denominator;
+    return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
+}
+
+matrix4 InverseOf(const matrix4& m)
+{
+    matrix4 inverse;
+    Inverse(m, inverse); // the identity for a singular matrix
+    return inverse;
+}
+
+// The colour as a 32-bit word, A in the top byte, then R, G, B; each channel
+// the integer part of the component times 255.
+uint32_t ColorWord(const color& c)
+{
+    const auto channel = [](float value) -> uint32_t
+    {
+        const float scaled = value * 255.0f;
+        if (!(scaled > 0.0f))
+            return 0; // also NaN
+        return scaled >= 255.0f ? 255u : static_cast<uint32_t>(scaled);
+    };
+    return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 } // namespace
 
@@ -97,15 +133,31 @@ CHierarchyObject2D::~CHierarchyObject2D() = default;
 
 // ---- Placement fields ---------------------------------------------------------------
 
-void CHierarchyObject2D::SetPosition(const vec2& position)
+void CHierarchyObject2D::StorePosition(const vec2& position)
 {
     if (position == m_Position)
     {
         return;
     }
     m_Position = position;
-    MakeChilds2DDirty();
     NotifyFieldChanged(s_PositionField.lock());
+    MarkDirtyRecurse(DIRTY_POSITION | DIRTY_TRANSFORMATION);
+}
+
+void CHierarchyObject2D::StoreRotation(float rotation)
+{
+    if (rotation == m_Rotation)
+    {
+        return;
+    }
+    m_Rotation = rotation;
+    NotifyFieldChanged(s_RotationField.lock());
+    MarkDirtyRecurse(DIRTY_ROTATION | DIRTY_TRANSFORMATION);
+}
+
+void CHierarchyObject2D::SetPosition(const vec2& position)
+{
+    StorePosition(position);
 }
 
 bool CHierarchyObject2D::SetPivotField(const vec2& pivot)
@@ -115,7 +167,6 @@ bool CHierarchyObject2D::SetPivotField(const vec2& pivot)
         return false;
     }
     m_Pivot = pivot;
-    MakeChilds2DDirty();
     NotifyFieldChanged(s_PivotField.lock());
     return true;
 }
@@ -127,7 +178,6 @@ bool CHierarchyObject2D::SetScaleField(const vec2& scale)
         return false;
     }
     m_Scale = scale;
-    MakeChilds2DDirty();
     NotifyFieldChanged(s_ScaleField.lock());
     return true;
 }
@@ -139,30 +189,15 @@ void CHierarchyObject2D::SetPivot(const vec2& pivot)
 
 void CHierarchyObject2D::SetScale(const vec2& scale)
 {
-    SetScaleField(scale);
+    if (SetScaleField(scale))
+    {
+        MarkDirtyRecurse(DIRTY_TRANSFORMATION);
+    }
 }
 
 void CHierarchyObject2D::SetRotation(float rotation)
 {
-    if (rotation == m_Rotation)
-    {
-        return;
-    }
-    m_Rotation = rotation;
-    MakeChilds2DDirty();
-    NotifyFieldChanged(s_RotationField.lock());
-}
-
-void CHierarchyObject2D::RecentrePivot()
-{
-    const vec2 centre{m_Width * 0.5f, m_Height * 0.5f};
-    const vec2 offset = ScaleAndRotate(centre - m_Pivot, m_Scale, m_Rotation);
-    if (SetPivotField(centre))
-    {
-        // The pivot lands on the position: move the position with it so that
-        // the picture stays where it was.
-        SetPosition(m_Position + offset);
-    }
+    StoreRotation(rotation);
 }
 
 void CHierarchyObject2D::SetWidth(float width)
@@ -172,10 +207,6 @@ void CHierarchyObject2D::SetWidth(float width)
         return;
     }
     m_Width = width;
-    if (IsPivotInCenter())
-    {
-        RecentrePivot();
-    }
     NotifyFieldChanged(s_WidthField.lock());
 }
 
@@ -186,10 +217,6 @@ void CHierarchyObject2D::SetHeight(float height)
         return;
     }
     m_Height = height;
-    if (IsPivotInCenter())
-    {
-        RecentrePivot();
-    }
     NotifyFieldChanged(s_HeightField.lock());
 }
 
@@ -200,8 +227,8 @@ void CHierarchyObject2D::SetColor(const color& value)
         return;
     }
     m_Color = value;
-    MakeChilds2DDirty();
     NotifyFieldChanged(s_ColorField.lock());
+    MarkDirtyRecurse(DIRTY_COLOR);
 }
 
 void CHierarchyObject2D::SetAlpha(float alpha)
@@ -210,6 +237,28 @@ void CHierarchyObject2D::SetAlpha(float alpha)
     value.a = alpha;
     SetColor(value);
 }
+
+void CHierarchyObject2D::SetForceColor(bool force)
+{
+    if (force == IsForceColor())
+    {
+        return;
+    }
+    m_BoolFields = force ? (m_BoolFields | ForceColorFlag) : (m_BoolFields & ~ForceColorFlag);
+    NotifyFieldChanged(s_ForceColorField.lock());
+}
+
+void CHierarchyObject2D::SetPivotInCenter(bool inCenter)
+{
+    if (inCenter == IsPivotInCenter())
+    {
+        return;
+    }
+    m_BoolFields = inCenter ? (m_BoolFields | PivotInCenterFlag) : (m_BoolFields & ~PivotInCenterFlag);
+    NotifyFieldChanged(s_PivotInCenterField.lock());
+}
+
+// ---- Moves and rotations -----------------------------------------------------------
 
 void CHierarchyObject2D::Move(const vec2& delta)
 {
@@ -221,26 +270,221 @@ void CHierarchyObject2D::Rotate(float angle)
     SetRotation(m_Rotation + angle);
 }
 
+void CHierarchyObject2D::MovePivot(const vec2& delta)
+{
+    SetPivot(m_Pivot + delta);
+}
+
+void CHierarchyObject2D::MoveByWorldVector(const vec2& vector)
+{
+    matrix4 inverse;
+    if (!Inverse(GetParentTransformation(), inverse))
+    {
+        // A parent scaled to nothing: no position reaches the point, and a
+        // non-finite one must not be stored.
+        return;
+    }
+    StorePosition(m_Position + TransformVector(vector, inverse));
+}
+
+void CHierarchyObject2D::AddRotation(float angle)
+{
+    StoreRotation(m_Rotation + angle);
+}
+
+void CHierarchyObject2D::MovePivotByWorldVector(const vec2& vector)
+{
+    if (IsPivotInCenter())
+    {
+        MoveByWorldVector(vector);
+        return;
+    }
+    matrix4 inverse;
+    if (!Inverse(GetTransformation(), inverse))
+    {
+        return;
+    }
+    SetPivot(m_Pivot + TransformVector(vector, inverse));
+}
+
+void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
+{
+    MoveByWorldVector(position - GetPositionAbsolute());
+}
+
+void CHierarchyObject2D::SetRotationAbsolute(float rotation)
+{
+    AddRotation(rotation - GetRotationAbsolute());
+}
+
+namespace
+{
+// An angle mapped into [-pi, pi).
+float WrapAngle(float angle)
+{
+    constexpr float kTwoPi = 6.28318530717958647692f;
+    constexpr float kPi = 3.14159265358979323846f;
+    const float turns = (angle + kPi) / kTwoPi;
+    return (turns - std::floor(turns)) * kTwoPi - kPi;
+}
+
+// The modifier child that drives the field "Transformation.<name>" of the
+// object; null in an editor hierarchy or when the field cannot be bound.
+IModifierRole* BindModifier(CHierarchyObject& object, const std::shared_ptr<CHierarchyObject>& modifier,
+                            const char* timerName, const char* field)
+{
+    IModifierRole* role = modifier ? dynamic_cast<IModifierRole*>(modifier.get()) : nullptr;
+    if (!role || !role->BindField(object.GetSelf(), "Transformation", field))
+    {
+        if (modifier)
+        {
+            OX_LOG_WARNING("ox::CHierarchyObject2D::BindModifier", 1, "Modifier '%s' can't drive %s of %s",
+                           timerName, field, object.GetName().c_str());
+            CHierarchyObject::CancelTimer(modifier);
+        }
+        return nullptr;
+    }
+    return role;
+}
+} // namespace
+
+void CHierarchyObject2D::RotateToAngle(float angle, float duration)
+{
+    std::shared_ptr<CHierarchyObject> modifier = CreateModifier("rotator", duration);
+    IModifierRole* role = BindModifier(*this, modifier, "rotator", "Rotation");
+    if (!role)
+    {
+        return;
+    }
+    // The shorter way round: at most half a turn.
+    const float start = WrapAngle(m_Rotation);
+    const float target = WrapAngle(angle);
+    role->SetRange(start, start + WrapAngle(target - start));
+    if (ITimerRole* timer = dynamic_cast<ITimerRole*>(modifier.get()))
+        timer->StartTimer();
+}
+
+void CHierarchyObject2D::ScaleTo(const vec2& scale, float duration)
+{
+    std::shared_ptr<CHierarchyObject> modifier = CreateModifier("scaler", duration);
+    IModifierRole* role = BindModifier(*this, modifier, "scaler", "Scale");
+    if (!role)
+    {
+        return;
+    }
+    role->SetRange(m_Scale, scale);
+    if (ITimerRole* timer = dynamic_cast<ITimerRole*>(modifier.get()))
+        timer->StartTimer();
+}
+
+// ---- Dirty marking ------------------------------------------------------------------
+
+namespace
+{
+// Every direct CComponent2D child of the object hears that its owner moved;
+// the children are walked on a copy (a component may rearrange them).
+void NotifyComponents(CHierarchyObject& object, uint32_t mask)
+{
+    TInlineList<CHierarchyObject*, 32> children;
+    for (CHierarchyObject* child : object.GetChildren())
+        children.Add(child);
+    for (size_t i = 0; i < children.Size(); ++i)
+    {
+        if (CComponent2D* component = ostra_dynamic_cast<CComponent2D>(children[i]))
+            component->OnOwnerDirty(mask);
+    }
+}
+} // namespace
+
+void CHierarchyObject2D::MarkDirtyRecurse(uint32_t mask)
+{
+    const uint32_t bits = mask;
+    OX_ASSERT(!(bits & ~AllDirtyBits));
+    mask &= AllDirtyBits;
+    if (mask == 0)
+    {
+        return;
+    }
+    // Depth first through the raw child lists; objects of other kinds are
+    // passed through.
+    struct SMarker
+    {
+        uint32_t m_Mask;
+        void Mark(CHierarchyObject& node) const
+        {
+            if (node.GetStateFlags() & OSF_OBJECT_2D)
+            {
+                auto& object = static_cast<CHierarchyObject2D&>(node);
+                if (m_Mask & DIRTY_POSITION)
+                    object.m_PositionAbsoluteDirty = true;
+                if (m_Mask & DIRTY_ROTATION)
+                    object.m_RotationAbsoluteDirty = true;
+                if (m_Mask & DIRTY_COLOR)
+                    object.m_ColorAbsoluteDirty = true;
+                if (m_Mask & DIRTY_TRANSFORMATION)
+                {
+                    object.m_TransformationDirty = true;
+                    object.m_RotationAbsoluteDirty = true;
+                    object.m_PositionAbsoluteDirty = true;
+                }
+            }
+            for (CHierarchyObject* child : node.GetChildren())
+                Mark(*child);
+        }
+    };
+    SMarker{mask}.Mark(*this);
+
+    if ((mask & (DIRTY_POSITION | DIRTY_ROTATION | DIRTY_TRANSFORMATION)) == 0)
+    {
+        return; // colour alone moves nothing
+    }
+    // The owner of the components that follow this object: the object, or
+    // for a component the object it is attached to.
+    CHierarchyObject* owner = IsComponent() ? GetParentRaw() : this;
+    if (owner && owner->IsComponentsGroup())
+    {
+        owner = owner->GetParentRaw();
+    }
+    if (!owner)
+    {
+        return;
+    }
+    NotifyComponents(*owner, mask);
+    for (CHierarchyObject* child : owner->GetChildren())
+    {
+        if (child->IsComponentsGroup())
+        {
+            NotifyComponents(*child, mask);
+            break;
+        }
+    }
+}
+
+void CHierarchyObject2D::MakeChilds2DDirty()
+{
+    MarkDirtyRecurse(DIRTY_POSITION | DIRTY_ROTATION | DIRTY_TRANSFORMATION);
+}
+
 // ---- Transformation and absolute values ------------------------------------------------
 
 CHierarchyObject2D* CHierarchyObject2D::GetParent2D() const
 {
-    std::shared_ptr<CClassTypeInfo> scene;
-    bool sceneLooked = false;
     for (CHierarchyObject* node = GetParentRaw(); node; node = node->GetParentRaw())
     {
         if (node->GetStateFlags() & OSF_OBJECT_2D)
             return static_cast<CHierarchyObject2D*>(node);
-        if (!sceneLooked)
-        {
-            scene = SceneClass();
-            sceneLooked = true;
-        }
-        // Below a 2-D scene the scene places the object.
-        if (scene && node->IsType(scene.get()))
-            return nullptr;
     }
     return nullptr;
+}
+
+void CHierarchyObject2D::UpdateParent2D()
+{
+    const CHierarchyObject2D* parent = GetParent2D();
+    if (parent != m_Parent2D)
+    {
+        m_Parent2D = parent;
+        MarkDirtyRecurse(DIRTY_COLOR | DIRTY_TRANSFORMATION);
+    }
 }
 
 vec2 CHierarchyObject2D::GetParentPivot() const
@@ -249,9 +493,9 @@ vec2 CHierarchyObject2D::GetParentPivot() const
     return parent ? parent->GetPivot() : vec2{};
 }
 
-matrix4 CHierarchyObject2D::GetLocalTransformation(const CHierarchyObject2D* parent2D) const
+matrix4 CHierarchyObject2D::GetLocalTransformation() const
 {
-    const vec2 parentPivot = parent2D ? parent2D->GetPivot() : vec2{};
+    const vec2 parentPivot = GetParentPivot();
     return CreateTranslation(-m_Pivot.x, -m_Pivot.y, 0.0f) * CreateScale(m_Scale.x, m_Scale.y, 1.0f) *
            CreateRotationZ(m_Rotation) *
            CreateTranslation(m_Position.x + parentPivot.x, m_Position.y + parentPivot.y, 0.0f);
@@ -261,15 +505,20 @@ const matrix4& CHierarchyObject2D::GetTransformation()
 {
     if (m_TransformationDirty)
     {
-        RecalculateTransformation();
+        UpdateTransformation();
     }
     return m_Transformation;
 }
 
-void CHierarchyObject2D::RecalculateTransformation()
+void CHierarchyObject2D::UpdateTransformation()
 {
-    m_Transformation = GetLocalTransformation(GetParent2D()) * GetParentTransformation();
+    m_Transformation = GetLocalTransformation() * GetParentTransformation();
     m_TransformationDirty = false;
+    OnTransformationUpdated();
+}
+
+void CHierarchyObject2D::OnTransformationUpdated()
+{
     for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
     {
         if (gfx)
@@ -288,24 +537,6 @@ matrix4 CHierarchyObject2D::GetParentTransformation()
         return scene->GetTransformation();
     }
     return matrix4();
-}
-
-matrix4 CHierarchyObject2D::ComputeTransformationUncached() const
-{
-    const CHierarchyObject2D* parent = GetParent2D();
-    const matrix4 local = GetLocalTransformation(parent);
-    return parent ? local * parent->ComputeTransformationUncached() : local;
-}
-
-matrix4 CHierarchyObject2D::GetRootSceneTransformation() const
-{
-    const CHierarchyObject2D* top = this;
-    while (const CHierarchyObject2D* parent = top->GetParent2D())
-    {
-        top = parent;
-    }
-    CHierarchyObject* scene = FindScene(*top);
-    return scene ? scene->GetTransformation() : matrix4();
 }
 
 vec2 CHierarchyObject2D::GetParentPositionAbsolute()
@@ -328,16 +559,10 @@ float CHierarchyObject2D::GetParentRotationAbsolute()
     return parent ? parent->GetRotationAbsolute() : 0.0f;
 }
 
-color CHierarchyObject2D::GetParentColor() const
+color CHierarchyObject2D::GetParentColorAbsolute()
 {
-    const CHierarchyObject2D* parent = GetParent2D();
-    return parent ? parent->GetInheritedColor() : kWhite;
-}
-
-color CHierarchyObject2D::GetInheritedColor() const
-{
-    const color above = GetParentColor();
-    return IsForceColor() ? GetColor() * above : above;
+    CHierarchyObject2D* parent = GetParent2D();
+    return parent ? parent->GetColorAbsolute() : kWhite;
 }
 
 const vec2& CHierarchyObject2D::GetPositionAbsolute()
@@ -371,11 +596,16 @@ const color& CHierarchyObject2D::GetColorAbsolute()
 {
     if (m_ColorAbsoluteDirty)
     {
-        m_ColorAbsolute = GetColor() * GetParentColor();
-        m_ColorAbsoluteDirty = false;
-        TransformColor();
+        RefreshColorAbsolute();
     }
     return m_ColorAbsolute;
+}
+
+void CHierarchyObject2D::RefreshColorAbsolute()
+{
+    m_ColorAbsolute = GetParentColorAbsolute() * GetColor();
+    m_ColorAbsoluteDirty = false;
+    TransformColor();
 }
 
 void CHierarchyObject2D::TransformColor()
@@ -388,39 +618,94 @@ void CHierarchyObject2D::TransformColor()
     }
 }
 
-void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
+// ---- Property changes ------------------------------------------------------------------
+
+void CHierarchyObject2D::ApplyPivotRule()
 {
-    // The world offset expressed in the parent's frame.
-    matrix4 inverse;
-    if (!Inverse(GetParentTransformation(), inverse))
+    const vec2 before = m_Position;
+    if (IsPivotInCenter())
     {
-        return; // a parent scaled to nothing: no position reaches the point
+        // A pivot set by hand becomes a move of the object by the same local
+        // offset; the pivot goes back to the centre without another report.
+        const vec2 centre{m_Width * 0.5f, m_Height * 0.5f};
+        MoveByWorldVector(VectorLocalToWorld(m_Pivot - centre));
+        m_Pivot = centre;
     }
-    Move(TransformVector(position - GetPositionAbsolute(), inverse));
+    else
+    {
+        // The object moves by the pivot's offset so that its picture stays.
+        MoveByWorldVector(VectorLocalToWorld(m_Pivot - m_LastPivot));
+    }
+    if (m_Position == before)
+    {
+        // Nothing moved (a zero scale, or an offset lost in a far position),
+        // yet the pivot is part of the transformation and of the children's.
+        MarkDirtyRecurse(DIRTY_TRANSFORMATION);
+    }
+    m_LastPivot = m_Pivot;
 }
 
-void CHierarchyObject2D::SetRotationAbsolute(float rotation)
+void CHierarchyObject2D::RecentrePivot()
 {
-    SetRotation(m_Rotation + (rotation - GetRotationAbsolute()));
+    if (!IsPivotInCenter())
+    {
+        return;
+    }
+    // Cleared for the duration, so that the pivot rule keeps the picture
+    // (and with it the top-left corner) in place.
+    m_BoolFields &= ~PivotInCenterFlag;
+    SetPivotField(vec2{m_Width * 0.5f, m_Height * 0.5f});
+    m_BoolFields |= PivotInCenterFlag;
+}
+
+void CHierarchyObject2D::OnPropertyChange(const CClassField& field)
+{
+    const auto is = [&field](const std::weak_ptr<CClassField>& declared)
+    {
+        const std::shared_ptr<CClassField> locked = declared.lock();
+        return locked && locked.get() == &field;
+    };
+    if (is(s_RotationField))
+    {
+        MarkDirtyRecurse(DIRTY_ROTATION | DIRTY_TRANSFORMATION);
+    }
+    else if (is(s_PositionField))
+    {
+        MarkDirtyRecurse(DIRTY_POSITION | DIRTY_TRANSFORMATION);
+    }
+    else if (is(s_ScaleField))
+    {
+        MarkDirtyRecurse(DIRTY_TRANSFORMATION);
+    }
+    else if (is(s_ColorField) || is(s_ForceColorField))
+    {
+        MarkDirtyRecurse(DIRTY_COLOR);
+    }
+    else if (is(s_PivotField))
+    {
+        ApplyPivotRule();
+    }
+    else if (is(s_WidthField) || is(s_HeightField) || is(s_PivotInCenterField))
+    {
+        RecentrePivot();
+    }
+    else
+    {
+        CVisibleObject::OnPropertyChange(field);
+    }
 }
 
 // ---- Conversions -------------------------------------------------------------------
 
-// A transformation scaled to nothing maps no world point back: the inverse is
-// then the identity, so that no non-finite number reaches the caller.
 vec2 CHierarchyObject2D::PointWorldToLocal(const vec2& point, bool pixel)
 {
-    matrix4 inverse;
-    Inverse(GetTransformation(), inverse);
-    const vec2 q = TransformPoint(point, inverse);
+    const vec2 q = TransformPoint(point, InverseOf(GetTransformation()));
     return pixel ? q : q - m_Pivot;
 }
 
 vec2 CHierarchyObject2D::VectorWorldToLocal(const vec2& vector)
 {
-    matrix4 inverse;
-    Inverse(GetTransformation(), inverse);
-    return TransformVector(vector, inverse);
+    return TransformVector(vector, InverseOf(GetTransformation()));
 }
 
 vec2 CHierarchyObject2D::PointLocalToWorld(const vec2& point, bool pixel)
@@ -433,9 +718,116 @@ vec2 CHierarchyObject2D::VectorLocalToWorld(const vec2& vector)
     return TransformVector(vector, GetTransformation());
 }
 
-// ---- Geometry ----------------------------------------------------------------------
+vec2 CHierarchyObject2D::VectorLocalToWorldUnrotated(const vec2& vector)
+{
+    return TransformVector(vector, GetTransformation() * CreateRotationZ(-m_Rotation));
+}
 
-bool CHierarchyObject2D::IsWorldPointInRect(const vec2& point)
+vec2 CHierarchyObject2D::PointWorldToParent(const vec2& point, bool pixel)
+{
+    const vec2 q = TransformPoint(point, InverseOf(GetParentTransformation()));
+    return pixel ? q : q - GetParentPivot();
+}
+
+vec2 CHierarchyObject2D::VectorWorldToParent(const vec2& vector)
+{
+    return TransformVector(vector, InverseOf(GetParentTransformation()));
+}
+
+vec2 CHierarchyObject2D::PointParentToWorld(const vec2& point, bool pixel)
+{
+    return TransformPoint(pixel ? point : point + GetParentPivot(), GetParentTransformation());
+}
+
+vec2 CHierarchyObject2D::VectorParentToWorld(const vec2& vector)
+{
+    return TransformVector(vector, GetParentTransformation());
+}
+
+// ---- Editor handles ----------------------------------------------------------------
+
+bool CHierarchyObject2D::HandleChange(float dx, float dy, int handle, vec2& change)
+{
+    if (handle < HANDLE_TOP_LEFT || handle > HANDLE_TOP)
+    {
+        return false;
+    }
+    matrix4 inverse;
+    if (!Inverse(GetTransformation(), inverse))
+    {
+        return false; // scaled to nothing: no drag reaches the pixel frame
+    }
+    const vec2 local = TransformVector(vec2{dx, dy}, inverse);
+    const bool left = handle <= HANDLE_BOTTOM_LEFT;
+    const bool right = handle >= HANDLE_BOTTOM_RIGHT && handle <= HANDLE_TOP_RIGHT;
+    const bool top = handle == HANDLE_TOP_LEFT || handle == HANDLE_TOP_RIGHT || handle == HANDLE_TOP;
+    const bool bottom = handle >= HANDLE_BOTTOM_LEFT && handle <= HANDLE_BOTTOM_RIGHT;
+    change.x = left ? -local.x : (right ? local.x : 0.0f);
+    change.y = top ? -local.y : (bottom ? local.y : 0.0f);
+    return true;
+}
+
+void CHierarchyObject2D::ScaleByHandle(float dx, float dy, int handle)
+{
+    vec2 change;
+    if (!HandleChange(dx, dy, handle, change))
+    {
+        return;
+    }
+    // A side of no length cannot be scaled by dragging (it would store a
+    // non-finite scale).
+    const float width = GetWidth();
+    if (width != 0.0f)
+    {
+        float x = (width + change.x) * m_Scale.x / width;
+        if (x < FLT_EPSILON)
+            x = 0.0f;
+        SetScale(vec2{x, m_Scale.y});
+    }
+    const float height = GetHeight();
+    if (height != 0.0f)
+    {
+        float y = (height + change.y) * m_Scale.y / height;
+        if (y < FLT_EPSILON)
+            y = 0.0f;
+        SetScale(vec2{m_Scale.x, y});
+    }
+}
+
+void CHierarchyObject2D::ResizeByHandle(float dx, float dy, int handle)
+{
+    vec2 change;
+    if (!HandleChange(dx, dy, handle, change))
+    {
+        return;
+    }
+    float width = GetWidth() + change.x;
+    if (width < FLT_EPSILON)
+        width = 0.0f;
+    SetWidth(width);
+    float height = GetHeight() + change.y;
+    if (height < FLT_EPSILON)
+        height = 0.0f;
+    SetHeight(height);
+    // Growing to the left or upwards moves the object so that the opposite
+    // edges stay where they were.
+    const bool left = handle <= HANDLE_BOTTOM_LEFT;
+    const bool top = handle == HANDLE_TOP_LEFT || handle == HANDLE_TOP_RIGHT || handle == HANDLE_TOP;
+    const vec2 offset{left ? -change.x : 0.0f, top ? -change.y : 0.0f};
+    if (std::fabs(offset.x) > FLT_EPSILON || std::fabs(offset.y) > FLT_EPSILON)
+    {
+        MoveByWorldVector(VectorLocalToWorld(offset));
+    }
+}
+
+// ---- Hit and overlap tests ---------------------------------------------------------------
+
+int CHierarchyObject2D::HitTest(float x, float y)
+{
+    return ContainsWorldPoint(vec2{x, y}) ? HIT_INSIDE : HIT_OUTSIDE;
+}
+
+bool CHierarchyObject2D::ContainsWorldPoint(const vec2& point)
 {
     matrix4 inverse;
     if (!Inverse(GetTransformation(), inverse))
@@ -450,26 +842,66 @@ bool CHierarchyObject2D::IsPointInside(const vec2& point, bool world) const
     if (world)
     {
         // The caches are refreshed on the way; the object stays as it is.
-        return const_cast<CHierarchyObject2D*>(this)->IsWorldPointInRect(point);
+        return const_cast<CHierarchyObject2D*>(this)->ContainsWorldPoint(point);
     }
     return StrictlyInside(point - m_Pivot, GetWidth(), GetHeight());
+}
+
+bool CHierarchyObject2D::IntersectsObject(const std::shared_ptr<CHierarchyObject2D>& other, bool containment,
+                                          float margin)
+{
+    if (!other)
+    {
+        return false;
+    }
+    const matrix4 inverse = InverseOf(GetTransformation());
+    const std::array<vec2, 4> theirs = other->GetWorldCorners();
+    const float width = GetWidth();
+    const float height = GetHeight();
+    if (containment)
+    {
+        for (const vec2& corner : theirs)
+        {
+            if (!InsideWidened(TransformPoint(corner, inverse), width, height, margin))
+                return false;
+        }
+        return true;
+    }
+    // The outlines, corners in the cycle 0, 1, 3, 2.
+    const std::array<vec2, 4> mine = GetWorldCorners();
+    static constexpr int kCycle[5] = {0, 1, 3, 2, 0};
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
+            if (SegmentsIntersect(mine[kCycle[i]], mine[kCycle[i + 1]], theirs[kCycle[j]],
+                                  theirs[kCycle[j + 1]]))
+                return true;
+        }
+    }
+    // No crossing: one may still lie wholly inside the other.
+    if (InsideWidened(TransformPoint(theirs[0], inverse), width, height, margin))
+    {
+        return true;
+    }
+    const matrix4 theirInverse = InverseOf(other->GetTransformation());
+    return InsideWidened(TransformPoint(mine[0], theirInverse), other->GetWidth(), other->GetHeight(),
+                         margin);
 }
 
 std::array<vec2, 4> CHierarchyObject2D::GetLocalCorners() const
 {
     const float width = GetWidth();
     const float height = GetHeight();
-    return {vec2{m_Pivot.x, m_Pivot.y}, vec2{m_Pivot.x + width, m_Pivot.y},
-            vec2{m_Pivot.x, m_Pivot.y + height}, vec2{m_Pivot.x + width, m_Pivot.y + height}};
+    return {vec2{0.0f, 0.0f}, vec2{width, 0.0f}, vec2{0.0f, height}, vec2{width, height}};
 }
 
 std::array<vec2, 4> CHierarchyObject2D::GetWorldCorners()
 {
-    const float width = GetWidth();
-    const float height = GetHeight();
+    const std::array<vec2, 4> local = GetLocalCorners();
     const matrix4& m = GetTransformation();
-    return {TransformPoint(vec2{0.0f, 0.0f}, m), TransformPoint(vec2{width, 0.0f}, m),
-            TransformPoint(vec2{0.0f, height}, m), TransformPoint(vec2{width, height}, m)};
+    return {TransformPoint(local[0], m), TransformPoint(local[1], m), TransformPoint(local[2], m),
+            TransformPoint(local[3], m)};
 }
 
 // ---- Render group and channels --------------------------------------------------------
@@ -496,6 +928,15 @@ void CHierarchyObject2D::SetRenderGroupRecursive(EVellRenderGroup::TYPE group)
     }
 }
 
+void CHierarchyObject2D::InheritRenderGroup()
+{
+    const std::shared_ptr<CHierarchyObject> ancestor = FindAncestorOfType(GetTypeInfoRaw());
+    if (ancestor && (ancestor->GetStateFlags() & OSF_OBJECT_2D))
+    {
+        SetRenderGroupRecursive(static_cast<const CHierarchyObject2D&>(*ancestor).GetRenderGroup());
+    }
+}
+
 void CHierarchyObject2D::SetRenderChannels(uint16_t mask)
 {
     if (mask == m_RenderChannels)
@@ -510,7 +951,7 @@ void CHierarchyObject2D::SetRenderChannels(uint16_t mask)
     }
 }
 
-void CHierarchyObject2D::EnableRenderChannels(uint16_t mask)
+void CHierarchyObject2D::AddRenderChannels(uint16_t mask)
 {
     if ((m_RenderChannels & mask) == mask)
     {
@@ -519,7 +960,7 @@ void CHierarchyObject2D::EnableRenderChannels(uint16_t mask)
     SetRenderChannels(static_cast<uint16_t>(m_RenderChannels | mask));
 }
 
-void CHierarchyObject2D::DisableRenderChannels(uint16_t mask)
+void CHierarchyObject2D::RemoveRenderChannels(uint16_t mask)
 {
     if ((m_RenderChannels & mask) == 0)
     {
@@ -538,23 +979,23 @@ void CHierarchyObject2D::SetRenderChannelsRecursive(uint16_t mask)
     }
 }
 
-void CHierarchyObject2D::EnableRenderChannelsRecursive(uint16_t mask)
+void CHierarchyObject2D::AddRenderChannelsRecursive(uint16_t mask)
 {
     Object2DList list;
     Collect2D(*this, list);
     for (size_t i = list.Size(); i-- > 0;)
     {
-        list[i]->EnableRenderChannels(mask);
+        list[i]->AddRenderChannels(mask);
     }
 }
 
-void CHierarchyObject2D::DisableRenderChannelsRecursive(uint16_t mask)
+void CHierarchyObject2D::RemoveRenderChannelsRecursive(uint16_t mask)
 {
     Object2DList list;
     Collect2D(*this, list);
     for (size_t i = list.Size(); i-- > 0;)
     {
-        list[i]->DisableRenderChannels(mask);
+        list[i]->RemoveRenderChannels(mask);
     }
 }
 
@@ -564,175 +1005,18 @@ void CHierarchyObject2D::CollectObjects2D(CHierarchyObject& root, std::vector<CH
     Collect2D(root, sink);
 }
 
-void CHierarchyObject2D::CollectVisibleObjects(CHierarchyObject& root, std::vector<CVisibleObject*>& out)
-{
-    CollectVisible(root, out);
-}
-
-// ---- Drawables ---------------------------------------------------------------------
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddGfx(int kind)
-{
-    switch (kind)
-    {
-    case GFX_IMAGE:
-        return AddImage2D();
-    case GFX_TEXT:
-        return AddText2D();
-    case GFX_CUSTOM:
-        return AddCustom2D();
-    case GFX_PARTICLE_EMITTER:
-        return AddParticleEmitter2D();
-    default:
-        return CVisibleObject::AddGfx(kind);
-    }
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddImage2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateImage2D, true);
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddText2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateText2D, false);
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddCustom2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateCustom2D, false);
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddParticleEmitter2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateParticleEmitter2D, false);
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddWideImage2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateWideImage2D, false);
-}
-
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddAnimatedCustom2D()
-{
-    return AttachGfx(&IGfxRenderer::CreateAnimatedCustom2D, false);
-}
-
-std::shared_ptr<IGfxObject>
-CHierarchyObject2D::AttachGfx(std::shared_ptr<IGfxObject> (IGfxRenderer::*create)(), bool checkOwner)
-{
-    const SHierarchyServices& services = HierarchyServices();
-    if (!services.m_CoreExists || !services.m_Renderer)
-    {
-        return nullptr;
-    }
-    std::shared_ptr<IGfxObject> gfx = (services.m_Renderer->*create)();
-    if (!gfx)
-    {
-        return nullptr;
-    }
-    gfx->SetOwner(GetWeakSelf());
-    if (checkOwner)
-    {
-        const std::shared_ptr<void> owner = gfx->GetOwner();
-        if (!owner || owner.get() != static_cast<const void*>(static_cast<CRttiClass*>(this)))
-        {
-            OX_LOG_ERROR("ox::CHierarchyObject2D::AddImage2D", 0, "Failed to set parent!!! %s",
-                         GetClassName());
-        }
-    }
-    gfx->SetRenderGroup(m_RenderGroup);
-    gfx->SetRenderChannels(m_RenderChannels);
-    m_Gfx.push_back(gfx);
-    if (std::shared_ptr<IGfxScene> scene = FindRenderTarget())
-    {
-        scene->AddObject(gfx);
-    }
-    if (m_Hierarchy && m_Hierarchy->AreResourcesLoaded())
-    {
-        gfx->Load();
-    }
-    return gfx;
-}
-
-std::shared_ptr<IGfxScene> CHierarchyObject2D::FindRenderTarget()
-{
-    if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
-    {
-        return scene;
-    }
-    for (CHierarchyObject2D* node = GetParent2D(); node; node = node->GetParent2D())
-    {
-        if (std::shared_ptr<IGfxScene> scene = node->m_RenderTarget.lock())
-        {
-            m_RenderTarget = scene;
-            return scene;
-        }
-    }
-    return nullptr;
-}
-
-void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
-{
-    auto it = std::find(m_Gfx.begin(), m_Gfx.end(), gfx);
-    if (!gfx || it == m_Gfx.end())
-    {
-        return;
-    }
-    m_Gfx.erase(it);
-    if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
-    {
-        scene->RemoveObject(gfx);
-    }
-}
-
-void CHierarchyObject2D::RemoveAllGfx()
-{
-    // A hierarchy being finalised takes its whole render scene with it.
-    const bool finalizing = m_Hierarchy && m_Hierarchy->IsFinalizing();
-    std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock();
-    if (!finalizing && scene)
-    {
-        for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
-        {
-            if (gfx)
-                scene->RemoveObject(gfx);
-        }
-    }
-    m_Gfx.clear();
-    m_RenderTarget.reset();
-}
-
-void CHierarchyObject2D::LoadGfx()
-{
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
-    {
-        if (gfx)
-            gfx->Load();
-    }
-}
-
-void CHierarchyObject2D::SetRenderScene(const std::shared_ptr<void>& scene, bool recursive)
-{
-    std::shared_ptr<IGfxScene> target = std::static_pointer_cast<IGfxScene>(scene);
-    std::shared_ptr<IGfxScene> old = m_RenderTarget.lock();
-    if (target != old)
-    {
-        for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
-        {
-            if (!gfx)
-                continue;
-            if (old)
-                old->RemoveObject(gfx);
-            if (target)
-                target->AddObject(gfx);
-        }
-        m_RenderTarget = target;
-    }
-    CVisibleObject::SetRenderScene(scene, recursive);
-}
-
 // ---- Flights -----------------------------------------------------------------------
+
+bool CHierarchyObject2D::IsFlightRunning() const
+{
+    // The flight class does not exist yet, so no flight can be held.
+    return false;
+}
+
+bool CHierarchyObject2D::CanFastForward(float&)
+{
+    return IsFlightRunning();
+}
 
 void CHierarchyObject2D::StopFlight()
 {
@@ -767,33 +1051,59 @@ void CHierarchyObject2D::Deinitialize(uint32_t reason)
     CVisibleObject::Deinitialize(reason);
 }
 
+std::shared_ptr<IGfxScene> CHierarchyObject2D::FindParentRenderScene(bool* underScene) const
+{
+    CHierarchyObject* scene = FindScene(*this);
+    if (underScene)
+    {
+        *underScene = scene != nullptr;
+    }
+    const IScene2DRole* role = scene ? dynamic_cast<const IScene2DRole*>(scene) : nullptr;
+    return role ? role->GetGfxScene() : nullptr;
+}
+
 void CHierarchyObject2D::SetParent(const std::shared_ptr<CHierarchyObject>& parent)
 {
     CVisibleObject::SetParent(parent);
-    // Another parent: other 2-D ancestors, other caches.
-    MakeChilds2DDirty();
+    // Below a 2-D scene the drawables go into its render scene (out of any
+    // scene while it has none); elsewhere they stay where they are.
+    bool underScene = false;
+    const std::shared_ptr<IGfxScene> scene = FindParentRenderScene(&underScene);
+    if (underScene)
+    {
+        SetRenderScene(std::static_pointer_cast<void>(scene), true);
+    }
+    UpdateParent2D();
+}
+
+void CHierarchyObject2D::OnParentMoved(CHierarchyObject& moved, int depth)
+{
+    CVisibleObject::OnParentMoved(moved, depth);
+    UpdateParent2D();
 }
 
 void CHierarchyObject2D::OnLoad()
 {
     CVisibleObject::OnLoad();
-    m_PivotAtLoad = m_Pivot;
+    OnVisibilityChange();
+    m_LastPivot = m_Pivot;
 }
 
-void CHierarchyObject2D::MakeChilds2DDirty()
+// ---- Log -------------------------------------------------------------------------------
+
+void CHierarchyObject2D::log(const char* text)
 {
-    m_TransformationDirty = true;
-    m_RotationAbsoluteDirty = true;
-    m_PositionAbsoluteDirty = true;
-    m_ColorAbsoluteDirty = true;
-    if (!m_Children.empty())
-    {
-        for (CHierarchyObject* component : GetComponents())
-        {
-            if (CComponent2D* component2D = ostra_dynamic_cast<CComponent2D>(component))
-                component2D->OnOwnerDirty(DIRTY_ALL);
-        }
-    }
-    CVisibleObject::MakeChilds2DDirty();
+    CVisibleObject::log(text);
+    static const char* const kFunction = "ox::CHierarchyObject2D::log";
+    OX_LOG_INFO(kFunction, 0, "   Position: %s", Vec2ToString(m_Position).c_str());
+    OX_LOG_INFO(kFunction, 0, "   Position abs: %s", Vec2ToString(GetPositionAbsolute()).c_str());
+    OX_LOG_INFO(kFunction, 0, "   Pivot: %s", Vec2ToString(m_Pivot).c_str());
+    OX_LOG_INFO(kFunction, 0, "   Scale: %s", Vec2ToString(m_Scale).c_str());
+    OX_LOG_INFO(kFunction, 0, "   Rotation: %f", static_cast<double>(m_Rotation));
+    OX_LOG_INFO(kFunction, 0, "   Rotation abs: %f", static_cast<double>(GetRotationAbsolute()));
+    OX_LOG_INFO(kFunction, 0, "   Size: %fx%f", static_cast<double>(GetWidth()),
+                static_cast<double>(GetHeight()));
+    OX_LOG_INFO(kFunction, 0, "   Color: 0x%08X", ColorWord(GetColor()));
+    OX_LOG_INFO(kFunction, 0, "   Color abs: 0x%08X", ColorWord(GetColorAbsolute()));
 }
 } // namespace ox

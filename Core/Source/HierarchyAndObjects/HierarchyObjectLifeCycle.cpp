@@ -147,16 +147,6 @@ void CHierarchyObject::NotifyFieldChangedIf(const std::shared_ptr<CClassField>& 
     }
 }
 
-void CHierarchyObject::Update(float deltaTime)
-{
-    sev::Update(*this, deltaTime);
-}
-
-void CHierarchyObject::PreRender()
-{
-    sev::PreRender(*this);
-}
-
 void CHierarchyObject::LoadResources() {}
 
 void CHierarchyObject::OnLoadResources() {}

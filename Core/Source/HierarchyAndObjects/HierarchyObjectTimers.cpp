@@ -107,7 +107,10 @@ CHierarchyObject::StartInternalTimer(float duration, bool looped, bool autoDelet
     ITimerRole* role = dynamic_cast<ITimerRole*>(timer.get());
     if (!role || !timer->ConnectUniqueTriggerTo("OnTimer", GetSelf(), "InternalTimerCallback"))
     {
-        timer->DeleteLater();
+        // Removed at once (deferred only while an update runs): a timer that
+        // could not be connected must not stay behind, with or without an
+        // owner that collects deferred deletions.
+        m_Hierarchy->RemoveObject(timer);
         return nullptr;
     }
     role->SetTimerSettings(interval, looped, useFastForward, autoDelete);

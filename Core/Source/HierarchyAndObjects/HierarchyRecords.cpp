@@ -13,7 +13,9 @@
 
 #include "FunctionInfo/Function.h"
 #include "FunctionInfo/Trigger.h"
+#include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "HierarchyFileSupport.h"
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
@@ -299,6 +301,11 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRecord(CGameLoader& loader,
     }
     object->SetHidden((flags & kRecordHidden) != 0);
     object->Load(loader, MakeLoadContext(*this, replacer));
+    if (m_LoadRootOnly && !parent)
+    {
+        loader.EndChunk();
+        return object;
+    }
 
     uint32_t count = 0;
     if (loader.LoadMultibyteUint32(count))
@@ -655,15 +662,11 @@ CHierarchy::LoadSubtreeStream(IStreamReader& reader, const std::shared_ptr<CHier
     if (!replacer)
         return nullptr;
     std::shared_ptr<CHierarchyObject> object = DoLoadFromStream(reader, parent, replacer, false);
-    if (object)
-    {
-        DoCallOnLoad(*object, *replacer);
-        if (m_ResourcesLoaded)
-            object->WalkSubtree([](CHierarchyObject& loaded) { loaded.OnLoadResources(); });
-    }
-    ReleaseReservations(*replacer);
+    SHierarchyLoadParams params;
+    params.m_KeepReplacer = context.m_WantReplacer;
+    FinishHierarchyLoad(*this, {object}, replacer, params);
     if (context.m_WantReplacer)
-        context.m_Replacer = replacer;
+        context.m_Replacer = params.m_Replacer;
     return object;
 }
 } // namespace ox

@@ -4,6 +4,7 @@
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "Utilities/Log.h"
 
 namespace ox
 {
@@ -124,5 +125,54 @@ bool CVisibleObject::IsVisible() const
 void CVisibleObject::OnVisibilityChange()
 {
     sev::OnVisibilityChanged(*this);
+}
+
+void CVisibleObject::OnPropertyChange(const CClassField& field)
+{
+    CHierarchyObject::OnPropertyChange(field);
+    const std::shared_ptr<CClassField> visible = s_VisibleField.lock();
+    if (!visible || &field != visible.get())
+    {
+        return;
+    }
+    OnVisibilityChange();
+    // A visible descendant's answer depends on this flag: every one of them
+    // (and this object again, as the first of the list) hears of it.
+    std::vector<CVisibleObject*> objects;
+    CollectVisibleObjects(*this, objects);
+    for (CVisibleObject* object : objects)
+    {
+        object->OnVisibilityChange();
+    }
+}
+
+void CVisibleObject::SetParent(const std::shared_ptr<CHierarchyObject>& parent)
+{
+    CHierarchyObject::SetParent(parent);
+    OnVisibilityChange();
+}
+
+void CVisibleObject::OnParentMoved(CHierarchyObject&, int)
+{
+    OnVisibilityChange();
+}
+
+void CVisibleObject::log(const char* text)
+{
+    CHierarchyObject::log(text);
+    OX_LOG_INFO("ox::CVisibleObject::log", 0, "   IsVisible: %d", IsVisible() ? 1 : 0);
+    OX_LOG_INFO("ox::CVisibleObject::log", 0, "   IsVisibleLocal: %d", IsVisibleLocal() ? 1 : 0);
+}
+
+void CVisibleObject::CollectVisibleObjects(CHierarchyObject& root, std::vector<CVisibleObject*>& out)
+{
+    if (root.GetStateFlags() & OSF_VISIBLE_OBJECT)
+    {
+        out.push_back(static_cast<CVisibleObject*>(&root));
+    }
+    for (CHierarchyObject* child : root.GetChildren())
+    {
+        CollectVisibleObjects(*child, out);
+    }
 }
 } // namespace ox

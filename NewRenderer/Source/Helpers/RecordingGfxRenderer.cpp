@@ -33,6 +33,28 @@ void CRecordingGfxObject::SetRenderChannels(uint16_t mask)
     m_RenderChannels = mask;
 }
 
+void CRecordingGfxObject::SetRenderPriority(uint32_t priority)
+{
+    OX_ASSERT((priority & ~PRIORITY_MASK) == 0);
+    m_RenderKey = (m_RenderKey & ~PRIORITY_MASK) | (priority & PRIORITY_MASK);
+}
+
+void CRecordingGfxObject::SetVisible(bool visible)
+{
+    ++m_VisibilityCalls;
+    m_Visible = visible;
+}
+
+void CRecordingGfxObject::Unload()
+{
+    if (!m_Loaded)
+    {
+        return;
+    }
+    m_Loaded = false;
+    ++m_ResourceUnloads;
+}
+
 void CRecordingGfxObject::Load()
 {
     ++m_LoadCalls;

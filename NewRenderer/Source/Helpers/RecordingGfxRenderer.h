@@ -2,8 +2,9 @@
 
 // A renderer that draws nothing and remembers what it was told: for headless
 // runs and for tests of the objects that own drawables. Its drawables record
-// their owner, render key and channels, load calls and transformation
-// notifications; its scenes record the drawables placed in them.
+// their owner, render key and channels, visibility, loads and unloads,
+// per-frame steps and transformation notifications; its scenes record the
+// drawables placed in them; it keeps the frame's draw-order counter.
 
 #include "Interfaces/2D/IGfxObject.h"
 #include "Interfaces/2D/IGfxRenderer.h"
@@ -29,24 +30,34 @@ public:
     uint32_t GetRenderKey() const override { return m_RenderKey; }
     void SetRenderChannels(uint16_t mask) override;
     uint16_t GetRenderChannels() const override { return m_RenderChannels; }
+    void SetRenderPriority(uint32_t priority) override;
+    void SetVisible(bool visible) override;
+    bool IsVisible() const override { return m_Visible; }
     void Load() override;
+    void Unload() override;
     bool IsLoaded() const override { return m_Loaded; }
+    void Update(float deltaTime) override { m_Updates.push_back(deltaTime); }
     void SetColor(const color& value) override { m_Color = value; }
     void OnTransformationChanged() override { ++m_TransformationChanges; }
 
     const color& GetColor() const { return m_Color; }
+    uint32_t GetRenderPriority() const { return m_RenderKey & PRIORITY_MASK; }
+    const std::vector<float>& GetUpdates() const { return m_Updates; }
 
     uint32_t GetOwnerCalls() const { return m_OwnerCalls; }
     uint32_t GetRenderGroupCalls() const { return m_RenderGroupCalls; }
     uint32_t GetRenderChannelCalls() const { return m_RenderChannelCalls; }
     uint32_t GetLoadCalls() const { return m_LoadCalls; }
     uint32_t GetResourceLoads() const { return m_ResourceLoads; }
+    uint32_t GetResourceUnloads() const { return m_ResourceUnloads; }
+    uint32_t GetVisibilityCalls() const { return m_VisibilityCalls; }
     uint32_t GetTransformationChanges() const { return m_TransformationChanges; }
 
 private:
     EGfxObjectKind m_Kind;
     bool m_KeepOwner;
     bool m_Loaded = false;
+    bool m_Visible = true;
     std::weak_ptr<void> m_Owner;
     uint32_t m_RenderKey = 0;
     uint16_t m_RenderChannels = 0;
@@ -56,7 +67,10 @@ private:
     uint32_t m_RenderChannelCalls = 0;
     uint32_t m_LoadCalls = 0;
     uint32_t m_ResourceLoads = 0;
+    uint32_t m_ResourceUnloads = 0;
+    uint32_t m_VisibilityCalls = 0;
     uint32_t m_TransformationChanges = 0;
+    std::vector<float> m_Updates;
 };
 
 class CRecordingGfxScene final : public IGfxScene
@@ -88,6 +102,9 @@ public:
         return Create(EGfxObjectKind::AnimatedCustom2D);
     }
 
+    uint32_t GetNextRenderPriority() override { return m_NextRenderPriority++; }
+    void SetNextRenderPriority(uint32_t priority) override { m_NextRenderPriority = priority; }
+
     // Drawables made from now on keep (true, the default) or forget the
     // owners they are given.
     void SetKeepOwners(bool keep) { m_KeepOwners = keep; }
@@ -98,6 +115,7 @@ private:
     std::shared_ptr<IGfxObject> Create(EGfxObjectKind kind);
 
     bool m_KeepOwners = true;
+    uint32_t m_NextRenderPriority = 0;
     std::vector<std::shared_ptr<CRecordingGfxObject>> m_Created;
 };
 } // namespace ox

@@ -3,6 +3,8 @@
 
 #include "Platform/Platform.h"
 
+#include <cstring>
+
 #include "File/Steam/SteamImpl.h"
 #include "Platform/Host.h"
 #include "Utilities/Utilities.h"
@@ -200,6 +202,19 @@ void CreateGuid(uint8_t out[16])
         if (!allZero && !allOnes)
             return;
     }
+}
+
+VELL_GUID CreateVellGuid(uint32_t counterWord)
+{
+    uint8_t bytes[16];
+    CreateGuid(bytes);
+    VELL_GUID guid;
+    std::memcpy(&guid.m_guid.Data1, bytes, 4);
+    std::memcpy(&guid.m_guid.Data2, bytes + 4, 2);
+    std::memcpy(&guid.m_guid.Data3, bytes + 6, 2);
+    std::memcpy(guid.m_guid.Data4, bytes + 8, 8);
+    guid.m_word = counterWord;
+    return guid;
 }
 
 bool OpenURL(const std::string& address)

@@ -8,6 +8,7 @@
 // the one place where they become POSIX paths.
 
 #include "KernelNamespace.h"
+#include "Utilities/VellGuid.h"
 
 #include <cstdint>
 #include <memory>
@@ -94,6 +95,8 @@ VirtualFileSystem::IStorage* GetHttpStorage();
 // --- Other services --------------------------------------------------------------------
 // Fills 16 bytes with a new random GUID; never all zero, never all 0xFF.
 void CreateGuid(uint8_t out[16]);
+// A new object identity: a fresh GUID with the given counter word.
+VELL_GUID CreateVellGuid(uint32_t counterWord = 0);
 // Hands http, https and mailto addresses to the desktop's opener; refuses the rest.
 bool OpenURL(const std::string& address);
 void ShowErrorMessage(const std::string& text, const std::string& caption);

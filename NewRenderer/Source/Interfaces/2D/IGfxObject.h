@@ -62,10 +62,23 @@ public:
     virtual void SetRenderChannels(uint16_t mask) = 0;
     virtual uint16_t GetRenderChannels() const = 0;
 
+    // A priority above PRIORITY_MASK is asserted and only its low 20 bits
+    // are kept. Within one render group drawing follows the priorities.
+    virtual void SetRenderPriority(uint32_t priority) = 0;
+
+    // A hidden drawable is kept but not drawn.
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool IsVisible() const = 0;
+
     // The first call acquires the drawable's resources and sets its loaded
-    // flag; later calls do nothing.
+    // flag; later calls do nothing. Unload releases them again (nothing when
+    // none are held).
     virtual void Load() = 0;
+    virtual void Unload() = 0;
     virtual bool IsLoaded() const = 0;
+
+    // The per-frame step (animations, particles), in seconds.
+    virtual void Update(float deltaTime) = 0;
 
     // The colour the drawable is tinted with (the owner's absolute colour).
     virtual void SetColor(const color& value) = 0;

@@ -1,0 +1,185 @@
+// Turning an object into an object of another class while it keeps its
+// identity: the replacement is created under the same GUID and parent, takes
+// over the field values both classes declare alike, the trigger connections
+// and the children, and then stands where the old object stood. References
+// and connections elsewhere find objects by GUID at every use, so they reach
+// the replacement from then on.
+
+#include "FunctionInfo/Trigger.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObject.h"
+#include "RTTI/ClassField.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "Threading/Mutex.h"
+#include "Utilities/Log.h"
+
+#include <string>
+#include <vector>
+
+namespace ox
+{
+namespace
+{
+constexpr const char* kFunction = "ox::CHierarchy::ChangeObjectClass";
+
+std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
+{
+    return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
+}
+
+bool SameFieldType(const CClassField& a, const CClassField& b)
+{
+    return a.GetSavedTypeCode() == b.GetSavedTypeCode() &&
+           a.GetTypeReference().m_Qualifier == b.GetTypeReference().m_Qualifier &&
+           a.GetTypeInfo() == b.GetTypeInfo();
+}
+
+// Copies one value through its text form; a vector takes the source's
+// length first, then every element.
+void CopyField(const CClassField& source, const CRttiClass& from, CClassField& field, CRttiClass& to,
+               uint32_t word)
+{
+    std::string text;
+    if (!field.IsVector())
+    {
+        if (source.ToString(&from, text))
+            field.FromString(&to, text, word);
+        return;
+    }
+    const uint32_t count = source.GetElementCount(&from);
+    if (!field.Resize(&to, count))
+    {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (source.GetElementString(&from, i, text))
+            field.SetElementString(&to, i, text, word);
+    }
+}
+
+// Every field of the new object that the old one declares with the same
+// group, name and type gets the old value. Static fields are left alone:
+// writing one would change every object of the class.
+void CopyFields(const CHierarchyObject& from, CHierarchyObject& to, uint32_t word)
+{
+    // Two passes, each counting the fields afresh: a value may only take
+    // once another one it depends on is in place.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (size_t i = 0; i < to.GetPropertyCount(); ++i)
+        {
+            std::shared_ptr<CClassField> field = to.GetPropertyField(i);
+            if (!field || field->GetStorageKind() == FS_STATIC)
+                continue;
+            std::shared_ptr<CClassField> source = from.FindPropertyField(field->GetGroup(), field->GetName());
+            if (!source || source->GetStorageKind() == FS_STATIC || !SameFieldType(*source, *field))
+                continue;
+            CopyField(*source, from, *field, to, word);
+        }
+    }
+}
+
+// Triggers of the old object with connections hand copies of them to the
+// new object's trigger of the same name and signature; without one they are
+// lost.
+void CopyConnections(const CHierarchyObject& from, CHierarchyObject& to)
+{
+    for (size_t i = 0; i < from.GetTriggersCount(); ++i)
+    {
+        std::shared_ptr<CTrigger> trigger = from.GetTriggerAt(i);
+        if (!trigger || trigger->GetConnectionCount() == 0)
+            continue;
+        if (std::shared_ptr<CTrigger> target =
+                to.GetOrCreateTrigger(trigger->GetName(), trigger->GetFunctionType()))
+            target->CopyFrom(*trigger, false);
+    }
+}
+
+// Hidden children are those a class makes for itself (list groups, event
+// lists, timers); the new class keeps one when it declares a field of the
+// child's name, which covers the list fields of the empty group, or an event
+// list of that name.
+bool KeepsHiddenChild(const CHierarchyObject& object, const std::string& name)
+{
+    const CClassTypeInfo* type = object.GetTypeInfoRaw();
+    return type && (type->FindFieldRaw(name) || type->FindMemberByName("Events", name));
+}
+} // namespace
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, std::string_view className)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    const char* current = object->GetClassName();
+    if (current && className == current)
+    {
+        return object;
+    }
+    const std::string name = object->GetName();
+    if (object->GetCHierarchy() != this)
+    {
+        OX_LOG_ERROR(kFunction, 1, "Object '%s' is not in hierarchy %s", name.c_str(), m_Name.c_str());
+        return nullptr;
+    }
+    // The root (or an object cut off the tree) has no place among siblings to
+    // take over; a new root would also take the old one's children at once.
+    std::shared_ptr<CHierarchyObject> parent = object->GetParent();
+    if (!parent)
+    {
+        OX_LOG_ERROR(kFunction, 1, "Can't change class of object '%s': it has no parent", name.c_str());
+        return nullptr;
+    }
+    const int index = parent->GetChildIndex(*object);
+
+    // The replacement takes the old object's GUID in both object tables; the
+    // old object keeps nothing but what this call and its other holders hold.
+    std::shared_ptr<CHierarchyObject> replacement =
+        DoCreateObject(object->GetGUID(), name, className, parent, false, true);
+    if (!replacement)
+    {
+        OX_LOG_ERROR(kFunction, 1, "Failed to change class of object '%s' to %s", name.c_str(),
+                     std::string(className).c_str());
+        return nullptr;
+    }
+
+    CopyFields(*object, *replacement, GetInstanceNumber());
+    CopyConnections(*object, *replacement);
+    replacement->OnClassChanged(object);
+
+    // Children keep their order. A child that cannot follow (a hidden one the
+    // new class has no use for, or one whose name the new object already
+    // gave to a child of its own) goes with the old object.
+    const std::vector<CHierarchyObject*> children = object->GetChildren();
+    for (CHierarchyObject* raw : children)
+    {
+        std::shared_ptr<CHierarchyObject> child = SelfOf(raw);
+        if (!child || (child->IsHidden() && !KeepsHiddenChild(*replacement, child->GetName())))
+            continue;
+        if (!MoveObject(child, replacement, false) && !child->IsHidden())
+        {
+            OX_LOG_WARNING(kFunction, 1, "Child '%s' of '%s' could not move to the new object and is dropped",
+                           child->GetName().c_str(), name.c_str());
+        }
+    }
+
+    {
+        ScopedLock lock(CreationLock());
+        // Removed at once even during an update: a deferred removal would
+        // look the GUID up later and find the replacement.
+        DestroyObject(object, true, false);
+    }
+    OnObjectReplaced(object, replacement);
+
+    replacement->SetName(name);
+    while (replacement->GetIndexInParent() > index && replacement->MoveUp())
+    {
+    }
+    return replacement;
+}
+
+void CHierarchyObject::OnClassChanged(const std::shared_ptr<CHierarchyObject>&) {}
+} // namespace ox

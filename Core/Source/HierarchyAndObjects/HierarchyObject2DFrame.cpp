@@ -1,0 +1,277 @@
+// The drawables of a 2-D object and its share of the per-frame work: the
+// update brings the caches up to date and steps the drawables; the pre-render
+// numbers the object and its drawables in the order the walk visits them, so
+// that within one render group drawing follows the tree (an object, its
+// drawables, then its children).
+
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObject2D.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
+#include "Interfaces/2D/IGfxRenderer.h"
+#include "Interfaces/2D/IGfxScene.h"
+#include "Utilities/Log.h"
+
+#include <algorithm>
+
+namespace ox
+{
+// ---- Drawables ---------------------------------------------------------------------
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddGfx(int kind)
+{
+    switch (kind)
+    {
+    case GFX_IMAGE:
+        return AddImage2D();
+    case GFX_TEXT:
+        return AddText2D();
+    case GFX_CUSTOM:
+        return AddCustom2D();
+    case GFX_PARTICLE_EMITTER:
+        return AddParticleEmitter2D();
+    default:
+        return CVisibleObject::AddGfx(kind);
+    }
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddImage2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateImage2D, true);
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddText2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateText2D, false);
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddCustom2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateCustom2D, false);
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddParticleEmitter2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateParticleEmitter2D, false);
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddWideImage2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateWideImage2D, false);
+}
+
+std::shared_ptr<IGfxObject> CHierarchyObject2D::AddAnimatedCustom2D()
+{
+    return AttachGfx(&IGfxRenderer::CreateAnimatedCustom2D, false);
+}
+
+std::shared_ptr<IGfxObject>
+CHierarchyObject2D::AttachGfx(std::shared_ptr<IGfxObject> (IGfxRenderer::*create)(), bool checkOwner)
+{
+    const SHierarchyServices& services = HierarchyServices();
+    if (!services.m_CoreExists || !services.m_Renderer)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<IGfxObject> gfx = (services.m_Renderer->*create)();
+    if (!gfx)
+    {
+        return nullptr;
+    }
+    gfx->SetOwner(GetWeakSelf());
+    if (checkOwner)
+    {
+        const std::shared_ptr<void> owner = gfx->GetOwner();
+        if (!owner || owner.get() != static_cast<const void*>(static_cast<CRttiClass*>(this)))
+        {
+            OX_LOG_ERROR("ox::CHierarchyObject2D::AddImage2D", 0, "Failed to set parent!!! %s",
+                         GetClassName());
+        }
+    }
+    gfx->SetRenderGroup(m_RenderGroup);
+    gfx->SetRenderChannels(m_RenderChannels);
+    // A drawable added to a hidden object stays hidden with it.
+    const bool visible = IsVisible();
+    gfx->SetVisible(visible);
+    // Below a 2-D scene the drawables live in its render scene; every one of
+    // them goes where the others are.
+    if (!m_RenderTarget.lock())
+    {
+        if (std::shared_ptr<IGfxScene> scene = FindParentRenderScene())
+            SetRenderScene(std::static_pointer_cast<void>(scene), false);
+    }
+    m_Gfx.push_back(gfx);
+    if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
+    {
+        scene->AddObject(gfx);
+    }
+    if (m_Hierarchy && m_Hierarchy->AreResourcesLoaded() && (visible || !IsLoadResourcesOnShow()))
+    {
+        gfx->Load();
+    }
+    return gfx;
+}
+
+void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
+{
+    if (m_Hierarchy && m_Hierarchy->IsFinalizing())
+    {
+        return;
+    }
+    auto it = std::find(m_Gfx.begin(), m_Gfx.end(), gfx);
+    if (!gfx || it == m_Gfx.end())
+    {
+        return;
+    }
+    m_Gfx.erase(it);
+    // A released drawable must not go on being drawn.
+    if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
+    {
+        scene->RemoveObject(gfx);
+    }
+}
+
+void CHierarchyObject2D::RemoveAllGfx()
+{
+    // A hierarchy being finalised takes its whole render scene with it.
+    const bool finalizing = m_Hierarchy && m_Hierarchy->IsFinalizing();
+    if (!finalizing && m_RenderTarget.lock())
+    {
+        SetRenderScene(nullptr, false);
+    }
+    m_Gfx.clear();
+    m_RenderTarget.reset();
+}
+
+void CHierarchyObject2D::LoadGfx()
+{
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx)
+            gfx->Load();
+    }
+}
+
+void CHierarchyObject2D::LoadResources()
+{
+    if (IsLoadResourcesOnShow() && !IsVisible())
+    {
+        return; // loaded when the object is shown
+    }
+    LoadGfx();
+}
+
+void CHierarchyObject2D::UnloadResources()
+{
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx)
+            gfx->Unload();
+    }
+}
+
+void CHierarchyObject2D::SetRenderScene(const std::shared_ptr<void>& scene, bool recursive)
+{
+    const std::shared_ptr<IGfxScene> target = std::static_pointer_cast<IGfxScene>(scene);
+    const std::shared_ptr<IGfxScene> old = m_RenderTarget.lock();
+    if (target == old)
+    {
+        return;
+    }
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx && old)
+            old->RemoveObject(gfx);
+    }
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx && target)
+            target->AddObject(gfx);
+    }
+    m_RenderTarget = target;
+    CVisibleObject::SetRenderScene(scene, recursive);
+}
+
+void CHierarchyObject2D::OnVisibilityChange()
+{
+    CVisibleObject::OnVisibilityChange();
+    const bool visible = IsVisible();
+    if (visible && IsLoadResourcesOnShow() && m_Hierarchy && m_Hierarchy->AreResourcesLoaded())
+    {
+        LoadGfx();
+    }
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx)
+            gfx->SetVisible(visible);
+    }
+}
+
+// ---- Per-frame work ------------------------------------------------------------------
+
+void CHierarchyObject2D::Update(float deltaTime)
+{
+    // A running flight would be stepped first; flights are not built yet.
+    if (m_TransformationDirty)
+    {
+        UpdateTransformation();
+    }
+    if (m_ColorAbsoluteDirty)
+    {
+        RefreshColorAbsolute();
+    }
+    // By index: a drawable's step may add or remove drawables.
+    for (size_t i = 0; i < m_Gfx.size(); ++i)
+    {
+        if (const std::shared_ptr<IGfxObject> gfx = m_Gfx[i])
+            gfx->Update(deltaTime);
+    }
+    CVisibleObject::Update(deltaTime);
+}
+
+void CHierarchyObject2D::PreRender()
+{
+    // The hierarchy pre-renders only while there is a renderer; without one
+    // (an object pre-rendered on its own) the numbering is left out.
+    if (IGfxRenderer* renderer = HierarchyServices().m_Renderer)
+    {
+        const int order = static_cast<int>(renderer->GetNextRenderPriority());
+        const bool changed = order != m_DepthOrder;
+        m_DepthOrder = order;
+        AssignRenderPriorities(changed);
+    }
+    if (m_TransformationDirty)
+    {
+        UpdateTransformation();
+    }
+    if (m_ColorAbsoluteDirty)
+    {
+        RefreshColorAbsolute();
+    }
+    CVisibleObject::PreRender();
+}
+
+void CHierarchyObject2D::SetDepthOrder(int order)
+{
+    if (order == m_DepthOrder)
+    {
+        return;
+    }
+    m_DepthOrder = order;
+    AssignRenderPriorities(true);
+}
+
+void CHierarchyObject2D::AssignRenderPriorities(bool)
+{
+    // Every frame, changed or not: the drawables' numbers follow the walk.
+    IGfxRenderer* renderer = HierarchyServices().m_Renderer;
+    if (!renderer)
+    {
+        return;
+    }
+    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    {
+        if (gfx)
+            gfx->SetRenderPriority(renderer->GetNextRenderPriority());
+    }
+}
+} // namespace ox
