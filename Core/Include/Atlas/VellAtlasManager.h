@@ -13,10 +13,10 @@
 
 #include "Atlas/IVellAtlasManager.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ox
@@ -36,8 +36,14 @@ struct SAtlasManagerServices
     std::shared_ptr<IFileSystemLoadInfo> m_LoadInfo;
 };
 
-// Orders names by their bytes with ASCII letters folded to lower case.
-struct SAtlasNameLess
+// Texture names compare with ASCII letters folded to lower case (data is
+// authored on a case-insensitive file system).
+struct SAtlasNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const;
+};
+struct SAtlasNameEqual
 {
     using is_transparent = void;
     bool operator()(std::string_view left, std::string_view right) const;
@@ -77,7 +83,7 @@ private:
     void Insert(std::vector<SAtlasDescriptorTexture>& textures);
 
     SAtlasManagerServices m_Services;
-    std::map<std::string, SAtlasTextureEntry, SAtlasNameLess> m_Entries;
+    std::unordered_map<std::string, SAtlasTextureEntry, SAtlasNameHash, SAtlasNameEqual> m_Entries;
     const UVRect m_DefaultRect{0.0f, 0.0f, 1.0f, 1.0f};
     const std::string m_EmptyName;
 };

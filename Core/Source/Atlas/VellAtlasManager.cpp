@@ -26,12 +26,23 @@ char FoldAscii(char c)
 }
 } // namespace
 
-bool SAtlasNameLess::operator()(std::string_view left, std::string_view right) const
+size_t SAtlasNameHash::operator()(std::string_view name) const
 {
-    return std::lexicographical_compare(
-        left.begin(), left.end(), right.begin(), right.end(),
-        [](char a, char b)
-        { return static_cast<unsigned char>(FoldAscii(a)) < static_cast<unsigned char>(FoldAscii(b)); });
+    // FNV-1a over the folded bytes.
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (char c : name)
+    {
+        hash ^= static_cast<unsigned char>(FoldAscii(c));
+        hash *= 0x100000001B3ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+bool SAtlasNameEqual::operator()(std::string_view left, std::string_view right) const
+{
+    return left.size() == right.size() &&
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
 CVellAtlasManager::CVellAtlasManager(SAtlasManagerServices services) : m_Services(std::move(services)) {}
