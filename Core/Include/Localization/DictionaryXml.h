@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ox
 {
@@ -26,6 +28,9 @@ bool ReadDictionaryXml(const std::shared_ptr<IStreamReader>& reader, TextMap& ou
 // Writes the entries in key order as an Excel spreadsheet; false when the
 // stream does not take every byte.
 bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const TextMap& entries);
+// Key and text rows in the given order.
+using DictionaryRows = std::vector<std::pair<std::string, std::string>>;
+bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const DictionaryRows& rows);
 
 // '"', '&', '<' and '>' as "&quot;", "&amp;", "&lt;" and "&gt;".
 std::string EncodeDictionaryText(std::string_view text);

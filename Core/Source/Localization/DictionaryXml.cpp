@@ -150,7 +150,9 @@ bool ReadDictionaryXml(const std::shared_ptr<IStreamReader>& reader, TextMap& ou
     return false;
 }
 
-bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const TextMap& entries)
+namespace
+{
+template <class Rows> bool WriteRows(const std::shared_ptr<IStreamWriter>& writer, const Rows& entries)
 {
     if (!writer)
         return false;
@@ -185,6 +187,17 @@ bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const Text
     if (writer->WriteRaw(prologue) != prologue.size())
         return false;
     return workbook->SaveToStream(writer);
+}
+} // namespace
+
+bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const TextMap& entries)
+{
+    return WriteRows(writer, entries);
+}
+
+bool WriteDictionaryXml(const std::shared_ptr<IStreamWriter>& writer, const DictionaryRows& rows)
+{
+    return WriteRows(writer, rows);
 }
 
 std::string EncodeDictionaryText(std::string_view text)
