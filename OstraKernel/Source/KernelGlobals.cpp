@@ -28,6 +28,15 @@ KernelGlobals::~KernelGlobals()
     }
     queue.reset();
 
+    std::shared_ptr<ProfilerDetails::ProfilerImpl> lastProfiler;
+    {
+        std::lock_guard lock(profilerCreationMutex);
+        profilerReleased = true;
+        profilerRaw.store(nullptr);
+        lastProfiler = std::move(profiler);
+    }
+    lastProfiler.reset();
+
     std::shared_ptr<LoggerImpl> lastLogger;
     {
         std::lock_guard lock(loggerCreationMutex);

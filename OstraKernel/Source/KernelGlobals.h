@@ -15,6 +15,10 @@ namespace OX_KERNEL_NS::Internal
 {
 class LoggerImpl;
 class DispatchQueueImpl;
+namespace ProfilerDetails
+{
+class ProfilerImpl;
+}
 
 struct KernelGlobals
 {
@@ -39,6 +43,12 @@ struct KernelGlobals
     std::atomic<DispatchQueueImpl*> dispatchRaw{nullptr}; // read without a lock every frame
     std::shared_ptr<DispatchQueueImpl> dispatchQueue;
     bool dispatchQueueDestroyed = false;
+
+    // The profiler: created on first use, released at process exit.
+    std::mutex profilerCreationMutex;
+    std::atomic<ProfilerDetails::ProfilerImpl*> profilerRaw{nullptr};
+    std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler;
+    bool profilerReleased = false;
 };
 
 KernelGlobals& Globals();

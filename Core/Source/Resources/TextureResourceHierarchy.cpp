@@ -192,8 +192,9 @@ void CTextureInformationManager::SynchronizeExistingTextureResources(
         if (!group)
             continue;
         const std::vector<std::shared_ptr<CHierarchyObject>> entries = CollectEntries(*group);
-        for (const auto& [key, descriptor] : *map)
+        for (const auto& item : *map)
         {
+            const std::string& key = item.first;
             const bool present = std::any_of(entries.begin(), entries.end(),
                                              [&key](const auto& entry) { return entry->GetName() == key; });
             if (present)
