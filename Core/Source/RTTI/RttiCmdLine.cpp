@@ -5,6 +5,7 @@
 #include "RTTI/RttiClass.h"
 #include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,17 +46,6 @@ bool IsPunctuationChar(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 char Lower(char c)
@@ -194,11 +184,11 @@ bool CRttiTokenizer::ReadNumber(SRttiToken& token)
     if (negative)
         ++m_Pos;
     token.m_Kind = RTK_NUMBER;
-    if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X') && HexDigit(Peek(2)) >= 0)
+    if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X') && Util::HexDigitValue(Peek(2)) >= 0)
     {
         m_Pos += 2;
         uint64_t value = 0;
-        for (int digit = HexDigit(Peek()); digit >= 0; digit = HexDigit(Peek()))
+        for (int digit = Util::HexDigitValue(Peek()); digit >= 0; digit = Util::HexDigitValue(Peek()))
         {
             value = (value << 4) | static_cast<uint64_t>(digit);
             ++m_Pos;
