@@ -113,6 +113,7 @@ public:
     std::shared_ptr<CHierarchyObject> FindAncestorOfType(const CClassTypeInfo* type) const;
     // The nearest ancestor that is a 2-D scene ("CBaseScene2D").
     std::shared_ptr<CHierarchyObject> GetParentScene() const;
+    CHierarchyObject* GetParentSceneRaw() const;
     // In the depth-first order of their common tree, this object comes after
     // the other.
     virtual bool IsAfter(const CHierarchyObject& other) const;

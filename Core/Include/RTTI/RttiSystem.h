@@ -81,4 +81,8 @@ private:
     struct SImpl;
     std::unique_ptr<SImpl> m_Impl;
 };
+
+// The registered class of that name; empty when there is none or no registry
+// exists (before start-up, after shutdown).
+std::shared_ptr<CClassTypeInfo> FindClassByName(std::string_view name, bool searchScriptNames);
 } // namespace ox

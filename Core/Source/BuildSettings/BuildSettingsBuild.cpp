@@ -24,9 +24,7 @@ constexpr const char* kTracking = "Tracking";
 // from it; empty while that class is not registered.
 std::shared_ptr<CHierarchyObject> LockAsClass(const base_reference_ptr& reference, const char* className)
 {
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type =
-        registry ? registry->FindTypeByName(std::string(className)) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
     if (!type)
         return nullptr;
     return ostra_dynamic_cast<CHierarchyObject>(reference.LockAs(type.get()));

@@ -81,9 +81,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const VELL_GUID& gu
                                                              bool loading, bool replace)
 {
     ScopedLock lock(CreationLock());
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type =
-        registry ? registry->FindTypeByName(std::string(className)) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
     if (!type)
     {
         OX_LOG_ERROR("ox::CHierarchy::DoCreateObject", 1, "Failed to find class: %s",

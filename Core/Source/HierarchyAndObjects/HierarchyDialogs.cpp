@@ -141,9 +141,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::GetTopDialog()
 void CHierarchy::GetOpenDialogsFrom(std::string_view className, bool exact,
                                     std::vector<std::shared_ptr<CHierarchyObject>>& out)
 {
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type =
-        registry ? registry->FindTypeByName(std::string(className)) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
     std::shared_ptr<CHierarchy> host = GetDialogHost();
     if (!type || !host)
     {

@@ -168,12 +168,30 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::FindAncestorOfType(const CCl
     return nullptr;
 }
 
+CHierarchyObject* CHierarchyObject::GetParentSceneRaw() const
+{
+    if (!m_Parent)
+    {
+        return nullptr;
+    }
+    // Scenes live in a higher module: found by name.
+    const std::shared_ptr<CClassTypeInfo> scene = FindClassByName("CBaseScene2D", false);
+    if (!scene)
+    {
+        return nullptr;
+    }
+    for (CHierarchyObject* node = m_Parent; node; node = node->m_Parent)
+    {
+        if (node->IsType(scene.get()))
+            return node;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParentScene() const
 {
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> scene =
-        registry ? registry->FindTypeByName(std::string("CBaseScene2D")) : nullptr;
-    return scene ? FindAncestorOfType(scene.get()) : nullptr;
+    CHierarchyObject* scene = GetParentSceneRaw();
+    return scene ? std::static_pointer_cast<CHierarchyObject>(scene->GetSelf()) : nullptr;
 }
 
 bool CHierarchyObject::IsAfter(const CHierarchyObject& other) const

@@ -30,29 +30,6 @@ constexpr color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 // lives in the list itself, so ordinary subtrees allocate nothing.
 using Object2DList = TInlineList<CHierarchyObject2D*, 1024 / sizeof(CHierarchyObject2D*)>;
 
-// The 2-D scene class, when the engine has one.
-std::shared_ptr<CClassTypeInfo> SceneClass()
-{
-    CRTTISystem* registry = CRTTISystem::Get();
-    return registry ? registry->FindTypeByName(std::string_view("CBaseScene2D"), false) : nullptr;
-}
-
-// The nearest ancestor that is a 2-D scene; null when none.
-CHierarchyObject* FindScene(const CHierarchyObject& object)
-{
-    const std::shared_ptr<CClassTypeInfo> scene = object.GetParentRaw() ? SceneClass() : nullptr;
-    if (!scene)
-    {
-        return nullptr;
-    }
-    for (CHierarchyObject* node = object.GetParentRaw(); node; node = node->GetParentRaw())
-    {
-        if (node->IsType(scene.get()))
-            return node;
-    }
-    return nullptr;
-}
-
 template <class List> void Collect2D(CHierarchyObject& node, List& out)
 {
     if (node.GetStateFlags() & OSF_OBJECT_2D)
@@ -532,7 +509,7 @@ matrix4 CHierarchyObject2D::GetParentTransformation()
     {
         return parent->GetTransformation();
     }
-    if (CHierarchyObject* scene = FindScene(*this))
+    if (CHierarchyObject* scene = GetParentSceneRaw())
     {
         return scene->GetTransformation();
     }
@@ -545,7 +522,7 @@ vec2 CHierarchyObject2D::GetParentPositionAbsolute()
     {
         return parent->GetPositionAbsolute();
     }
-    if (CHierarchyObject* scene = FindScene(*this))
+    if (CHierarchyObject* scene = GetParentSceneRaw())
     {
         const matrix4& m = scene->GetTransformation();
         return vec2{m.m[12], m.m[13]};
@@ -1053,7 +1030,7 @@ void CHierarchyObject2D::Deinitialize(uint32_t reason)
 
 std::shared_ptr<IGfxScene> CHierarchyObject2D::FindParentRenderScene(bool* underScene) const
 {
-    CHierarchyObject* scene = FindScene(*this);
+    CHierarchyObject* scene = GetParentSceneRaw();
     if (underScene)
     {
         *underScene = scene != nullptr;

@@ -24,9 +24,7 @@ bool CHierarchyObject::IsGroupNamed(const char* name, size_t length) const
         return false;
     }
     // Groups live in a higher module: found by name.
-    CRTTISystem* registry = CRTTISystem::Get();
-    const std::shared_ptr<CClassTypeInfo> group =
-        registry ? registry->FindTypeByName("CGroup", false) : nullptr;
+    const std::shared_ptr<CClassTypeInfo> group = FindClassByName("CGroup", false);
     return group && IsType(group.get());
 }
 

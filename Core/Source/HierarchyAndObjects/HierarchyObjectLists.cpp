@@ -28,8 +28,7 @@ constexpr std::string_view kEventsGroup = "Events";
 
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name)
 {
-    CRTTISystem* registry = CRTTISystem::Get();
-    return registry ? registry->FindTypeByName(name, false) : nullptr;
+    return FindClassByName(name, false);
 }
 
 bool IsListGroup(const CHierarchyObject& child, std::string_view name, const CClassTypeInfo* groupClass)

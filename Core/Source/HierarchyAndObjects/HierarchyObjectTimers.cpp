@@ -25,8 +25,7 @@ constexpr const char* kDefaultInternalTimer = "Default_Internal_Timer";
 
 std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name)
 {
-    CRTTISystem* registry = CRTTISystem::Get();
-    return registry ? registry->FindTypeByName(name, false) : nullptr;
+    return FindClassByName(name, false);
 }
 
 // Shorter durations (and NaN) run for the shortest interval.

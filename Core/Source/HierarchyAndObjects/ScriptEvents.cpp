@@ -46,9 +46,7 @@ std::shared_ptr<CScriptEventDef> FindDefinition(const char* declaringClass, cons
     {
         return definition;
     }
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type =
-        registry ? registry->FindTypeByName(std::string(declaringClass)) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(declaringClass, true);
     std::shared_ptr<CScriptEventDef> definition = type ? type->FindScriptEvent(name) : nullptr;
     cache = definition;
     return definition;

@@ -403,8 +403,7 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
     while (tokenizer.NextToken(token) && (!token.m_Text.empty() || token.IsQuoted()))
         arguments.push_back(token.m_Text);
 
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type = registry ? registry->FindTypeByName(className) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
     if (!type)
     {
         OX_LOG_ERROR(kFunction, 0, "There is no class named '%s'", className.c_str());

@@ -671,4 +671,10 @@ void CRTTISystem::LogInstancesInfo() const
     OX_LOG_WARNING(kFunction, 0, "There are %d total instances created , mem usage %d KB",
                    static_cast<int>(totalCount), static_cast<int>(totalBytes >> 10));
 }
+
+std::shared_ptr<CClassTypeInfo> FindClassByName(std::string_view name, bool searchScriptNames)
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry ? registry->FindTypeByName(name, searchScriptNames) : nullptr;
+}
 } // namespace ox

@@ -291,8 +291,7 @@ bool FillDropDownListWithClasses(IDropDownList* list, const std::string& classNa
                      BasicTypeName(list->GetType()).c_str());
         return false;
     }
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> type = registry ? registry->FindTypeByName(className, false) : nullptr;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, false);
     if (!type)
     {
         OX_LOG_ERROR(kFunction, 0, "Class '%s' not found for the DDL", className.c_str());

@@ -255,9 +255,7 @@ bool CScreenshotGenerator::CommandPress()
     }
     // Key triggers belong to the game objects; without that class there is
     // nothing to press.
-    CRTTISystem* registry = CRTTISystem::Get();
-    const std::shared_ptr<CClassTypeInfo> keyTrigger =
-        registry ? registry->FindTypeByName("CKeyTrigger", false) : nullptr;
+    const std::shared_ptr<CClassTypeInfo> keyTrigger = FindClassByName("CKeyTrigger", false);
     if (!keyTrigger)
     {
         return true;
