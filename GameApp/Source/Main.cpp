@@ -1,11 +1,13 @@
 // The program's entry point. For now it brings up the kernel with a host, logs
 // the build and system information, runs one pass of the main-thread dispatch
-// queue and exits; the engine core and the game take over from here later.
+// queue, writes the profiler's reports and exits; the engine core and the game
+// take over from here later.
 
 #include "GameHost.h"
 
 #include "Platform/DispatchQueue.h"
 #include "Platform/Platform.h"
+#include "Profiler/Profiler.h"
 #include "RTTI/RttiSystem.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
@@ -57,6 +59,9 @@ int main()
         OX_LOG_ERROR(kFunction, 0, "Registering the reflected classes failed");
     }
 
+    // Shutdown: the profiler's reports cover the whole run, so they come once
+    // everything that was timed has ended.
+    ox::Profiler::Report();
     ox::DispatchQueue::CleanUp();
     ox::SetHost(nullptr);
     return 0;

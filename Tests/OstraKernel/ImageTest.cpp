@@ -49,12 +49,12 @@ struct PngChunk
     uint32_t lengthOverride = 0;
 };
 
-PngChunk Phys(uint32_t horizontal, uint32_t vertical)
+PngChunk Phys(uint32_t horizontal, uint32_t vertical, uint8_t unit = 1 /* metres */)
 {
     PngChunk chunk{"pHYs", {}};
     PutBigEndian32(chunk.data, horizontal);
     PutBigEndian32(chunk.data, vertical);
-    chunk.data.push_back(1); // metres
+    chunk.data.push_back(unit);
     return chunk;
 }
 
@@ -443,6 +443,7 @@ TEST(ImageDecoder, PngDensityComesFromThePhysChunkBeforeTheImageData)
         {"pHYs", {Phys(2835, 2835)}, {}, 2835, 2835},
         {"after other chunks", {text, Phys(3937, 7874)}, {}, 3937, 7874},
         {"after the image data", {}, {Phys(2835, 2835)}, 0, 0},
+        {"aspect ratio only (unit 0)", {Phys(1, 1, 0)}, {}, 0, 0},
     };
     for (const Case& test : cases)
     {

@@ -50,6 +50,14 @@ public:
 
     std::vector<LogEntry> Entries() { return m_recorder->Entries(); }
 
+    std::vector<std::string> Messages()
+    {
+        std::vector<std::string> messages;
+        for (const LogEntry& entry : Entries())
+            messages.push_back(entry.message);
+        return messages;
+    }
+
     size_t Count(const std::string& message)
     {
         size_t count = 0;

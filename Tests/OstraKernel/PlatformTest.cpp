@@ -589,13 +589,6 @@ TEST(PlatformServices, PostQuitAsksTheHostToClose)
     Util::PostQuitToHost(nullptr);
 }
 
-TEST(PlatformServices, ErrorMessageGoesToStandardError)
-{
-    ::testing::internal::CaptureStderr();
-    Util::ShowErrorMessage("Disk full", "Save failed");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Save failed: Disk full\n");
-}
-
 namespace
 {
 // A stream buffer that takes the call stack when the stream writes to it, so

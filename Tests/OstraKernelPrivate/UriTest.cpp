@@ -1,39 +1,16 @@
 // The private kernel instance's own URI operations (this executable links oxprv).
-#include "Network/Uri.h"
+#include "PrivateKernelTestSupport.h"
+
 #include "Network/NetworkStatus.h"
-#include "Utilities/ILogListener.h"
-#include "Utilities/Logger.h"
+#include "Network/Uri.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 using namespace oxprv;
-
-namespace
-{
-class Recorder final : public ILogListener
-{
-public:
-    void OnLog(char, const char*, int, const char*, int, const char* message) override
-    {
-        std::lock_guard lock(mutex);
-        messages.emplace_back(message);
-    }
-    std::mutex mutex;
-    std::vector<std::string> messages;
-};
-
-struct Capture
-{
-    Capture() { Internal::LoggerImpl::Instance()->AddListener(recorder); }
-    ~Capture() { Internal::LoggerImpl::Instance()->RemoveListener(recorder); }
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
-};
-} // namespace
 
 TEST(UriPrivateTest, Decodes)
 {
@@ -55,12 +32,12 @@ TEST(UriPrivateTest, Decodes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        Capture capture;
+        ox::test::ScopedLogCapture capture;
         EXPECT_EQ(Uri::Decode(c.text), c.decoded);
         if (c.logged.empty())
-            EXPECT_TRUE(capture.recorder->messages.empty());
+            EXPECT_TRUE(capture.Messages().empty());
         else
-            EXPECT_EQ(capture.recorder->messages, std::vector<std::string>{c.logged});
+            EXPECT_EQ(capture.Messages(), std::vector<std::string>{c.logged});
     }
 }
 
@@ -102,7 +79,7 @@ TEST(UriPrivateTest, AddsQueryParameters)
 
 TEST(UriPrivateTest, ComparesDecoded)
 {
-    Capture capture;
+    ox::test::ScopedLogCapture capture;
     EXPECT_TRUE(Uri("web://h/%61?q=%41#%42") == Uri("WEB://H/a?q=A#B"));
     EXPECT_TRUE(Uri("web://u%3Ap@h/") == Uri("web://u:p@h/"));
     EXPECT_FALSE(Uri("web://u:p@h/") == Uri("web://u:q@h/"));
@@ -113,7 +90,7 @@ TEST(UriPrivateTest, ComparesDecoded)
     EXPECT_FALSE(Uri("web://h/%zz") == Uri("web://h/%yy"));
     EXPECT_TRUE(Uri("web://h/%zz") == Uri("web://h/%zz"));
     EXPECT_FALSE(Uri("web://u:%zz@h/") == Uri("web://u:%yy@h/"));
-    EXPECT_TRUE(capture.recorder->messages.empty());
+    EXPECT_TRUE(capture.Messages().empty());
     // Invalid addresses and "/" are equal to each other only.
     EXPECT_TRUE(Uri() == Uri("/"));
     EXPECT_TRUE(Uri(static_cast<const char*>(nullptr)) == Uri("\\x"));
@@ -123,10 +100,10 @@ TEST(UriPrivateTest, ComparesDecoded)
 
 TEST(UriPrivateTest, ConstructsFromCString)
 {
-    Capture capture;
+    ox::test::ScopedLogCapture capture;
     EXPECT_EQ(Uri("web://H/x").ToString(), "web://h/x");
     EXPECT_TRUE(Uri(static_cast<const char*>(nullptr)).IsEmpty());
-    EXPECT_EQ(capture.recorder->messages, std::vector<std::string>{"Failed to parse URI: "});
+    EXPECT_EQ(capture.Messages(), std::vector<std::string>{"Failed to parse URI: "});
     EXPECT_EQ(Uri("web://h/").GetRoot().ToString(), "web://h/");
 }
 

@@ -15,6 +15,9 @@ namespace OX_KERNEL_NS
 {
 class INetworkStatus;
 class IAlertDialog;
+#if OX_KERNEL_PRIVATE
+class IMailDialog;
+#endif
 
 class IHost
 {
@@ -41,6 +44,12 @@ public:
     // True when the host showed the alert itself.
     virtual bool ShowAlertDialog(std::function<void(int32_t)> callback, const std::string& title,
                                  const std::string& message, int buttonCount, const std::string* buttons) = 0;
+#if OX_KERNEL_PRIVATE
+    virtual std::shared_ptr<IMailDialog> CreateMailDialog() = 0;
+    // True when the host handed the mail over itself.
+    virtual bool ShowMailDialog(const std::string& recipient, const std::string& subject,
+                                const std::string& body) = 0;
+#endif
     virtual std::string GetUniqueApplicationId() = 0;
     virtual std::string GetUniqueDeviceId() = 0;
     virtual std::string GetUniqueVendorId() = 0;
@@ -103,6 +112,16 @@ public:
     std::string GetUniqueDeviceId() override { return {}; }
     std::string GetUniqueVendorId() override { return {}; }
     void RequestClose() override {}
+#if OX_KERNEL_PRIVATE
+    std::shared_ptr<IMailDialog> CreateMailDialog() override
+    {
+        return {};
+    }
+    bool ShowMailDialog(const std::string&, const std::string&, const std::string&) override
+    {
+        return false;
+    }
+#endif
 
 private:
     std::string m_applicationName;

@@ -7,6 +7,7 @@
 
 #include "File/Steam/SteamImpl.h"
 #include "Platform/Host.h"
+#include "Utilities/AlertDialog/MessageBoxPresenter.h"
 #include "Utilities/Utilities.h"
 
 #include <atomic>
@@ -259,6 +260,21 @@ bool OpenURL(const std::string& address)
 
 void ShowErrorMessage(const std::string& text, const std::string& caption)
 {
+    const SDL_MessageBoxButtonData ok = {
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+    SDL_MessageBoxData data{};
+    data.flags = SDL_MESSAGEBOX_ERROR;
+    data.window = nullptr; // no owner window
+    data.title = caption.c_str();
+    data.message = text.c_str();
+    data.numbuttons = 1;
+    data.buttons = &ok;
+    int pressed = -1;
+    std::string error;
+    if (std::shared_ptr<IMessageBoxPresenter> presenter = GetMessageBoxPresenter();
+        presenter && presenter->Present(data, pressed, error))
+        return;
+    // Without a display the text must still reach someone.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
 }

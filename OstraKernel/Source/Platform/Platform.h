@@ -99,6 +99,7 @@ void CreateGuid(uint8_t out[16]);
 VELL_GUID CreateVellGuid(uint32_t counterWord = 0);
 // Hands http, https and mailto addresses to the desktop's opener; refuses the rest.
 bool OpenURL(const std::string& address);
+// A modal error box (standard error when no box can be shown, e.g. headless).
 void ShowErrorMessage(const std::string& text, const std::string& caption);
 // Asks the host to close its window, the orderly way to end the application.
 void PostQuitToHost(IHost* host);

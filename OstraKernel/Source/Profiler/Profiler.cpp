@@ -383,5 +383,12 @@ void PopQuery()
             Internal::ProfilerDetails::ProfilerImpl::Instance())
         profiler->PopQuery();
 }
+
+void Report()
+{
+    if (Internal::ProfilerDetails::ProfilerImpl* profiler =
+            Internal::ProfilerDetails::ProfilerImpl::Instance())
+        profiler->ReportImpl();
+}
 } // namespace Profiler
 } // namespace OX_KERNEL_NS

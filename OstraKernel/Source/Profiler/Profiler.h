@@ -16,6 +16,10 @@ void PushQuery(const char* label);
 // Closes the calling thread's current sample. A pop with nothing open is
 // counted (the report shows the mismatch) and otherwise ignored.
 void PopQuery();
+// Logs the call-tree and the flat report of every thread (information,
+// verbosity 5), the profiler's first thread first. Samples are never reset, so the reports
+// cover the whole run: the engine calls this once, at shutdown.
+void Report();
 } // namespace Profiler
 
 // Pushes its label on construction and pops on destruction.

@@ -289,8 +289,14 @@ private:
                 Enter(State::Invalid);
                 break;
             }
-            m_horizontal = static_cast<int32_t>(horizontal);
-            m_vertical = static_cast<int32_t>(vertical);
+            // Unit 0 gives only the aspect ratio: such a chunk carries no
+            // density, and reading it as pixels per metre would make a 1:1
+            // picture thousands of times too large for its users.
+            if (m_field[8] == 1)
+            {
+                m_horizontal = static_cast<int32_t>(horizontal);
+                m_vertical = static_cast<int32_t>(vertical);
+            }
             Enter(State::Done);
             break;
         }

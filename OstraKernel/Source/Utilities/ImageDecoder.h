@@ -45,7 +45,8 @@ struct ImageInfo
     int32_t height = 0;
     // 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA; BPG: 3, or 4 with alpha.
     int32_t channels = 0;
-    // Pixels per unit of a PNG "pHYs" chunk, else 0.
+    // Pixels per metre of a PNG "pHYs" chunk, else 0 (also when the chunk gives
+    // only an aspect ratio).
     int32_t horizontalDensity = 0;
     int32_t verticalDensity = 0;
     int32_t pixelCount = 0; // width * height

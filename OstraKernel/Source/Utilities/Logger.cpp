@@ -199,7 +199,7 @@ LoggerImpl::LoggerImpl(const char* config, const std::string& logFolder)
         (m_targets & LOG_TARGET_CONSOLE) != 0 ||
         ((m_targets & LOG_TARGET_CONSOLE_WITHOUT_DEBUGGER) != 0 && !m_debuggerAttached);
     if (m_console && !consoleWanted)
-        m_console->Show(false);
+        m_console->ShowWindow(false);
 #endif
     UpdateEnabled();
 }
