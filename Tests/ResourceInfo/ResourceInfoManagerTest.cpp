@@ -10,6 +10,7 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IStreamWriter.h"
+#include "ItemTestClasses.h"
 #include "Localization/DictionaryXml.h"
 #include "Localization/ILocaleSystem.h"
 #include "LogCapture.h"
@@ -33,33 +34,8 @@ namespace fs = std::filesystem;
 
 namespace ox
 {
-// Stand-ins for the item and song classes, with the
-// properties the manager reads by name.
-class CHOItem : public CHierarchyObject
-{
-    OX_RTTI_CLASS(CHOItem, CHierarchyObject)
-public:
-    std::string m_Name;
-    std::string m_Texture;
-};
-
-class CItem : public CHierarchyObject
-{
-    OX_RTTI_CLASS(CItem, CHierarchyObject)
-public:
-    std::string m_Name;
-    std::string m_MultipleName;
-    std::string m_Texture;
-};
-
-class CItemV2Def : public CHierarchyObject
-{
-    OX_RTTI_CLASS(CItemV2Def, CHierarchyObject)
-public:
-    std::string m_Name;
-    std::string m_Texture;
-};
-
+// A stand-in for the song class, with the property the manager reads by name
+// (the item classes are shared with the hierarchy tests).
 class CProject_Song : public CHierarchyObject
 {
     OX_RTTI_CLASS(CProject_Song, CHierarchyObject)
@@ -77,33 +53,8 @@ public:
     std::string m_Plain;
 };
 
-OX_RTTI_IMPLEMENT(CHOItem, "CHOItem", 0)
-OX_RTTI_IMPLEMENT(CItem, "CItem", 0)
-OX_RTTI_IMPLEMENT(CItemV2Def, "CItemV2Def", 0)
 OX_RTTI_IMPLEMENT(CProject_Song, "CProject_Song", 0)
 OX_RTTI_IMPLEMENT(CResInfoTestNode, "CResInfoTestNode", 0)
-
-bool CHOItem::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CHOItem, m_Name, "", "HO Item name"));
-    type->AddField(OX_RTTI_FIELD(type, CHOItem, m_Texture, "", "Texture Name"));
-    return true;
-}
-
-bool CItem::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_Name, "", "Item name"));
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_MultipleName, "", "Item name (multiple instances)"));
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_Texture, "Look", "Texture Name"));
-    return true;
-}
-
-bool CItemV2Def::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CItemV2Def, m_Name, "", "Item Name"));
-    type->AddField(OX_RTTI_FIELD(type, CItemV2Def, m_Texture, "", "Default Texture Name"));
-    return true;
-}
 
 bool CProject_Song::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {

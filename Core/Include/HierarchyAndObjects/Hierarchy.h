@@ -40,6 +40,8 @@ class IXMLNode;
 class IStreamReader;
 class IStreamWriter;
 class IRenderController;
+class IFileSystem;
+struct SBuildCounts;
 struct SHierarchyLoadParams;
 struct SHierarchySaveContext;
 struct SHierarchyXmlSaveContext;
@@ -229,6 +231,44 @@ public:
     bool IsFastForwardLocked() const { return m_FastForwardLocked; }
     void InvalidateObjectList() { m_ObjectListValid = false; }
 
+    // ---- Build step and content reports -----------------------------------------------
+    // [section: build]
+    // Prepares a freshly loaded hierarchy for the game, for good: removes what
+    // plays no part at run time (empty or orphaned list groups, removing
+    // platform filters, empty delay and group actions, tracks without keys),
+    // folds list groups into their owners (a hidden group OnClick with A and B
+    // becomes the owner's children OnClick_A and OnClick_B), lets lip-sync
+    // actions prepare their lip data, logs what was removed (also over every
+    // build of the process) and fills the counts when given.
+    void BuildHierarchy(SBuildCounts* counts = nullptr);
+    // The reports read the tree and change nothing; without a root they find
+    // nothing. Appends "object;\tproperty;\ttext\n" for every localised text
+    // the dictionaries lack, then "\n\n".
+    void GatherMissingLocaleKeys(std::string& text);
+    // Item names with their textures (parallel lists), see GatherHOItems.
+    void GatherItemNames(std::vector<std::string>& names, std::vector<std::string>& textures);
+    // Localised texts and the sound files they and the file names name, see
+    // GatherSoundsAndTexts (through the services' file system).
+    void GatherSounds(std::vector<std::string>& texts, std::vector<std::string>& sounds);
+    // Every object's font and text pairs, in tree order; false without a root.
+    bool GatherFontTexts(std::vector<std::pair<std::string, std::string>>& pairs);
+    // Every property of every object of the subtree (pre-order): a localised
+    // text appends its text to textKeys, and its voice file (text + ".snd",
+    // for texts shorter than 200 characters) to sounds when the file system
+    // knows it; a file name that contains ".snd" and that the file system
+    // knows is appended to sounds.
+    static void GatherSoundsAndTexts(CHierarchyObject& root, IFileSystem* fileSystem,
+                                     std::vector<std::string>& sounds, std::vector<std::string>& textKeys);
+    // Item names with their pictures, as parallel lists: from every "CHOItem",
+    // then every "CItem" (both of its names), then every "CItemV2Def"; a pair
+    // only when both texts are not empty. Classes that are not registered
+    // give nothing.
+    static void GatherHOItems(CHierarchyObject& root, std::vector<std::string>& names,
+                              std::vector<std::string>& pictures);
+    // The text of the object's first property of that name, in any group;
+    // empty when the class has none.
+    static std::string GetPropertyByName(const CHierarchyObject& object, std::string_view name);
+
     // ---- Registration list -------------------------------------------------------------
     void RegisterObject(const std::shared_ptr<CHierarchyObject>& object);
     void UnregisterObject(const CHierarchyObject& object);
@@ -331,6 +371,14 @@ public:
     // that speak of ChangeClass mean this.)
     std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
                                                         std::string_view className);
+    // Class hot reload: replaces the object by an object of the new class
+    // under the same GUID, name and parent, at the same place among its
+    // siblings, with its field values, trigger connections and children.
+    // Answers the object now in the tree (the object itself when it already
+    // is of the new class), or empty when the replacement cannot be made; the
+    // old object then stays as it was.
+    std::shared_ptr<CHierarchyObject> ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
+                                                       const std::shared_ptr<CClassTypeInfo>& newClass);
 
     // ---- Frame entry points and state ----------------------------------------------------
     // [section: frame]

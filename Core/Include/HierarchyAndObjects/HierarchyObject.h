@@ -167,7 +167,7 @@ public:
     bool IsPlaying() const { return (m_LifeCycle & HLC_WAS_BEGIN_PLAY_CALLED) != 0; }
     uint8_t GetLifeCycleBits() const { return m_LifeCycle; }
 
-    virtual void OnPropertyChange(const CClassField& field);
+    void OnPropertyChange(const CClassField& field) override;
     void NotifyFieldChanged(const std::shared_ptr<CClassField>& field);
     void NotifyFieldChangedIf(const std::shared_ptr<CClassField>& field, bool notify);
 
@@ -185,6 +185,8 @@ public:
     void SetNewHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
     // Told on the object that took the place of `old` in a class change.
     virtual void OnClassChanged(const std::shared_ptr<CHierarchyObject>& old);
+    // Hands the object to its hierarchy's ExecuteHotReload.
+    std::shared_ptr<CRttiClass> HotReload(const std::shared_ptr<CClassTypeInfo>& newClass) override;
     virtual void OptimizeObject();
     virtual void OnParentMoved(CHierarchyObject& moved, int depth);
     virtual bool KeyboardKeyDown(int key);

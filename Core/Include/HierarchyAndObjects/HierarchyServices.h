@@ -57,6 +57,9 @@ struct SHierarchyServices
     std::function<void(bool, bool)> m_EndCurrentComment;
     // The file system that hierarchy files are read from and written to.
     IFileSystem* m_FileSystem = nullptr;
+    // The locale system's key test: whether the loaded dictionaries hold a
+    // text for the key. Without it no key is known.
+    std::function<bool(const std::string&)> m_LocaleHasKey;
 };
 
 // The process-wide services; change them only while no hierarchy works.

@@ -195,6 +195,9 @@ public:
 
 protected:
     friend class CClassTypeInfo;
+    // Lays its script fields out in the script data block and hands field
+    // numbers over on a hot reload.
+    friend class CScriptClassTypeInfo;
 
     // The address of the value for storage kinds 1, 3 and 4 (null for a
     // linked field, which the typed templates resolve themselves).

@@ -160,10 +160,26 @@ public:
     // The n-th direct subclass (registration order reversed); empty past the end.
     std::shared_ptr<CClassTypeInfo> GetSubClass(size_t index) const;
 
+protected:
+    // Storage and construction of one instance without the class checks of
+    // CreateInstanceRaw; null when the memory or the constructor fails.
+    CRttiClass* AllocateInstance();
+    // Enters an initialised function into the function lists and maps (the
+    // second half of AddFunction).
+    std::shared_ptr<CFunctionDef> EnterFunction(const std::shared_ptr<CFunctionDef>& function);
+    // Rebuilds the function lists and maps: the super class's, then `own` in order.
+    void RebuildFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& own);
+    using ConstructFunction = CRttiClass* (*)(void* memory, size_t bytes);
+    static ConstructFunction ConstructFunctionOf(const CClassTypeInfo& type)
+    {
+        return type.m_pConstructFunction;
+    }
+
 private:
     bool CreateDefaultObject();
     void CountInstance();
 
+protected:
     struct SMembers;
     bool (*m_pDeclareFunction)(const std::shared_ptr<CClassTypeInfo>&) = nullptr;
     std::shared_ptr<CClassTypeInfo> (*m_pGetSuperFun)() = nullptr;
@@ -181,6 +197,7 @@ private:
     uint16_t m_ScriptClassCount = 0;
     uint8_t m_BitUsage[4] = {0xFF, 0xFF, 0xFF, 0xFF};
 
+private:
     friend class CRTTISystem;
 };
 

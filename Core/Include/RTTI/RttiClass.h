@@ -32,6 +32,7 @@ class CGameSaver;
 class CGameLoader;
 class CGameTextSaver;
 class IXMLNode;
+class IProperty;
 class IStreamReader;
 class IStreamWriter;
 struct VellGuidIdentityLess;
@@ -134,6 +135,13 @@ public:
     bool GetDoubleProperty(std::string_view group, std::string_view name, double& out) const;
     bool GetStringProperty(std::string_view group, std::string_view name, std::string& out) const;
     bool GetGuidProperty(std::string_view group, std::string_view name, VELL_GUID& out) const;
+    // Property views over this object (SchemaAndProperty/Property.h); empty
+    // for a field the class does not have.
+    std::shared_ptr<IProperty> GetProperty(size_t index);
+    std::shared_ptr<IProperty> GetProperty(std::string_view group, std::string_view name);
+    std::shared_ptr<IProperty> GetProperty(const std::shared_ptr<CClassField>& field);
+    // Told when an edit through a property view changed a field.
+    virtual void OnPropertyChange(const CClassField& field);
 
     // Functions and trigger definitions of the class.
     size_t GetFunctionsCount() const;
@@ -219,6 +227,17 @@ public:
     virtual bool HasCustomData(bool binary) const;
     virtual bool SaveCustomData(IStreamWriter& writer);
     virtual bool LoadCustomData(IStreamReader& reader, const SLoadContext& context);
+
+    // Class hot reload: the object that now stands for this one as an object
+    // of the new class (this object when it already is of it); empty when the
+    // object cannot be handed over, which the base answers. Hierarchy objects
+    // are replaced by their hierarchy.
+    virtual std::shared_ptr<CRttiClass> HotReload(const std::shared_ptr<CClassTypeInfo>& newClass);
+    // After script classes were registered again, every live object that
+    // reports itself ready refreshes itself (the visual-script classes rebuild
+    // themselves there); nothing to do in the base.
+    virtual bool IsReadyForRefresh() const;
+    virtual void RefreshAfterReload();
 
     // Logs the object's identity, class and flags.
     virtual void log(const char* text);

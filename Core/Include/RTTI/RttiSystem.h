@@ -11,9 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ox
 {
@@ -23,6 +25,11 @@ class CFunctionType;
 class TypeRefPtrBase;
 struct GUID;
 struct TypeReference;
+struct SScriptClassDesc;
+
+// The visual-script system's source of script class declarations: fills the
+// list and answers false when it cannot collect them.
+using ScriptClassCollector = std::function<bool(std::vector<std::unique_ptr<SScriptClassDesc>>& out)>;
 
 class CRTTISystem
 {
@@ -47,6 +54,21 @@ public:
     // drops them from the list and renumbers the remaining classes densely.
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type, bool fullUnregister);
     void RenumberClasses();
+    // Counts the classes with class flag 0x1000 below the root.
+    void RecountScriptClasses();
+
+    // Script classes. Registers the declared classes, or, for a class already
+    // registered whose declaration changed, replaces it and every script class
+    // that depends on it, and hands their live objects to the new classes
+    // (hot reload). Unchanged declarations are skipped. False when a class
+    // cannot be registered or set up; the previous classes are kept then.
+    bool _RegisterScriptClasses(std::vector<std::unique_ptr<SScriptClassDesc>> declarations);
+    // Registers the declarations the collector gives (none without one).
+    bool LoadCustomTypes();
+    // LoadCustomTypes, then every live object that reports itself ready
+    // refreshes itself.
+    bool ReloadCustomTypes();
+    void SetScriptClassCollector(ScriptClassCollector collector);
 
     std::shared_ptr<CClassTypeInfo> FindTypeByName(std::string_view name, bool searchScriptNames) const;
     std::shared_ptr<CClassTypeInfo> FindTypeByName(const std::string& name) const

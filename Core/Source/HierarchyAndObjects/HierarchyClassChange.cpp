@@ -8,6 +8,7 @@
 #include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "ObjectCarryOver.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Threading/Mutex.h"
@@ -27,11 +28,19 @@ std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
     return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
 }
 
+// A class named by a reference field may itself have been replaced (a script
+// class after a hot reload): classes of one name are the same type.
 bool SameFieldType(const CClassField& a, const CClassField& b)
 {
-    return a.GetSavedTypeCode() == b.GetSavedTypeCode() &&
-           a.GetTypeReference().m_Qualifier == b.GetTypeReference().m_Qualifier &&
-           a.GetTypeInfo() == b.GetTypeInfo();
+    if (a.GetSavedTypeCode() != b.GetSavedTypeCode() ||
+        a.GetTypeReference().m_Qualifier != b.GetTypeReference().m_Qualifier)
+    {
+        return false;
+    }
+    const std::shared_ptr<CTypeInfo> typeA = a.GetTypeInfo();
+    const std::shared_ptr<CTypeInfo> typeB = b.GetTypeInfo();
+    return typeA == typeB ||
+           (typeA && typeB && typeA->IsClass() && typeB->IsClass() && typeA->GetName() == typeB->GetName());
 }
 
 // Copies one value through its text form; a vector takes the source's
@@ -58,15 +67,21 @@ void CopyField(const CClassField& source, const CRttiClass& from, CClassField& f
     }
 }
 
-// Every field of the new object that the old one declares with the same
-// group, name and type gets the old value. Static fields are left alone:
-// writing one would change every object of the class.
-void CopyFields(const CHierarchyObject& from, CHierarchyObject& to, uint32_t word)
+} // namespace
+
+namespace carry
 {
+// Static fields are left alone: writing one would change every object of the
+// class.
+std::vector<std::shared_ptr<CClassField>> CopyFields(const CHierarchyObject& from, CHierarchyObject& to,
+                                                     uint32_t word)
+{
+    std::vector<std::shared_ptr<CClassField>> copied;
     // Two passes, each counting the fields afresh: a value may only take
     // once another one it depends on is in place.
     for (int pass = 0; pass < 2; ++pass)
     {
+        copied.clear();
         for (size_t i = 0; i < to.GetPropertyCount(); ++i)
         {
             std::shared_ptr<CClassField> field = to.GetPropertyField(i);
@@ -76,25 +91,28 @@ void CopyFields(const CHierarchyObject& from, CHierarchyObject& to, uint32_t wor
             if (!source || source->GetStorageKind() == FS_STATIC || !SameFieldType(*source, *field))
                 continue;
             CopyField(*source, from, *field, to, word);
+            copied.push_back(field);
         }
     }
+    return copied;
 }
 
-// Triggers of the old object with connections hand copies of them to the
-// new object's trigger of the same name and signature; without one they are
-// lost.
-void CopyConnections(const CHierarchyObject& from, CHierarchyObject& to)
+void CopyConnections(const CHierarchyObject& from, CHierarchyObject& to, bool replace)
 {
     for (size_t i = 0; i < from.GetTriggersCount(); ++i)
     {
         std::shared_ptr<CTrigger> trigger = from.GetTriggerAt(i);
-        if (!trigger || trigger->GetConnectionCount() == 0)
+        if (!trigger || !trigger->GetDef() || (!replace && trigger->GetConnectionCount() == 0))
             continue;
         if (std::shared_ptr<CTrigger> target =
                 to.GetOrCreateTrigger(trigger->GetName(), trigger->GetFunctionType()))
-            target->CopyFrom(*trigger, false);
+            target->CopyFrom(*trigger, replace);
     }
 }
+} // namespace carry
+
+namespace
+{
 
 // Hidden children are those a class makes for itself (list groups, event
 // lists, timers); the new class keeps one when it declares a field of the
@@ -146,8 +164,8 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
         return nullptr;
     }
 
-    CopyFields(*object, *replacement, GetInstanceNumber());
-    CopyConnections(*object, *replacement);
+    carry::CopyFields(*object, *replacement, GetInstanceNumber());
+    carry::CopyConnections(*object, *replacement, false);
     replacement->OnClassChanged(object);
 
     // Children keep their order. A child that cannot follow (a hidden one the

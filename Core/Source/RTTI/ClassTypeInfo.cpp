@@ -67,6 +67,45 @@ struct CClassTypeInfo::SMembers
     rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_EventMap;
     rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_LocalEventMap;
 
+    // A function declared by this class: it overloads the one of the same
+    // name declared before it (here or in a super class).
+    void AddOwnFunction(const std::shared_ptr<CFunctionDef>& function)
+    {
+        if (const auto* previous = m_FunctionMap.Find(function->GetName()))
+            function->m_pNextOverload = *previous;
+        m_FunctionMap.Set(function->GetName(), function);
+        m_LocalFunctionMap.Set(function->GetName(), function);
+        m_DecoratedMap.Set(function->GetDecoratedName(), function);
+        m_LocalFunctions.push_back(function);
+        m_Functions.push_back(function);
+    }
+
+    void InheritFunctions(const SMembers& s)
+    {
+        m_Functions = s.m_Functions;
+        for (const auto& function : s.m_Functions)
+        {
+            m_FunctionMap.Set(function->GetName(), function);
+            m_DecoratedMap.Set(function->GetDecoratedName(), function);
+        }
+        // The map by name answers the function declared last under a name,
+        // as in the super class.
+        for (const auto& function : s.m_Functions)
+        {
+            if (const auto* latest = s.m_FunctionMap.Find(function->GetName()))
+                m_FunctionMap.Set(function->GetName(), *latest);
+        }
+    }
+
+    void ClearFunctions()
+    {
+        m_Functions.clear();
+        m_LocalFunctions.clear();
+        m_FunctionMap.Clear();
+        m_LocalFunctionMap.Clear();
+        m_DecoratedMap.Clear();
+    }
+
     void Clear()
     {
         m_Fields.clear();
@@ -74,11 +113,7 @@ struct CClassTypeInfo::SMembers
         m_StoredFields.clear();
         m_FieldMap.Clear();
         m_LocalFieldMap.Clear();
-        m_Functions.clear();
-        m_LocalFunctions.clear();
-        m_FunctionMap.Clear();
-        m_LocalFunctionMap.Clear();
-        m_DecoratedMap.Clear();
+        ClearFunctions();
         m_Triggers.clear();
         m_LocalTriggers.clear();
         m_TriggerMap.Clear();
@@ -170,19 +205,7 @@ bool CClassTypeInfo::PostInit()
         for (const auto& field : s.m_Fields)
             m.m_FieldMap.Set(field->GetFullName(), field);
         m.m_StoredFields = s.m_StoredFields;
-        m.m_Functions = s.m_Functions;
-        for (const auto& function : s.m_Functions)
-        {
-            m.m_FunctionMap.Set(function->GetName(), function);
-            m.m_DecoratedMap.Set(function->GetDecoratedName(), function);
-        }
-        // The map by name answers the function declared last under a name,
-        // as in the super class.
-        for (const auto& function : s.m_Functions)
-        {
-            if (const auto* latest = s.m_FunctionMap.Find(function->GetName()))
-                m.m_FunctionMap.Set(function->GetName(), *latest);
-        }
+        m.InheritFunctions(s);
         m.m_Triggers = s.m_Triggers;
         for (const auto& trigger : s.m_Triggers)
             m.m_TriggerMap.Set(trigger->GetName(), trigger);
@@ -355,7 +378,25 @@ CRttiClass* CClassTypeInfo::ConstructInstance(void* memory, size_t bytes)
 
 CRttiClass* CClassTypeInfo::CreateInstanceRaw()
 {
-    if (!m_pConstructFunction || (m_ClassFlags & CF_NO_INSTANCES) || !IsInitialized() || GetSize() == 0)
+    if (!m_pConstructFunction || (m_ClassFlags & CF_NO_INSTANCES))
+    {
+        return nullptr;
+    }
+    // A class whose set-up failed may have no layout or only part of one: an
+    // instance would not fit the memory it gets.
+    if (!IsInitialized() || GetSize() == 0)
+    {
+        OX_LOG_ERROR("ox::CClassTypeInfo::CreateInstanceRaw", 0,
+                     "Can't create an instance of class '%s': the class is not initialised",
+                     GetName().c_str());
+        return nullptr;
+    }
+    return AllocateInstance();
+}
+
+CRttiClass* CClassTypeInfo::AllocateInstance()
+{
+    if (!m_pConstructFunction || GetSize() == 0)
     {
         return nullptr;
     }
@@ -611,7 +652,13 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
         OX_ASSERT(false && "FunctionDef init failed!");
         return nullptr;
     }
-    if (rtti::TNameMap<int>::IsReserved(function->GetName()) ||
+    return EnterFunction(function);
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::EnterFunction(const std::shared_ptr<CFunctionDef>& function)
+{
+    std::shared_ptr<CClassTypeInfo> self = GetSharedClass();
+    if (!function || !function->IsInitialized() || rtti::TNameMap<int>::IsReserved(function->GetName()) ||
         !TakeUniqueId(g_NextFunctionId, function->m_UniqueID))
     {
         OX_ASSERT(false && "FunctionDef init failed!");
@@ -623,17 +670,25 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
         function->m_pScopeClass = self;
         function->m_pScopeClassUnsafe = this;
     }
-    SMembers& m = *m_Members;
-    if (const auto* previous = m.m_FunctionMap.Find(function->GetName()))
-    {
-        function->m_pNextOverload = *previous;
-    }
-    m.m_FunctionMap.Set(function->GetName(), function);
-    m.m_LocalFunctionMap.Set(function->GetName(), function);
-    m.m_DecoratedMap.Set(function->GetDecoratedName(), function);
-    m.m_LocalFunctions.push_back(function);
-    m.m_Functions.push_back(function);
+    m_Members->AddOwnFunction(function);
     return function;
+}
+
+void CClassTypeInfo::RebuildFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& own)
+{
+    SMembers& m = *m_Members;
+    m.ClearFunctions();
+    if (std::shared_ptr<CClassTypeInfo> super = GetSuper())
+    {
+        m.InheritFunctions(*super->m_Members);
+    }
+    for (const auto& function : own)
+    {
+        if (!function)
+            continue;
+        function->m_pNextOverload.reset();
+        m.AddOwnFunction(function);
+    }
 }
 
 size_t CClassTypeInfo::GetFunctionsCount() const

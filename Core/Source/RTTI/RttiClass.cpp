@@ -286,6 +286,22 @@ VELL_GUID SLoadContext::Resolve(const VELL_GUID& stored) const
     return guid;
 }
 
+std::shared_ptr<CRttiClass> CRttiClass::HotReload(const std::shared_ptr<CClassTypeInfo>& newClass)
+{
+    if (newClass && GetTypeInfoRaw() == newClass.get())
+    {
+        return GetSelf();
+    }
+    return nullptr;
+}
+
+bool CRttiClass::IsReadyForRefresh() const
+{
+    return false;
+}
+
+void CRttiClass::RefreshAfterReload() {}
+
 void CRttiClass::log(const char* text)
 {
     static const char* const kFunction = "ox::CRttiClass::log";

@@ -5,10 +5,9 @@
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/TypeInfo.h"
+#include "RttiSystemImpl.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
-
-#include <google/dense_hash_map>
 
 #include <algorithm>
 #include <atomic>
@@ -89,70 +88,7 @@ const char* FindRenamedClass(std::string_view name)
     }
     return nullptr;
 }
-
-struct SignatureHash
-{
-    size_t operator()(const SFunctionSignature& s) const { return s.m_Hash; }
-};
-
-struct SignatureEqual
-{
-    bool operator()(const SFunctionSignature& a, const SFunctionSignature& b) const
-    {
-        return std::memcmp(&a, &b, sizeof(SFunctionSignature)) == 0;
-    }
-};
-
-SFunctionSignature MakeReservedSignature(uint8_t fill)
-{
-    // Argument counts above 10 never occur in real signatures.
-    SFunctionSignature signature;
-    std::memset(static_cast<void*>(&signature), fill, sizeof(signature));
-    return signature;
-}
-
-std::shared_ptr<CClassTypeInfo> AsClass(const std::shared_ptr<CTypeInfo>& type)
-{
-    if (!type || !type->IsClass())
-        return nullptr;
-    return std::static_pointer_cast<CClassTypeInfo>(type);
-}
 } // namespace
-
-struct CRTTISystem::SImpl
-{
-    rtti::TNameMap<std::shared_ptr<CTypeInfo>> m_TypeInfoMap;
-    std::vector<std::shared_ptr<CTypeInfo>> m_RegisteredTypes;
-    std::vector<std::shared_ptr<CClassTypeInfo>> m_RegisterPending;
-    google::dense_hash_map<SFunctionSignature, std::shared_ptr<CFunctionType>, SignatureHash, SignatureEqual>
-        m_FunctionTypes;
-    std::map<std::string, std::string> m_AliasMap;
-
-    SImpl()
-    {
-        m_FunctionTypes.set_empty_key(MakeReservedSignature(0xFF));
-        m_FunctionTypes.set_deleted_key(MakeReservedSignature(0xFE));
-    }
-
-    // A found type answered by one rule: only classes; an expired class by
-    // its pending replacement.
-    std::shared_ptr<CClassTypeInfo> Filter(const std::shared_ptr<CTypeInfo>& type,
-                                           const CRTTISystem& registry) const
-    {
-        std::shared_ptr<CClassTypeInfo> found = AsClass(type);
-        if (!found)
-            return nullptr;
-        if (found->IsExpired())
-            return registry.FindInRegisterPending(found->GetName());
-        return found;
-    }
-
-    std::shared_ptr<CTypeInfo> Lookup(std::string_view name) const
-    {
-        const auto* found = m_TypeInfoMap.Find(name);
-        return found ? *found : nullptr;
-    }
-};
 
 CRTTISystem* CRTTISystem::Get()
 {
@@ -242,6 +178,20 @@ bool CRTTISystem::_RegisterStaticTypes()
             result = false;
         }
     }
+    RecountScriptClasses();
+    OX_LOG_WARNING(kFunction, 0, "%d types registered in RTTI system", static_cast<int>(collected.size()));
+    if (result)
+    {
+        SFunctionSignature::SDecl voidDecl;
+        voidDecl.m_Qualifier = 0;
+        voidDecl.m_TypeId = GetTypeInfoRaw<void>()->GetUniqueID();
+        CFunctionType::SetVoidDeclaration(voidDecl);
+    }
+    return result;
+}
+
+void CRTTISystem::RecountScriptClasses()
+{
     // Script classes below the root.
     std::function<uint16_t(CTypeInfo*)> countScriptClasses = [&](CTypeInfo* type) -> uint16_t
     {
@@ -254,19 +204,10 @@ bool CRTTISystem::_RegisterStaticTypes()
         }
         return count;
     };
-    if (std::shared_ptr<CClassTypeInfo> root = AsClass(m_Impl->Lookup("CRttiClass")))
+    if (std::shared_ptr<CClassTypeInfo> root = rtti::AsClass(m_Impl->Lookup("CRttiClass")))
     {
         root->m_ScriptClassCount = countScriptClasses(root.get());
     }
-    OX_LOG_WARNING(kFunction, 0, "%d types registered in RTTI system", static_cast<int>(collected.size()));
-    if (result)
-    {
-        SFunctionSignature::SDecl voidDecl;
-        voidDecl.m_Qualifier = 0;
-        voidDecl.m_TypeId = GetTypeInfoRaw<void>()->GetUniqueID();
-        CFunctionType::SetVoidDeclaration(voidDecl);
-    }
-    return result;
 }
 
 bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type, bool initNow)
@@ -560,7 +501,7 @@ std::shared_ptr<CTypeInfo> CRTTISystem::FindTypeByGuid(const GUID& guid) const
 
 std::shared_ptr<CClassTypeInfo> CRTTISystem::FindClassByGuid(const GUID& guid) const
 {
-    return AsClass(FindTypeByGuid(guid));
+    return rtti::AsClass(FindTypeByGuid(guid));
 }
 
 std::shared_ptr<CTypeInfo> CRTTISystem::GetTypeByIndex(size_t index) const
