@@ -1,0 +1,5 @@
+#pragma once
+
+#include "PrivateKernelTestSupport.h"
+
+#include "ImageTestFiles.h"
