@@ -272,12 +272,13 @@ TEST_F(HotReloadTest, AChildThatCannotMoveDoesNotStopTheReload)
     ASSERT_TRUE(Register(version("2")));
     auto now = Current(guid);
     ASSERT_TRUE(now && now != object);
-    EXPECT_EQ(ChildNames(*now), (std::vector<std::string>{"Made", "other"}));
+    EXPECT_EQ(ChildNames(*now), (std::vector<std::string>{"Made", "Made_1", "other"}));
     EXPECT_NE(now->GetChildRaw(0), made.get());
-    EXPECT_EQ(log.Count("Child Made of maker can't be moved to the new object and is left without a parent"),
+    EXPECT_EQ(log.Count("Child Made of maker is kept as Made_1: the new object has a child of that name"),
               1u);
-    // The old child and its data are kept.
-    EXPECT_EQ(made->GetParentRaw(), nullptr);
+    // The old child and its data stay in the tree.
+    EXPECT_EQ(made->GetParentRaw(), now.get());
+    EXPECT_EQ(made->GetName(), "Made_1");
     EXPECT_EQ(m_Scene->GetTableEntry(made->GetGUID()), made);
     EXPECT_EQ(made->m_Hits, 11);
 }

@@ -109,18 +109,28 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
             object->RemChild(*raw);
             continue;
         }
-        const std::string& childName = child->GetName();
+        const std::string childName = child->GetName();
         const bool oldList = IsListField(*oldClass, childName);
         const bool newList = IsListField(*newClass, childName);
         if (oldList == newList)
         {
-            if (!MoveObject(child, replacement, false))
+            if (MoveObject(child, replacement, false))
+                continue;
+            // The new object's construction made a child of that name: the
+            // old child stays in the tree beside it under a unique name.
+            if (replacement->FindChildRaw(childName) &&
+                child->SetName(MakeUniqueName(*replacement, childName)) &&
+                MoveObject(child, replacement, false))
             {
                 OX_LOG_WARNING(kFunction, 0,
-                               "Child %s of %s can't be moved to the new object and is left without a parent",
-                               childName.c_str(), name.c_str());
-                Unlink(*object, *child);
+                               "Child %s of %s is kept as %s: the new object has a child of that name",
+                               childName.c_str(), name.c_str(), child->GetName().c_str());
+                continue;
             }
+            OX_LOG_WARNING(kFunction, 0,
+                           "Child %s of %s can't be moved to the new object and is left without a parent",
+                           childName.c_str(), name.c_str());
+            Unlink(*object, *child);
             continue;
         }
         if (newList)
