@@ -523,17 +523,19 @@ TEST_F(ClassChangeTest, HiddenChildrenFollowOnlyWhenTheNewClassDeclaresThem)
     EXPECT_FALSE(ObjectTable::Find(secretGuid));
 }
 
-TEST_F(ClassChangeTest, AChildWhoseNameTheNewObjectTookIsDroppedWithAWarning)
+TEST_F(ClassChangeTest, AChildWhoseNameTheNewObjectTookFollowsUnderAUniqueName)
 {
     BuildScene();
     auto made = Node(m_Scene, "made", m_B);
     test::ScopedLogCapture log;
     std::shared_ptr<CHierarchyObject> replacement = m_Scene->ChangeObjectClass(m_B, "CMoveTestMaker");
     ASSERT_TRUE(replacement);
-    EXPECT_EQ(ChildNames(*replacement), (std::vector<std::string>{"made", "c"}));
+    EXPECT_EQ(ChildNames(*replacement), (std::vector<std::string>{"made", "c", "made_1"}));
     EXPECT_NE(replacement->GetChildRaw(0), made.get());
-    EXPECT_FALSE(made->IsAlive());
-    EXPECT_EQ(log.Count("Child 'made' of 'b' could not move to the new object and is dropped"), 1u);
+    EXPECT_TRUE(made->IsAlive());
+    EXPECT_EQ(made->GetParentRaw(), replacement.get());
+    EXPECT_EQ(log.Count("Child 'made' of 'b' is kept as 'made_1': the new object has a child of that name"),
+              1u);
 }
 
 TEST_F(ClassChangeTest, AFailedCreationLeavesTheOldObjectWhole)

@@ -109,6 +109,16 @@ void CopyConnections(const CHierarchyObject& from, CHierarchyObject& to, bool re
             target->CopyFrom(*trigger, replace);
     }
 }
+
+bool MoveChild(CHierarchy& hierarchy, const std::shared_ptr<CHierarchyObject>& child,
+               const std::shared_ptr<CHierarchyObject>& replacement)
+{
+    if (hierarchy.MoveObject(child, replacement, false))
+        return true;
+    return replacement->FindChildRaw(child->GetName()) &&
+           child->SetName(CHierarchy::MakeUniqueName(*replacement, child->GetName())) &&
+           hierarchy.MoveObject(child, replacement, false);
+}
 } // namespace carry
 
 namespace
@@ -168,19 +178,28 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
     carry::CopyConnections(*object, *replacement, false);
     replacement->OnClassChanged(object);
 
-    // Children keep their order. A child that cannot follow (a hidden one the
-    // new class has no use for, or one whose name the new object already
-    // gave to a child of its own) goes with the old object.
+    // Children keep their order. A hidden child the new class has no use for
+    // goes with the old object; one whose name the new object already gave to
+    // a child of its own follows under a unique name.
     const std::vector<CHierarchyObject*> children = object->GetChildren();
     for (CHierarchyObject* raw : children)
     {
         std::shared_ptr<CHierarchyObject> child = SelfOf(raw);
         if (!child || (child->IsHidden() && !KeepsHiddenChild(*replacement, child->GetName())))
             continue;
-        if (!MoveObject(child, replacement, false) && !child->IsHidden())
+        const std::string childName = child->GetName();
+        if (!carry::MoveChild(*this, child, replacement))
         {
-            OX_LOG_WARNING(kFunction, 1, "Child '%s' of '%s' could not move to the new object and is dropped",
-                           child->GetName().c_str(), name.c_str());
+            if (!child->IsHidden())
+                OX_LOG_WARNING(kFunction, 1,
+                               "Child '%s' of '%s' could not move to the new object and is dropped",
+                               childName.c_str(), name.c_str());
+        }
+        else if (child->GetName() != childName)
+        {
+            OX_LOG_WARNING(kFunction, 1,
+                           "Child '%s' of '%s' is kept as '%s': the new object has a child of that name",
+                           childName.c_str(), name.c_str(), child->GetName().c_str());
         }
     }
 

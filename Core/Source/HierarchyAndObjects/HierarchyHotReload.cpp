@@ -114,17 +114,12 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
         const bool newList = IsListField(*newClass, childName);
         if (oldList == newList)
         {
-            if (MoveObject(child, replacement, false))
-                continue;
-            // The new object's construction made a child of that name: the
-            // old child stays in the tree beside it under a unique name.
-            if (replacement->FindChildRaw(childName) &&
-                child->SetName(MakeUniqueName(*replacement, childName)) &&
-                MoveObject(child, replacement, false))
+            if (carry::MoveChild(*this, child, replacement))
             {
-                OX_LOG_WARNING(kFunction, 0,
-                               "Child %s of %s is kept as %s: the new object has a child of that name",
-                               childName.c_str(), name.c_str(), child->GetName().c_str());
+                if (child->GetName() != childName)
+                    OX_LOG_WARNING(kFunction, 0,
+                                   "Child %s of %s is kept as %s: the new object has a child of that name",
+                                   childName.c_str(), name.c_str(), child->GetName().c_str());
                 continue;
             }
             OX_LOG_WARNING(kFunction, 0,
