@@ -5,18 +5,15 @@
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
 #include "ResourcesAllocations.h"
+#include "ResourcesGameFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -60,24 +57,12 @@ struct SAtlases
 {
     SAtlases()
     {
-        char pattern[] = "/tmp/ox-atlas-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_Root = pattern;
-        fs::create_directories(m_Root / "Game");
-        std::ofstream(m_Root / "Game" / "atlas.xml", std::ios::binary) << AtlasXml();
+        std::ofstream(m_Folder.Game() / "atlas.xml", std::ios::binary) << AtlasXml();
 
         auto config = std::make_shared<ox::CConfig>("ox-atlas-bench-without-config-file");
-        config->SetString("FileSystem.RootPaths", (m_Root / "Game").string());
-        ox::SFileSystemServices fileServices;
-        fileServices.m_Config = config;
-        fileServices.m_PreferredLanguages = [](std::vector<std::string>& out) { out = {"en"}; };
-        auto fileSystem = std::make_shared<ox::CFileSystem>(std::move(fileServices));
-        if (!fileSystem->Initialize(false, false))
-            std::abort();
         ox::SAtlasManagerServices services;
         services.m_Config = config;
-        services.m_FileSystem = fileSystem;
+        services.m_FileSystem = m_Folder.OpenFileSystem(config);
         m_Manager = std::make_unique<ox::CVellAtlasManager>(std::move(services));
         m_Manager->LoadAtlases();
 
@@ -89,14 +74,9 @@ struct SAtlases
                 std::abort();
         }
     }
-    ~SAtlases()
-    {
-        m_Manager.reset();
-        std::error_code ignored;
-        fs::remove_all(m_Root, ignored);
-    }
 
-    fs::path m_Root;
+    // Declared first, so that it goes last: the manager reads from it.
+    ox::bench::CGameFolder m_Folder{"ox-atlas-bench"};
     std::unique_ptr<ox::CVellAtlasManager> m_Manager;
     std::vector<std::string> m_Names;
     std::vector<std::string> m_MissingNames;

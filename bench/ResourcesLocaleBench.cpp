@@ -9,19 +9,16 @@
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
 #include "ResourcesAllocations.h"
+#include "ResourcesGameFolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace
 {
@@ -53,30 +50,18 @@ struct SLocale
 {
     SLocale()
     {
-        char pattern[] = "/tmp/ox-locale-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        m_Root = pattern;
-        fs::create_directories(m_Root / "Game");
         const ox::TextMap entries = MakeEntries();
         auto stream = ox::Util::CreateMemoryStream("text.xml");
         if (!ox::WriteDictionaryXml(ox::Util::CreateStreamWriter(stream, false), entries))
             std::abort();
-        std::ofstream(m_Root / "Game" / "text.xml", std::ios::binary)
+        std::ofstream(m_Folder.Game() / "text.xml", std::ios::binary)
             .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
 
         auto config = std::make_shared<ox::CConfig>("ox-locale-bench-without-config-file");
-        config->SetString("FileSystem.RootPaths", (m_Root / "Game").string());
-        ox::SFileSystemServices fileServices;
-        fileServices.m_Config = config;
-        fileServices.m_PreferredLanguages = [](std::vector<std::string>& out) { out = {"en"}; };
-        auto fileSystem = std::make_shared<ox::CFileSystem>(std::move(fileServices));
-        if (!fileSystem->Initialize(false, false))
-            std::abort();
         ox::SLocaleServices services;
-        services.m_FileSystem = fileSystem;
+        services.m_FileSystem = m_Folder.OpenFileSystem(config);
         services.m_DeviceDictionaries = [] { return std::string("text.xml"); };
-        services.m_ReportFolder = (m_Root / "out/").string();
+        services.m_ReportFolder = (m_Folder.Root() / "out/").string();
         m_System = ox::CreateLocaleSystem(std::move(services));
         if (!m_System)
             std::abort();
@@ -90,14 +75,9 @@ struct SLocale
             m_LongestText = std::max(m_LongestText, text.size());
         }
     }
-    ~SLocale()
-    {
-        m_System.reset();
-        std::error_code ignored;
-        fs::remove_all(m_Root, ignored);
-    }
 
-    fs::path m_Root;
+    // Declared first, so that it goes last: the locale system reads from it.
+    ox::bench::CGameFolder m_Folder{"ox-locale-bench"};
     std::shared_ptr<ox::ILocaleSystem> m_System;
     std::vector<std::string> m_Keys;
     size_t m_LongestText = 0;

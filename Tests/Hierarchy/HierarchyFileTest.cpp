@@ -17,14 +17,12 @@
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "LogCapture.h"
-#include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
-#include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/GameSerialize.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/ReferencePtr.h"
-#include "RTTI/TriggerDefImpl.h"
 #include "RTTI/ValueText.h"
+#include "RecordTestSupport.h"
 #include "RttiTestSupport.h"
 #include "Utilities/Lz4.h"
 #include "XMLParser/IXMLNode.h"
@@ -44,53 +42,12 @@ namespace fs = std::filesystem;
 
 namespace ox
 {
-// A value, a text, a reference, a trigger and a function to connect it to.
-class CFileTestNode : public CHierarchyObject
-{
-    OX_RTTI_CLASS(CFileTestNode, CHierarchyObject)
-public:
-    void Ping() { ++m_Pings; }
-    void OnLoad() override
-    {
-        ++m_Loads;
-        CHierarchyObject::OnLoad();
-    }
-    void MakeTransient() { SetStateFlag(OSF_NOT_SAVED, true); }
-
-    int m_Value = 0;
-    std::string m_Text;
-    reference_ptr<CHierarchyObject> m_Target;
-    int m_Pings = 0;
-    int m_Loads = 0;
-};
-
-// A class of its own, so that a file can name one that is not registered.
-class CFileTestLeaf : public CFileTestNode
-{
-    OX_RTTI_CLASS(CFileTestLeaf, CFileTestNode)
-};
-
-OX_RTTI_IMPLEMENT(CFileTestNode, "CFileTestNode", 0)
-OX_RTTI_IMPLEMENT(CFileTestLeaf, "CFileTestLeaf", 0)
-
-bool CFileTestNode::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CFileTestNode, m_Value, "", "Value"));
-    type->AddField(OX_RTTI_FIELD(type, CFileTestNode, m_Text, "", "Text"));
-    type->AddField(OX_RTTI_FIELD(type, CFileTestNode, m_Target, "", "Target"));
-    type->AddFunction(MakeFunctionDef("Ping", &CFileTestNode::Ping));
-    type->AddTriggerDef(MakeTriggerDef<void()>("OnPing"));
-    return true;
-}
-
-bool CFileTestLeaf::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-
 namespace
 {
-using Bytes = std::vector<uint8_t>;
+using test::As;
+using test::Bytes;
+using test::BytesOf;
+using test::Patch;
 
 enum class EForm
 {
@@ -101,17 +58,6 @@ enum class EForm
 std::string FormName(const ::testing::TestParamInfo<EForm>& info)
 {
     return info.param == EForm::Binary ? "Binary" : "Xml";
-}
-
-template <class T = CHierarchyObject> std::shared_ptr<T> As(const std::shared_ptr<CHierarchyObject>& object)
-{
-    return std::dynamic_pointer_cast<T>(object);
-}
-
-Bytes BytesOf(const std::shared_ptr<MemoryStream>& stream)
-{
-    const uint8_t* data = stream ? stream->GetData() : nullptr;
-    return data ? Bytes(data, data + stream->GetSize()) : Bytes();
 }
 
 std::shared_ptr<MemoryStream> StreamOver(const Bytes& bytes)
@@ -142,22 +88,6 @@ uint32_t U32At(const Bytes& bytes, size_t at)
     return value;
 }
 
-// Every occurrence of the text replaced by one of the same length.
-void Patch(Bytes& bytes, const std::string& from, const std::string& to)
-{
-    ASSERT_EQ(from.size(), to.size());
-    size_t found = 0;
-    for (size_t i = 0; i + from.size() <= bytes.size(); ++i)
-    {
-        if (std::memcmp(bytes.data() + i, from.data(), from.size()) == 0)
-        {
-            std::memcpy(bytes.data() + i, to.data(), to.size());
-            ++found;
-        }
-    }
-    ASSERT_GT(found, 0u) << from;
-}
-
 // The tree as text: one line per saved object (transient ones are left out,
 // as saves leave them), with what a file keeps of it.
 void DescribeInto(const CHierarchyObject& object, int depth, std::string& out)
@@ -167,7 +97,7 @@ void DescribeInto(const CHierarchyObject& object, int depth, std::string& out)
     out += std::string(size_t(depth) * 2, ' ') + object.GetName() + " " + object.GetClassName();
     if (object.IsHidden())
         out += " hidden";
-    if (auto* node = dynamic_cast<const CFileTestNode*>(&object))
+    if (auto* node = dynamic_cast<const CRecordsTestNode*>(&object))
     {
         std::shared_ptr<CHierarchyObject> target = node->m_Target.lock();
         out += " value=" + std::to_string(node->m_Value) + " text=" + node->m_Text +
@@ -260,19 +190,19 @@ protected:
 
         m_Source = CHierarchy::Create("scene");
         std::shared_ptr<CHierarchyObject> root = m_Source->GetRoot();
-        m_Lamp = Make<CFileTestNode>("lamp", root);
+        m_Lamp = Make<CRecordsTestNode>("lamp", root);
         m_Lamp->m_Value = 7;
         m_Lamp->m_Text = "warm";
-        m_Door = Make<CFileTestNode>("door", root);
+        m_Door = Make<CRecordsTestNode>("door", root);
         m_Door->m_Value = 42;
         m_Door->SetHidden(true);
         m_Door->m_Target =
             reference_ptr<CHierarchyObject>(std::static_pointer_cast<CHierarchyObject>(m_Lamp));
         ASSERT_TRUE(m_Door->ConnectTriggerTo("OnPing", m_Lamp, "Ping"));
-        auto handle = Make<CFileTestLeaf>("handle", m_Door);
+        auto handle = Make<CRecordsTestLeaf>("handle", m_Door);
         Make<CHierarchyObject>("bolt", handle);
-        m_Temp = Make<CFileTestNode>("temp", m_Door);
-        m_Temp->MakeTransient();
+        m_Temp = Make<CRecordsTestNode>("temp", m_Door);
+        m_Temp->LeaveOutOfSave();
         Make<CHierarchyObject>("last", root);
         m_Expected = Describe(root);
         CollectGuids(*root, false, m_SavedGuids);
@@ -326,9 +256,9 @@ protected:
     fs::path m_Game;
     std::unique_ptr<CFileSystem> m_Files;
     std::shared_ptr<CHierarchy> m_Source;
-    std::shared_ptr<CFileTestNode> m_Lamp;
-    std::shared_ptr<CFileTestNode> m_Door;
-    std::shared_ptr<CFileTestNode> m_Temp;
+    std::shared_ptr<CRecordsTestNode> m_Lamp;
+    std::shared_ptr<CRecordsTestNode> m_Door;
+    std::shared_ptr<CRecordsTestNode> m_Temp;
     std::string m_Expected;
     std::vector<VELL_GUID> m_SavedGuids;
 };
@@ -359,8 +289,8 @@ TEST_P(HierarchyFileFormTest, ASavedTreeLoadsBackEqualWithItsGuids)
     EXPECT_FALSE(At(root, "door.temp")) << "transient objects are not saved";
     EXPECT_EQ(log.Count("Force loading from bin: scene.vellbin"), GetParam() == EForm::Binary ? 1u : 0u);
 
-    auto door = As<CFileTestNode>(At(root, "door"));
-    auto lamp = As<CFileTestNode>(At(root, "lamp"));
+    auto door = As<CRecordsTestNode>(At(root, "door"));
+    auto lamp = As<CRecordsTestNode>(At(root, "lamp"));
     ASSERT_TRUE(door && lamp);
     EXPECT_EQ(door->m_Loads, 1);
     EXPECT_FALSE(door->WasConstructed()) << "loading neither constructs nor starts";
@@ -400,9 +330,9 @@ TEST_P(HierarchyFileFormTest, LoadingTwiceGivesTheSecondCopyFreshGuidsThatItsRef
     }
     EXPECT_FALSE(params.m_Replacer->Has(m_Temp->GetGUID())) << "the transient GUID is free: nothing collided";
 
-    auto door = As<CFileTestNode>(At(root, "door"));
-    auto lamp = As<CFileTestNode>(At(root, "lamp"));
-    auto firstLamp = As<CFileTestNode>(At(first->GetRoot(), "lamp"));
+    auto door = As<CRecordsTestNode>(At(root, "door"));
+    auto lamp = As<CRecordsTestNode>(At(root, "lamp"));
+    auto firstLamp = As<CRecordsTestNode>(At(first->GetRoot(), "lamp"));
     ASSERT_TRUE(door && lamp && firstLamp);
     EXPECT_EQ(door->m_Target.lock(), lamp);
     EXPECT_EQ(door->FireTrigger("OnPing"), TR_CALLED);
@@ -424,12 +354,12 @@ TEST_P(HierarchyFileFormTest, AnUnregisteredClassLosesOnlyItsSubtree)
     if (GetParam() == EForm::Binary)
     {
         bytes = Unpack(bytes);
-        Patch(bytes, "CFileTestLeaf", "CFileTestLeaX");
+        Patch(bytes, "CRecordsTestLeaf", "CRecordsTestLeaX");
         bytes = Pack(bytes);
     }
     else
     {
-        Patch(bytes, "CFileTestLeaf", "CFileTestLeaX");
+        Patch(bytes, "CRecordsTestLeaf", "CRecordsTestLeaX");
     }
     WriteGameFile(file, bytes);
 
@@ -461,7 +391,7 @@ TEST_P(HierarchyFileFormTest, UnderAParentTheFileRootIsNotCreated)
     EXPECT_EQ(host->GetRoot()->GetName(), "host");
     EXPECT_EQ(host->GetObjectCount(), 2 + m_SavedGuids.size() - 1);
     // The copy's references follow the copy.
-    EXPECT_EQ(As<CFileTestNode>(At(slot, "door"))->m_Target.lock(), At(slot, "lamp"));
+    EXPECT_EQ(As<CRecordsTestNode>(At(slot, "door"))->m_Target.lock(), At(slot, "lamp"));
 
     // The root-only switch is for whole loads only.
     SHierarchyLoadParams params;
@@ -523,7 +453,7 @@ TEST_F(HierarchyFileTest, TheXmlDocumentWritesItsElementsAndAttributesInOrder)
     const size_t object = text.find("<OBJECT ");
     ASSERT_NE(metadata, std::string::npos);
     EXPECT_LT(metadata, object);
-    EXPECT_NE(text.find("<OBJECT CLASSNAME=\"CFileTestNode\" GUID=\"" + GuidToString(m_Door->GetGUID()) +
+    EXPECT_NE(text.find("<OBJECT CLASSNAME=\"CRecordsTestNode\" GUID=\"" + GuidToString(m_Door->GetGUID()) +
                         "\" HIDDEN=\"1\" NAME=\"door\">"),
               std::string::npos)
         << text;
@@ -597,7 +527,7 @@ TEST_F(HierarchyFileTest, TheBinaryTwinIsPreferredOutsideEditMode)
             ASSERT_TRUE(target->Load(c.path, true));
             top = target->GetRoot();
         }
-        auto lamp = As<CFileTestNode>(At(top, "lamp"));
+        auto lamp = As<CRecordsTestNode>(At(top, "lamp"));
         ASSERT_TRUE(lamp);
         EXPECT_EQ(lamp->m_Value, c.lampValue);
     }
@@ -749,7 +679,7 @@ TEST_F(HierarchyFileTest, DamagedBinaryFilesFailAndKeepTheHierarchy)
     auto stream = Util::CreateMemoryStream();
     {
         std::shared_ptr<CRttiClass> fields =
-            CFileTestNode::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), "");
+            CRecordsTestNode::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), "");
         CGameSaver saver;
         ASSERT_TRUE(saver.InitSaver(Util::CreateStreamWriter(stream, false)));
         saver.BeginChunk(HIERARCHY_CHUNK_ID, 1, false);
@@ -757,7 +687,7 @@ TEST_F(HierarchyFileTest, DamagedBinaryFilesFailAndKeepTheHierarchy)
         saver.SaveGUID(guid);
         saver.SaveUint32(1);
         saver.BeginChunk(OBEJCT_CHUNK_ID, 1, false);
-        saver.SaveTypeInfo(*CFileTestNode::GetStaticTypeInfoRaw());
+        saver.SaveTypeInfo(*CRecordsTestNode::GetStaticTypeInfoRaw());
         saver.SaveString("top");
         saver.SaveGUID(guid);
         saver.SaveUint8(0);
@@ -813,7 +743,7 @@ TEST_F(HierarchyFileTest, TheOlderLayoutRoundTripsWithAndWithoutItsRoot)
 
     // An unregistered class costs its subtree only, and is reported.
     Bytes patched = bytes;
-    Patch(patched, "CFileTestLeaf", "CFileTestLeaX");
+    Patch(patched, "CRecordsTestLeaf", "CRecordsTestLeaX");
     auto target = CHierarchy::Create("target");
     test::ScopedLogCapture log;
     ASSERT_TRUE(target->LoadFromStream(*ReaderOver(patched), nullptr));

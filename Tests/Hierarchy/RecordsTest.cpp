@@ -12,14 +12,12 @@
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "LogCapture.h"
-#include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
-#include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/GameSerialize.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/ReferencePtr.h"
-#include "RTTI/TriggerDefImpl.h"
 #include "RTTI/ValueText.h"
+#include "RecordTestSupport.h"
 #include "RttiTestSupport.h"
 #include "XMLParser/IXMLNode.h"
 #include "XMLParser/XMLFactories.h"
@@ -33,50 +31,13 @@
 
 namespace ox
 {
-// A value, a reference, a trigger and a function to connect it to.
-class CRecordsTestNode : public CHierarchyObject
-{
-    OX_RTTI_CLASS(CRecordsTestNode, CHierarchyObject)
-public:
-    void Ping() { ++m_Pings; }
-    void OnLoad() override
-    {
-        ++m_Loads;
-        CHierarchyObject::OnLoad();
-    }
-    void LeaveOutOfSave() { SetStateFlag(OSF_NOT_SAVED, true); }
-
-    int m_Value = 0;
-    reference_ptr<CHierarchyObject> m_Target;
-    int m_Pings = 0;
-    int m_Loads = 0;
-};
-
-// A class of its own, so that a file can name one that is not registered.
-class CRecordsTestLeaf : public CRecordsTestNode
-{
-    OX_RTTI_CLASS(CRecordsTestLeaf, CRecordsTestNode)
-};
-
-OX_RTTI_IMPLEMENT(CRecordsTestNode, "CRecordsTestNode", 0)
-OX_RTTI_IMPLEMENT(CRecordsTestLeaf, "CRecordsTestLeaf", 0)
-
-bool CRecordsTestNode::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CRecordsTestNode, m_Value, "", "Value"));
-    type->AddField(OX_RTTI_FIELD(type, CRecordsTestNode, m_Target, "", "Target"));
-    type->AddFunction(MakeFunctionDef("Ping", &CRecordsTestNode::Ping));
-    type->AddTriggerDef(MakeTriggerDef<void()>("OnPing"));
-    return true;
-}
-
-bool CRecordsTestLeaf::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-
 namespace
 {
+using test::As;
+using test::Bytes;
+using test::BytesOf;
+using test::Patch;
+
 enum class EForm
 {
     Binary,
@@ -98,34 +59,10 @@ std::string FormName(const ::testing::TestParamInfo<EForm>& info)
     return "Unknown";
 }
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes BytesOf(const std::shared_ptr<MemoryStream>& stream)
-{
-    const uint8_t* data = stream->GetData();
-    return data ? Bytes(data, data + stream->GetSize()) : Bytes();
-}
-
 std::shared_ptr<IStreamReader> ReaderOver(const Bytes& bytes)
 {
     auto stream = Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, nullptr);
     return Util::CreateStreamReader(stream, false);
-}
-
-// Every occurrence of the text replaced by one of the same length.
-void Patch(Bytes& bytes, const std::string& from, const std::string& to)
-{
-    ASSERT_EQ(from.size(), to.size());
-    size_t found = 0;
-    for (size_t i = 0; i + from.size() <= bytes.size(); ++i)
-    {
-        if (std::memcmp(bytes.data() + i, from.data(), from.size()) == 0)
-        {
-            std::memcpy(bytes.data() + i, to.data(), to.size());
-            ++found;
-        }
-    }
-    ASSERT_GT(found, 0u) << from;
 }
 
 void Append(Bytes& bytes, const void* data, size_t count)
@@ -294,11 +231,6 @@ SLoaded LoadRecord(EForm form, CHierarchy& hierarchy, const Bytes& bytes,
             return ::testing::AssertionFailure() << "still reserved: " << GuidToString(guid);
     }
     return ::testing::AssertionSuccess();
-}
-
-template <class T = CHierarchyObject> std::shared_ptr<T> As(const std::shared_ptr<CHierarchyObject>& object)
-{
-    return std::dynamic_pointer_cast<T>(object);
 }
 
 size_t ChainDepth(const std::shared_ptr<CHierarchyObject>& top)

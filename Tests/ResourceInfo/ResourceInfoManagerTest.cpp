@@ -17,7 +17,6 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
-#include "Resources/ResourceInfoGathering.h"
 #include "Resources/UsedTextureList.h"
 #include "RttiTestSupport.h"
 
@@ -196,7 +195,7 @@ TEST_F(ResourceInfoTest, GathersTextKeysVoicesAndSoundFiles)
 
     std::vector<std::string> sounds;
     std::vector<std::string> keys;
-    resinfo::GatherSoundsAndTexts(*h->GetRootRaw(), m_Files.get(), sounds, keys);
+    CHierarchy::GatherSoundsAndTexts(*h->GetRootRaw(), m_Files.get(), sounds, keys);
     EXPECT_EQ(keys, (std::vector<std::string>{"VOICE_1", longKey, "NO_VOICE"}));
     EXPECT_EQ(sounds, (std::vector<std::string>{"VOICE_1.snd", "boom.snd"}));
 }
@@ -221,7 +220,7 @@ TEST_F(ResourceInfoTest, GathersItemPairsByClassInOrder)
 
     std::vector<std::string> names;
     std::vector<std::string> pictures;
-    resinfo::GatherHOItems(*h->GetRootRaw(), names, pictures);
+    CHierarchy::GatherHOItems(*h->GetRootRaw(), names, pictures);
     EXPECT_EQ(names, (std::vector<std::string>{"HO_KEY", "ITEM_ONE", "ITEM_MANY", "ITEM_V2"}));
     EXPECT_EQ(pictures, (std::vector<std::string>{"key.png", "one.png", "one.png", "v2.png"}));
 }

@@ -88,10 +88,9 @@ public:
     const SScriptClassDesc& GetDeclaration() const { return *m_Declaration; }
     uint64_t GetChangeStamp() const { return m_Declaration->m_ChangeStamp; }
     // The block of script fields: where it starts in an instance, its size
-    // (inherited fields included) and alignment.
+    // (inherited fields included).
     uint32_t GetScriptDataOffset() const { return m_ScriptDataOffset; }
     uint32_t GetScriptDataSize() const { return m_ScriptDataSize; }
-    uint32_t GetScriptDataAlignment() const { return m_ScriptDataAlignment; }
     std::shared_ptr<CClassTypeInfo> GetNativeBase() const { return m_NativeBase.lock(); }
     // All script fields (inherited first) and this class's own.
     const std::vector<SScriptField>& GetScriptFields() const { return m_ScriptFields; }
@@ -119,16 +118,9 @@ public:
     void RecreateComponentsEvents();
 
     // ---- Lookups -------------------------------------------------------------
-    std::shared_ptr<CScriptEventDef> FindScriptEventByGuid(const GUID& guid) const;
     // The definition in the slot (an event's implementation or a script function).
     std::shared_ptr<CScriptFunctionDef> GetSlot(size_t index) const;
-    size_t GetSlotCount() const { return m_VTBL.size(); }
-    const SComponentEvents* FindComponentEvents(const CClassField& componentField) const;
     std::shared_ptr<CScriptFunctionDef> FindScriptFunction(std::string_view name) const;
-    const std::vector<std::shared_ptr<CScriptFunctionDef>>& GetOwnEventImplementations() const
-    {
-        return m_OwnEventImpls;
-    }
 
     // Hot reload: this description takes over the field numbers of the
     // replaced one's fields of the same key and its type id, and gives it its own.

@@ -67,18 +67,7 @@ void CEventReporter::ReportGameEvent(const std::string& record)
 
 void CEventReporter::ReportByProject(const std::string& record)
 {
-    if (!GetEventTrackingProvider())
-    {
-        return;
-    }
-    if (HasGameContent(m_Project.lock()))
-    {
-        ReportGameEvent(record);
-    }
-    else
-    {
-        ReportEvent(record);
-    }
+    ReportByContext(record, true);
 }
 
 void CEventReporter::ReportByContext(const std::string& record, bool inGame)

@@ -8,6 +8,7 @@
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "HierarchyAndObjects/VisibleObject.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "ObjectSelf.h"
 #include "Platform/Platform.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/ValueText.h"
@@ -20,14 +21,6 @@
 
 namespace ox
 {
-namespace
-{
-std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
-{
-    return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
-}
-} // namespace
-
 std::shared_ptr<CHierarchy> CHierarchy::Create(std::string_view name, bool editMode, bool preferBinary)
 {
     auto hierarchy = std::make_shared<CHierarchy>(name, editMode, preferBinary);

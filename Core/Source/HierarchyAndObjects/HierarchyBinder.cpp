@@ -5,6 +5,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/IHierarchy.h"
+#include "ObjectSelf.h"
 
 #include <vector>
 
@@ -96,8 +97,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyBinder::BoundRoot() const
     // Asking a hierarchy for its root would give an empty one a default root.
     if (auto* hierarchy = dynamic_cast<CHierarchy*>(m_BoundHierarchy.get()))
     {
-        CHierarchyObject* root = hierarchy->GetRootRaw();
-        return root ? std::static_pointer_cast<CHierarchyObject>(root->GetSelf()) : nullptr;
+        return SelfOf(hierarchy->GetRootRaw());
     }
     return m_BoundHierarchy->GetRoot();
 }

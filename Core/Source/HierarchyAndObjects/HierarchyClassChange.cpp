@@ -9,6 +9,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "ObjectCarryOver.h"
+#include "ObjectSelf.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Threading/Mutex.h"
@@ -22,11 +23,6 @@ namespace ox
 namespace
 {
 constexpr const char* kFunction = "ox::CHierarchy::ChangeObjectClass";
-
-std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
-{
-    return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
-}
 
 // A class named by a reference field may itself have been replaced (a script
 // class after a hot reload): classes of one name are the same type.

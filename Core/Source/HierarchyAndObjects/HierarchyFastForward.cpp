@@ -7,6 +7,7 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/ObjectChecks.h"
+#include "ObjectSelf.h"
 #include "Utilities/Log.h"
 
 namespace ox
@@ -49,9 +50,8 @@ void CHierarchy::BuildObjectList(CHierarchyObject* start, std::vector<std::weak_
     {
         std::vector<std::shared_ptr<CHierarchyObject>> objects;
         objects.reserve(m_Objects.size());
-        CollectSubtree(std::static_pointer_cast<CHierarchyObject>(start->GetSelf()), objects);
-        for (auto& object : objects)
-            list.push_back(object);
+        CollectSubtree(SelfOf(start), objects);
+        list.assign(objects.begin(), objects.end());
     }
     m_ObjectListValid = true;
 }
@@ -60,8 +60,7 @@ void CHierarchy::RunFastForwardPasses(CHierarchyObject* start, bool subtreeOnly)
 {
     ObjectList list;
     ObjectList selection;
-    std::shared_ptr<CHierarchyObject> held =
-        start ? std::static_pointer_cast<CHierarchyObject>(start->GetSelf()) : nullptr;
+    std::shared_ptr<CHierarchyObject> held = SelfOf(start);
     BuildObjectList(held.get(), list);
     if (!CollectEarliestFastForward(list, selection))
     {

@@ -34,8 +34,6 @@ namespace
 {
 constexpr uint8_t kSaveRootVersion = 1;
 constexpr uint8_t kObjectChunkVersion = 1;
-// The smallest chunk: a one-byte header and a two-byte size.
-constexpr uint32_t kMinChunkBytes = 3;
 
 const char* const kLoad = "ox::CHierarchy::Load";
 const char* const kLoadFromStream = "ox::CHierarchy::LoadFromStream";
@@ -341,24 +339,13 @@ void CHierarchy::SkipRootAndLoadFromStream(CGameLoader& loader,
         if (loader.OpenChunk(TYPEINFO_CHUNK_ID, fieldsVersion))
             loader.EndChunk();
     }
-    uint32_t count = 0;
-    if (loader.LoadMultibyteUint32(count))
-    {
-        // Every child record takes at least a chunk header.
-        if (count > loader.GetRemaining() / kMinChunkBytes)
-        {
-            OX_LOG_ERROR(kSkipRoot, 1, "Object %s claims %u children, more than its record holds",
-                         name.c_str(), count);
-        }
-        else
-        {
-            for (uint32_t i = 0; i < count && !loader.HasFailed(); ++i)
-            {
-                if (std::shared_ptr<CHierarchyObject> child = DoLoadFromStream(loader, parent, replacer))
-                    out.push_back(child);
-            }
-        }
-    }
+    LoadChildChunks(loader, kSkipRoot, name,
+                    [&]
+                    {
+                        if (std::shared_ptr<CHierarchyObject> child =
+                                DoLoadFromStream(loader, parent, replacer))
+                            out.push_back(child);
+                    });
     loader.EndChunk();
 }
 } // namespace ox

@@ -8,6 +8,7 @@
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "HierarchyAndObjects/ScopeStopwatch.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "ObjectSelf.h"
 #include "RTTI/ObjectTable.h"
 #include "Threading/Mutex.h"
 #include "Utilities/Log.h"
@@ -19,11 +20,6 @@ namespace ox
 {
 namespace
 {
-std::shared_ptr<CHierarchyObject> SelfOf(CHierarchyObject* object)
-{
-    return object ? std::static_pointer_cast<CHierarchyObject>(object->GetSelf()) : nullptr;
-}
-
 // The number of objects from the key's object up to the top of its tree,
 // itself included; 0 for a key without a live object.
 size_t DepthOf(const VELL_GUID& guid)

@@ -8,6 +8,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "ObjectCarryOver.h"
+#include "ObjectSelf.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Threading/Mutex.h"
@@ -103,7 +104,7 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
     const std::vector<CHierarchyObject*> children = object->GetChildren();
     for (CHierarchyObject* raw : children)
     {
-        std::shared_ptr<CHierarchyObject> child = std::static_pointer_cast<CHierarchyObject>(raw->GetSelf());
+        std::shared_ptr<CHierarchyObject> child = SelfOf(raw);
         if (!child)
         {
             object->RemChild(*raw);

@@ -69,46 +69,21 @@ bool CHierarchy::SaveLegacy(IStreamWriter& writer, CHierarchyObject& root)
 
 namespace
 {
-// Loads count object records from the cursor, each from its own bytes, and
-// appends the objects created; false (logged) when the list is damaged.
-// owner names the record or hierarchy that holds the list.
+// Loads count object records from the cursor and appends the objects created;
+// false (logged) when the list is damaged.
 bool LoadObjectRecords(CHierarchy& hierarchy, rtti::CByteCursor& body, uint32_t count,
                        const std::shared_ptr<CHierarchyObject>& parent,
                        const std::shared_ptr<CGuidReplacer>& replacer, bool topRecordOnly,
                        std::vector<std::shared_ptr<CHierarchyObject>>& out, const char* function,
                        const std::string& owner, bool topLevel)
 {
-    if (count > body.GetRemaining() / rtti::kStreamRecordHeaderSize)
-    {
-        if (topLevel)
-            OX_LOG_ERROR(function, 1, "Hierarchy %s claims %u objects, more than its save root holds",
-                         owner.c_str(), count);
-        else
-            OX_LOG_ERROR(function, 1, "Object %s claims %u children, more than its record holds",
-                         owner.c_str(), count);
-        return false;
-    }
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        rtti::CByteCursor probe = body;
-        rtti::SStreamRecordHeader header;
-        rtti::CByteCursor record;
-        if (!probe.TakeRecord(header, record))
-        {
-            if (topLevel)
-                OX_LOG_ERROR(function, 1, "Corrupt object record %u of hierarchy %s", i, owner.c_str());
-            else
-                OX_LOG_ERROR(function, 1, "Corrupt child record %u of object %s", i, owner.c_str());
-            return false;
-        }
-        std::shared_ptr<IStreamReader> reader = rtti::CreateSpanReader(body.GetCurrent(), header.m_Size);
-        std::shared_ptr<CHierarchyObject> object =
-            reader ? hierarchy.DoLoadFromStream(*reader, parent, replacer, topRecordOnly) : nullptr;
-        if (object)
-            out.push_back(object);
-        body = probe;
-    }
-    return true;
+    return LoadObjectRecordList(body, count, function, owner, topLevel,
+                                [&](IStreamReader& reader, uint32_t)
+                                {
+                                    if (std::shared_ptr<CHierarchyObject> object = hierarchy.DoLoadFromStream(
+                                            reader, parent, replacer, topRecordOnly))
+                                        out.push_back(object);
+                                });
 }
 } // namespace
 

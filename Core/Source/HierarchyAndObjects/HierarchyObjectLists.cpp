@@ -26,21 +26,6 @@ std::string s_CurrentActionEvent;
 // Most action lists are declared in this group.
 constexpr std::string_view kEventsGroup = "Events";
 
-std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name)
-{
-    return FindClassByName(name, false);
-}
-
-bool IsListGroup(const CHierarchyObject& child, std::string_view name, const CClassTypeInfo* groupClass)
-{
-    if (!child.IsHidden() || !child.IsType(groupClass))
-    {
-        return false;
-    }
-    const std::string& childName = child.GetName();
-    return childName.size() == name.size() && childName == name;
-}
-
 // The list field of the object's class (its own description first): the
 // field of that name without a group, else the one in the events group.
 bool HasListField(const CHierarchyObject& object, std::string_view name)
@@ -84,14 +69,9 @@ CHierarchyObject* CHierarchyObject::FindGroupByName(const CHierarchyObject& obje
 
 CHierarchyObject* CHierarchyObject::FindGroupByName(const CHierarchyObject& object, std::string_view name)
 {
-    const std::shared_ptr<CClassTypeInfo> groupClass = FindClass("CGroup");
-    if (!groupClass)
-    {
-        return nullptr;
-    }
     for (CHierarchyObject* child : object.GetChildren())
     {
-        if (IsListGroup(*child, name, groupClass.get()))
+        if (child->IsGroupNamed(name.data(), name.size()))
             return child;
     }
     return nullptr;
@@ -115,7 +95,7 @@ bool CHierarchyObject::FireActions(std::string_view eventName)
     TInlineList<std::shared_ptr<CHierarchyObject>> actions;
     if (HasListField(*this, eventName))
     {
-        if (const std::shared_ptr<CClassTypeInfo> actionClass = FindClass("CActionLogic"))
+        if (const std::shared_ptr<CClassTypeInfo> actionClass = FindClassByName("CActionLogic", false))
         {
             CollectList(
                 *this, eventName,
@@ -159,7 +139,7 @@ bool CHierarchyObject::CheckConditionList(std::string_view listName, bool all)
     TInlineList<IConditionRole*> conditions;
     if (HasListField(*this, listName))
     {
-        if (const std::shared_ptr<CClassTypeInfo> conditionClass = FindClass("CCondition"))
+        if (const std::shared_ptr<CClassTypeInfo> conditionClass = FindClassByName("CCondition", false))
         {
             CollectList(
                 *this, listName,

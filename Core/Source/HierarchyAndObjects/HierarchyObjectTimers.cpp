@@ -23,11 +23,6 @@ constexpr float kMinimumInterval = 0.001f;
 constexpr const char* kTimerPrefix = "Timers_";
 constexpr const char* kDefaultInternalTimer = "Default_Internal_Timer";
 
-std::shared_ptr<CClassTypeInfo> FindClass(std::string_view name)
-{
-    return FindClassByName(name, false);
-}
-
 // Shorter durations (and NaN) run for the shortest interval.
 float ClampInterval(float duration)
 {
@@ -84,7 +79,7 @@ CHierarchyObject::StartInternalTimer(float duration, bool looped, bool autoDelet
     {
         return nullptr;
     }
-    const std::shared_ptr<CClassTypeInfo> timerBase = FindClass("CTimer");
+    const std::shared_ptr<CClassTypeInfo> timerBase = FindClassByName("CTimer", false);
     const CClassTypeInfo* type = timerClass ? timerClass.get() : timerBase.get();
     if (!type || !timerBase || !type->IsType(timerBase.get()))
     {
@@ -142,7 +137,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateModifier(std::string_v
 
 void CHierarchyObject::CancelTimer(const std::string& name)
 {
-    const std::shared_ptr<CClassTypeInfo> timerClass = FindClass("CTimer");
+    const std::shared_ptr<CClassTypeInfo> timerClass = FindClassByName("CTimer", false);
     if (!timerClass)
     {
         return;

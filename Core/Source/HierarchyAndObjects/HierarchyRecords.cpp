@@ -150,7 +150,70 @@ void RemapObjectReferences(CHierarchyObject& object, const CGuidReplacer& replac
         }
     }
 }
+
+// The end of a subtree load, with the replacer handed to the context when it
+// asks for it.
+void FinishSubtreeLoad(CHierarchy& hierarchy, const std::shared_ptr<CHierarchyObject>& object,
+                       const std::shared_ptr<CGuidReplacer>& replacer, SCloneContext& context)
+{
+    SHierarchyLoadParams params;
+    params.m_KeepReplacer = context.m_WantReplacer;
+    FinishHierarchyLoad(hierarchy, {object}, replacer, params);
+    if (context.m_WantReplacer)
+        context.m_Replacer = params.m_Replacer;
+}
 } // namespace
+
+void LoadChildChunks(CGameLoader& loader, const char* function, const std::string& owner,
+                     const std::function<void()>& loadOne)
+{
+    uint32_t count = 0;
+    if (!loader.LoadMultibyteUint32(count))
+        return;
+    // Every child record takes at least a chunk header.
+    if (count > loader.GetRemaining() / kMinChunkBytes)
+    {
+        OX_LOG_ERROR(function, 1, "Object %s claims %u children, more than its record holds", owner.c_str(),
+                     count);
+        return;
+    }
+    for (uint32_t i = 0; i < count && !loader.HasFailed(); ++i)
+        loadOne();
+}
+
+bool LoadObjectRecordList(rtti::CByteCursor& body, uint32_t count, const char* function,
+                          const std::string& owner, bool topLevel,
+                          const std::function<void(IStreamReader&, uint32_t)>& load)
+{
+    if (count > body.GetRemaining() / rtti::kStreamRecordHeaderSize)
+    {
+        if (topLevel)
+            OX_LOG_ERROR(function, 1, "Hierarchy %s claims %u objects, more than its save root holds",
+                         owner.c_str(), count);
+        else
+            OX_LOG_ERROR(function, 1, "Object %s claims %u children, more than its record holds",
+                         owner.c_str(), count);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        rtti::CByteCursor probe = body;
+        rtti::SStreamRecordHeader header;
+        rtti::CByteCursor record;
+        if (!probe.TakeRecord(header, record))
+        {
+            if (topLevel)
+                OX_LOG_ERROR(function, 1, "Corrupt object record %u of hierarchy %s", i, owner.c_str());
+            else
+                OX_LOG_ERROR(function, 1, "Corrupt child record %u of object %s", i, owner.c_str());
+            return false;
+        }
+        if (std::shared_ptr<IStreamReader> reader = rtti::CreateSpanReader(body.GetCurrent(), header.m_Size))
+            load(*reader, header.m_Size);
+        body = probe;
+    }
+    return true;
+}
 
 // ---- Writers ---------------------------------------------------------------------
 
@@ -307,21 +370,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRecord(CGameLoader& loader,
         return object;
     }
 
-    uint32_t count = 0;
-    if (loader.LoadMultibyteUint32(count))
-    {
-        // Every child record takes at least a chunk header.
-        if (count > loader.GetRemaining() / kMinChunkBytes)
-        {
-            OX_LOG_ERROR(kLoadFromStream, 1, "Object %s claims %u children, more than its record holds",
-                         name.c_str(), count);
-        }
-        else
-        {
-            for (uint32_t i = 0; i < count && !loader.HasFailed(); ++i)
-                LoadRecord(loader, object, replacer, depth + 1);
-        }
-    }
+    LoadChildChunks(loader, kLoadFromStream, name, [&] { LoadRecord(loader, object, replacer, depth + 1); });
     loader.EndChunk();
     return object;
 }
@@ -410,29 +459,9 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
         OX_LOG_ERROR(kLoadFromStream, 1, "The child count of object %s is cut off", objectName.c_str());
         return object;
     }
-    if (count > body.GetRemaining() / rtti::kStreamRecordHeaderSize)
-    {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Object %s claims %u children, more than its record holds",
-                     objectName.c_str(), count);
-        return object;
-    }
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        // Each child is read from its own bytes, so that whatever it holds the
-        // next one starts where it should.
-        rtti::CByteCursor probe = body;
-        rtti::SStreamRecordHeader childHeader;
-        rtti::CByteCursor childBody;
-        if (!probe.TakeRecord(childHeader, childBody))
-        {
-            OX_LOG_ERROR(kLoadFromStream, 1, "Corrupt child record %u of object %s", i, objectName.c_str());
-            break;
-        }
-        std::shared_ptr<IStreamReader> child = rtti::CreateSpanReader(body.GetCurrent(), childHeader.m_Size);
-        if (child)
-            LoadStreamRecord(*child, object, replacer, topRecordOnly, childHeader.m_Size, depth + 1);
-        body = probe;
-    }
+    LoadObjectRecordList(body, count, kLoadFromStream, objectName, false,
+                         [&](IStreamReader& child, uint32_t size)
+                         { LoadStreamRecord(child, object, replacer, topRecordOnly, size, depth + 1); });
     return object;
 }
 
@@ -630,15 +659,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadSubtreeXml(IXMLNode& node,
     std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(node);
     std::shared_ptr<IXMLNode> element = node.FindChild("OBJECT");
     std::shared_ptr<CHierarchyObject> object = element ? DoLoadNode(*element, parent, replacer) : nullptr;
-    if (object)
-    {
-        DoCallOnLoad(*object, *replacer);
-        if (m_ResourcesLoaded)
-            object->WalkSubtree([](CHierarchyObject& loaded) { loaded.OnLoadResources(); });
-    }
-    ReleaseReservations(*replacer);
-    if (context.m_WantReplacer)
-        context.m_Replacer = replacer;
+    FinishSubtreeLoad(*this, object, replacer, context);
     return object;
 }
 
@@ -662,11 +683,7 @@ CHierarchy::LoadSubtreeStream(IStreamReader& reader, const std::shared_ptr<CHier
     if (!replacer)
         return nullptr;
     std::shared_ptr<CHierarchyObject> object = DoLoadFromStream(reader, parent, replacer, false);
-    SHierarchyLoadParams params;
-    params.m_KeepReplacer = context.m_WantReplacer;
-    FinishHierarchyLoad(*this, {object}, replacer, params);
-    if (context.m_WantReplacer)
-        context.m_Replacer = params.m_Replacer;
+    FinishSubtreeLoad(*this, object, replacer, context);
     return object;
 }
 } // namespace ox

@@ -11,18 +11,13 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "ObjectSelf.h"
 #include "Utilities/Log.h"
 
 namespace ox
 {
 namespace
 {
-// The root held for the length of a walk, which its objects may change.
-std::shared_ptr<CHierarchyObject> HoldRoot(CHierarchyObject* root)
-{
-    return root ? std::static_pointer_cast<CHierarchyObject>(root->GetSelf()) : nullptr;
-}
-
 int LoadVisit(CHierarchyObject& object, void (CHierarchyObject::*hook)())
 {
     (object.*hook)();
@@ -38,13 +33,14 @@ void CHierarchy::LoadResources()
         return;
     }
     m_ResourcesLoaded = true;
-    if (std::shared_ptr<CHierarchyObject> root = HoldRoot(m_Root))
+    // The root is held for the length of a walk, which its objects may change.
+    if (std::shared_ptr<CHierarchyObject> root = SelfOf(m_Root))
     {
         walks::PreOrder(*root, [](CHierarchyObject& object)
                         { return LoadVisit(object, &CHierarchyObject::LoadResources); });
     }
     // Again from the root as it is now: the first walk may have replaced it.
-    if (std::shared_ptr<CHierarchyObject> root = HoldRoot(m_Root))
+    if (std::shared_ptr<CHierarchyObject> root = SelfOf(m_Root))
     {
         walks::PreOrder(*root, [](CHierarchyObject& object)
                         { return LoadVisit(object, &CHierarchyObject::OnLoadResources); });
@@ -57,7 +53,7 @@ void CHierarchy::UnloadResources()
     {
         return;
     }
-    if (std::shared_ptr<CHierarchyObject> root = HoldRoot(m_Root))
+    if (std::shared_ptr<CHierarchyObject> root = SelfOf(m_Root))
     {
         walks::PreOrder(*root,
                         [](CHierarchyObject& object)

@@ -37,25 +37,43 @@ CScriptEventDefSpawnerImpl<void()> s_OnVisibilityChanged(&g_VisibleObjectEvents,
 
 using ArgumentTexts = std::function<void(std::vector<std::string>&)>;
 
-// The definition of the event as the declaring class holds it, found once and
-// kept while it lives.
-std::shared_ptr<CScriptEventDef> FindDefinition(const char* declaringClass, const char* name,
-                                                std::weak_ptr<CScriptEventDef>& cache)
+// One raised event: the class that declares it, its name and its definition
+// as that class holds it, found once and kept while it lives.
+struct SRaisedEvent
 {
-    if (std::shared_ptr<CScriptEventDef> definition = cache.lock())
+    const char* m_DeclaringClass;
+    const char* m_Name;
+    std::weak_ptr<CScriptEventDef> m_Definition;
+};
+
+SRaisedEvent s_ConstructEvent{"CHierarchyObject", "SEV_Construct", {}};
+SRaisedEvent s_BeginPlayEvent{"CHierarchyObject", "SEV_BeginPlay", {}};
+SRaisedEvent s_EndPlayEvent{"CHierarchyObject", "SEV_EndPlay", {}};
+SRaisedEvent s_UpdateEvent{"CHierarchyObject", "SEV_Update", {}};
+SRaisedEvent s_PreRenderEvent{"CHierarchyObject", "SEV_PreRender", {}};
+SRaisedEvent s_OnInternalTimerEvent{"CHierarchyObject", "SEV_OnInternalTimer", {}};
+SRaisedEvent s_ActivateEvent{"CComponent", "SEV_Activate", {}};
+SRaisedEvent s_DeactivateEvent{"CComponent", "SEV_Deactivate", {}};
+SRaisedEvent s_OnShowEvent{"CVisibleObject", "SEV_OnShow", {}};
+SRaisedEvent s_OnHideEvent{"CVisibleObject", "SEV_OnHide", {}};
+SRaisedEvent s_OnVisibilityChangedEvent{"CVisibleObject", "SEV_OnVisibilityChanged", {}};
+
+std::shared_ptr<CScriptEventDef> FindDefinition(SRaisedEvent& event)
+{
+    if (std::shared_ptr<CScriptEventDef> definition = event.m_Definition.lock())
     {
         return definition;
     }
-    std::shared_ptr<CClassTypeInfo> type = FindClassByName(declaringClass, true);
-    std::shared_ptr<CScriptEventDef> definition = type ? type->FindScriptEvent(name) : nullptr;
-    cache = definition;
+    std::shared_ptr<CClassTypeInfo> type = FindClassByName(event.m_DeclaringClass, true);
+    std::shared_ptr<CScriptEventDef> definition = type ? type->FindScriptEvent(event.m_Name) : nullptr;
+    event.m_Definition = definition;
     return definition;
 }
 
-bool Raise(const char* declaringClass, const char* name, std::weak_ptr<CScriptEventDef>& cache,
-           CHierarchyObject& object, bool componentEvent, const ArgumentTexts& texts)
+bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent = false,
+           const ArgumentTexts& texts = nullptr)
 {
-    std::shared_ptr<CScriptEventDef> definition = FindDefinition(declaringClass, name, cache);
+    std::shared_ptr<CScriptEventDef> definition = FindDefinition(event);
     if (!definition)
     {
         OX_ASSERT(!"s_StaticData.m_pInstance");
@@ -102,78 +120,64 @@ bool Raise(const char* declaringClass, const char* name, std::weak_ptr<CScriptEv
 }
 } // namespace
 
-#define OX_SEV_CACHE static std::weak_ptr<CScriptEventDef> cache
-
 bool Construct(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_Construct", cache, object, false, nullptr);
+    return Raise(s_ConstructEvent, object);
 }
 
 bool BeginPlay(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_BeginPlay", cache, object, false, nullptr);
+    return Raise(s_BeginPlayEvent, object);
 }
 
 bool EndPlay(CHierarchyObject& object, uint32_t reason)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_EndPlay", cache, object, false,
+    return Raise(s_EndPlayEvent, object, false,
                  [reason](std::vector<std::string>& out)
                  { out.push_back(IntToString(static_cast<int>(reason))); });
 }
 
 bool Update(CHierarchyObject& object, float deltaTime)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_Update", cache, object, false,
+    return Raise(s_UpdateEvent, object, false,
                  [deltaTime](std::vector<std::string>& out) { out.push_back(FloatToString(deltaTime)); });
 }
 
 bool PreRender(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_PreRender", cache, object, false, nullptr);
+    return Raise(s_PreRenderEvent, object);
 }
 
 bool OnInternalTimer(CHierarchyObject& object, CHierarchyObject& timer)
 {
-    OX_SEV_CACHE;
-    return Raise("CHierarchyObject", "SEV_OnInternalTimer", cache, object, false,
+    return Raise(s_OnInternalTimerEvent, object, false,
                  [&timer](std::vector<std::string>& out) { out.push_back(GuidToString(timer.GetGUID())); });
 }
 
 bool Activate(CHierarchyObject& component)
 {
-    OX_SEV_CACHE;
-    return Raise("CComponent", "SEV_Activate", cache, component, true, nullptr);
+    return Raise(s_ActivateEvent, component, true);
 }
 
 bool Deactivate(CHierarchyObject& component)
 {
-    OX_SEV_CACHE;
-    return Raise("CComponent", "SEV_Deactivate", cache, component, true, nullptr);
+    return Raise(s_DeactivateEvent, component, true);
 }
 
 bool OnShow(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CVisibleObject", "SEV_OnShow", cache, object, false, nullptr);
+    return Raise(s_OnShowEvent, object);
 }
 
 bool OnHide(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CVisibleObject", "SEV_OnHide", cache, object, false, nullptr);
+    return Raise(s_OnHideEvent, object);
 }
 
 bool OnVisibilityChanged(CHierarchyObject& object)
 {
-    OX_SEV_CACHE;
-    return Raise("CVisibleObject", "SEV_OnVisibilityChanged", cache, object, false, nullptr);
+    return Raise(s_OnVisibilityChangedEvent, object);
 }
 
-#undef OX_SEV_CACHE
 } // namespace sev
 } // namespace ox

@@ -104,6 +104,19 @@ bool ReferencesType(const TypeReference& reference, const CTypeInfo& type)
     std::shared_ptr<CTypeInfo> referenced = reference.m_Type.lock();
     return referenced && IsOfRegisteredClass(*referenced, type);
 }
+
+// The tables of every script subclass start from this class's tables.
+void RecreateSubclassFunctions(const CClassTypeInfo& type)
+{
+    CScriptClassTypeInfo::WalkScriptSubclasses(type, [](CScriptClassTypeInfo& subclass)
+                                               { subclass.RecreateScriptFunctionsInfo(); });
+}
+
+void RecreateSubclassComponentEvents(const CClassTypeInfo& type)
+{
+    CScriptClassTypeInfo::WalkScriptSubclasses(type, [](CScriptClassTypeInfo& subclass)
+                                               { subclass.RecreateComponentsEvents(); });
+}
 } // namespace
 
 // ---- Construction -------------------------------------------------------------------
@@ -177,9 +190,7 @@ bool CScriptClassTypeInfo::InitExternLinks()
         return false;
     }
     m_Linking = true;
-    CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> super =
-        registry ? registry->FindTypeByName(m_Declaration->m_SuperName, false) : nullptr;
+    std::shared_ptr<CClassTypeInfo> super = FindClassByName(m_Declaration->m_SuperName, false);
     m_pSuper = super;
     return super != nullptr;
 }
@@ -314,8 +325,7 @@ bool CScriptClassTypeInfo::CreateScriptFields(std::vector<SScriptField>& created
 {
     const char* name = GetName().c_str();
     CRTTISystem* registry = CRTTISystem::Get();
-    std::shared_ptr<CClassTypeInfo> componentClass =
-        registry ? registry->FindTypeByName(kComponentClassName, false) : nullptr;
+    std::shared_ptr<CClassTypeInfo> componentClass = FindClassByName(kComponentClassName, false);
     for (const SScriptFieldDecl& declaration : m_Declaration->m_Fields)
     {
         const char* fieldName = declaration.m_Name.c_str();
@@ -493,6 +503,16 @@ bool CScriptClassTypeInfo::CreateEventImplementations()
     const char* name = GetName().c_str();
     for (const SScriptEventImplDecl& declaration : m_Declaration->m_EventImpls)
     {
+        // The handler of the event, made from the declaration and entered into
+        // the class's table or a component's.
+        auto implement = [&](const std::shared_ptr<CScriptEventDef>& event, const CClassTypeInfo& scope,
+                             Table& table, Table& own)
+        {
+            std::shared_ptr<CScriptFunctionDef> function =
+                MakeEventImplementingFunction(event, scope, declaration);
+            return function && function->InitDef(GetSharedClass()) &&
+                   DoAddEventImplementation(*event, function, table, own);
+        };
         const char* eventName = declaration.m_EventName.c_str();
         if (declaration.m_EventName.empty())
         {
@@ -510,10 +530,7 @@ bool CScriptClassTypeInfo::CreateEventImplementations()
                                          name, eventName);
                 return false;
             }
-            std::shared_ptr<CScriptFunctionDef> function =
-                MakeEventImplementingFunction(event, *this, declaration);
-            if (!function || !function->InitDef(GetSharedClass()) ||
-                !DoAddEventImplementation(*event, function, m_VTBL, m_OwnEventImpls))
+            if (!implement(event, *this, m_VTBL, m_OwnEventImpls))
             {
                 CRTTISystem::ReportError(
                     "Script class '%s' PostInit fail: Can't create event '%s' - failed to add component "
@@ -563,10 +580,7 @@ bool CScriptClassTypeInfo::CreateEventImplementations()
                 name, eventName, componentType->GetName().c_str());
             return false;
         }
-        std::shared_ptr<CScriptFunctionDef> function =
-            MakeEventImplementingFunction(event, *componentType, declaration);
-        if (!function || !function->InitDef(GetSharedClass()) ||
-            !DoAddEventImplementation(*event, function, component->m_Table, component->m_Own))
+        if (!implement(event, *componentType, component->m_Table, component->m_Own))
         {
             CRTTISystem::ReportError(
                 "Script class '%s' PostInit fail: Can't create component event '%s' - failed to "
@@ -919,8 +933,7 @@ CScriptClassTypeInfo::AddScriptFunction(const std::shared_ptr<CScriptFunctionDef
     std::shared_ptr<CScriptFunctionDef> added = DoAddScriptFunction(function);
     if (added)
     {
-        WalkScriptSubclasses(*this,
-                             [](CScriptClassTypeInfo& subclass) { subclass.RecreateScriptFunctionsInfo(); });
+        RecreateSubclassFunctions(*this);
     }
     return added;
 }
@@ -938,8 +951,7 @@ CScriptClassTypeInfo::AddScriptEventImplementation(std::string_view eventName,
         DoAddEventImplementation(*event, function, m_VTBL, m_OwnEventImpls);
     if (added == function)
     {
-        WalkScriptSubclasses(*this,
-                             [](CScriptClassTypeInfo& subclass) { subclass.RecreateScriptFunctionsInfo(); });
+        RecreateSubclassFunctions(*this);
     }
     return added;
 }
@@ -967,8 +979,7 @@ CScriptClassTypeInfo::AddComponentEventImpl(const CClassField& componentField,
         DoAddEventImplementation(*event, function, entry->m_Table, entry->m_Own);
     if (added == function)
     {
-        WalkScriptSubclasses(*this,
-                             [](CScriptClassTypeInfo& subclass) { subclass.RecreateComponentsEvents(); });
+        RecreateSubclassComponentEvents(*this);
     }
     return added;
 }
@@ -981,8 +992,7 @@ bool CScriptClassTypeInfo::RemoveEventImplementation(const std::shared_ptr<CScri
         return false;
     }
     RecreateScriptFunctionsInfo();
-    WalkScriptSubclasses(*this,
-                         [](CScriptClassTypeInfo& subclass) { subclass.RecreateScriptFunctionsInfo(); });
+    RecreateSubclassFunctions(*this);
     return true;
 }
 
@@ -997,7 +1007,7 @@ bool CScriptClassTypeInfo::RemoveComponentEventImpl(const CClassField& component
         return false;
     }
     RecreateComponentsEvents();
-    WalkScriptSubclasses(*this, [](CScriptClassTypeInfo& subclass) { subclass.RecreateComponentsEvents(); });
+    RecreateSubclassComponentEvents(*this);
     return true;
 }
 
@@ -1011,8 +1021,7 @@ bool CScriptClassTypeInfo::RemoveScriptFunction(const std::shared_ptr<CScriptFun
     RemoveFromMap(m_OwnScriptFunctionMap, function->GetName(), GetName());
     RemoveFromMap(m_ScriptFunctionMap, function->GetName(), GetName());
     RecreateScriptFunctionsInfo();
-    WalkScriptSubclasses(*this,
-                         [](CScriptClassTypeInfo& subclass) { subclass.RecreateScriptFunctionsInfo(); });
+    RecreateSubclassFunctions(*this);
     return true;
 }
 
@@ -1052,17 +1061,6 @@ void CScriptClassTypeInfo::RecreateComponentsEvents()
 
 // ---- Lookups ----------------------------------------------------------------------------
 
-std::shared_ptr<CScriptEventDef> CScriptClassTypeInfo::FindScriptEventByGuid(const GUID& guid) const
-{
-    for (size_t i = 0; i < GetScriptEventsCount(); ++i)
-    {
-        std::shared_ptr<CScriptEventDef> event = GetScriptEvent(i);
-        if (event && SameIdentity(event->GetGUID(), guid))
-            return event;
-    }
-    return nullptr;
-}
-
 std::shared_ptr<CScriptFunctionDef> CScriptClassTypeInfo::GetSlot(size_t index) const
 {
     return index < m_VTBL.size() ? m_VTBL[index] : nullptr;
@@ -1075,12 +1073,6 @@ CScriptClassTypeInfo::FindComponentEventsMutable(const CClassField& field)
         std::find_if(m_ComponentEvents.begin(), m_ComponentEvents.end(),
                      [&](const SComponentEvents& entry) { return entry.m_Field.lock().get() == &field; });
     return it == m_ComponentEvents.end() ? nullptr : &*it;
-}
-
-const CScriptClassTypeInfo::SComponentEvents*
-CScriptClassTypeInfo::FindComponentEvents(const CClassField& componentField) const
-{
-    return const_cast<CScriptClassTypeInfo*>(this)->FindComponentEventsMutable(componentField);
 }
 
 std::shared_ptr<CScriptFunctionDef> CScriptClassTypeInfo::FindScriptFunction(std::string_view name) const

@@ -61,11 +61,9 @@ std::shared_ptr<CClassField> MakeTyped(const SFieldKey& key, bool vector, uint16
 
 SFieldKey MakeScriptFieldKey(std::string_view name, std::string_view group)
 {
-    SFieldKey key;
-    key.m_Name = name;
-    key.m_Group = group;
-    key.m_NameHash = HashString64(name);
-    key.m_FullNameHash = group.empty() ? key.m_NameHash : HashStrings64({group, ".", name});
+    // The name hashes of a native field's key; the identity comes from the
+    // declaration's GUID instead.
+    SFieldKey key = MakeFieldKey({}, group, name);
     key.m_PathHash = 0;
     return key;
 }

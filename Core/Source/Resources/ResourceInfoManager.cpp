@@ -4,13 +4,13 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "Localization/DictionaryXml.h"
 #include "Localization/ILocaleSystem.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/RttiSystem.h"
-#include "Resources/ResourceInfoGathering.h"
 #include "Resources/UsedTextureList.h"
 #include "Utilities/Log.h"
 
@@ -67,21 +67,10 @@ void Write(IStreamWriter& writer, const std::string& text)
 
 std::string SongFileName(const CHierarchyObject& song, bool cafPlatform)
 {
-    std::string name = resinfo::GetPropertyByName(song, "Filename");
+    std::string name = CHierarchy::GetPropertyByName(song, "Filename");
     if (cafPlatform && name.find(".ogg") != std::string::npos)
         name.replace(name.size() - 3, 3, "caf");
     return name;
-}
-
-void CopyWhole(IStreamReader& reader, IStreamWriter& writer)
-{
-    std::vector<char> buffer(64 * 1024);
-    for (;;)
-    {
-        const uint32_t count = reader.Read(buffer.data(), uint32_t(buffer.size()));
-        if (count == 0 || writer.Write(buffer.data(), count) != count)
-            break;
-    }
 }
 } // namespace
 
@@ -176,13 +165,13 @@ void CResourceInformationManager::GatherSoundsAndVoices(std::string_view project
             if (!entry)
                 continue;
             std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("", true, true);
-            const std::string file = resinfo::GetPropertyByName(*entry, "Filename");
+            const std::string file = CHierarchy::GetPropertyByName(*entry, "Filename");
             OX_LOG_INFO(kGatherFunction, 1, "Hierarchy: %s", file.c_str());
             hierarchy->Load(file, true);
             if (CHierarchyObject* root = hierarchy->GetRootRaw())
             {
-                resinfo::GatherSoundsAndTexts(*root, fileSystem, sounds, textKeys);
-                resinfo::GatherHOItems(*root, itemNames, itemPictures);
+                CHierarchy::GatherSoundsAndTexts(*root, fileSystem, sounds, textKeys);
+                CHierarchy::GatherHOItems(*root, itemNames, itemPictures);
             }
             hierarchy->Finalize(kFinalizeReason);
             m_UsedResources.insert(sounds.begin(), sounds.end());
@@ -194,7 +183,7 @@ void CResourceInformationManager::GatherSoundsAndVoices(std::string_view project
     if (!projectHierarchy)
         return;
     if (CHierarchyObject* root = projectHierarchy->GetRootRaw())
-        resinfo::GatherSoundsAndTexts(*root, fileSystem, sounds, textKeys);
+        CHierarchy::GatherSoundsAndTexts(*root, fileSystem, sounds, textKeys);
     m_UsedResources.insert(sounds.begin(), sounds.end());
     if (std::shared_ptr<CHierarchyObjectCollection> songs = FindInSubtree(*project, "CProject_Song"))
     {
@@ -244,7 +233,10 @@ void CResourceInformationManager::CopyPicture(const std::string& picture, const 
         fileSystem->WriteStream("_" + fileName, m_Services.m_ReportFolder + "images/", kPictureFlags);
     if (writer)
     {
-        CopyWhole(*reader, *writer);
+        std::shared_ptr<IStream> source = reader->GetStream();
+        std::shared_ptr<IStream> target = writer->GetStream();
+        if (source && target)
+            source->CopyTo(*target);
         writer->Close();
     }
     reader->Close();

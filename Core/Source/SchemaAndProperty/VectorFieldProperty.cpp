@@ -181,11 +181,7 @@ bool cVectorFieldProperty::SetValueString(const std::string& text)
 std::string cVectorFieldProperty::GetString() const
 {
     std::string text;
-    SLocked locked = Lock();
-    if (locked)
-    {
-        locked.m_Field->ToString(locked.m_Object.get(), text);
-    }
+    GetValueString(text);
     return text;
 }
 } // namespace ox

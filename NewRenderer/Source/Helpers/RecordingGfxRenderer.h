@@ -1,7 +1,8 @@
 #pragma once
 
-// A renderer that draws nothing and remembers what it was told: for headless
-// runs and for tests of the objects that own drawables. Its drawables record
+// A renderer that draws nothing and remembers what it was told: for tests of
+// the objects that own drawables. Its drawables keep every per-frame step, so
+// it is no renderer for long headless runs (the null back end is). They record
 // their owner, render key and channels, visibility, loads and unloads,
 // per-frame steps and transformation notifications; its scenes record the
 // drawables placed in them; it keeps the frame's draw-order counter.

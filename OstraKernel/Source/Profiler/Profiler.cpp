@@ -23,6 +23,9 @@ constexpr size_t kSavedParentsReserve = 32;
 constexpr size_t kChildrenReserve = 64;
 constexpr size_t kNameColumnWidth = 45;
 constexpr size_t kNameColumnMax = 128;
+// Room for a row's indentation: a deeper row asserts and keeps its
+// indentation at the column's limit.
+constexpr int kIndentBufferSize = static_cast<int>(kNameColumnMax) + 2;
 
 std::atomic<uint64_t> g_nextSerial{1};
 
@@ -40,12 +43,11 @@ size_t CutLength(const char* label)
     return ::strnlen(label, SampleNode::kNameSize - 1);
 }
 
+// The hash of the cut label, read in place: it is only ever compared with
+// other labels' hashes, never stored.
 uint32_t HashLabel(const char* label, size_t length)
 {
-    char cut[SampleNode::kNameSize];
-    std::memcpy(cut, label, length);
-    cut[length] = '\0';
-    return Util::HashFNV1a(cut);
+    return Util::HashFNV1a(label, length);
 }
 
 double Share(uint64_t part, uint64_t whole)
@@ -85,9 +87,8 @@ void SampleNode::Report(int depth, uint64_t parentTotal, uint64_t runTotal, int6
     const double average = ms / hits;
 
     // The indentation stops at the column's limit so a very deep tree still prints.
-    char identedName[kNameColumnMax + 2];
     const int identChars = depth * 2;
-    if (!((int)sizeof(identedName) > identChars))
+    if (!(kIndentBufferSize > identChars))
         OX_ASSERT_HANDLER(__FILE__, __LINE__, "Report", "(int)ox_lengthof(identedName) > identChars");
     std::string column(std::min(static_cast<size_t>(identChars), kNameColumnMax), ' ');
     column += name;
@@ -188,7 +189,7 @@ ThreadStack* ProfilerImpl::GetThreadLocalStack()
         if (root)
         {
             created->savedParents.reserve(kSavedParentsReserve);
-            root->Init("", 0, Util::HashFNV1a(""));
+            root->Init("", 0, HashLabel("", 0));
             created->root = root;
             created->current = root;
             stack = created.get();
@@ -270,23 +271,25 @@ void ProfilerImpl::ReportImpl()
     const int64_t frequency = Util::GetPerformanceFrequency();
 
     std::lock_guard lock(m_mutex);
-    auto owner = m_threadStacks.find(m_ownerThreadId);
+    // The owner's thread first, then the others in ascending thread-id order.
+    const auto forEachStack = [this](const auto& report)
+    {
+        if (auto owner = m_threadStacks.find(m_ownerThreadId); owner != m_threadStacks.end())
+            report(owner->first, *owner->second);
+        for (const auto& [threadId, stack] : m_threadStacks)
+            if (threadId != m_ownerThreadId)
+                report(threadId, *stack);
+    };
 
     OX_LOG_INFO(OX_KERNEL_QUALIFIED("Internal::ProfilerDetails::ProfilerImpl::ReportImpl"), 5,
                 "Profiler results:");
-    if (owner != m_threadStacks.end())
-        ReportStack(owner->first, *owner->second, total, frequency);
-    for (const auto& [threadId, stack] : m_threadStacks)
-        if (threadId != m_ownerThreadId)
-            ReportStack(threadId, *stack, total, frequency);
+    forEachStack([&](uint32_t threadId, const ThreadStack& stack)
+                 { ReportStack(threadId, stack, total, frequency); });
 
     OX_LOG_INFO(OX_KERNEL_QUALIFIED("Internal::ProfilerDetails::ProfilerImpl::ReportImpl"), 5,
                 "Profiler results (per function):");
-    if (owner != m_threadStacks.end())
-        ReportFlat(owner->first, *owner->second, total, frequency);
-    for (const auto& [threadId, stack] : m_threadStacks)
-        if (threadId != m_ownerThreadId)
-            ReportFlat(threadId, *stack, total, frequency);
+    forEachStack([&](uint32_t threadId, const ThreadStack& stack)
+                 { ReportFlat(threadId, stack, total, frequency); });
 }
 
 void ProfilerImpl::ReportStack(uint32_t threadId, const ThreadStack& stack, uint64_t total,

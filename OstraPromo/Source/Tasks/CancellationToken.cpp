@@ -4,6 +4,8 @@
 #include "Threading/Mutex.h"
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace oxx
 {

@@ -5,14 +5,7 @@
 // and a task registered after that is cancelled at once. Copies share the
 // state; any thread may use them.
 
-#include <atomic>
 #include <memory>
-#include <vector>
-
-namespace oxprv
-{
-class Mutex;
-}
 
 namespace oxx
 {

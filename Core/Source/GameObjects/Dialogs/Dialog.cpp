@@ -71,9 +71,7 @@ void CDialog::Cancel()
 
 void CDialog::SetAlpha(float alpha)
 {
-    color value = GetColor();
-    value.a = alpha;
-    SetColor(value);
+    CWidget::SetAlpha(alpha);
 }
 
 void CDialog::Update(float deltaTime)

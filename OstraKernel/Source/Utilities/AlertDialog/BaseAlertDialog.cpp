@@ -14,14 +14,12 @@ bool IsButtonPosition(int32_t position)
 
 void BaseAlertDialog::SetTitle(const char* title)
 {
-    m_hasTitle = title != nullptr;
-    m_title = title != nullptr ? title : "";
+    m_title.Set(title);
 }
 
 void BaseAlertDialog::SetMessage(const char* message)
 {
-    m_hasMessage = message != nullptr;
-    m_message = message != nullptr ? message : "";
+    m_message.Set(message);
 }
 
 void BaseAlertDialog::SetButton(AlertButton::Type position, const char* text)
@@ -29,27 +27,24 @@ void BaseAlertDialog::SetButton(AlertButton::Type position, const char* text)
     if (!IsButtonPosition(position))
         return;
     const bool filled = text != nullptr;
-    if (filled != m_hasButton[position])
+    if (filled != m_buttons[position].IsSet())
         m_buttonCount += filled ? 1 : -1;
-    m_hasButton[position] = filled;
-    m_buttons[position] = filled ? text : "";
+    m_buttons[position].Set(text);
 }
 
 const char* BaseAlertDialog::GetTitle() const
 {
-    return m_hasTitle ? m_title.c_str() : nullptr;
+    return m_title.Get();
 }
 
 const char* BaseAlertDialog::GetMessage() const
 {
-    return m_hasMessage ? m_message.c_str() : nullptr;
+    return m_message.Get();
 }
 
 const char* BaseAlertDialog::GetButton(AlertButton::Type position) const
 {
-    if (!IsButtonPosition(position) || !m_hasButton[position])
-        return nullptr;
-    return m_buttons[position].c_str();
+    return IsButtonPosition(position) ? m_buttons[position].Get() : nullptr;
 }
 
 void BaseAlertDialog::SetCancelButton(AlertButton::Type position)
@@ -65,8 +60,8 @@ bool BaseAlertDialog::Show()
     ButtonList buttons;
     for (int32_t position = 0; position < AlertButton::COUNT; ++position)
     {
-        if (m_hasButton[position])
-            buttons.push_back({m_buttons[position].c_str(), static_cast<AlertButton::Type>(position)});
+        if (m_buttons[position].IsSet())
+            buttons.push_back({m_buttons[position].Get(), static_cast<AlertButton::Type>(position)});
     }
     if (static_cast<size_t>(m_buttonCount) != buttons.size())
         OX_ASSERT_HANDLER(__FILE__, __LINE__, __func__, "m_ButtonCount == buttons.size()");
@@ -78,14 +73,14 @@ void BaseAlertDialog::Cancel()
     // The cancel position must name a filled button: with a gap (buttons 0
     // and 2) a bound by the count alone would accept the empty position 1.
     AlertButton::Type position = m_cancelButton;
-    if (!IsButtonPosition(position) || !m_hasButton[position])
+    if (!IsButtonPosition(position) || !m_buttons[position].IsSet())
     {
         position = AlertButton::NONE;
         if (m_buttonCount == 1)
         {
             for (int32_t filled = 0; filled < AlertButton::COUNT; ++filled)
             {
-                if (m_hasButton[filled])
+                if (m_buttons[filled].IsSet())
                     position = static_cast<AlertButton::Type>(filled);
             }
         }

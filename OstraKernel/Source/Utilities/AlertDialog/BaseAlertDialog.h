@@ -3,9 +3,9 @@
 // The stored state of an alert dialog and the platform-independent parts of
 // showing and cancelling it. A platform class adds DoShow and DoCancel.
 
+#include "Utilities/AlertDialog/DialogText.h"
 #include "Utilities/AlertDialog/IAlertDialog.h"
 
-#include <string>
 #include <vector>
 
 namespace OX_KERNEL_NS
@@ -53,12 +53,9 @@ protected:
 
 private:
     std::weak_ptr<IAlertDialog> m_self;
-    bool m_hasTitle = false;
-    bool m_hasMessage = false;
-    bool m_hasButton[AlertButton::COUNT] = {false, false, false};
-    std::string m_title;
-    std::string m_message;
-    std::string m_buttons[AlertButton::COUNT];
+    CDialogText m_title;
+    CDialogText m_message;
+    CDialogText m_buttons[AlertButton::COUNT]; // unset: the position is empty
     int32_t m_buttonCount = 0;
     int32_t m_buttonOrder = 0;
     AlertButton::Type m_cancelButton = AlertButton::NONE;
