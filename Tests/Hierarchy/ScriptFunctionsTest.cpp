@@ -8,15 +8,19 @@
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "HierarchyAndObjects/VisibleObject.h"
 #include "LogCapture.h"
+#include "RTTI/CallArguments.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/FunctionCaller.h"
 #include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/RttiSystem.h"
 #include "RTTI/ScriptEventDef.h"
 #include "RTTI/Variant.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,65 +40,153 @@ protected:
     std::shared_ptr<CHierarchy> m_Scene;
 };
 
-TEST_F(ScriptFunctionsTest, TheObjectClassesDeclareTheirScriptNames)
+// The decorated signature of a declared function is the key under which
+// stored function references and trigger connections find it again, so every
+// declared function of the object classes is listed here, and a class that
+// declares one more, one less or one that differs fails.
+TEST_F(ScriptFunctionsTest, TheObjectClassesDeclareExactlyTheirSignatures)
 {
-    struct SCase
+    enum EKind
     {
-        const CClassTypeInfo* type;
-        std::vector<const char*> names;
+        Member,
+        Const,
+        Static,
     };
-    const SCase cases[] = {
-        {CHierarchyObject::GetStaticTypeInfoRaw(),
-         {"InternalTimerCallback", "StartInternalTimer", "CancelTimer", "MoveTo", "MoveUp", "MoveDown",
-          "MoveToIndex", "GetChildCount", "GetChildRawSafe", "GetParent", "FireActions", "GetName",
-          "GetNameAbsolute", "IsLoaded"}},
-        {CComponent::GetStaticTypeInfoRaw(),
-         {"GetComponentOwner", "SetActive", "Activate", "Deactivate", "IsActive"}},
-        {CComponent2D::GetStaticTypeInfoRaw(), {"GetComponentOwner2D"}},
-        {CVisibleObject::GetStaticTypeInfoRaw(),
-         {"SetVisible", "Show", "Hide", "IsVisible", "IsVisibleLocal"}},
-        {CHierarchyObject2D::GetStaticTypeInfoRaw(),
-         {"SetPosition",
-          "SetPositionAbsolute",
-          "SetRotation",
-          "SetRotationAbsolute",
-          "SetColor",
-          "SetAlpha",
-          "SetWidth",
-          "SetHeight",
-          "SetPivot",
-          "SetScale",
-          "Move",
-          "Rotate",
-          "GetPosition",
-          "GetPositionAbsolute",
-          "GetRotation",
-          "GetRotationAbsolute",
-          "GetColor",
-          "GetWidth",
-          "GetHeight",
-          "GetScale",
-          "GetPivot",
-          "GetTransformation",
-          "GetRenderGroup",
-          "IsPointInside",
-          "SetRenderGroup",
-          "SetRenderGroupRecursive",
-          "PointWorldToLocal",
-          "VectorWorldToLocal",
-          "PointLocalToWorld",
-          "VectorLocalToWorld",
-          "GetDepthOrder"}},
-    };
-    for (const SCase& entry : cases)
+    struct SRow
     {
-        ASSERT_TRUE(entry.type);
-        for (const char* name : entry.names)
-            EXPECT_TRUE(entry.type->FindFunction(name)) << entry.type->GetName() << "::" << name;
+        const char* type;
+        const char* decorated;
+        EKind kind;
+        uint32_t flags;
+        const char* displayName;
+    };
+    const SRow rows[] = {
+        {"CRttiClass", "0.void log()", Member, 0x2, nullptr},
+        {"CRttiClass", "0.void log(18.char)", Member, 0x2, nullptr},
+
+        {"CComponent", "0.void Activate()", Member, 0x10000, nullptr},
+        {"CComponent", "0.void Deactivate()", Member, 0x10000, nullptr},
+        {"CComponent", "0.void SetActive(0.bool)", Member, 0x10000, nullptr},
+        {"CComponent", "0.bool IsActive()", Const, 0x10000, nullptr},
+        {"CComponent", "18.CHierarchyObject GetComponentOwner()", Const, 0x10000, "Owner"},
+
+        {"CComponent2D", "18.CHierarchyObject2D GetComponentOwner2D()", Const, 0x10000, "Owner 2D"},
+
+        {"CVisibleObject", "0.void Show()", Member, 0x2, nullptr},
+        {"CVisibleObject", "0.void Hide()", Member, 0x2, nullptr},
+        {"CVisibleObject", "0.void SetVisible(0.bool)", Member, 0x2, nullptr},
+        {"CVisibleObject", "0.bool IsVisible()", Const, 0x2, nullptr},
+        {"CVisibleObject", "0.bool IsVisibleLocal()", Const, 0x2, nullptr},
+
+        {"CHierarchyObject", "0.bool MoveUp()", Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.bool MoveDown()", Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.bool MoveToIndex(0.uint32)", Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.bool FireActions(0.string_view)", Member, 0x2, nullptr},
+        {"CHierarchyObject", "0.bool MoveTo(32.CHierarchyObject,0.bool)", Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.void CancelTimer(6.string)", Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.void InternalTimerCallback(4.CTimer)", Member, 0, nullptr},
+        {"CHierarchyObject",
+         "32.CTimer StartInternalTimer(0.float,0.bool,0.bool,0.bool,0.CConstClassTypeInfoPtr,6.string)",
+         Member, 0x10000, nullptr},
+        {"CHierarchyObject", "0.void CancelTimer(32.CTimer)", Static, 0x10000, nullptr},
+        {"CHierarchyObject", "6.string GetName()", Const, 0x10000, nullptr},
+        {"CHierarchyObject", "0.string GetNameAbsolute()", Const, 0x10000, nullptr},
+        {"CHierarchyObject", "32.CHierarchyObject GetParent()", Const, 0x10000, nullptr},
+        {"CHierarchyObject", "0.uint32 GetChildCount()", Const, 0x2, nullptr},
+        {"CHierarchyObject", "16.CHierarchyObject GetChildRawSafe(0.uint32)", Const, 0x2, "Get Child"},
+        {"CHierarchyObject", "0.bool IsLoaded()", Const, 0x10000, "Is Loaded"},
+
+        {"CHierarchyObject2D", "0.void SetPosition(6.vec2)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetPositionAbsolute(6.vec2)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetPivot(6.vec2)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetScale(6.vec2)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void Move(6.vec2)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetRotation(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetRotationAbsolute(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetAlpha(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetWidth(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetHeight(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void Rotate(0.float)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetColor(6.color)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetRenderGroup(0.int32)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.void SetRenderGroupRecursive(0.int32)", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "4.vec2 GetPositionAbsolute()", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.float GetRotationAbsolute()", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "6.matrix4 GetTransformation()", Member, 0x2, nullptr},
+        {"CHierarchyObject2D", "6.vec2 GetPosition()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "6.vec2 GetScale()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "6.vec2 GetPivot()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.float GetRotation()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.float GetWidth()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.float GetHeight()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "6.color GetColor()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.uint32 GetDepthOrder()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.int32 GetRenderGroup()", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.bool IsPointInside(6.vec2,0.bool)", Const, 0x2, nullptr},
+        {"CHierarchyObject2D", "0.vec2 VectorWorldToLocal(6.vec2)", Member, 0x10000, nullptr},
+        {"CHierarchyObject2D", "0.vec2 VectorLocalToWorld(6.vec2)", Member, 0x10000, nullptr},
+        {"CHierarchyObject2D", "0.vec2 PointWorldToLocal(6.vec2,0.bool)", Member, 0x10000, nullptr},
+        {"CHierarchyObject2D", "0.vec2 PointLocalToWorld(6.vec2,0.bool)", Member, 0x10000, nullptr},
+    };
+
+    std::map<std::string, std::set<std::string>> listed;
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(std::string(row.type) + " " + row.decorated);
+        listed[row.type].insert(row.decorated);
+        std::shared_ptr<CClassTypeInfo> type = CRTTISystem::Get()->FindTypeByName(row.type);
+        ASSERT_TRUE(type);
+        std::shared_ptr<CFunctionDef> function = type->FindFunctionByDecoratedName(row.decorated);
+        if (!function)
+        {
+            ADD_FAILURE() << "not declared";
+            continue;
+        }
+        EXPECT_EQ(function->GetScopeClassUnsafe(), type.get()) << "declared by another class";
+        EXPECT_EQ(function->IsStatic(), row.kind == Static);
+        EXPECT_EQ(function->IsConst(), row.kind == Const);
+        EXPECT_EQ(function->GetFunctionFlags(), row.flags);
+        EXPECT_EQ(function->GetDisplayName(), row.displayName ? row.displayName : function->GetName());
     }
-    const CClassTypeInfo* object = CHierarchyObject::GetStaticTypeInfoRaw();
-    EXPECT_EQ(object->FindFunction("GetChildRawSafe")->GetDisplayName(), "Get Child");
-    EXPECT_EQ(object->FindFunction("IsLoaded")->GetDisplayName(), "Is Loaded");
+    for (const auto& [name, decorated] : listed)
+    {
+        std::shared_ptr<CClassTypeInfo> type = CRTTISystem::Get()->FindTypeByName(name);
+        std::set<std::string> declared;
+        for (size_t i = 0; i < type->GetOwnFunctionsCount(); ++i)
+            declared.insert(type->GetOwnFunction(i)->GetDecoratedName());
+        EXPECT_EQ(declared, decorated) << name;
+    }
+    // One name, two signatures: the later "CancelTimer" overloads the earlier.
+    EXPECT_TRUE(CHierarchyObject::GetStaticTypeInfoRaw()->FindFunction("CancelTimer")->GetNextOverload());
+}
+
+// The functions whose declared signature is not the native one still reach
+// the native operations (the console form passes every argument as text).
+TEST_F(ScriptFunctionsTest, RedeclaredSignaturesReachTheNativeOperations)
+{
+    const CClassTypeInfo* type = CHierarchyObject::GetStaticTypeInfoRaw();
+    auto moveTo = type->FindFunction("MoveTo");
+    auto childAt = type->FindFunction("GetChildRawSafe");
+    ASSERT_TRUE(moveTo && childAt);
+    auto parent = m_Scene->CreateObject("parent", "CHierarchyObject", nullptr);
+    auto child = m_Scene->CreateObject("child", "CHierarchyObject2D", nullptr);
+    std::string parentGuid;
+    rtti::FormatCallObject(parent.get(), parentGuid);
+
+    std::string moved;
+    ASSERT_TRUE(moveTo->ExecCall({parentGuid, "0"}, child.get(), &moved));
+    EXPECT_EQ(moved, "1");
+    EXPECT_EQ(child->GetParentRaw(), parent.get());
+
+    std::string found;
+    ASSERT_TRUE(childAt->ExecCall({"0"}, parent.get(), &found));
+    std::string childGuid;
+    rtti::FormatCallObject(child.get(), childGuid);
+    EXPECT_EQ(found, childGuid);
+    ASSERT_TRUE(childAt->ExecCall({"1"}, parent.get(), &found));
+    std::string none;
+    rtti::FormatCallObject(nullptr, none);
+    EXPECT_EQ(found, none) << "out of range";
 }
 
 TEST_F(ScriptFunctionsTest, TheObjectClassesRaiseTheirScriptEvents)

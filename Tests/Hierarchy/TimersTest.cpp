@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "Objects/Modifier.h"
 #include "Objects/Timer.h"
+#include "RTTI/CallArguments.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
@@ -267,6 +268,31 @@ TEST_F(TimersTest, InternalTimersCallBackWithThemselves)
     ASSERT_TRUE(derived);
     EXPECT_TRUE(derived->IsType(modifierClass.get()));
     EXPECT_EQ(Text(*derived, "Looped"), "1");
+}
+
+// Scripts reach the timer operations through the declared signatures that
+// name the timer class: the start answers the timer, the cancel takes one.
+TEST_F(TimersTest, ScriptsStartAndCancelInternalTimersByTheirDeclaredSignatures)
+{
+    const CClassTypeInfo* type = CHierarchyObject::GetStaticTypeInfoRaw();
+    auto start = type->FindFunctionByDecoratedName(
+        "32.CTimer StartInternalTimer(0.float,0.bool,0.bool,0.bool,0.CConstClassTypeInfoPtr,6.string)");
+    auto cancel = type->FindFunctionByDecoratedName("0.void CancelTimer(32.CTimer)");
+    ASSERT_TRUE(start && cancel);
+    m_Hierarchy->BeginPlay();
+
+    std::string result;
+    ASSERT_TRUE(start->ExecCall({"2", "1", "0", "0", "CModifier", "fade"}, m_Target.get(), &result));
+    CHierarchyObject* timer = m_Target->FindChildRaw("Timers_fade");
+    ASSERT_TRUE(timer && timer->IsType(CModifier::GetStaticTypeInfoRaw()));
+    std::string guid;
+    rtti::FormatCallObject(timer, guid);
+    EXPECT_EQ(result, guid);
+    EXPECT_EQ(Text(*timer, "Looped"), "1");
+
+    ASSERT_TRUE(cancel->ExecCall({guid}, nullptr, nullptr));
+    EXPECT_FALSE(static_cast<CTimer*>(timer)->IsRunning());
+    EXPECT_TRUE(WasDeleted(timer));
 }
 
 TEST_F(TimersTest, ATimerCallsItsFunctionWhenItsIntervalHasPassed)

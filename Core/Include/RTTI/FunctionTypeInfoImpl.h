@@ -5,9 +5,13 @@
 // reflected class (const or not; a virtual one is called virtually) or a plain
 // static function, with at most ten script-visible arguments. A first
 // parameter of type const SEventCallInfo& receives entry 0 of the argument
-// list and is not a script-visible argument.
+// list and is not a script-visible argument. A forwarding function stands for
+// a member function whose declared signature differs from the native one (or
+// that names a class of a higher module): its first parameter is the object,
+// a const reference for a const member.
 //
 //     type->AddFunction(ox::MakeFunctionDef("SetVisible", &CFoo::SetVisible, ox::FF_CONSOLE));
+//     type->AddFunction(ox::MakeForwardingFunctionDef("MoveTo", &ForwardMoveTo, 0));
 
 #include "FunctionInfo/Function.h"
 #include "RTTI/CallArguments.h"
@@ -74,6 +78,23 @@ template <class Ret, class... A> struct TFunctionTraits<Ret (*)(A...)>
     using Params = std::tuple<A...>;
     static constexpr uint32_t kState = FSF_STATIC;
 };
+
+// A forwarding function declared as a member function of the class of its
+// first parameter.
+template <class F> struct TForwarder
+{
+    F m_pFunction = nullptr;
+    explicit operator bool() const { return m_pFunction != nullptr; }
+};
+template <class Ret, class Obj, class... A> struct TFunctionTraits<TForwarder<Ret (*)(Obj&, A...)>>
+{
+    using R = Ret;
+    using Class = std::remove_const_t<Obj>;
+    using Params = std::tuple<A...>;
+    static constexpr uint32_t kState = std::is_const_v<Obj> ? uint32_t(FSF_CONST) : 0u;
+};
+template <class F> constexpr bool kIsForwarder = false;
+template <class F> constexpr bool kIsForwarder<TForwarder<F>> = true;
 
 template <class Params> constexpr bool kTakesCallInfo = false;
 template <class First, class... Rest>
@@ -267,6 +288,15 @@ private:
             else
                 return m_pFun(rtti::ArgFrom<Arg<I>>(arguments[I + 1])...);
         }
+        else if constexpr (rtti::kIsForwarder<Sig>)
+        {
+            C& self = *static_cast<C*>(object);
+            if constexpr (kTakesInfo)
+                return m_pFun.m_pFunction(self, *static_cast<const SEventCallInfo*>(arguments[0]),
+                                          rtti::ArgFrom<Arg<I>>(arguments[I + 1])...);
+            else
+                return m_pFun.m_pFunction(self, rtti::ArgFrom<Arg<I>>(arguments[I + 1])...);
+        }
         else
         {
             C* self = static_cast<C*>(object);
@@ -320,5 +350,15 @@ template <class F>
 std::shared_ptr<CFunctionDef> MakeFunctionDef(const char* name, F function, uint32_t flags = 0)
 {
     return CFunctionDefImpl<F>::CreateNew(name, function, flags);
+}
+
+// The descriptor of a forwarding function, declared as a member function of
+// the class of its first parameter (const when that is a const reference).
+template <class Ret, class Obj, class... A>
+std::shared_ptr<CFunctionDef> MakeForwardingFunctionDef(const char* name, Ret (*function)(Obj&, A...),
+                                                        uint32_t flags = 0)
+{
+    using Sig = rtti::TForwarder<Ret (*)(Obj&, A...)>;
+    return CFunctionDefImpl<Sig>::CreateNew(name, Sig{function}, flags);
 }
 } // namespace ox

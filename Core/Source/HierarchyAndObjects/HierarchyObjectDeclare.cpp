@@ -5,6 +5,7 @@
 #include "HierarchyAndObjects/Component.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/ScriptEvents.h"
+#include "HierarchyAndObjects/TimerFunctionDeclarer.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
@@ -64,11 +65,25 @@ std::shared_ptr<IDropDownList> ComponentClasses()
     return list;
 }
 
-CHierarchyObject* GetChildRawSafe(const CHierarchyObject& object, unsigned int index)
+TimerFunctionDeclarer g_TimerFunctionDeclarer = nullptr;
+
+void DeclareTimerFunctions(const std::shared_ptr<CClassTypeInfo>& type, ETimerFunctions group)
 {
-    return object.GetChildRaw(index);
+    if (g_TimerFunctionDeclarer)
+        g_TimerFunctionDeclarer(type, group);
+}
+
+// The new parent is taken by value: the declared signature is a saved key.
+bool ForwardMoveTo(CHierarchyObject& object, std::shared_ptr<CHierarchyObject> parent, bool keepAbsolute)
+{
+    return object.MoveTo(parent, keepAbsolute);
 }
 } // namespace
+
+void SetTimerFunctionDeclarer(TimerFunctionDeclarer declarer)
+{
+    g_TimerFunctionDeclarer = declarer;
+}
 
 bool CHierarchyObject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -80,10 +95,9 @@ bool CHierarchyObject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
     type->AddField(MakeListField(MakeFieldKey(name, "", "Timers")) << FieldFlags{CFF_LIST})
         << FieldValueList{&TimerClasses} << FieldFlags{0x1};
 
-    type->AddFunction(MakeFunctionDef("InternalTimerCallback", &C::InternalTimerCallback, 0));
-    ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("StartInternalTimer", &C::StartInternalTimer, 0)),
+    DeclareTimerFunctions(type, ETimerFunctions::Start);
+    ApplyFunctionFlags(type->AddFunction(MakeForwardingFunctionDef("MoveTo", &ForwardMoveTo, 0)),
                        FF_SCRIPT_CALLABLE);
-    ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("MoveTo", &C::MoveTo, 0)), FF_SCRIPT_CALLABLE);
     ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("MoveUp", &C::MoveUp, 0)), FF_SCRIPT_CALLABLE);
     ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("MoveDown", &C::MoveDown, 0)), FF_SCRIPT_CALLABLE);
     ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("MoveToIndex", &C::MoveToIndex, 0)),
@@ -91,13 +105,10 @@ bool CHierarchyObject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
     ApplyFunctionFlags(type->AddFunction(MakeFunctionDef(
                            "CancelTimer", static_cast<void (C::*)(const std::string&)>(&C::CancelTimer), 0)),
                        FF_SCRIPT_CALLABLE);
-    ApplyFunctionFlags(
-        type->AddFunction(MakeFunctionDef(
-            "CancelTimer", static_cast<void (*)(const std::shared_ptr<CHierarchyObject>&)>(&C::CancelTimer),
-            0)),
-        FF_SCRIPT_CALLABLE);
+    DeclareTimerFunctions(type, ETimerFunctions::Cancel);
     type->AddFunction(MakeFunctionDef("GetChildCount", &C::GetChildCount, FF_CONSOLE));
-    if (auto function = type->AddFunction(MakeFunctionDef("GetChildRawSafe", &GetChildRawSafe, FF_CONSOLE)))
+    // GetChildRaw answers null for an index out of range.
+    if (auto function = type->AddFunction(MakeFunctionDef("GetChildRawSafe", &C::GetChildRaw, FF_CONSOLE)))
         function->SetDisplayName("Get Child");
     type->AddFunction(MakeFunctionDef("GetParent", &C::GetParent, FF_SCRIPT_CALLABLE));
     type->AddFunction(MakeFunctionDef("FireActions", &C::FireActions, FF_CONSOLE));

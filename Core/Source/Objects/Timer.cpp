@@ -15,7 +15,7 @@ OX_RTTI_IMPLEMENT(CTimer, "CTimer", 0)
 namespace
 {
 // "OnTimer" passes the timer, so that one callback can serve several timers.
-using OnTimerTrigger = CTriggerImpl<void(CHierarchyObject&)>;
+using OnTimerTrigger = CTriggerImpl<void(CTimer&)>;
 } // namespace
 
 bool CTimer::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -24,7 +24,7 @@ bool CTimer::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(OX_RTTI_FIELD(type, CTimer, m_Looped, "", "Looped"));
     type->AddField(OX_RTTI_FIELD(type, CTimer, m_UseFastForward, "", "Use Fast Forward"));
     type->AddField(OX_RTTI_FIELD(type, CTimer, m_AutoDelete, "", "Auto Delete"));
-    type->AddTriggerDef(MakeTriggerDef<void(CHierarchyObject&)>("OnTimer"));
+    type->AddTriggerDef(MakeTriggerDef<void(CTimer&)>("OnTimer"));
     type->AddTriggerDef(MakeTriggerDef<void()>("OnUpdated"));
     return true;
 }
