@@ -1,5 +1,5 @@
 // Opens arbitrary bytes as a ZIP archive and reads every entry, both as a
-// stream and copied whole.
+// stream (seeking into it first when it seeks) and copied whole.
 
 #include "IO/MemoryStream.h"
 #include "IO/ZipArchive.h"
@@ -18,6 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (auto entry = archive.OpenEntry(i))
         {
+            if (entry->IsSeekable())
+                entry->Seek(static_cast<int32_t>(entry->GetSize() / 2), ox::STREAM_SEEK_BEGIN);
             uint8_t buffer[4096];
             while (entry->Read(buffer, sizeof(buffer)) != 0)
             {

@@ -413,11 +413,6 @@ TEST(ZipArchive, EntriesThatCannotBeReadWhole)
     EXPECT_FALSE(archive.OpenEntry(1));
     EXPECT_FALSE(archive.OpenEntry(6));
 
-    auto corrupt = archive.OpenEntry(2);
-    ASSERT_TRUE(corrupt);
-    ReadAll(*corrupt);
-    EXPECT_TRUE(corrupt->HasFailed());
-
     const struct
     {
         size_t index;
@@ -430,9 +425,176 @@ TEST(ZipArchive, EntriesThatCannotBeReadWhole)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.index);
+        const std::string message = "Failed to read " + archive.GetEntries()[c.index].name +
+                                    " from ZIP archive test.zip: " + c.reason + ".";
         EXPECT_FALSE(archive.ReadEntry(c.index));
-        EXPECT_EQ(log.Count("Failed to read " + archive.GetEntries()[c.index].name +
-                            " from ZIP archive test.zip: " + c.reason + "."),
-                  1u);
+        EXPECT_EQ(log.Count(message), 1u);
+        // Read as a stream, the entry ends short and says why.
+        auto stream = archive.OpenEntry(c.index);
+        ASSERT_TRUE(stream);
+        EXPECT_LT(ReadAll(*stream).size(), archive.GetEntries()[c.index].uncompressedSize);
+        EXPECT_TRUE(stream->HasFailed());
+        EXPECT_EQ(log.Count(message), 2u);
     }
+}
+
+namespace
+{
+// Made by the zip tool: "note.txt" (the two lines below) deflated at level 6,
+// then "raw.txt" ("stored!") stored.
+const Bytes kToolArchive = {
+    0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x37, 0x3F, 0x91, 0x5D, 0x1F, 0x76, 0x86,
+    0xAB, 0x4A, 0x00, 0x00, 0x00, 0x53, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x6E, 0x6F, 0x74, 0x65,
+    0x2E, 0x74, 0x78, 0x74, 0x1D, 0xCA, 0xCB, 0x0D, 0x80, 0x20, 0x10, 0x05, 0xC0, 0x3B, 0x55, 0xBC, 0x0A,
+    0xEC, 0xC2, 0x0E, 0x6C, 0x00, 0xE1, 0x29, 0x1B, 0xF9, 0x24, 0xBB, 0x84, 0x84, 0xEE, 0x45, 0x8F, 0x93,
+    0xCC, 0x91, 0x08, 0xD6, 0x5B, 0x2A, 0xA1, 0xF4, 0xD1, 0x16, 0xBA, 0x0A, 0x0D, 0x97, 0xB6, 0x02, 0xAF,
+    0x21, 0xC9, 0x58, 0x2A, 0x3E, 0x12, 0xE7, 0xFC, 0x4E, 0x46, 0x6F, 0x2D, 0xDB, 0xE6, 0xF6, 0x41, 0x9D,
+    0xFF, 0x9F, 0x10, 0x43, 0x48, 0x0C, 0x0F, 0xE3, 0xE6, 0x5E, 0x50, 0x4B, 0x03, 0x04, 0x0A, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x37, 0x3F, 0x91, 0x5D, 0xA2, 0x65, 0xEF, 0x09, 0x07, 0x00, 0x00, 0x00, 0x07, 0x00,
+    0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x72, 0x61, 0x77, 0x2E, 0x74, 0x78, 0x74, 0x73, 0x74, 0x6F, 0x72,
+    0x65, 0x64, 0x21, 0x50, 0x4B, 0x01, 0x02, 0x1E, 0x03, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x37, 0x3F,
+    0x91, 0x5D, 0x1F, 0x76, 0x86, 0xAB, 0x4A, 0x00, 0x00, 0x00, 0x53, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xA4, 0x81, 0x00, 0x00, 0x00, 0x00, 0x6E, 0x6F,
+    0x74, 0x65, 0x2E, 0x74, 0x78, 0x74, 0x50, 0x4B, 0x01, 0x02, 0x1E, 0x03, 0x0A, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x37, 0x3F, 0x91, 0x5D, 0xA2, 0x65, 0xEF, 0x09, 0x07, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00,
+    0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xA4, 0x81, 0x70, 0x00, 0x00,
+    0x00, 0x72, 0x61, 0x77, 0x2E, 0x74, 0x78, 0x74, 0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x02,
+    0x00, 0x02, 0x00, 0x6B, 0x00, 0x00, 0x00, 0x9C, 0x00, 0x00, 0x00, 0x00, 0x00,
+};
+const std::string kNote =
+    "The engine reads entries from archives made by real tools.\nEvery entry is checked.\n";
+constexpr size_t kNoteData = 38;     // where note.txt's deflate data starts
+constexpr size_t kRawData = 149;     // where raw.txt's bytes start
+constexpr size_t kRawCentral = 0xD2; // raw.txt's central header
+
+// Made by the zip tool with a password: "raw.txt" stored and encrypted, its
+// sizes and CRC-32 in a data descriptor after the data.
+const Bytes kEncryptedArchive = {
+    0x50, 0x4B, 0x03, 0x04, 0x0A, 0x00, 0x09, 0x00, 0x00, 0x00, 0x37, 0x3F, 0x91, 0x5D, 0xA2, 0x65, 0xEF,
+    0x09, 0x13, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x72, 0x61, 0x77, 0x2E,
+    0x74, 0x78, 0x74, 0xD9, 0x4C, 0x15, 0xD6, 0x8F, 0x67, 0x56, 0x92, 0xB3, 0xEC, 0x8D, 0xDE, 0x92, 0xF0,
+    0xF6, 0x0B, 0x21, 0x06, 0x16, 0x50, 0x4B, 0x07, 0x08, 0xA2, 0x65, 0xEF, 0x09, 0x13, 0x00, 0x00, 0x00,
+    0x07, 0x00, 0x00, 0x00, 0x50, 0x4B, 0x01, 0x02, 0x1E, 0x03, 0x0A, 0x00, 0x09, 0x00, 0x00, 0x00, 0x37,
+    0x3F, 0x91, 0x5D, 0xA2, 0x65, 0xEF, 0x09, 0x13, 0x00, 0x00, 0x00, 0x07, 0x00, 0x00, 0x00, 0x07, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0xA4, 0x81, 0x00, 0x00, 0x00, 0x00, 0x72,
+    0x61, 0x77, 0x2E, 0x74, 0x78, 0x74, 0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+    0x00, 0x35, 0x00, 0x00, 0x00, 0x48, 0x00, 0x00, 0x00, 0x00, 0x00,
+};
+} // namespace
+
+TEST(ZipArchive, RefusesEntriesWhoseCrc32DoesNotMatch)
+{
+    {
+        ox::ZipArchive intact(Memory(kToolArchive));
+        ASSERT_EQ(intact.GetEntries().size(), 2u);
+        auto note = intact.ReadEntry(0);
+        auto raw = intact.ReadEntry(1);
+        ASSERT_TRUE(note && raw);
+        EXPECT_EQ(ReadAll(*note), Text(kNote));
+        EXPECT_EQ(ReadAll(*raw), Text("stored!"));
+    }
+
+    const Bytes large = Payload(10000, 4);
+    const Archive built = BuildZip({{"large.bin", large}, {"large.txt", large, kDeflated}});
+    auto flipped = [](Bytes bytes, size_t at)
+    {
+        bytes[at] ^= 1;
+        return bytes;
+    };
+    auto wrongCrc = [](Bytes bytes, size_t central)
+    {
+        Patch32(bytes, central + 16, 0x12345678);
+        return bytes;
+    };
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        size_t damaged; // the other entry stays readable
+    };
+    const Case cases[] = {
+        // The first two are what the zip tool's own test reports as "bad CRC".
+        {"a byte of deflated data", flipped(kToolArchive, kNoteData + 42), 0},
+        {"a byte of stored data", flipped(kToolArchive, kRawData + 3), 1},
+        {"the recorded CRC-32 of a stored entry", wrongCrc(kToolArchive, kRawCentral), 1},
+        {"a byte in the middle of a large stored entry",
+         flipped(built.bytes, built.local[0] + 30 + 9 + 4 + 5000), 0},
+        {"the recorded CRC-32 of a large deflated entry", wrongCrc(built.bytes, built.central[1]), 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ox::ZipArchive archive(Memory(c.bytes));
+        ASSERT_EQ(archive.GetEntries().size(), 2u);
+        const ox::ZipArchive::Entry& entry = archive.GetEntries()[c.damaged];
+        const std::string message = "Failed to read " + entry.name +
+                                    " from ZIP archive test.zip: its data does not match its CRC-32.";
+        ox::test::ScopedLogCapture log;
+        EXPECT_FALSE(archive.ReadEntry(c.damaged));
+        EXPECT_EQ(log.Count(message), 1u);
+        EXPECT_TRUE(archive.ReadEntry(1 - c.damaged));
+
+        // Streamed, the read that reaches the end hands out nothing and fails.
+        auto stream = archive.OpenEntry(c.damaged);
+        ASSERT_TRUE(stream);
+        EXPECT_LT(ReadAll(*stream).size(), entry.uncompressedSize);
+        EXPECT_TRUE(stream->HasFailed());
+        EXPECT_TRUE(stream->IsEof());
+        EXPECT_EQ(log.Count(message), 2u);
+
+        // A stored entry's first seek checks the whole entry.
+        if (!entry.compressed)
+        {
+            auto seeking = archive.OpenEntry(c.damaged);
+            EXPECT_FALSE(seeking->Seek(1, ox::STREAM_SEEK_BEGIN));
+            EXPECT_TRUE(seeking->HasFailed());
+            uint8_t byte = 0;
+            EXPECT_EQ(seeking->Read(&byte, 1), 0u);
+        }
+    }
+
+    // An intact stored entry seeks freely once checked.
+    ox::ZipArchive archive(Memory(kToolArchive));
+    auto raw = archive.OpenEntry(1);
+    ASSERT_TRUE(raw && raw->IsSeekable());
+    uint8_t first[2] = {};
+    ASSERT_EQ(raw->Read(first, 2), 2u);
+    ASSERT_TRUE(raw->Seek(1, ox::STREAM_SEEK_CURRENT));
+    EXPECT_EQ(raw->Tell(), 3u);
+    EXPECT_EQ(ReadAll(*raw), Text("red!"));
+    ASSERT_TRUE(raw->Seek(-7, ox::STREAM_SEEK_END));
+    EXPECT_EQ(ReadAll(*raw), Text("stored!"));
+    EXPECT_FALSE(raw->HasFailed());
+    EXPECT_FALSE(archive.OpenEntry(0)->IsSeekable());
+}
+
+TEST(ZipArchive, RefusesEncryptedEntries)
+{
+    // A deflated entry whose flag alone says encrypted is refused for that
+    // reason, not for its method or sizes.
+    Archive flagged = BuildZip({{"plain", Text("plain")}, {"secret.txt", Text("secret"), kDeflated}});
+    Patch16(flagged.bytes, flagged.central[1] + 8, 1);
+    const struct
+    {
+        const char* what;
+        Bytes bytes;
+        size_t index;
+    } cases[] = {{"made by the zip tool", kEncryptedArchive, 0}, {"flag bit 0", flagged.bytes, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ox::ZipArchive archive(Memory(c.bytes));
+        ASSERT_TRUE(archive.IsOpen());
+        const ox::ZipArchive::Entry& entry = archive.GetEntries()[c.index];
+        EXPECT_TRUE(entry.IsEncrypted());
+        ox::test::ScopedLogCapture log;
+        EXPECT_FALSE(archive.OpenEntry(c.index));
+        EXPECT_FALSE(archive.ReadEntry(c.index));
+        EXPECT_EQ(
+            log.Count("Cannot open " + entry.name +
+                      " in ZIP archive test.zip: it is encrypted, and encrypted entries are not supported."),
+            2u);
+        EXPECT_EQ(log.Entries().size(), 2u);
+    }
+    EXPECT_TRUE(ox::ZipArchive(Memory(flagged.bytes)).ReadEntry(0));
 }

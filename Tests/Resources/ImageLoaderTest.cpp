@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,19 +137,215 @@ TEST(BitmapLoaderTest, DecodesToTopDownRgb)
     }
 }
 
-TEST(BitmapLoaderTest, NamesTheCompressionAndReadsThePixelsUncompressed)
+// Expects one error of the BMP loader with that message and no image.
+void ExpectRefused(const Bytes& file, const std::string& message)
 {
-    const std::pair<uint32_t, const char*> cases[] = {{1, "RLE8"}, {2, "RLE4"},    {3, "BITFIELDS"},
-                                                      {5, "PNG"},  {6, "Unknown"}, {0xFFFFFFFF, "Unknown"}};
-    for (const auto& [compression, name] : cases)
+    ox::test::ScopedLogCapture log;
+    EXPECT_FALSE(Bitmap::Load(ReaderOver(file)));
+    const auto entry = log.Find(message);
+    ASSERT_TRUE(entry) << message;
+    EXPECT_EQ(entry->letter, 'e');
+    EXPECT_EQ(entry->function, "ox::Bitmap::Load");
+    EXPECT_EQ(entry->verbosity, 3);
+}
+
+TEST(BitmapLoaderTest, RefusesCompressionsItCannotDecode)
+{
+    const struct
     {
+        uint16_t m_Bits;
+        uint32_t m_Compression;
+        const char* m_Message;
+    } cases[] = {
+        {24, 1, "Bitmap loading failed. Unsupported compression RLE8 (1) at 24 bits per pixel!"},
+        {8, 2, "Bitmap loading failed. Unsupported compression RLE4 (2) at 8 bits per pixel!"},
+        {4, 2, "Bitmap loading failed. Icorrect file format (BPP < 8)!"},
+        {24, 3, "Bitmap loading failed. Unsupported compression BITFIELDS (3) at 24 bits per pixel!"},
+        {24, 4, "Bitmap loading failed. Unsupported compression JPEG (4) at 24 bits per pixel!"},
+        {8, 5, "Bitmap loading failed. Unsupported compression PNG (5) at 8 bits per pixel!"},
+        {24, 6, "Bitmap loading failed. Unsupported compression Unknown (6) at 24 bits per pixel!"},
+        {24, 0xFFFFFFFF,
+         "Bitmap loading failed. Unsupported compression Unknown (4294967295) at 24 bits per pixel!"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_Message);
         SBmp bmp;
-        bmp.m_Compression = compression;
-        bmp.m_Pixels = {10, 20, 30, 0};
-        const auto image = Bitmap::Load(ReaderOver(MakeBmp(bmp)));
-        ASSERT_TRUE(image) << name;
-        EXPECT_EQ(image->m_Format, name);
-        EXPECT_EQ(image->m_Pixels, (Bytes{30, 20, 10}));
+        bmp.m_Bits = test.m_Bits;
+        bmp.m_Compression = test.m_Compression;
+        bmp.m_Palette = FullPalette(1, 2, 3);
+        bmp.m_Pixels = Bytes(64, 0);
+        ExpectRefused(MakeBmp(bmp), test.m_Message);
+    }
+}
+
+// --- RLE8 bitmaps -------------------------------------------------------------
+
+// Made by ImageMagick 6.9 from a 9 x 4 picture of 27 colours (it writes
+// palettised BMPs as RLE8 unless told otherwise): the headers (V5 information
+// header) and the used palette entries; the other entries, up to the data at
+// offset 1162, are zero.
+const Bytes kImageMagickHead = {
+    0x42, 0x4D, 0xD2, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x8A, 0x04, 0x00, 0x00, 0x7C, 0x00, 0x00,
+    0x00, 0x09, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00,
+    0x48, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+    0x01, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0xFF, 0x42, 0x47, 0x52, 0x73, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x6A, 0x60, 0x55, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x20, 0xFF,
+    0x00, 0x00, 0x40, 0xFF, 0x00, 0x00, 0x60, 0xFF, 0x00, 0x55, 0x00, 0xAA, 0x00, 0x2A, 0xBF, 0x55, 0x00,
+    0x00, 0xFF, 0x00, 0x00, 0x20, 0xDF, 0x00, 0x00, 0x15, 0xDF, 0x55, 0x00, 0x00, 0xFF, 0x55, 0x00, 0x40,
+    0xBF, 0x00, 0x00, 0x60, 0x9F, 0x00, 0x00, 0x40, 0x9F, 0x55, 0x00, 0x55, 0x80, 0x55, 0x00, 0x00, 0x80,
+    0xFF, 0x00, 0x00, 0x9F, 0xFF, 0x00, 0x00, 0xBF, 0xFF, 0x00, 0x00, 0xFF, 0xAA, 0x00, 0x00, 0xDF, 0xFF,
+    0x00, 0x00, 0xFF, 0xFF, 0x00, 0x95, 0x20, 0x55, 0x00, 0xAA, 0x00, 0x55, 0x00, 0x80, 0x40, 0x55, 0x00,
+    0x80, 0x80, 0x00, 0x00, 0xFF, 0xFF, 0xFF,
+};
+// Its RLE8 data: runs of one, a run of seven, a run of 3 into each row's
+// padding, an end of line after every row and an end of bitmap.
+const Bytes kImageMagickRle8 = {
+    0x04, 0x00, 0x01, 0x19, 0x01, 0x0D, 0x01, 0x0C, 0x01, 0x09, 0x01, 0x08, 0x03, 0x00, 0x00,
+    0x00, 0x01, 0x17, 0x01, 0x16, 0x01, 0x18, 0x01, 0x01, 0x01, 0x0F, 0x01, 0x0E, 0x01, 0x07,
+    0x01, 0x0A, 0x01, 0x0B, 0x03, 0x00, 0x00, 0x00, 0x01, 0x06, 0x07, 0x1A, 0x01, 0x13, 0x03,
+    0x00, 0x00, 0x00, 0x01, 0x02, 0x01, 0x03, 0x01, 0x04, 0x01, 0x05, 0x01, 0x10, 0x01, 0x11,
+    0x01, 0x12, 0x01, 0x14, 0x01, 0x15, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01,
+};
+// The rows of the same picture as ImageMagick writes it uncompressed.
+const Bytes kImageMagickRows = {
+    0x00, 0x00, 0x00, 0x00, 0x19, 0x0D, 0x0C, 0x09, 0x08, 0x00, 0x00, 0x00, 0x17, 0x16, 0x18, 0x01,
+    0x0F, 0x0E, 0x07, 0x0A, 0x0B, 0x00, 0x00, 0x00, 0x06, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A, 0x1A,
+    0x13, 0x00, 0x00, 0x00, 0x02, 0x03, 0x04, 0x05, 0x10, 0x11, 0x12, 0x14, 0x15, 0x00, 0x00, 0x00,
+};
+
+TEST(BitmapLoaderTest, DecodesRle8AsImageMagickWritesIt)
+{
+    auto file = [](uint32_t compression, const Bytes& data)
+    {
+        Bytes bytes = kImageMagickHead;
+        bytes.resize(1162, 0);
+        PutLe32(bytes, 14 + 16, compression);
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return bytes;
+    };
+    const auto rle = Bitmap::Load(ReaderOver(file(1, kImageMagickRle8)));
+    const auto plain = Bitmap::Load(ReaderOver(file(0, kImageMagickRows)));
+    ASSERT_TRUE(rle && plain);
+    EXPECT_EQ(rle->m_Format, "RLE8");
+    EXPECT_EQ(plain->m_Format, "RGB");
+    EXPECT_EQ(rle->m_Width, 9);
+    EXPECT_EQ(rle->m_Height, 4);
+    EXPECT_EQ(rle->m_DataSize, 9u * 4 * 3);
+    EXPECT_EQ(rle->m_Pixels, plain->m_Pixels);
+    // The top row's first pixel is palette entry 2 (blue 0, green 0, red 0xFF).
+    EXPECT_EQ(Bytes(rle->m_Pixels.begin(), rle->m_Pixels.begin() + 3), (Bytes{0xFF, 0, 0}));
+}
+
+// A palette whose entry i is red 0x80 + i, green 0x40 + i, blue i.
+Bytes IndexPalette()
+{
+    Bytes palette(1024, 0);
+    for (int index = 0; index < 64; ++index)
+    {
+        palette[index * 4] = uint8_t(index);
+        palette[index * 4 + 1] = uint8_t(0x40 + index);
+        palette[index * 4 + 2] = uint8_t(0x80 + index);
+    }
+    return palette;
+}
+
+Bytes IndexPixels(const Bytes& indices)
+{
+    Bytes pixels;
+    for (uint8_t index : indices)
+        pixels.insert(pixels.end(), {uint8_t(0x80 + index), uint8_t(0x40 + index), index});
+    return pixels;
+}
+
+Bytes Rle8File(int32_t width, int32_t height, const Bytes& data)
+{
+    SBmp bmp;
+    bmp.m_Width = width;
+    bmp.m_Height = height;
+    bmp.m_Bits = 8;
+    bmp.m_Compression = 1;
+    bmp.m_Palette = IndexPalette();
+    bmp.m_Pixels = data;
+    return MakeBmp(bmp);
+}
+
+TEST(BitmapLoaderTest, DecodesRle8RunsLiteralsAndDeltas)
+{
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Width;
+        int32_t m_Height;
+        Bytes m_Data;
+        Bytes m_Indices; // top row first
+    } cases[] = {
+        {"runs, bottom row first", 4, 2, {3, 5, 1, 6, 0, 0, 2, 7, 2, 8, 0, 1}, {7, 7, 8, 8, 5, 5, 5, 6}},
+        {"top down", 4, -2, {3, 5, 1, 6, 0, 0, 2, 7, 2, 8, 0, 1}, {5, 5, 5, 6, 7, 7, 8, 8}},
+        {"literals padded to an even length",
+         5,
+         2,
+         {0, 3, 1, 2, 3, 0, 2, 9, 0, 0, 0, 4, 4, 5, 6, 7, 1, 8, 0, 1},
+         {4, 5, 6, 7, 8, 1, 2, 3, 9, 9}},
+        // Pixels the data skips take palette entry 0.
+        {"a delta and an early end of bitmap",
+         4,
+         3,
+         {1, 1, 0, 2, 2, 1, 1, 2, 0, 1},
+         {0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 0}},
+        {"blank rows by ends of line", 2, 3, {0, 0, 0, 0, 2, 4, 0, 1}, {4, 4, 0, 0, 0, 0}},
+        {"a run and a literal into the row padding",
+         3,
+         2,
+         {4, 5, 0, 0, 0, 4, 1, 2, 3, 4, 0, 1},
+         {1, 2, 3, 5, 5, 5}},
+        {"the last row's end of line ends the data", 2, 1, {2, 3, 0, 0}, {3, 3}},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        const auto image = Bitmap::Load(ReaderOver(Rle8File(test.m_Width, test.m_Height, test.m_Data)));
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->m_Format, "RLE8");
+        EXPECT_EQ(image->m_Width, test.m_Width);
+        EXPECT_EQ(image->m_Height, std::abs(test.m_Height));
+        EXPECT_EQ(image->m_DataSize, test.m_Indices.size() * 3);
+        EXPECT_EQ(image->m_Pixels, IndexPixels(test.m_Indices));
+    }
+}
+
+TEST(BitmapLoaderTest, RefusesDamagedRle8Data)
+{
+    const char* run = "Bitmap loading failed. Corrupt RLE8 data: a run passes the end of its row!";
+    const char* delta = "Bitmap loading failed. Corrupt RLE8 data: a delta leaves the image!";
+    const char* end = "Bitmap loading failed. Unexpected end of file!";
+    const struct
+    {
+        const char* m_Name;
+        Bytes m_Data; // for a 3 x 2 image (rows padded to 4 pixels)
+        const char* m_Message;
+    } cases[] = {
+        {"a run past the padding", {5, 1, 0, 1}, run},
+        {"a run after a full row", {4, 1, 1, 2, 0, 1}, run},
+        {"a literal past the padding", {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, run},
+        {"a delta right of the row", {0, 2, 5, 0, 0, 1}, delta},
+        {"a delta below the image", {0, 2, 0, 2, 0, 1}, delta},
+        {"a delta to the last row and a run past it", {0, 2, 3, 1, 2, 1, 0, 1}, run},
+        {"no end of bitmap", {3, 1, 0, 0, 3, 1}, end},
+        {"a cut run", {3}, end},
+        {"a cut literal", {0, 3, 1, 2}, end},
+        {"a literal without its padding byte", {0, 3, 1, 2, 3}, end},
+        {"a cut delta", {0, 2, 1}, end},
+        {"no data", {}, end},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.m_Name);
+        ExpectRefused(Rle8File(3, 2, test.m_Data), test.m_Message);
     }
 }
 

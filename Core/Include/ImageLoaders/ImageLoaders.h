@@ -9,7 +9,7 @@
 // parallel.
 //
 // Outputs (rows top to bottom):
-//   BMP  8-bit palettised and 24-bit  R, G, B
+//   BMP  8-bit palettised and 24-bit  R, G, B (8-bit also RLE8-compressed)
 //   DDS  A8R8G8B8, DXT1, DXT3, DXT5   A, R, G, B (top level only)
 //   JPEG                              R, G, B
 //   PNG  any PNG                      A, R, G, B

@@ -5,6 +5,7 @@
 #include "IO/DeflateStreamImpl.h"
 #include "IO/MemoryStream.h"
 #include "IO/RangeStream.h"
+#include "IO/ZipEntryStream.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -135,7 +136,9 @@ int ReadDirectoryEntry(zip_iterator_t& entry)
         return ZIP_ERROR_IO;
     if (LoadLittleEndian32(header) != kCentralHeaderSignature)
         return ZIP_ERROR_FORMAT;
+    const uint16_t flags = LoadLittleEndian16(header + 8);
     const uint16_t method = LoadLittleEndian16(header + 10);
+    const uint32_t crc = LoadLittleEndian32(header + 16);
     const uint32_t compressedSize = LoadLittleEndian32(header + 20);
     const uint32_t uncompressedSize = LoadLittleEndian32(header + 24);
     const uint16_t nameLength = LoadLittleEndian16(header + 28);
@@ -168,6 +171,8 @@ int ReadDirectoryEntry(zip_iterator_t& entry)
     entry.uncompressed_size = uncompressedSize;
     entry.compression_method = method;
     entry.compressed_size = compressedSize;
+    entry.crc32 = crc;
+    entry.flags = flags;
     entry.directory_position = static_cast<uint32_t>(next);
     return ZIP_OK;
 }
@@ -267,7 +272,7 @@ bool ZipArchive::ListEntries(const std::shared_ptr<IStream>& archive, std::vecto
     {
         entries.push_back({iterator->name, iterator->data_offset, iterator->uncompressed_size,
                            iterator->compressed_size, iterator->compression_method != kMethodStored,
-                           iterator->compression_method});
+                           iterator->compression_method, iterator->crc32, iterator->flags});
         result = zip_next(iterator);
     }
     if (result != ZIP_OK)
@@ -290,7 +295,11 @@ std::shared_ptr<IStream> ZipArchive::OpenEntry(size_t index)
     }
     const Entry& entry = m_entries[index];
     const char* reason = nullptr;
-    if (entry.method != kMethodStored && entry.method != kMethodDeflated)
+    // Checked first: an encrypted entry's method and sizes describe its
+    // encrypted form and would only give a misleading reason.
+    if (entry.IsEncrypted())
+        reason = "it is encrypted, and encrypted entries are not supported";
+    else if (entry.method != kMethodStored && entry.method != kMethodDeflated)
         reason = "its compression method is neither stored nor deflated";
     else if (entry.method == kMethodStored && entry.compressedSize != entry.uncompressedSize)
         reason = "it is stored but its two recorded sizes differ";
@@ -300,15 +309,18 @@ std::shared_ptr<IStream> ZipArchive::OpenEntry(size_t index)
                      entry.name.c_str(), m_archive->GetName().c_str(), reason);
         return nullptr;
     }
-    std::shared_ptr<IStream> range =
+    std::shared_ptr<IStream> raw =
         Util::CreateRangeStream(m_archive, entry.dataOffset, entry.compressedSize, m_lock, true);
-    if (!range || !entry.compressed)
-        return range;
-    return Internal::CreateRawDeflateStream(range, false);
+    if (raw && entry.compressed)
+        raw = Internal::CreateRawDeflateStream(raw, false);
+    return Internal::CreateZipEntryStream(
+        raw, {entry.name, m_archive->GetName(), entry.uncompressedSize, entry.crc32});
 }
 
 std::shared_ptr<IStream> ZipArchive::ReadEntry(size_t index)
 {
+    // The entry stream bounds the copy by the recorded size and checks the
+    // data; it logs what it finds wrong.
     std::shared_ptr<IStream> source = OpenEntry(index);
     if (!source)
         return nullptr;
@@ -316,39 +328,19 @@ std::shared_ptr<IStream> ZipArchive::ReadEntry(size_t index)
     std::shared_ptr<IStream> memory = Util::CreateMemoryStream(entry.name.c_str());
     if (!memory)
         return nullptr;
-    // The recorded size bounds the copy: a damaged or hostile entry cannot
-    // inflate into more memory than it claims.
-    const char* reason = nullptr;
     uint8_t buffer[4096];
-    uint64_t total = 0;
-    for (;;)
+    while (const uint32_t got = source->Read(buffer, sizeof(buffer)))
     {
-        const uint32_t got = source->Read(buffer, sizeof(buffer));
-        if (got == 0)
-            break;
-        total += got;
-        if (total > entry.uncompressedSize)
-        {
-            reason = "its data is longer than its recorded size";
-            break;
-        }
         if (memory->Write(buffer, got) != got)
         {
-            reason = "out of memory";
-            break;
+            OX_LOG_ERROR(OX_KERNEL_QUALIFIED("ZipArchive::ReadEntry"), 0,
+                         "Failed to read %s from ZIP archive %s: out of memory.", entry.name.c_str(),
+                         m_archive->GetName().c_str());
+            return nullptr;
         }
     }
-    if (reason == nullptr && source->HasFailed())
-        reason = "its data is damaged or cut short";
-    else if (reason == nullptr && total != entry.uncompressedSize)
-        reason = "its data is shorter than its recorded size";
-    if (reason != nullptr)
-    {
-        OX_LOG_ERROR(OX_KERNEL_QUALIFIED("ZipArchive::ReadEntry"), 0,
-                     "Failed to read %s from ZIP archive %s: %s.", entry.name.c_str(),
-                     m_archive->GetName().c_str(), reason);
+    if (source->HasFailed())
         return nullptr;
-    }
     memory->Seek(0, STREAM_SEEK_BEGIN);
     return memory;
 }

@@ -10,6 +10,9 @@
 // absolute ("/x", "\x", "c:x", or any ':' that would read as a location
 // prefix) or hold a ".." component are refused, so names can be joined to a
 // root folder without leaving it. Multi-disk and ZIP64 archives are refused.
+//
+// Entry data is checked against its directory record as it is read (size and
+// CRC-32); encrypted entries are listed but cannot be opened.
 
 #include "IO/IStream.h"
 #include "Threading/Mutex.h"
@@ -75,6 +78,8 @@ struct zip_iterator_t
     std::string name;
     uint16_t compression_method = 0; // 0 stored, 8 deflated
     uint32_t compressed_size = 0;
+    uint32_t crc32 = 0;              // of the uncompressed data
+    uint16_t flags = 0;              // the general-purpose bits; bit 0: encrypted
     uint32_t directory_position = 0; // the next central header to read
     uint32_t directory_end = 0;
     std::unique_ptr<zip_stream> input; // a clone of the archive's input
@@ -98,6 +103,10 @@ public:
         uint32_t compressedSize = 0;
         bool compressed = false;
         uint16_t method = 0;
+        uint32_t crc32 = 0;
+        uint16_t flags = 0;
+
+        bool IsEncrypted() const { return (flags & 1) != 0; }
     };
 
     // Lists the archive; keeps the stream and the entries only when the whole
@@ -113,12 +122,16 @@ public:
 
     // A stream over the entry's bytes, read from the archive as it is read.
     // Entry streams of one archive may be read from different threads: they
-    // share the archive's lock. Empty (logged) for an index out of range or an
-    // entry that is neither stored nor deflated.
+    // share the archive's lock. Empty (logged) for an index out of range, an
+    // encrypted entry or one that is neither stored nor deflated. Damaged data
+    // (inflate error, size or CRC-32 not the recorded one) is found at the
+    // latest by the read that reaches its end: that read returns 0, one error
+    // is logged and HasFailed answers true. A stored entry's stream seeks; its
+    // first seek checks the whole entry and fails when the check fails.
     std::shared_ptr<IStream> OpenEntry(size_t index);
     // The entry's bytes copied whole into a memory stream at position 0.
-    // Empty (logged) as OpenEntry, or when the data is damaged or its size
-    // is not the recorded one.
+    // Empty (logged) as OpenEntry, or when the data is damaged: an inflate
+    // error, a size or a CRC-32 that is not the recorded one.
     std::shared_ptr<IStream> ReadEntry(size_t index);
 
 private:
