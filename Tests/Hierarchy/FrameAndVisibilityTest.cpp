@@ -9,6 +9,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "LogCapture.h"
+#include "Objects/Group.h"
 #include "Objects/Timer.h"
 #include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
@@ -382,6 +383,68 @@ TEST_F(FrameAndVisibilityTest, BelowASceneTheScenePlacesTheObject)
     // The parent-frame conversions go through the scene.
     ExpectNear(object->PointParentToWorld(vec2{5.0f, 0.0f}, false), vec2{100.0f, 60.0f});
     ExpectNear(object->PointWorldToParent(vec2{100.0f, 60.0f}, true), vec2{5.0f, 0.0f});
+}
+
+void ExpectNear(const matrix4& actual, const matrix4& expected)
+{
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(actual.m[i], expected.m[i], 1e-3f) << "element " << i;
+}
+
+TEST_F(FrameAndVisibilityTest, TheUncachedTransformationLeavesOutTheSceneThatTheRootSceneGives)
+{
+    auto scene = Make<CFrameVisScene>("scene", nullptr);
+    scene->m_Transformation = CreateRotationZ(0.5f) * CreateTranslation(300.0f, -20.0f, 0.0f);
+    auto top = Make("top", scene);
+    top->SetPivot(vec2{50.0f, 50.0f});
+    top->SetRotation(kPi / 2.0f);
+    top->SetPosition(vec2{10.0f, 0.0f});
+    // A plain group between two 2-D objects is not a 2-D ancestor.
+    auto group = Make<CGroup>("group", top);
+    auto middle = Make("middle", group);
+    middle->SetScale(vec2{2.0f, 0.5f});
+    middle->SetPosition(vec2{-5.0f, 7.0f});
+    auto leaf = Make("leaf", middle);
+    leaf->SetPivot(vec2{4.0f, 3.0f});
+    leaf->SetRotation(-0.3f);
+    leaf->SetPosition(vec2{20.0f, 1.0f});
+
+    // Without the scene: the top's pivot lands on its position.
+    ExpectNear(TransformPoint(vec2{50.0f, 50.0f}, top->ComputeTransformationUncached()), vec2{10.0f, 0.0f});
+    const matrix4 locals =
+        leaf->GetLocalTransformation() * middle->GetLocalTransformation() * top->GetLocalTransformation();
+    ExpectNear(leaf->ComputeTransformationUncached(), locals);
+    for (const auto& object : {top, middle, leaf})
+    {
+        ExpectNear(object->GetRootSceneTransformation(), scene->m_Transformation);
+        ExpectNear(object->ComputeTransformationUncached() * object->GetRootSceneTransformation(),
+                   object->GetTransformation());
+    }
+
+    // Read from the fields: a move of an ancestor shows at once.
+    top->Move(vec2{100.0f, 0.0f});
+    ExpectNear(leaf->ComputeTransformationUncached(), locals * CreateTranslation(100.0f, 0.0f, 0.0f));
+    ExpectNear(leaf->ComputeTransformationUncached() * leaf->GetRootSceneTransformation(),
+               leaf->GetTransformation());
+}
+
+TEST_F(FrameAndVisibilityTest, WithoutASceneTheRootSceneTransformationIsTheIdentity)
+{
+    auto top = Make("top", nullptr);
+    top->SetScale(vec2{3.0f, 3.0f});
+    top->SetPosition(vec2{1.0f, 2.0f});
+    auto child = Make("child", top);
+    child->SetRotation(1.0f);
+    EXPECT_EQ(top->GetRootSceneTransformation(), matrix4());
+    EXPECT_EQ(child->GetRootSceneTransformation(), matrix4());
+    ExpectNear(child->ComputeTransformationUncached(), child->GetTransformation());
+
+    // A scene below the top-most 2-D object is not above it.
+    auto inner = Make<CFrameVisScene>("inner", top);
+    inner->m_Transformation = CreateTranslation(40.0f, 0.0f, 0.0f);
+    auto below = Make("below", inner);
+    EXPECT_EQ(below->GetRootSceneTransformation(), matrix4());
+    ExpectNear(below->ComputeTransformationUncached(), below->GetTransformation());
 }
 
 // ---- Resources -------------------------------------------------------------------------------

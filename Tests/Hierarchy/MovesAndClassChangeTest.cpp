@@ -5,6 +5,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyObject2D.h"
+#include "HierarchyAndObjects/PresetOverrides.h"
 #include "LogCapture.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
@@ -495,6 +496,35 @@ TEST_F(ClassChangeTest, TheReplacementKeepsIdentityPlaceFieldsAndChildren)
     EXPECT_EQ(replacement->m_ChangedFrom, "CMoveTestNode");
     EXPECT_FALSE(m_B->IsAlive());
     EXPECT_EQ(m_B->GetCHierarchy(), nullptr);
+}
+
+TEST_F(ClassChangeTest, DevicePresetOverridesFollowTheFieldsDeclaredAlike)
+{
+    BuildScene();
+    CPresetOverrides& overrides = m_B->GetPresetOverrides();
+    overrides.Set("Count", "windows", {"3"});
+    overrides.Set("Count", "windows_1080p", {"9"});
+    overrides.Set("Count", "WINDOWS", {"4"}); // the same preset: replaces its value
+    overrides.Set("Values", "windows_900p", {"1", "2", "3"});
+    overrides.Set("Size", "windows", {"0.5"}); // "Size" changes type
+
+    auto replacement = Change(m_B);
+    ASSERT_TRUE(replacement);
+    const CPresetOverrides* kept = replacement->FindPresetOverrides();
+    ASSERT_NE(kept, nullptr);
+    const std::vector<SPresetOverride>* count = kept->Find("Count");
+    ASSERT_NE(count, nullptr);
+    ASSERT_EQ(count->size(), 2u);
+    EXPECT_EQ((*count)[0].m_Preset, "windows");
+    EXPECT_EQ((*count)[0].m_Values, (std::vector<std::string>{"4"}));
+    EXPECT_EQ((*count)[1].m_Preset, "windows_1080p");
+    EXPECT_EQ((*count)[1].m_Values, (std::vector<std::string>{"9"}));
+    const std::vector<SPresetOverride>* values = kept->Find("Values");
+    ASSERT_NE(values, nullptr);
+    ASSERT_EQ(values->size(), 1u);
+    EXPECT_EQ((*values)[0].m_Values, (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(kept->Find("Size"), nullptr);
+    EXPECT_EQ(kept->Find("Extra"), nullptr);
 }
 
 TEST_F(ClassChangeTest, TheOldObjectsConnectionsAreFoundOnTheTriggerOfTheSameName)

@@ -33,6 +33,7 @@ class Mutex;
 class CHierarchy;
 class CHierarchyObjectCollection;
 class CClassField;
+class CPresetOverrides;
 class IGfxObject;
 struct SUpdateCursor;
 enum EAchievementCategory : int32_t;
@@ -292,6 +293,13 @@ public:
                                 EAchievementEventAttribute attribute, EAchievementCategory category,
                                 float value);
 
+    // ---- Device-preset overrides ---------------------------------------------------------
+    // The values the object's properties take on particular device presets;
+    // made on first use. A class change keeps those of every property both
+    // classes declare alike.
+    CPresetOverrides& GetPresetOverrides();
+    const CPresetOverrides* FindPresetOverrides() const { return m_PresetOverrides.get(); }
+
     void log(const char* text) override;
 
 protected:
@@ -315,6 +323,7 @@ protected:
     std::vector<CHierarchyObject*> m_Children;
     SChildCursor* m_ChildCursor = nullptr;
     uint8_t m_LifeCycle = 0;
+    std::unique_ptr<CPresetOverrides> m_PresetOverrides;
     // [members: frame]
     // [members: queries]
 };

@@ -154,6 +154,13 @@ public:
     virtual void UpdateTransformation();
     matrix4 GetLocalTransformation() const;
     virtual matrix4 GetParentTransformation();
+    // The local transformations of the object and of every 2-D ancestor
+    // multiplied out, ignoring the caches and any scene above them.
+    matrix4 ComputeTransformationUncached() const;
+    // The transformation of the 2-D scene above the top-most 2-D ancestor,
+    // or the identity. Times ComputeTransformationUncached it gives the
+    // world transformation.
+    matrix4 GetRootSceneTransformation() const;
     virtual vec2 GetParentPositionAbsolute();
     virtual float GetParentRotationAbsolute();
     virtual color GetParentColorAbsolute();

@@ -8,6 +8,7 @@
 #include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "HierarchyAndObjects/PresetOverrides.h"
 #include "ObjectCarryOver.h"
 #include "ObjectSelf.h"
 #include "RTTI/ClassField.h"
@@ -63,6 +64,22 @@ void CopyField(const CClassField& source, const CRttiClass& from, CClassField& f
     }
 }
 
+// The values the property takes on device presets, copied as text (a
+// vector's element by element, as its own value).
+void CopyPresetOverrides(const CHierarchyObject& from, const CClassField& field, CHierarchyObject& to)
+{
+    const CPresetOverrides* store = from.FindPresetOverrides();
+    const std::vector<SPresetOverride>* overrides = store ? store->Find(field.GetFullName()) : nullptr;
+    if (!overrides)
+    {
+        return;
+    }
+    CPresetOverrides& target = to.GetPresetOverrides();
+    for (const SPresetOverride& entry : *overrides)
+    {
+        target.Set(field.GetFullName(), entry.m_Preset, entry.m_Values);
+    }
+}
 } // namespace
 
 namespace carry
@@ -74,7 +91,8 @@ std::vector<std::shared_ptr<CClassField>> CopyFields(const CHierarchyObject& fro
 {
     std::vector<std::shared_ptr<CClassField>> copied;
     // Two passes, each counting the fields afresh: a value may only take
-    // once another one it depends on is in place.
+    // once another one it depends on is in place. The second also carries
+    // the device-preset overrides.
     for (int pass = 0; pass < 2; ++pass)
     {
         copied.clear();
@@ -87,6 +105,8 @@ std::vector<std::shared_ptr<CClassField>> CopyFields(const CHierarchyObject& fro
             if (!source || source->GetStorageKind() == FS_STATIC || !SameFieldType(*source, *field))
                 continue;
             CopyField(*source, from, *field, to, word);
+            if (pass == 1)
+                CopyPresetOverrides(from, *field, to);
             copied.push_back(field);
         }
     }

@@ -4,6 +4,7 @@
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
+#include "HierarchyAndObjects/PresetOverrides.h"
 #include "HierarchyAndObjects/UpdateCursor.h"
 #include "Threading/Mutex.h"
 #include "Utilities/Log.h"

@@ -516,6 +516,28 @@ matrix4 CHierarchyObject2D::GetParentTransformation()
     return matrix4();
 }
 
+matrix4 CHierarchyObject2D::ComputeTransformationUncached() const
+{
+    // Walked up rather than recursed: deep trees cost no stack.
+    matrix4 transformation = GetLocalTransformation();
+    for (const CHierarchyObject2D* node = GetParent2D(); node; node = node->GetParent2D())
+    {
+        transformation = transformation * node->GetLocalTransformation();
+    }
+    return transformation;
+}
+
+matrix4 CHierarchyObject2D::GetRootSceneTransformation() const
+{
+    const CHierarchyObject2D* top = this;
+    while (const CHierarchyObject2D* parent = top->GetParent2D())
+    {
+        top = parent;
+    }
+    CHierarchyObject* scene = top->GetParentSceneRaw();
+    return scene ? scene->GetTransformation() : matrix4();
+}
+
 vec2 CHierarchyObject2D::GetParentPositionAbsolute()
 {
     if (CHierarchyObject2D* parent = GetParent2D())

@@ -17,7 +17,8 @@ class CHierarchyObject;
 namespace carry
 {
 // Every field of `to` that `from` declares with the same group, name and type
-// takes the value of `from`; answers those fields, in field order.
+// takes the value and the device-preset overrides of `from`; answers those
+// fields, in field order.
 std::vector<std::shared_ptr<CClassField>> CopyFields(const CHierarchyObject& from, CHierarchyObject& to,
                                                      uint32_t word);
 // Every trigger of `from` passes its connections to the trigger of the same

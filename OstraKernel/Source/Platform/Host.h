@@ -45,6 +45,12 @@ public:
     virtual bool ShowAlertDialog(std::function<void(int32_t)> callback, const std::string& title,
                                  const std::string& message, int buttonCount, const std::string* buttons) = 0;
 #if OX_KERNEL_PRIVATE
+    // True when the host opened the address itself; the flag is the caller's,
+    // passed through for the host to interpret.
+    virtual bool OpenURL(const std::string& address, bool flag) = 0;
+    // The host's own answer whether a network is there, asked only when the
+    // kernel has no network status object.
+    virtual bool IsNetworkAvailable() = 0;
     virtual std::shared_ptr<IMailDialog> CreateMailDialog() = 0;
     // True when the host handed the mail over itself.
     virtual bool ShowMailDialog(const std::string& recipient, const std::string& subject,
@@ -113,6 +119,14 @@ public:
     std::string GetUniqueVendorId() override { return {}; }
     void RequestClose() override {}
 #if OX_KERNEL_PRIVATE
+    bool OpenURL(const std::string&, bool) override
+    {
+        return false;
+    }
+    bool IsNetworkAvailable() override
+    {
+        return false;
+    }
     std::shared_ptr<IMailDialog> CreateMailDialog() override
     {
         return {};

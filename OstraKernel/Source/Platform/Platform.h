@@ -99,6 +99,22 @@ void CreateGuid(uint8_t out[16]);
 VELL_GUID CreateVellGuid(uint32_t counterWord = 0);
 // Hands http, https and mailto addresses to the desktop's opener; refuses the rest.
 bool OpenURL(const std::string& address);
+#if OX_KERNEL_PRIVATE
+// The host opens the address when it takes it; otherwise OpenURL does (the
+// flag is only the host's).
+bool OpenURLThroughHost(const std::string& address, bool flag);
+// The network status object's answer; without one the host's, and true when
+// there is no host either.
+bool IsNetworkAvailable();
+// The ISO 3166 country code of the user's locale (LC_ALL, else LC_ADDRESS,
+// else LANG), one to eight letters or digits; empty when the locale names
+// none. Reads the environment only: the process's C locale stays as it is.
+std::string GetCountryCode();
+// The folder the promotion library takes its resources from: the host's
+// cache-folder override, with '\' appended unless it ends with '/', ':' or
+// '\'; the executable's folder when there is no host or no override.
+std::string GetResourceFolder();
+#endif
 // A modal error box (standard error when no box can be shown, e.g. headless).
 void ShowErrorMessage(const std::string& text, const std::string& caption);
 // Asks the host to close its window, the orderly way to end the application.
