@@ -222,8 +222,7 @@ bool CFileSystem::DoCopyFile(std::string_view name, const std::string& destinati
         return false;
     }
     SStreamStat stat;
-    if (destination.empty() ||
-        (sourceStream->Stat(stat) && IsSameFile(stat.name, destination)))
+    if (destination.empty() || (sourceStream->Stat(stat) && IsSameFile(stat.name, destination)))
     {
         OX_LOG_ERROR("ox::CFileSystem::DoCopyFile", 1, "Copied failed! Can't create destination file: %s",
                      destination.c_str());
@@ -236,7 +235,8 @@ bool CFileSystem::DoCopyFile(std::string_view name, const std::string& destinati
                      destination.c_str());
         return false;
     }
-    return sourceStream->CopyTo(*target);
+    // A source that breaks off (a damaged package entry) leaves no half copy.
+    return Util::FinishWrite(*target, sourceStream->CopyTo(*target) && !sourceStream->HasFailed());
 }
 
 bool CFileSystem::CopyFile(std::string_view name, std::string_view destination)
