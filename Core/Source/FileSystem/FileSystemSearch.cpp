@@ -64,6 +64,14 @@ bool ContainsNoCase(const std::vector<std::string>& list, std::string_view text)
     return std::any_of(list.begin(), list.end(),
                        [text](const std::string& entry) { return FsPath::EqualsNoCase(entry, text); });
 }
+
+// Takes back the entry an add appended last.
+void EraseLast(std::vector<std::string>& list, std::string_view text)
+{
+    const auto found = std::find(list.rbegin(), list.rend(), text);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
+}
 } // namespace
 
 bool CFileSystem::Initialize(bool requirePackages, bool lowResolution)
@@ -390,7 +398,8 @@ void CFileSystem::AddFilesFromDir(const std::string& folder, SSearch& search)
 
 bool CFileSystem::AddRootDirInGame(std::string_view name, bool localized, bool absolute, bool optional)
 {
-    std::string path = absolute ? FsPath::ToEnginePath(name) : GetBase() + FsPath::ToEnginePath(name);
+    const std::string root = absolute ? FsPath::ToEnginePath(name) : GetBase() + FsPath::ToEnginePath(name);
+    std::string path = root;
     const std::string language = GetLanguage();
     {
         std::unique_lock lock(m_StateLock);
@@ -437,6 +446,13 @@ bool CFileSystem::AddRootDirInGame(std::string_view name, bool localized, bool a
     }
     if (optional || added)
         return true;
+    // A failed add leaves no trace: otherwise a retry once the package has
+    // arrived would find the path listed and answer true without mapping it.
+    {
+        std::unique_lock lock(m_StateLock);
+        EraseLast(localized ? m_ExtraLocalizedDirectories : m_ExtraSearchDirectories, root);
+        EraseLast(m_SearchDirectories, path);
+    }
     OX_LOG_ERROR("ox::CFileSystem::AddRootDirInGame", 0, "Added package %s was not found.", nameText.c_str());
     SetLastError("no_packs");
     return false;
