@@ -214,10 +214,10 @@ TEST_F(FileSystemTest, LaterDuplicateWinsAndIsReported)
     EXPECT_EQ(Os(system->GetFilePath("x.txt")), later);
     const std::string message = "File \"X.TXT\" is duplicate found at \"" + later +
                                 "\". Original file is located at \"" + first + "\".";
-    ASSERT_EQ(CountOs(log, message), 1u);
+    ASSERT_EQ(log.Count(message), 1u); // paths in the system's form
     for (const test::LogEntry& entry : log.Entries())
     {
-        if (Os(entry.message) == message)
+        if (entry.message == message)
         {
             EXPECT_EQ(entry.verbosity, 1);
         }
@@ -525,7 +525,7 @@ TEST_F(FileSystemTest, RemovedPackagesStayReadableUntilTheirFilesGo)
     EXPECT_TRUE(opened);
     test::ScopedLogCapture log;
     EXPECT_FALSE(system->AddPackage(moved.string(), true));
-    EXPECT_EQ(CountOs(log, "Package is corrupted: " + moved.string()), 1u);
+    EXPECT_EQ(log.Count("Package is corrupted: " + moved.string()), 1u);
     EXPECT_FALSE(system->VerifyPackage((m_Root / "none").string(), opened));
     EXPECT_FALSE(opened);
 }
@@ -578,7 +578,7 @@ TEST_F(FileSystemTest, WriteStreamRefusals)
         {
             ASSERT_EQ(entries.size(), 1u);
             EXPECT_EQ(entries[0].letter, 'e');
-            EXPECT_EQ(Os(entries[0].message), Os(test.m_Message));
+            EXPECT_EQ(entries[0].message, test.m_Message); // folders in the system's form
         }
     }
     EXPECT_EQ(ReadFile(m_Game / "ui" / "a.png"), "old");

@@ -254,7 +254,7 @@ bool CFileSystem::SearchRootDirs(SSearch& search)
             for (const std::string& directory : kept)
             {
                 if (!Contains(directories, directory))
-                    OX_LOG_INFO(kSearchName, 0, "  %s", directory.c_str());
+                    OX_LOG_INFO(kSearchName, 0, "  %s", Util::ToOsPath(directory).c_str());
             }
             if (std::any_of(directories.begin(), directories.end(),
                             [&kept](const std::string& directory) { return !Contains(kept, directory); }))
@@ -263,7 +263,7 @@ bool CFileSystem::SearchRootDirs(SSearch& search)
                 for (const std::string& directory : directories)
                 {
                     if (!Contains(kept, directory))
-                        OX_LOG_INFO(kSearchName, 0, "  %s", directory.c_str());
+                        OX_LOG_INFO(kSearchName, 0, "  %s", Util::ToOsPath(directory).c_str());
                 }
             }
             directories = std::move(kept);
@@ -380,7 +380,8 @@ void CFileSystem::AddFilesFromDir(const std::string& folder, SSearch& search)
             {
                 OX_LOG_ERROR("ox::CFileSystem::AddFilesFromDir", 1,
                              "File \"%s\" is duplicate found at \"%s\". Original file is located at \"%s\".",
-                             name.c_str(), path.c_str(), existing.m_Path);
+                             name.c_str(), Util::ToOsPath(path).c_str(),
+                             Util::ToOsPath(existing.m_Path).c_str());
                 if (search.m_Report)
                     search.m_Report->WriteLine("<b>" + name + "</b>: " + path + ", " + existing.m_Path +
                                                "</br>");

@@ -1,6 +1,7 @@
 #include "FileSystem/PackageCreator.h"
 
 #include "IO/FileStream.h"
+#include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ std::shared_ptr<CPackageCreator> CPackageCreator::Create(const std::string& file
     std::shared_ptr<IStream> output = Util::OpenWriteStream(filePath);
     if (!output)
     {
-        OX_LOG_ERROR("ox::CPackageCreator::Create", 1, "Failed to create package: %s", filePath.c_str());
+        OX_LOG_ERROR("ox::CPackageCreator::Create", 1, "Failed to create package: %s",
+                     Util::ToOsPath(filePath).c_str());
         return nullptr;
     }
     std::shared_ptr<CPackageCreator> creator = Create(output, scramble, checksum, layout);

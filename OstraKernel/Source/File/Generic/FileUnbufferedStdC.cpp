@@ -83,7 +83,7 @@ bool FileUnbufferedStdC::Initialize(const std::string& path, uint32_t mode)
     if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("FileUnbufferedStdC::Initialize"), 0,
-                     "File \"%s\" is 4 GiB or larger and cannot be opened.", path.c_str());
+                     "File \"%s\" is 4 GiB or larger and cannot be opened.", osPath.c_str());
         close(descriptor);
         return false;
     }
