@@ -28,7 +28,7 @@ public:
     uint32_t Write(const void* source, uint32_t count) override
     {
         const uint32_t written = m_file.Write(source, count);
-        if (written != count)
+        if (written != count && CanWrite())
             m_failed = true;
         return written;
     }
@@ -37,7 +37,7 @@ public:
     int32_t WriteByte(uint8_t byte) override
     {
         const int32_t written = m_file.WriteByte(byte);
-        if (written == -1)
+        if (written == -1 && CanWrite())
             m_failed = true;
         return written;
     }

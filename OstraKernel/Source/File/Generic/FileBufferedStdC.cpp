@@ -193,7 +193,8 @@ int32_t FileBufferedStdC::ReadByte()
 
 int32_t FileBufferedStdC::WriteByte(uint8_t byte)
 {
-    if (m_handle == nullptr)
+    // A file opened for reading takes nothing; that is no failed write.
+    if (m_handle == nullptr || m_mode == FILE_OPEN_READ)
         return -1;
     if (WritableCount(1) == 0)
     {
@@ -221,7 +222,7 @@ uint32_t FileBufferedStdC::Read(void* destination, uint32_t count)
 
 uint32_t FileBufferedStdC::Write(const void* source, uint32_t count)
 {
-    if (m_handle == nullptr || count == 0)
+    if (m_handle == nullptr || m_mode == FILE_OPEN_READ || count == 0)
         return 0;
     const uint32_t writable = WritableCount(count);
     uint32_t written = 0;

@@ -223,7 +223,8 @@ uint32_t FileUnbufferedStdC::Read(void* destination, uint32_t count)
 
 uint32_t FileUnbufferedStdC::Write(const void* source, uint32_t count)
 {
-    if (m_descriptor == -1 || count == 0)
+    // A file opened for reading takes nothing; that is no failed write.
+    if (m_descriptor == -1 || m_mode == FILE_OPEN_READ || count == 0)
         return 0;
     const uint32_t writable = WritableCount(count);
     const auto* bytes = static_cast<const uint8_t*>(source);
