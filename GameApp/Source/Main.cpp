@@ -28,9 +28,11 @@ void LogBuildAndSystemInformation()
     OX_LOG_INFO(kFunction, 0, "System: %s %s, device %s, architecture %s", ox::Util::GetSystemName().c_str(),
                 ox::Util::GetSystemVersion().c_str(), ox::Util::GetDeviceName().c_str(),
                 ox::Util::GetDeviceArchitecture().c_str());
-    OX_LOG_INFO(kFunction, 0, "Executable: %s", ox::Util::GetExecutablePath(true).c_str());
-    OX_LOG_INFO(kFunction, 0, "Data folder: %s", ox::Util::GetDataFolder().c_str());
-    OX_LOG_INFO(kFunction, 0, "Cache folder: %s", ox::Util::GetCacheFolder().c_str());
+    // Folders are shown in the system's own form, not the engine's.
+    OX_LOG_INFO(kFunction, 0, "Executable: %s",
+                ox::Util::ToOsPath(ox::Util::GetExecutablePath(true)).c_str());
+    OX_LOG_INFO(kFunction, 0, "Data folder: %s", ox::Util::ToOsPath(ox::Util::GetDataFolder()).c_str());
+    OX_LOG_INFO(kFunction, 0, "Cache folder: %s", ox::Util::ToOsPath(ox::Util::GetCacheFolder()).c_str());
 
     std::vector<std::string> languages;
     ox::Util::GetUserPreferredLanguages(languages);

@@ -11,6 +11,7 @@
 #include "IO/MemoryStream.h"
 #include "LogCapture.h"
 #include "Platform/Platform.h"
+#include "ScopedFileSizeLimit.h"
 #include "JSON/JSONManager.h"
 
 #include <gtest/gtest.h>
@@ -213,10 +214,10 @@ TEST_F(FileSystemTest, LaterDuplicateWinsAndIsReported)
     EXPECT_EQ(Os(system->GetFilePath("x.txt")), later);
     const std::string message = "File \"X.TXT\" is duplicate found at \"" + later +
                                 "\". Original file is located at \"" + first + "\".";
-    ASSERT_EQ(CountOs(log, message), 1u);
+    ASSERT_EQ(log.Count(message), 1u); // paths in the system's form
     for (const test::LogEntry& entry : log.Entries())
     {
-        if (Os(entry.message) == message)
+        if (entry.message == message)
         {
             EXPECT_EQ(entry.verbosity, 1);
         }
@@ -524,7 +525,7 @@ TEST_F(FileSystemTest, RemovedPackagesStayReadableUntilTheirFilesGo)
     EXPECT_TRUE(opened);
     test::ScopedLogCapture log;
     EXPECT_FALSE(system->AddPackage(moved.string(), true));
-    EXPECT_EQ(CountOs(log, "Package is corrupted: " + moved.string()), 1u);
+    EXPECT_EQ(log.Count("Package is corrupted: " + moved.string()), 1u);
     EXPECT_FALSE(system->VerifyPackage((m_Root / "none").string(), opened));
     EXPECT_FALSE(opened);
 }
@@ -577,7 +578,7 @@ TEST_F(FileSystemTest, WriteStreamRefusals)
         {
             ASSERT_EQ(entries.size(), 1u);
             EXPECT_EQ(entries[0].letter, 'e');
-            EXPECT_EQ(Os(entries[0].message), Os(test.m_Message));
+            EXPECT_EQ(entries[0].message, test.m_Message); // folders in the system's form
         }
     }
     EXPECT_EQ(ReadFile(m_Game / "ui" / "a.png"), "old");
@@ -677,6 +678,75 @@ TEST_F(FileSystemTest, SearchDirectoriesAndRootsAtRunTime)
     system->AddRootDirInGame("C:/Data/Game", false, true, true);
     EXPECT_TRUE(system->IsInRootPaths("c:/data/game/x"));
     EXPECT_TRUE(system->IsInRootPaths("c:\\data\\GAME"));
+}
+
+TEST_F(FileSystemTest, FailedRootDirAddLeavesNoTraceAndARetryMapsTheContent)
+{
+    WriteFile(m_Game / "a.txt", "a");
+    auto system = Start();
+    const std::string language = system->GetLanguage();
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_Localized;
+        std::string m_Folder; // where the content arrives
+    };
+    for (const SCase& c : {SCase{"Later", false, "Later"}, SCase{"LaterLoc", true, "LaterLoc_" + language}})
+    {
+        EXPECT_FALSE(system->AddRootDirInGame(c.m_Name, c.m_Localized, false, false)) << c.m_Name;
+        EXPECT_FALSE(system->IsInRootPaths((m_Root / c.m_Folder).string())) << c.m_Name;
+
+        // The download arrives; the retry maps it.
+        WriteFile(m_Root / c.m_Folder / "packageInfo.bin", "");
+        WriteFile(m_Root / c.m_Folder / (std::string(c.m_Name) + ".txt"), c.m_Folder);
+        EXPECT_TRUE(system->AddRootDirInGame(c.m_Name, c.m_Localized, false, false)) << c.m_Name;
+        EXPECT_EQ(ReadAll(system->ReadStream(std::string(c.m_Name) + ".txt")), c.m_Folder);
+        EXPECT_TRUE(system->IsInRootPaths((m_Root / c.m_Folder).string())) << c.m_Name;
+    }
+}
+
+TEST_F(FileSystemTest, FailedWritesLeaveTheOldFilesByteIdentical)
+{
+    const std::string old(6000, 'o');
+    WriteFile(m_Game / "ui" / "a.png", old);
+    WriteFile(m_Root / "copy.txt", old);
+    WriteFile(m_Game / "big.txt", std::string(9000, 'b'));
+    WritePackage(m_Root / "Pack", {{"p.txt", "packed"}});
+    const std::string package = ReadFile(m_Root / "Pack.vlq");
+    auto system = Start();
+
+    {
+        test::ScopedFileSizeLimit limit(5000); // the disk fills up after 5000 bytes
+        // A mapped file rewritten where it lies.
+        std::shared_ptr<IStreamWriter> writer = system->WriteStream("a.png", "", 0);
+        ASSERT_NE(writer, nullptr);
+        writer->WriteRaw(std::string(8000, 'n'));
+        writer.reset();
+        // A copy onto an existing file.
+        EXPECT_FALSE(system->CopyFile("big.txt", (m_Root / "copy.txt").string()));
+        // A package rewritten in place.
+        auto creator = CPackageCreator::Create((m_Root / "Pack").string() + ".vlq", false, false);
+        ASSERT_TRUE(creator);
+        creator->AddFile(Util::CreateMemoryStream(7000, false, "big.bin"));
+        EXPECT_FALSE(creator->SavePackage());
+    }
+    EXPECT_EQ(ReadFile(m_Game / "ui" / "a.png"), old);
+    EXPECT_EQ(ReadAll(system->ReadStream("a.png")), old);
+    EXPECT_EQ(ReadFile(m_Root / "copy.txt"), old);
+    EXPECT_EQ(ReadFile(m_Root / "Pack.vlq"), package);
+
+    // A package that is never saved is no package either.
+    {
+        auto creator = CPackageCreator::Create((m_Root / "Pack").string() + ".vlq", false, false);
+        ASSERT_TRUE(creator);
+        ASSERT_TRUE(creator->AddFile(Util::CreateMemoryStream(10, false, "n.bin")));
+    }
+    EXPECT_EQ(ReadFile(m_Root / "Pack.vlq"), package);
+    for (const fs::path& folder : {m_Root, m_Game / "ui"})
+    {
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(FileSystemTest, FindingAndProjectFile)

@@ -24,6 +24,7 @@
 #include "RTTI/ValueText.h"
 #include "RecordTestSupport.h"
 #include "RttiTestSupport.h"
+#include "ScopedFileSizeLimit.h"
 #include "Utilities/Lz4.h"
 #include "XMLParser/IXMLNode.h"
 #include "XMLParser/XMLFactories.h"
@@ -778,6 +779,26 @@ TEST_F(HierarchyFileTest, DamagedOlderLayoutsFailCleanly)
     EXPECT_FALSE(target->LoadFromStreamWithoutRoot(*ReaderOver(objects), slot));
     EXPECT_EQ(slot->GetChildCount(), 0u);
     EXPECT_EQ(log.Count("Hierarchy target claims 268435456 objects, more than its save root holds"), 1u);
+}
+
+TEST_F(HierarchyFileTest, ASaveThatCannotBeWrittenKeepsThePreviousFile)
+{
+    ASSERT_TRUE(m_Source->Save("scene.vellmap", m_Game.string()));
+    ASSERT_TRUE(m_Source->Save("door.vellmap", m_Game.string(), *m_Door));
+    const Bytes scene = ReadGameFile("scene.vellmap");
+    const Bytes door = ReadGameFile("door.vellmap");
+    m_Door->m_Value = 43;
+    {
+        test::ScopedLogCapture log;
+        test::ScopedFileSizeLimit limit(100); // the disk fills up within the document
+        EXPECT_FALSE(m_Source->Save("scene.vellmap", m_Game.string()));
+        EXPECT_FALSE(m_Source->Save("door.vellmap", m_Game.string(), *m_Door));
+    }
+    EXPECT_EQ(ReadGameFile("scene.vellmap"), scene);
+    EXPECT_EQ(ReadGameFile("door.vellmap"), door);
+    auto loaded = CHierarchy::Create("loaded");
+    ASSERT_TRUE(loaded->Load("scene.vellmap", true));
+    EXPECT_EQ(Describe(loaded->GetRoot()), m_Expected);
 }
 
 TEST_F(HierarchyFileTest, FailuresAreReported)

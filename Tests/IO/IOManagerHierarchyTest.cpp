@@ -3,6 +3,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "IO/FileFactories.h"
 #include "IO/IOManager.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
@@ -13,7 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace ox
@@ -83,6 +88,29 @@ TEST(IOManagerHierarchyTest, ATreeSavedOnTheSaverThreadLoadsBackOnTheLoaderThrea
     ASSERT_TRUE(manager->AsyncLoadResources(whole));
     manager->WaitForIdle();
     EXPECT_FALSE(manager->IsBusy());
+}
+TEST(IOManagerHierarchyTest, ABackgroundSaveThatFailsLeavesTheFileAsItWas)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    char pattern[] = "/tmp/ox-io-save-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path path = folder / "scene.vellbin";
+    std::ofstream(path, std::ios::binary) << "previous save";
+
+    auto manager = CIOManager::Create();
+    auto rootless = CHierarchy::Create("rootless"); // its save fails before writing anything
+    std::shared_ptr<IStreamWriter> writer = Util::CreateFileWriter(path.string());
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(manager->AsyncSave(rootless, writer));
+    writer.reset();
+    manager->WaitForIdle();
+    manager.reset();
+
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "previous save");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    std::filesystem::remove_all(folder);
 }
 } // namespace
 } // namespace ox

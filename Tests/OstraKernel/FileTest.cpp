@@ -1,5 +1,6 @@
 #include "File/Generic/File.h"
 #include "File/Generic/DirectoryListing.h"
+#include "File/Generic/FileBufferedStdC.h"
 #include "File/Generic/FileLocations.h"
 #include "File/Generic/WinResources.h"
 #include "IO/FileFactories.h"
@@ -7,6 +8,7 @@
 #include "LogCapture.h"
 #include "Platform/Platform.h"
 #include "ScopedEnv.h"
+#include "ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <list>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -594,5 +597,164 @@ TEST_F(FileTest, FileReadersAndWritersCloseTheirFile)
 
     EXPECT_EQ(Util::CreateFileReader("data:missing.bin"), nullptr);
     EXPECT_EQ(Util::CreateFileWriter("data:no-folder\\x.bin"), nullptr);
+}
+// --- Whole-file writes -----------------------------------------------------------------------
+
+// Bytes that differ from position to position, zero and line ends included.
+std::string Pattern(size_t size, char seed)
+{
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + static_cast<size_t>(seed)) % 256);
+    return bytes;
+}
+
+std::set<std::string> FolderNames(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<test::LogEntry> Errors(test::ScopedLogCapture& log)
+{
+    std::vector<test::LogEntry> errors;
+    for (const test::LogEntry& entry : log.Entries())
+    {
+        if (entry.letter == 'e')
+            errors.push_back(entry);
+    }
+    return errors;
+}
+
+TEST_P(DiskFileTest, FailedWholeFileWriteLeavesTheOldFileByteIdentical)
+{
+    const std::string old = Pattern(10000, 'o');
+    const std::string next = Pattern(30000, 'n');
+    // The disk fills up before the first byte, inside the first stdio
+    // buffer, right at its end, and after most of the new content.
+    for (uint64_t failAt : {0u, 1u, 4095u, 4096u, 25000u})
+    {
+        WriteAll(Data("save.bin"), old);
+        test::ScopedLogCapture log;
+        {
+            test::ScopedFileSizeLimit limit(failAt);
+            File file;
+            ASSERT_TRUE(file.Open("data:save.bin", FILE_OPEN_WRITE, 0, GetParam()));
+            uint32_t written = 0;
+            for (size_t at = 0; at < next.size(); at += 1000)
+                written += file.Write(next.data() + at, 1000);
+            EXPECT_FALSE(file.Close()) << failAt;
+            if (GetParam() == FILE_KIND_UNBUFFERED)
+            {
+                EXPECT_EQ(written, failAt) << "a descriptor reports the short write at once";
+            }
+        }
+        EXPECT_EQ(ReadAll(Data("save.bin")), old) << failAt;
+        EXPECT_EQ(FolderNames(m_data), std::set<std::string>{"save.bin"}) << "no temporary file is left";
+        const std::vector<test::LogEntry> errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u) << failAt;
+        EXPECT_EQ(errors[0].message,
+                  "Failed to write \"" + Data("save.bin").string() + "\": File too large.");
+    }
+}
+
+TEST_P(DiskFileTest, WholeFileWriteReplacesTheTargetOnlyWhenClosed)
+{
+    WriteAll(Data("a.txt"), "old");
+    fs::permissions(Data("a.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    {
+        File file;
+        ASSERT_TRUE(file.Open("data:a.txt", FILE_OPEN_WRITE, 0, GetParam()));
+        EXPECT_EQ(file.Write("new content", 11), 11u);
+        EXPECT_EQ(ReadAll(Data("a.txt")), "old"); // readers never see a half-written file
+        EXPECT_TRUE(file.Close());
+        EXPECT_TRUE(file.Close()); // closing a closed file is no failure
+    }
+    EXPECT_EQ(ReadAll(Data("a.txt")), "new content");
+    EXPECT_EQ(fs::status(Data("a.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Discarded: the target keeps what it had; a new file never appears.
+    for (const char* name : {"a.txt", "fresh.txt"})
+    {
+        File file;
+        ASSERT_TRUE(file.Open(std::string("data:") + name, FILE_OPEN_WRITE, 0, GetParam()));
+        EXPECT_EQ(file.Write("dropped", 7), 7u);
+        file.Discard();
+    }
+    EXPECT_EQ(ReadAll(Data("a.txt")), "new content");
+    EXPECT_EQ(FolderNames(m_data), std::set<std::string>{"a.txt"});
+
+    // A link keeps pointing at the file it named, which takes the content.
+    fs::create_symlink(Data("a.txt"), Data("link.txt"));
+    {
+        File file;
+        ASSERT_TRUE(file.Open("data:link.txt", FILE_OPEN_WRITE, 0, GetParam()));
+        EXPECT_EQ(file.Write("through the link", 16), 16u);
+    } // destroyed while open: closed, and so put in place
+    EXPECT_TRUE(fs::is_symlink(Data("link.txt")));
+    EXPECT_EQ(ReadAll(Data("a.txt")), "through the link");
+    EXPECT_EQ(FolderNames(m_data), (std::set<std::string>{"a.txt", "link.txt"}));
+}
+
+TEST_P(DiskFileTest, FlushAndCloseReportWhatAFullDeviceRefused)
+{
+    // A device is no file to replace: it is written in place.
+    const bool buffered = GetParam() == FILE_KIND_BUFFERED;
+    const std::string prefix = buffered ? "ox::FileBufferedStdC::" : "ox::FileUnbufferedStdC::";
+    const std::string bytes(1000, 'x');
+    {
+        test::ScopedLogCapture log;
+        File file;
+        ASSERT_TRUE(file.Open("/dev/full", FILE_OPEN_WRITE, 0, GetParam()));
+        // stdio keeps the bytes and only meets the full device when it flushes.
+        EXPECT_EQ(file.Write(bytes.data(), 1000), buffered ? 1000u : 0u);
+        EXPECT_FALSE(file.Close());
+        const std::vector<test::LogEntry> errors = Errors(log);
+        ASSERT_EQ(errors.size(), 1u); // logged once, however many steps failed
+        EXPECT_EQ(errors[0].function, prefix + (buffered ? "Close" : "Write"));
+        EXPECT_EQ(errors[0].message, "Failed to write \"/dev/full\": No space left on device.");
+    }
+
+    // A stream tells its writer the same.
+    std::shared_ptr<FileStream> stream = Util::CreateFileStream("/dev/full", FILE_OPEN_WRITE, 0, GetParam());
+    ASSERT_NE(stream, nullptr);
+    stream->Write(bytes.data(), 1000);
+    EXPECT_FALSE(Util::FinishWrite(*stream, true));
+    EXPECT_TRUE(stream->HasFailed());
+}
+
+TEST_F(FileTest, BufferedFlushReportsAFullDevice)
+{
+    test::ScopedLogCapture log;
+    FileBufferedStdC file;
+    ASSERT_TRUE(file.Initialize("/dev/full", FILE_OPEN_APPEND));
+    EXPECT_EQ(file.Write("abc", 3), 3u);
+    EXPECT_FALSE(file.Flush());
+    EXPECT_EQ(file.Write("def", 3), 3u);
+    EXPECT_FALSE(file.Close()); // the file failed for good
+    const std::vector<test::LogEntry> errors = Errors(log);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].function, "ox::FileBufferedStdC::Flush");
+}
+
+TEST_F(FileTest, FinishWriteKeepsOrDropsWhatWasWritten)
+{
+    WriteAll(Data("w.txt"), "old");
+    std::shared_ptr<IStreamWriter> writer = Util::CreateFileWriter("data:w.txt");
+    ASSERT_NE(writer, nullptr);
+    writer->WriteRaw("half");
+    EXPECT_FALSE(Util::FinishWrite(*writer, false));
+    writer.reset(); // the writer's own closing puts nothing in place afterwards
+    EXPECT_EQ(ReadAll(Data("w.txt")), "old");
+
+    writer = Util::CreateFileWriter("data:w.txt");
+    ASSERT_NE(writer, nullptr);
+    writer->WriteRaw("whole");
+    EXPECT_TRUE(Util::FinishWrite(*writer, true));
+    EXPECT_EQ(ReadAll(Data("w.txt")), "whole");
+    EXPECT_EQ(FolderNames(m_data), std::set<std::string>{"w.txt"});
 }
 } // namespace

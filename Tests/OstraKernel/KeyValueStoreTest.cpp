@@ -12,9 +12,13 @@
 
 #include <sqlite3.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
 #include <list>
 #include <optional>
 #include <string>
@@ -201,7 +205,7 @@ TEST_F(KeyValueStoreTest, EveryTypeIsWrittenInItsTextFormAndReadBackAfterReopeni
     EXPECT_EQ(raw.Rows(), (std::vector<Row>{{"custom.D.float", 2, "1.5"},
                                             {"custom.D.int", 1, "-123456"},
                                             {"custom.D.no", 0, "false"},
-                                            {"custom.D.tenth", 2, "0.1"},
+                                            {"custom.D.tenth", 2, "0.100000001"},
                                             {"custom.D.text", 3, "h\xC3\xA9llo, 'world'"},
                                             {"custom.D.x'); DROP TABLE store; --", 3, "injected?"},
                                             {"custom.D.yes", 0, "true"}}));
@@ -216,6 +220,33 @@ TEST_F(KeyValueStoreTest, EveryTypeIsWrittenInItsTextFormAndReadBackAfterReopeni
     EXPECT_FLOAT_EQ(store->GetFloat("D", "tenth", 0.0f), 0.1f);
     EXPECT_EQ(store->GetString("D", "text", ""), "h\xC3\xA9llo, 'world'");
     EXPECT_EQ(store->GetString("D", "x'); DROP TABLE store; --", ""), "injected?");
+}
+
+TEST_F(KeyValueStoreTest, FloatsComeBackBitForBit)
+{
+    const float values[] = {3.14159274f,
+                            0.1f,
+                            -1.0f / 3.0f,
+                            16777217.0f, // rounds to 16777216 as a float
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::lowest(),
+                            std::numeric_limits<float>::min(),
+                            std::nextafter(1.0f, 2.0f)};
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        for (size_t i = 0; i < std::size(values); ++i)
+            store->SetFloat("F", std::to_string(i).c_str(), values[i]);
+    }
+    auto store = OpenStore(); // read from the file, not from a cache
+    ASSERT_TRUE(store);
+    for (size_t i = 0; i < std::size(values); ++i)
+    {
+        const float read = store->GetFloat("F", std::to_string(i).c_str(), 0.0f);
+        EXPECT_EQ(std::bit_cast<uint32_t>(read), std::bit_cast<uint32_t>(values[i])) << values[i];
+    }
+    RawDb raw(DbPath());
+    EXPECT_EQ(raw.Rows()[0], (Row{"custom.F.0", 2, "3.14159274"}));
 }
 
 TEST_F(KeyValueStoreTest, BoolsReadTheParsersForms)

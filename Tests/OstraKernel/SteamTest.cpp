@@ -702,10 +702,16 @@ TEST_F(SteamTest, SteamFileReachesTheCloudWhenClosed)
     }
     EXPECT_EQ(NewCalls(), Calls{"FileWrite(other.sav,1)"});
 
-    // Nothing written, nothing sent.
+    // Nothing written, or the write discarded: nothing sent.
     {
         SteamFile file;
         ASSERT_TRUE(file.Initialize("untouched.sav", FILE_OPEN_WRITE));
+    }
+    {
+        SteamFile file;
+        ASSERT_TRUE(file.Initialize("slot.sav", FILE_OPEN_WRITE));
+        file.Write("dropped", 7);
+        file.Discard();
     }
     EXPECT_TRUE(NewCalls().empty());
 
@@ -715,6 +721,7 @@ TEST_F(SteamTest, SteamFileReachesTheCloudWhenClosed)
         SteamFile file;
         ASSERT_TRUE(file.Initialize("slot.sav", FILE_OPEN_WRITE));
         file.Write("q", 1);
+        EXPECT_FALSE(file.Close());
     }
     const auto failure = log.Find("SteamFile: Failed to write \"slot.sav\" to remote file system.");
     ASSERT_NE(failure, nullptr);

@@ -30,13 +30,16 @@ enum EPackageLayout : uint32_t
 class CPackageCreator final : public IPackageFactory
 {
 public:
-    // Creates (or empties) the file at filePath, an engine path with its
-    // extension, and starts the package. Empty, logged, when the file cannot
-    // be opened or the header cannot be written.
+    // Starts a package for the file at filePath, an engine path with its
+    // extension. The package is a whole-file write: a file already there keeps
+    // its content until SavePackage succeeds, and a package that fails or is
+    // never saved leaves it untouched. Empty, logged, when the file cannot be
+    // opened or the header cannot be written.
     static std::shared_ptr<CPackageCreator> Create(const std::string& filePath, bool scramble, bool checksum,
                                                    EPackageLayout layout = PACKAGE_LAYOUT_SEQUENTIAL);
     // The same into a writable stream, written from its current position
     // (which should be 0: entry offsets count from the first byte written).
+    // The stream stays the caller's: it is neither closed nor discarded.
     static std::shared_ptr<CPackageCreator> Create(const std::shared_ptr<IStream>& output, bool scramble,
                                                    bool checksum,
                                                    EPackageLayout layout = PACKAGE_LAYOUT_SEQUENTIAL);
@@ -75,8 +78,13 @@ private:
     bool Emit(const uint8_t* bytes, uint32_t count);
     bool SaveIndexed();
     bool Fail();
+    // Lets go of the output; a file the creator opened itself is closed,
+    // which puts it in place when keep is set, or discarded. True when the
+    // package is in place (or the output is the caller's and keep is set).
+    bool ReleaseOutput(bool keep);
 
     std::shared_ptr<IStream> m_Output;
+    bool m_OwnsOutput = false; // the output is the file Create opened
     std::string m_OutputName;
     const bool m_Scramble;
     const bool m_Checksum;

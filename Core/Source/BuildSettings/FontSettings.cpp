@@ -2,6 +2,7 @@
 
 #include "BuildSettings/BuildSettingsServices.h"
 #include "FileSystem/IFileSystem.h"
+#include "IO/FileStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "SettingsDeclare.h"
@@ -138,8 +139,9 @@ bool CBuildSettings_Fonts::SaveFontScript(const IXMLNode& root) const
         return false;
     }
     std::shared_ptr<IStreamWriter> writer = files->WriteStream(name, GetDirectoryPart(path), 0);
-    // A write that the stream did not take in full is no save either.
-    if (!writer || !root.SaveToStream(writer))
+    // A write that the stream did not take in full is no save either, and
+    // leaves the previous file as it was.
+    if (!writer || !Util::FinishWrite(*writer, root.SaveToStream(writer)))
     {
         OX_LOG_ERROR(kSaveFunction, 1, "Error occured while saving to %s!", name.c_str());
         return false;

@@ -9,6 +9,7 @@
 #include "IO/FileStream.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "Platform/Platform.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
@@ -165,7 +166,8 @@ std::shared_ptr<IStreamReader> CFileSystem::OpenReader(std::string_view name, bo
         stream = Util::OpenReadStream(path);
         if (searchOutside && stream)
             OX_LOG_WARNING("ox::CFileSystem::ReadStream", 1,
-                           "File \"%s\" does not exists. Searching outside of file system...", path.c_str());
+                           "File \"%s\" does not exists. Searching outside of file system...",
+                           Util::ToOsPath(path).c_str());
         else if (searchOutside)
             OX_LOG_ERROR("ox::CFileSystem::ReadStream", 2, "File \"%s\" does not exists.", path.c_str());
     }

@@ -64,6 +64,14 @@ bool ContainsNoCase(const std::vector<std::string>& list, std::string_view text)
     return std::any_of(list.begin(), list.end(),
                        [text](const std::string& entry) { return FsPath::EqualsNoCase(entry, text); });
 }
+
+// Takes back the entry an add appended last.
+void EraseLast(std::vector<std::string>& list, std::string_view text)
+{
+    const auto found = std::find(list.rbegin(), list.rend(), text);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
+}
 } // namespace
 
 bool CFileSystem::Initialize(bool requirePackages, bool lowResolution)
@@ -246,7 +254,7 @@ bool CFileSystem::SearchRootDirs(SSearch& search)
             for (const std::string& directory : kept)
             {
                 if (!Contains(directories, directory))
-                    OX_LOG_INFO(kSearchName, 0, "  %s", directory.c_str());
+                    OX_LOG_INFO(kSearchName, 0, "  %s", Util::ToOsPath(directory).c_str());
             }
             if (std::any_of(directories.begin(), directories.end(),
                             [&kept](const std::string& directory) { return !Contains(kept, directory); }))
@@ -255,7 +263,7 @@ bool CFileSystem::SearchRootDirs(SSearch& search)
                 for (const std::string& directory : directories)
                 {
                     if (!Contains(kept, directory))
-                        OX_LOG_INFO(kSearchName, 0, "  %s", directory.c_str());
+                        OX_LOG_INFO(kSearchName, 0, "  %s", Util::ToOsPath(directory).c_str());
                 }
             }
             directories = std::move(kept);
@@ -372,7 +380,8 @@ void CFileSystem::AddFilesFromDir(const std::string& folder, SSearch& search)
             {
                 OX_LOG_ERROR("ox::CFileSystem::AddFilesFromDir", 1,
                              "File \"%s\" is duplicate found at \"%s\". Original file is located at \"%s\".",
-                             name.c_str(), path.c_str(), existing.m_Path);
+                             name.c_str(), Util::ToOsPath(path).c_str(),
+                             Util::ToOsPath(existing.m_Path).c_str());
                 if (search.m_Report)
                     search.m_Report->WriteLine("<b>" + name + "</b>: " + path + ", " + existing.m_Path +
                                                "</br>");
@@ -390,7 +399,8 @@ void CFileSystem::AddFilesFromDir(const std::string& folder, SSearch& search)
 
 bool CFileSystem::AddRootDirInGame(std::string_view name, bool localized, bool absolute, bool optional)
 {
-    std::string path = absolute ? FsPath::ToEnginePath(name) : GetBase() + FsPath::ToEnginePath(name);
+    const std::string root = absolute ? FsPath::ToEnginePath(name) : GetBase() + FsPath::ToEnginePath(name);
+    std::string path = root;
     const std::string language = GetLanguage();
     {
         std::unique_lock lock(m_StateLock);
@@ -437,6 +447,13 @@ bool CFileSystem::AddRootDirInGame(std::string_view name, bool localized, bool a
     }
     if (optional || added)
         return true;
+    // A failed add leaves no trace: otherwise a retry once the package has
+    // arrived would find the path listed and answer true without mapping it.
+    {
+        std::unique_lock lock(m_StateLock);
+        EraseLast(localized ? m_ExtraLocalizedDirectories : m_ExtraSearchDirectories, root);
+        EraseLast(m_SearchDirectories, path);
+    }
     OX_LOG_ERROR("ox::CFileSystem::AddRootDirInGame", 0, "Added package %s was not found.", nameText.c_str());
     SetLastError("no_packs");
     return false;

@@ -87,7 +87,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::WriteStreamInsideRootDirs(std::strin
         OX_LOG_ERROR(kWriteName, 1,
                      "WriteStream failed (file: %s). OutsideRootdirs flag not set, but path \"%s\" isn't in "
                      "root path.",
-                     nameText.c_str(), folder.c_str());
+                     nameText.c_str(), Util::ToOsPath(folder).c_str());
         return nullptr;
     }
 
@@ -152,7 +152,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::WriteStreamOutsideRootDirs(std::stri
         OX_LOG_ERROR(
             kWriteName, 0,
             "WriteStream failed (file: %s). OutsideRootdirs flag set, but path \"%s\" is in root path.",
-            nameText.c_str(), folder.c_str());
+            nameText.c_str(), Util::ToOsPath(folder).c_str());
         return nullptr;
     }
     if (mapped && (flags & WRITE_STREAM_ALLOW_DUPLICATE_IN_ROOTS) == 0)
@@ -160,7 +160,7 @@ std::shared_ptr<IStreamWriter> CFileSystem::WriteStreamOutsideRootDirs(std::stri
         OX_LOG_ERROR(
             kWriteName, 0,
             "WriteStream failed (file: %s). OutsideRootdirs flag set, but file exists in root path: %s",
-            nameText.c_str(), mapped->m_Path);
+            nameText.c_str(), Util::ToOsPath(mapped->m_Path).c_str());
         return nullptr;
     }
     const std::string target = FsPath::Join(folder, name);
@@ -222,21 +222,21 @@ bool CFileSystem::DoCopyFile(std::string_view name, const std::string& destinati
         return false;
     }
     SStreamStat stat;
-    if (destination.empty() ||
-        (sourceStream->Stat(stat) && IsSameFile(stat.name, destination)))
+    if (destination.empty() || (sourceStream->Stat(stat) && IsSameFile(stat.name, destination)))
     {
         OX_LOG_ERROR("ox::CFileSystem::DoCopyFile", 1, "Copied failed! Can't create destination file: %s",
-                     destination.c_str());
+                     Util::ToOsPath(destination).c_str());
         return false;
     }
     std::shared_ptr<IStream> target = Util::CreateFileStream(destination, FILE_OPEN_WRITE);
     if (!target)
     {
         OX_LOG_ERROR("ox::CFileSystem::DoCopyFile", 1, "Copied failed! Can't create destination file: %s",
-                     destination.c_str());
+                     Util::ToOsPath(destination).c_str());
         return false;
     }
-    return sourceStream->CopyTo(*target);
+    // A source that breaks off (a damaged package entry) leaves no half copy.
+    return Util::FinishWrite(*target, sourceStream->CopyTo(*target) && !sourceStream->HasFailed());
 }
 
 bool CFileSystem::CopyFile(std::string_view name, std::string_view destination)

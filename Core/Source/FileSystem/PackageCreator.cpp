@@ -1,6 +1,7 @@
 #include "FileSystem/PackageCreator.h"
 
 #include "IO/FileStream.h"
+#include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -44,10 +45,18 @@ std::shared_ptr<CPackageCreator> CPackageCreator::Create(const std::string& file
     std::shared_ptr<IStream> output = Util::OpenWriteStream(filePath);
     if (!output)
     {
-        OX_LOG_ERROR("ox::CPackageCreator::Create", 1, "Failed to create package: %s", filePath.c_str());
+        OX_LOG_ERROR("ox::CPackageCreator::Create", 1, "Failed to create package: %s",
+                     Util::ToOsPath(filePath).c_str());
         return nullptr;
     }
-    return Create(output, scramble, checksum, layout);
+    std::shared_ptr<CPackageCreator> creator = Create(output, scramble, checksum, layout);
+    if (!creator)
+    {
+        Util::FinishWrite(*output, false);
+        return nullptr;
+    }
+    creator->m_OwnsOutput = true;
+    return creator;
 }
 
 std::shared_ptr<CPackageCreator> CPackageCreator::Create(const std::shared_ptr<IStream>& output,
@@ -76,7 +85,12 @@ CPackageCreator::CPackageCreator(const std::shared_ptr<IStream>& output, bool sc
 {
 }
 
-CPackageCreator::~CPackageCreator() = default;
+CPackageCreator::~CPackageCreator()
+{
+    // A package that was never saved is incomplete.
+    if (m_Output)
+        ReleaseOutput(false);
+}
 
 bool CPackageCreator::AddFile(const std::shared_ptr<IStream>& source)
 {
@@ -127,7 +141,7 @@ bool CPackageCreator::SavePackage()
     {
         OX_LOG_ERROR("ox::CPackageCreator::SavePackage", 1, "Package %s is incomplete.",
                      m_OutputName.c_str());
-        m_Output.reset();
+        ReleaseOutput(false);
         m_Pending.clear();
         return false;
     }
@@ -138,8 +152,14 @@ bool CPackageCreator::SavePackage()
     if (!written)
         OX_LOG_ERROR("ox::CPackageCreator::SavePackage", 1, "Failed to write to %s stream.",
                      m_OutputName.c_str());
+    return ReleaseOutput(written) && written;
+}
+
+bool CPackageCreator::ReleaseOutput(bool keep)
+{
+    std::shared_ptr<IStream> output = std::move(m_Output);
     m_Output.reset();
-    return written;
+    return m_OwnsOutput ? Util::FinishWrite(*output, keep) : keep;
 }
 
 bool CPackageCreator::SaveIndexed()

@@ -3,6 +3,7 @@
 #include "FileSystem/FileDescMap.h"
 #include "IO/BaseStream.h"
 #include "IO/FileStream.h"
+#include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
 #include <cstring>
@@ -46,7 +47,8 @@ std::shared_ptr<CPackageLoader> CPackageLoader::Open(const std::string& path, bo
                                                            FILE_LOCATION_EXECUTABLE, FILE_KIND_UNBUFFERED);
     if (!file)
     {
-        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Failed to open package: %s", path.c_str());
+        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Failed to open package: %s",
+                     Util::ToOsPath(path).c_str());
         return nullptr;
     }
     return Open(file, path, verify);
@@ -57,20 +59,21 @@ std::shared_ptr<CPackageLoader> CPackageLoader::Open(const std::shared_ptr<IStre
 {
     if (!file || !file->IsSeekable())
     {
-        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Failed to open package: %s", path.c_str());
+        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Failed to open package: %s",
+                     Util::ToOsPath(path).c_str());
         return nullptr;
     }
     if (verify && !Verify(*file))
     {
-        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Package is corrupted: %s", path.c_str());
+        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Package is corrupted: %s", Util::ToOsPath(path).c_str());
         return nullptr;
     }
     std::shared_ptr<CPackageLoader> package(new CPackageLoader(file, path));
     const char* reason = "";
     if (!package->ReadIndex(reason))
     {
-        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Package is corrupted: %s", path.c_str());
-        OX_LOG_ERROR("ox::CPackageLoader::Open", 2, "Package %s: %s.", path.c_str(), reason);
+        OX_LOG_ERROR("ox::CPackageLoader::Open", 1, "Package is corrupted: %s", Util::ToOsPath(path).c_str());
+        OX_LOG_ERROR("ox::CPackageLoader::Open", 2, "Package %s: %s.", Util::ToOsPath(path).c_str(), reason);
         return nullptr;
     }
     return package;
@@ -138,7 +141,7 @@ void CPackageLoader::AddToFileMap(CFileDescMap& map)
         if (map.Contains(NameOf(entry.m_Path)))
         {
             OX_LOG_ERROR("ox::CPackageLoader::AddToFileMap", 2, "File '%s' already exist in package '%s'",
-                         entry.m_Path.c_str(), m_Path.c_str());
+                         entry.m_Path.c_str(), Util::ToOsPath(m_Path).c_str());
             map.Replace(entry.m_Path, entry.m_Size, self, entry.m_Offset);
         }
         else

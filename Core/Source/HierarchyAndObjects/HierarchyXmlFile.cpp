@@ -19,6 +19,7 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchySaveContext.h"
 #include "HierarchyFileSupport.h"
+#include "IO/FileStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "RTTI/GameTextSaver.h"
@@ -176,7 +177,8 @@ bool CHierarchy::Save(std::string_view fileName, std::string_view folder)
                      std::string(folder).c_str());
         return false;
     }
-    return SaveToXmlStream(writer);
+    // The file takes the new content only when all of it was written.
+    return Util::FinishWrite(*writer, SaveToXmlStream(writer));
 }
 
 bool CHierarchy::Save(std::string_view fileName, std::string_view folder, CHierarchyObject& object)
@@ -194,12 +196,12 @@ bool CHierarchy::Save(std::string_view fileName, std::string_view folder, CHiera
     }
     std::shared_ptr<IXMLNode> node = CreateXMLNode();
     if (!node)
-        return false;
+        return Util::FinishWrite(*writer, false);
     CHierarchyObject* objects[] = {&object};
     SHierarchyXmlSaveContext context;
     context.m_Node = node.get();
     context.m_Objects = objects;
     context.m_ObjectCount = 1;
-    return SaveToNode(context) && node->SaveToStream(writer);
+    return Util::FinishWrite(*writer, SaveToNode(context) && node->SaveToStream(writer));
 }
 } // namespace ox

@@ -1,6 +1,7 @@
 #include "IO/IOManager.h"
 
 #include "HierarchyAndObjects/IHierarchy.h"
+#include "IO/FileStream.h"
 #include "Platform/DispatchQueue.h"
 #include "Threading/ThreadFailure.h"
 
@@ -223,7 +224,9 @@ void CIOManager::RunOperation(SRequest& request)
         target.LoadResources();
         break;
     case REQUEST_SAVE:
-        target.SaveToStream(*request.m_Writer);
+        // A save that failed leaves the file it was meant for as it was.
+        if (!target.SaveToStream(*request.m_Writer))
+            Util::FinishWrite(*request.m_Writer, false);
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "LocaleEditor.h"
 
 #include "FileSystem/IFileSystem.h"
+#include "IO/FileStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "LocaleSystem.h"
@@ -128,8 +129,6 @@ bool CLocaleEditor::SaveDictionaryToXml(std::string_view name, std::string_view 
     auto writer = m_FileSystem->WriteStream(name, folder, flags);
     if (!writer)
         return false;
-    const bool written = WriteDictionaryXml(writer, entries);
-    writer->Close();
-    return written;
+    return Util::FinishWrite(*writer, WriteDictionaryXml(writer, entries));
 }
 } // namespace ox

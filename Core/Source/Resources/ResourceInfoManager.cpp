@@ -4,6 +4,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "IO/FileStream.h"
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
@@ -235,9 +236,8 @@ void CResourceInformationManager::CopyPicture(const std::string& picture, const 
     {
         std::shared_ptr<IStream> source = reader->GetStream();
         std::shared_ptr<IStream> target = writer->GetStream();
-        if (source && target)
-            source->CopyTo(*target);
-        writer->Close();
+        // A picture that could not be copied whole is not left half there.
+        Util::FinishWrite(*writer, source && target && source->CopyTo(*target) && !source->HasFailed());
     }
     reader->Close();
 }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <map>
@@ -27,6 +28,19 @@ constexpr int kBusyTimeoutMs = 1000;
 
 // The message text in place of sqlite3_errmsg once a connection is closed.
 constexpr const char* kClosedMessage = "database is closed";
+
+#if !OX_KERNEL_PRIVATE
+// Nine significant digits ("%.9g") bring every float back exactly; six, the
+// general formatter's, lose the seventh and later digits. to_chars needs no
+// locale, so the stored text never depends on the user's.
+std::string FloatToText(float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), static_cast<double>(value),
+                                      std::chars_format::general, 9);
+    return std::string(buffer, result.ptr);
+}
+#endif
 
 // The registry of open stores: one per kernel instance, created on first use
 // and never destroyed, so that stores released by static destructors at
@@ -402,8 +416,7 @@ void SqliteStore::SetFloat(const char* domain, size_t domainLength, const char* 
                            float value)
 {
     ScopedLock lock(m_impl->GetMutex());
-    m_impl->DoSetString(View(domain, domainLength), View(name, nameLength), TYPE_FLOAT,
-                        Util::ToString(value));
+    m_impl->DoSetString(View(domain, domainLength), View(name, nameLength), TYPE_FLOAT, FloatToText(value));
 }
 #endif
 

@@ -100,10 +100,15 @@ bool File::Open(const std::string& path, uint32_t mode, uint32_t defaultLocation
     return true;
 }
 
-void File::Close()
+bool File::Close()
+{
+    return m_backEnd == nullptr || m_backEnd->Close();
+}
+
+void File::Discard()
 {
     if (m_backEnd != nullptr)
-        m_backEnd->Close();
+        m_backEnd->Discard();
 }
 
 uint32_t File::Read(void* destination, uint32_t count)

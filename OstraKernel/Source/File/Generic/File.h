@@ -7,6 +7,10 @@
 // Close closes the back end but keeps it, so IsOpen still answers true and
 // later calls reach the closed back end; destroying the front (or opening
 // another file with it) releases the back end, which closes the file.
+//
+// A file opened in write mode on disk is a whole-file write (AtomicWrite.h):
+// the target keeps its old content until Close succeeds, and Discard (or a
+// failed write) leaves it untouched.
 
 #include "File/Generic/FileInterface.h"
 #include "File/Generic/FileLocations.h"
@@ -24,7 +28,11 @@ public:
     // an EFileKind. On failure the object keeps what it had.
     bool Open(const std::string& path, uint32_t mode, uint32_t defaultLocation = FILE_LOCATION_EXECUTABLE,
               uint32_t kind = FILE_KIND_AUTO);
-    void Close();
+    // The back end's answer: false when a write, the final flush or the
+    // closing failed (true without a file).
+    bool Close();
+    // Closes and throws away what was written where the back end can.
+    void Discard();
     bool IsOpen() const { return m_backEnd != nullptr; }
 
     uint32_t Read(void* destination, uint32_t count);

@@ -4,7 +4,9 @@
 #include "Utilities/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace OX_KERNEL_NS
 {
@@ -45,7 +47,19 @@ bool FileBufferedStdC::Initialize(const std::string& path, uint32_t mode)
         return false;
     }
     const std::string osPath = Util::ToOsPath(path);
-    FILE* handle = std::fopen(osPath.c_str(), stdioMode);
+    AtomicWrite atomic;
+    FILE* handle = nullptr;
+    if (mode == FILE_OPEN_WRITE && AtomicWrite::Applies(osPath))
+    {
+        const int descriptor = atomic.Begin(osPath);
+        handle = descriptor == -1 ? nullptr : fdopen(descriptor, "wb");
+        if (handle == nullptr && descriptor != -1)
+            close(descriptor);
+    }
+    else
+    {
+        handle = std::fopen(osPath.c_str(), stdioMode);
+    }
     if (handle == nullptr)
         return false;
 
@@ -61,7 +75,7 @@ bool FileBufferedStdC::Initialize(const std::string& path, uint32_t mode)
     if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("FileBufferedStdC::Initialize"), 0,
-                     "File \"%s\" is 4 GiB or larger and cannot be opened.", path.c_str());
+                     "File \"%s\" is 4 GiB or larger and cannot be opened.", osPath.c_str());
         std::fclose(handle);
         return false;
     }
@@ -70,16 +84,41 @@ bool FileBufferedStdC::Initialize(const std::string& path, uint32_t mode)
     m_handle = handle;
     m_path = path;
     m_mode = mode;
+    m_atomic = std::move(atomic);
+    m_failure.Reset();
     m_appendEnd = mode == FILE_OPEN_APPEND ? static_cast<uint64_t>(info.st_size) : 0;
     m_lastAccess = LastAccess::None;
     return true;
 }
 
-void FileBufferedStdC::Close()
+bool FileBufferedStdC::Close()
 {
-    if (m_handle != nullptr)
-        std::fclose(m_handle);
+    if (m_handle == nullptr)
+        return true;
+    constexpr const char* kFunction = OX_KERNEL_QUALIFIED("FileBufferedStdC::Close");
+    if (m_mode != FILE_OPEN_READ)
+    {
+        if (std::fflush(m_handle) != 0)
+            m_failure.Report(kFunction, m_path, errno);
+        else if (m_atomic.IsActive() && !m_failure.HasFailed() && fsync(fileno(m_handle)) != 0)
+            m_failure.Report(kFunction, m_path, errno);
+    }
+    if (std::fclose(m_handle) != 0)
+        m_failure.Report(kFunction, m_path, errno);
     m_handle = nullptr;
+    if (m_atomic.IsActive() && !m_atomic.Finish(!m_failure.HasFailed()) && !m_failure.HasFailed())
+        m_failure.Report(kFunction, m_path, errno);
+    m_path.clear();
+    return !m_failure.HasFailed();
+}
+
+void FileBufferedStdC::Discard()
+{
+    if (m_handle == nullptr)
+        return;
+    std::fclose(m_handle);
+    m_handle = nullptr;
+    m_atomic.Finish(false);
     m_path.clear();
 }
 
@@ -154,12 +193,21 @@ int32_t FileBufferedStdC::ReadByte()
 
 int32_t FileBufferedStdC::WriteByte(uint8_t byte)
 {
-    if (m_handle == nullptr || WritableCount(1) == 0)
+    // A file opened for reading takes nothing; that is no failed write.
+    if (m_handle == nullptr || m_mode == FILE_OPEN_READ)
         return -1;
+    if (WritableCount(1) == 0)
+    {
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileBufferedStdC::WriteByte"), m_path, EFBIG);
+        return -1;
+    }
     PrepareFor(LastAccess::Write);
     const int written = std::fputc(byte, m_handle);
     if (written == EOF)
+    {
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileBufferedStdC::WriteByte"), m_path, errno);
         return -1;
+    }
     m_appendEnd += m_mode == FILE_OPEN_APPEND ? 1 : 0;
     return written;
 }
@@ -174,21 +222,29 @@ uint32_t FileBufferedStdC::Read(void* destination, uint32_t count)
 
 uint32_t FileBufferedStdC::Write(const void* source, uint32_t count)
 {
-    if (m_handle == nullptr)
+    if (m_handle == nullptr || m_mode == FILE_OPEN_READ || count == 0)
         return 0;
-    count = WritableCount(count);
-    if (count == 0)
-        return 0;
-    PrepareFor(LastAccess::Write);
-    const auto written = static_cast<uint32_t>(std::fwrite(source, 1, count, m_handle));
-    m_appendEnd += m_mode == FILE_OPEN_APPEND ? written : 0;
+    const uint32_t writable = WritableCount(count);
+    uint32_t written = 0;
+    if (writable != 0)
+    {
+        PrepareFor(LastAccess::Write);
+        written = static_cast<uint32_t>(std::fwrite(source, 1, writable, m_handle));
+        m_appendEnd += m_mode == FILE_OPEN_APPEND ? written : 0;
+    }
+    if (written != count)
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileBufferedStdC::Write"), m_path,
+                         written < writable ? errno : EFBIG);
     return written;
 }
 
-void FileBufferedStdC::Flush()
+bool FileBufferedStdC::Flush()
 {
-    if (m_handle != nullptr)
-        std::fflush(m_handle);
+    if (m_handle == nullptr)
+        return true;
+    if (std::fflush(m_handle) != 0)
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileBufferedStdC::Flush"), m_path, errno);
+    return !m_failure.HasFailed();
 }
 
 bool FileBufferedStdC::Stat(SStreamStat& stat)

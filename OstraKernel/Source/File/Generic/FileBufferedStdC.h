@@ -1,9 +1,13 @@
 #pragma once
 
 // A file on disk through C stdio, which does the buffering. Read-and-write
-// mode ("wb+") creates or empties the file.
+// mode ("wb+") creates or empties the file; write mode is an atomic
+// whole-file write (AtomicWrite.h). Bytes that stdio holds back can still
+// fail to reach the file: Flush and Close report that.
 
+#include "File/Generic/AtomicWrite.h"
 #include "File/Generic/FileInterface.h"
+#include "File/Generic/WriteFailure.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +24,8 @@ public:
     // reading fails without a message; an unknown mode is logged.
     bool Initialize(const std::string& path, uint32_t mode);
 
-    void Close() override;
+    bool Close() override;
+    void Discard() override;
     bool SetSize(uint32_t size) override;
     uint32_t GetSize() override;
     bool IsEof() override;
@@ -30,7 +35,7 @@ public:
     int32_t WriteByte(uint8_t byte) override;
     uint32_t Read(void* destination, uint32_t count) override;
     uint32_t Write(const void* source, uint32_t count) override;
-    void Flush() override;
+    bool Flush() override;
     bool Stat(SStreamStat& stat) override;
 
 private:
@@ -54,5 +59,7 @@ private:
     // appending never costs a seek.
     uint64_t m_appendEnd = 0;
     LastAccess m_lastAccess = LastAccess::None;
+    AtomicWrite m_atomic; // active for a whole-file write
+    WriteFailure m_failure;
 };
 } // namespace OX_KERNEL_NS

@@ -5,6 +5,12 @@
 // linked into the binary. A back end closes its file when destroyed while
 // still open. Sizes and positions are unsigned 32-bit: files of 4 GiB or more
 // are refused when opened, and no write or seek may carry a file past that.
+//
+// A write that fails is never reported as success: Write answers a short
+// count, and Flush and Close answer false when buffered bytes could not be
+// written or the file could not be closed. A whole-file write (the write
+// mode) on disk is atomic (see AtomicWrite.h): the target takes the new
+// content only when Close succeeds.
 
 #include "IO/IStream.h"
 #include "KernelNamespace.h"
@@ -39,7 +45,14 @@ class FileInterface : public NonCopyable
 public:
     virtual ~FileInterface() = default;
 
-    virtual void Close() = 0;
+    // False when the file failed: a write, the final flush or the closing
+    // failed, or a whole-file write could not replace its target. Closing a
+    // closed file answers true.
+    virtual bool Close() = 0;
+    // Closes a file opened for writing and throws away what was written,
+    // where the back end can: a whole-file write leaves its target as it
+    // was. Other back ends simply close.
+    virtual void Discard() { Close(); }
     virtual bool SetSize(uint32_t size) = 0;
     virtual uint32_t GetSize() = 0;
     virtual bool IsEof() = 0;
@@ -52,7 +65,8 @@ public:
     virtual int32_t WriteByte(uint8_t byte) = 0;
     virtual uint32_t Read(void* destination, uint32_t count) = 0;
     virtual uint32_t Write(const void* source, uint32_t count) = 0;
-    virtual void Flush() = 0;
+    // False when buffered bytes could not be written.
+    virtual bool Flush() = 0;
     // name = the opened path, offset 0, size = GetSize; false unless a back end answers.
     virtual bool Stat(SStreamStat& stat)
     {

@@ -57,11 +57,17 @@ bool FileUnbufferedStdC::Initialize(const std::string& path, uint32_t mode)
     }
 
     const std::string osPath = Util::ToOsPath(path);
+    AtomicWrite atomic;
     int descriptor = -1;
-    do
+    if (mode == FILE_OPEN_WRITE && AtomicWrite::Applies(osPath))
+        descriptor = atomic.Begin(osPath);
+    else
     {
-        descriptor = open(osPath.c_str(), flags, kNewFilePermissions);
-    } while (descriptor == -1 && errno == EINTR);
+        do
+        {
+            descriptor = open(osPath.c_str(), flags, kNewFilePermissions);
+        } while (descriptor == -1 && errno == EINTR);
+    }
     if (descriptor == -1)
         return false;
 
@@ -77,7 +83,7 @@ bool FileUnbufferedStdC::Initialize(const std::string& path, uint32_t mode)
     if (static_cast<uint64_t>(info.st_size) > kMaxFileSize)
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("FileUnbufferedStdC::Initialize"), 0,
-                     "File \"%s\" is 4 GiB or larger and cannot be opened.", path.c_str());
+                     "File \"%s\" is 4 GiB or larger and cannot be opened.", osPath.c_str());
         close(descriptor);
         return false;
     }
@@ -87,14 +93,34 @@ bool FileUnbufferedStdC::Initialize(const std::string& path, uint32_t mode)
     m_descriptor = descriptor;
     m_path = path;
     m_mode = mode;
+    m_atomic = std::move(atomic);
+    m_failure.Reset();
     return true;
 }
 
-void FileUnbufferedStdC::Close()
+bool FileUnbufferedStdC::Close()
 {
-    if (m_descriptor != -1)
-        close(m_descriptor);
+    if (m_descriptor == -1)
+        return true;
+    constexpr const char* kFunction = OX_KERNEL_QUALIFIED("FileUnbufferedStdC::Close");
+    if (m_atomic.IsActive() && !m_failure.HasFailed() && fsync(m_descriptor) != 0)
+        m_failure.Report(kFunction, m_path, errno);
+    if (close(m_descriptor) != 0)
+        m_failure.Report(kFunction, m_path, errno);
     m_descriptor = -1;
+    if (m_atomic.IsActive() && !m_atomic.Finish(!m_failure.HasFailed()) && !m_failure.HasFailed())
+        m_failure.Report(kFunction, m_path, errno);
+    m_path.clear();
+    return !m_failure.HasFailed();
+}
+
+void FileUnbufferedStdC::Discard()
+{
+    if (m_descriptor == -1)
+        return;
+    close(m_descriptor);
+    m_descriptor = -1;
+    m_atomic.Finish(false);
     m_path.clear();
 }
 
@@ -197,27 +223,36 @@ uint32_t FileUnbufferedStdC::Read(void* destination, uint32_t count)
 
 uint32_t FileUnbufferedStdC::Write(const void* source, uint32_t count)
 {
-    if (m_descriptor == -1)
+    // A file opened for reading takes nothing; that is no failed write.
+    if (m_descriptor == -1 || m_mode == FILE_OPEN_READ || count == 0)
         return 0;
-    count = WritableCount(count);
+    const uint32_t writable = WritableCount(count);
     const auto* bytes = static_cast<const uint8_t*>(source);
     uint32_t done = 0;
-    while (done < count)
+    int error = EFBIG;
+    while (done < writable)
     {
-        const ssize_t result = write(m_descriptor, bytes + done, count - done);
+        const ssize_t result = write(m_descriptor, bytes + done, writable - done);
         if (result < 0 && errno == EINTR)
             continue;
         if (result <= 0)
+        {
+            error = result < 0 ? errno : ENOSPC;
             break;
+        }
         done += static_cast<uint32_t>(result);
     }
+    if (done != count)
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileUnbufferedStdC::Write"), m_path, error);
     return done;
 }
 
-void FileUnbufferedStdC::Flush()
+bool FileUnbufferedStdC::Flush()
 {
-    if (m_descriptor != -1)
-        fsync(m_descriptor);
+    // A pipe or device that cannot be synced has nothing to commit.
+    if (m_descriptor != -1 && fsync(m_descriptor) != 0 && errno != EINVAL && errno != EROFS)
+        m_failure.Report(OX_KERNEL_QUALIFIED("FileUnbufferedStdC::Flush"), m_path, errno);
+    return !m_failure.HasFailed();
 }
 
 bool FileUnbufferedStdC::Stat(SStreamStat& stat)

@@ -16,7 +16,11 @@ class FileVirtual final : public FileInterface
 public:
     explicit FileVirtual(std::unique_ptr<VirtualFileSystem::IFile> file) : m_file(std::move(file)) {}
 
-    void Close() override { m_file->Close(); }
+    bool Close() override
+    {
+        m_file->Close();
+        return true;
+    }
     bool SetSize(uint32_t size) override { return m_file->SetSize(size); }
     uint32_t GetSize() override { return m_file->GetSize(); }
     bool IsEof() override { return m_file->IsEof(); }
@@ -27,7 +31,7 @@ public:
     uint32_t Read(void* destination, uint32_t count) override { return m_file->Read(destination, count); }
     uint32_t Write(const void* source, uint32_t count) override { return m_file->Write(source, count); }
     // The storage keeps its files in memory: there is nothing to flush.
-    void Flush() override {}
+    bool Flush() override { return true; }
 
 private:
     std::unique_ptr<VirtualFileSystem::IFile> m_file;

@@ -35,11 +35,12 @@ bool FileWinRes::Initialize(const std::string& path, uint32_t mode)
     return true;
 }
 
-void FileWinRes::Close()
+bool FileWinRes::Close()
 {
     m_data = nullptr;
     m_size = 0;
     m_position = 0;
+    return true;
 }
 
 bool FileWinRes::SetSize(uint32_t)
@@ -95,5 +96,8 @@ uint32_t FileWinRes::Write(const void*, uint32_t)
     return 0;
 }
 
-void FileWinRes::Flush() {}
+bool FileWinRes::Flush()
+{
+    return true;
+}
 } // namespace OX_KERNEL_NS

@@ -19,7 +19,7 @@ public:
     // never opened) and a resource that is not registered.
     bool Initialize(const std::string& path, uint32_t mode);
 
-    void Close() override;
+    bool Close() override;
     bool SetSize(uint32_t size) override;
     uint32_t GetSize() override;
     bool IsEof() override;
@@ -29,7 +29,7 @@ public:
     int32_t WriteByte(uint8_t byte) override;
     uint32_t Read(void* destination, uint32_t count) override;
     uint32_t Write(const void* source, uint32_t count) override;
-    void Flush() override;
+    bool Flush() override;
 
 private:
     const uint8_t* m_data = nullptr;

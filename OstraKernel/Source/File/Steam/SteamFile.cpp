@@ -67,20 +67,29 @@ bool SteamFile::Initialize(const std::string& name, uint32_t mode)
     return true;
 }
 
-void SteamFile::Close()
+bool SteamFile::Close()
 {
     if (m_steam == nullptr)
-        return;
+        return true;
+    bool written = true;
     if (m_mode == FILE_OPEN_WRITE && !m_buffer.empty() &&
         !m_steam->WriteCloudFile(m_path, m_buffer.data(), static_cast<int32_t>(m_buffer.size())))
     {
         OX_LOG_ERROR(OX_KERNEL_QUALIFIED("SteamFile::Close"), 0,
                      "SteamFile: Failed to write \"%s\" to remote file system.", m_path.c_str());
+        written = false;
     }
     // Closed once: a second Close (or the destructor after Close) writes nothing.
     m_steam.reset();
     m_buffer.clear();
     m_position = 0;
+    return written;
+}
+
+void SteamFile::Discard()
+{
+    m_buffer.clear();
+    Close();
 }
 
 bool SteamFile::SetSize(uint32_t)
@@ -149,5 +158,8 @@ uint32_t SteamFile::Write(const void* source, uint32_t count)
     return count;
 }
 
-void SteamFile::Flush() {}
+bool SteamFile::Flush()
+{
+    return true;
+}
 } // namespace OX_KERNEL_NS

@@ -27,8 +27,11 @@ public:
     // or the file to read does not exist or cannot be read whole.
     bool Initialize(const std::string& name, uint32_t mode);
 
-    // Writes a file opened for writing to the cloud unless nothing was written.
-    void Close() override;
+    // Writes a file opened for writing to the cloud unless nothing was
+    // written; false when that write fails.
+    bool Close() override;
+    // Closes without writing anything to the cloud.
+    void Discard() override;
     bool SetSize(uint32_t size) override;
     uint32_t GetSize() override;
     bool IsEof() override;
@@ -38,7 +41,7 @@ public:
     int32_t WriteByte(uint8_t byte) override;
     uint32_t Read(void* destination, uint32_t count) override;
     uint32_t Write(const void* source, uint32_t count) override;
-    void Flush() override;
+    bool Flush() override;
 
 private:
     std::shared_ptr<SteamImpl> m_steam; // set while open
