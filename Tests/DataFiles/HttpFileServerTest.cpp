@@ -9,7 +9,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,7 +113,12 @@ protected:
                    {"one.txt", "1"},
                    {"empty.txt", ""},
                    {"picture.png", "png"},
-                   {"big.ogg", Pattern(300000)}};
+                   {"big.ogg", Pattern(300000)},
+                   {"a..b.png", "dots"},
+                   {"a b.txt", "space"},
+                   {"\xC3\xA9t\xC3\xA9.txt", "summer"},
+                   {"50%.txt", "half"},
+                   {"%2e%2e", "literal"}};
         m_Server = std::make_unique<CHttpFileServer>(
             [this](std::string_view name) -> std::shared_ptr<IStream>
             {
@@ -221,6 +228,17 @@ TEST_F(HttpFileServerTest, OnlyBareKnownNamesAreServed)
         "hundred.bin",
         "/nothing.bin",
         "/hundred.bin%00",
+        // Encoded, the same names are refused just as well: decoding comes
+        // first, the checks after it.
+        "/%2e%2e",
+        "/%2E%2E?x=1",
+        "/..%2fhundred.bin",
+        "/%2e%2e%2fhundred.bin",
+        "/%2e%2e%5chundred.bin",
+        "/sub%2Fhundred.bin",
+        "/c%3Ahundred.bin",
+        "/%2fetc%2fpasswd",
+        "/?hundred.bin",
     };
     test::ScopedLogCapture log;
     for (const std::string& path : paths)
@@ -238,7 +256,127 @@ TEST_F(HttpFileServerTest, OnlyBareKnownNamesAreServed)
     EXPECT_EQ(log.Count("[HTTP/FS] Server: [127.0.0.1 / /nothing.bin] File not found."), 1u);
     std::lock_guard lock(m_AskedLock);
     // Names with folders, drives or a way up never reach the file source.
-    EXPECT_EQ(m_Asked, (std::set<std::string>{"nothing.bin", "hundred.bin%00"}));
+    EXPECT_EQ(m_Asked, (std::set<std::string>{"nothing.bin"}));
+}
+
+// The target loses its query and its %XX escapes are decoded once, so that
+// tools can ask for names with spaces, non-ASCII letters or two dots.
+TEST_F(HttpFileServerTest, EncodedNamesAndQueriesAreServed)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/a..b.png", "dots"},
+        {"/a%20b.txt", "space"},
+        {"/%C3%A9t%C3%A9.txt", "summer"},
+        {"/%c3%a9t%c3%a9.txt", "summer"},
+        {"/\xC3\xA9t\xC3\xA9.txt", "summer"},
+        {"/one.txt?v=2", "1"},
+        {"/one.txt?name=../../etc/passwd", "1"},
+        {"/one%2Etxt", "1"},
+        {"/%6F%6E%65.txt", "1"},
+        // A '%' that starts no escape stays; an encoded '%' is decoded once.
+        {"/50%.txt", "half"},
+        {"/50%25.txt", "half"},
+        {"/%252e%252e", "literal"},
+    };
+    for (const auto& [path, body] : cases)
+    {
+        SCOPED_TRACE(path);
+        const SResponse response = Fetch(m_Port, Get(path));
+        EXPECT_EQ(response.m_StatusLine, "HTTP/1.1 200 OK");
+        EXPECT_EQ(response.m_Body, body);
+    }
+
+    // With a prefix, the decoded path must begin with it.
+    m_Server->Stop();
+    ASSERT_TRUE(m_Server->Start(0, "files-"));
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files-a%20b.txt?x")).m_Body, "space");
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files%2Done.txt")).m_Body, "1");
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files-..")).m_StatusLine, "HTTP/1.1 404 Not Found");
+}
+
+// Tools that fetch from the server send names percent-encoded.
+TEST_F(HttpFileServerTest, CurlFetchesEncodedNames)
+{
+    if (std::system("command -v curl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "curl is not installed";
+    for (const auto& [encoded, body] : {std::pair<std::string, std::string>{"a%20b.txt", "space"},
+                                        std::pair<std::string, std::string>{"%C3%A9t%C3%A9.txt", "summer"},
+                                        std::pair<std::string, std::string>{"one.txt?v=2", "1"}})
+    {
+        SCOPED_TRACE(encoded);
+        // Fixed arguments only: the port is a number, the names are literals.
+        const std::string command = "curl --silent --show-error --fail --noproxy '*' --max-time 20 "
+                                    "'http://127.0.0.1:" +
+                                    std::to_string(m_Port) + "/" + encoded + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            output.append(buffer, got);
+        EXPECT_EQ(pclose(pipe), 0);
+        EXPECT_EQ(output, body);
+    }
+}
+
+// A client that connects and sends nothing, or sends its head a byte now and
+// then, is closed once the head deadline passes; while every place is taken,
+// a new client waits for one instead of being turned away.
+TEST_F(HttpFileServerTest, IdleClientsDoNotLockOthersOut)
+{
+    test::ScopedLogCapture log;
+    const auto connectIdle = [this]
+    {
+        const int handle = socket(AF_INET, SOCK_STREAM, 0);
+        timeval timeout{30, 0};
+        setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(uint16_t(m_Port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        return handle;
+    };
+
+    // One client trickles a head that never ends, a byte every 100 ms.
+    const int slow = connectIdle();
+    std::atomic<bool> slowClosed{false};
+    std::thread trickle(
+        [&]
+        {
+            const std::string head = Get("/one.txt", "X-Slow: " + std::string(200, 'a'));
+            for (char c : head)
+            {
+                if (send(slow, &c, 1, MSG_NOSIGNAL) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            char byte;
+            // Closed, or reset by a byte that arrived after the close: never answered.
+            slowClosed = recv(slow, &byte, 1, 0) <= 0;
+        });
+    std::vector<int> idle;
+    for (int i = 0; i < 70; ++i)
+        idle.push_back(connectIdle());
+
+    const SResponse response = Fetch(m_Port, Get("/one.txt"));
+    EXPECT_EQ(response.m_StatusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(response.m_Body, "1");
+
+    // The first idle clients were closed by the server, without an answer.
+    for (int i = 0; i < 3; ++i)
+    {
+        char byte;
+        EXPECT_EQ(recv(idle[size_t(i)], &byte, 1, 0), 0) << i;
+    }
+    trickle.join();
+    EXPECT_TRUE(slowClosed);
+    close(slow);
+    for (int handle : idle)
+        close(handle);
+    // Each of the four closed above was logged before it was closed.
+    EXPECT_GE(log.Count("[HTTP/FS] Server: [127.0.0.1] No request within 5000 ms; closing."), 4u);
 }
 
 TEST_F(HttpFileServerTest, StartStopAndPorts)
