@@ -46,30 +46,43 @@ struct SResponse
     std::string m_Body;
 };
 
-// A blocking loopback client: sends the raw request, reads until the server
-// closes the connection.
-SResponse Fetch(int32_t port, const std::string& request)
+// A blocking socket connected to the loopback port, whose reads give up
+// after 10 seconds; -1 when it cannot connect.
+int ConnectClient(int32_t port)
 {
-    SResponse response;
     const int handle = socket(AF_INET, SOCK_STREAM, 0);
     if (handle < 0)
-        return response;
+        return -1;
     timeval timeout{10, 0};
     setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// A blocking loopback client: sends the raw request, reads until the server
+// closes the connection.
+SResponse Fetch(int32_t port, const std::string& request)
+{
+    SResponse response;
+    const int handle = ConnectClient(port);
     std::string raw;
-    if (connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+    if (handle >= 0)
     {
         send(handle, request.data(), request.size(), MSG_NOSIGNAL); // a refused request may cut it short
         char buffer[4096];
         ssize_t got;
         while ((got = recv(handle, buffer, sizeof(buffer), 0)) > 0)
             raw.append(buffer, size_t(got));
+        close(handle);
     }
-    close(handle);
 
     const size_t end = raw.find("\r\n\r\n");
     if (end == std::string::npos)
@@ -326,21 +339,9 @@ TEST_F(HttpFileServerTest, CurlFetchesEncodedNames)
 TEST_F(HttpFileServerTest, IdleClientsDoNotLockOthersOut)
 {
     test::ScopedLogCapture log;
-    const auto connectIdle = [this]
-    {
-        const int handle = socket(AF_INET, SOCK_STREAM, 0);
-        timeval timeout{30, 0};
-        setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(uint16_t(m_Port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-        return handle;
-    };
-
     // One client trickles a head that never ends, a byte every 100 ms.
-    const int slow = connectIdle();
+    const int slow = ConnectClient(m_Port);
+    ASSERT_GE(slow, 0);
     std::atomic<bool> slowClosed{false};
     std::thread trickle(
         [&]
@@ -358,7 +359,10 @@ TEST_F(HttpFileServerTest, IdleClientsDoNotLockOthersOut)
         });
     std::vector<int> idle;
     for (int i = 0; i < 70; ++i)
-        idle.push_back(connectIdle());
+    {
+        idle.push_back(ConnectClient(m_Port));
+        EXPECT_GE(idle.back(), 0);
+    }
 
     const SResponse response = Fetch(m_Port, Get("/one.txt"));
     EXPECT_EQ(response.m_StatusLine, "HTTP/1.1 200 OK");
@@ -399,12 +403,8 @@ TEST_F(HttpFileServerTest, StartStopAndPorts)
     EXPECT_TRUE(other.IsRunning());
 
     // A client that connects and says nothing does not hold Stop up.
-    const int idle = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(m_Port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int idle = ConnectClient(m_Port);
+    ASSERT_GE(idle, 0);
     m_Server->Stop();
     close(idle);
     EXPECT_FALSE(m_Server->IsRunning());
