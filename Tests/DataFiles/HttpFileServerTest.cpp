@@ -418,6 +418,26 @@ TEST_F(HttpFileServerTest, StartStopAndPorts)
     EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/one.txt")).m_StatusLine, "HTTP/1.1 404 Not Found");
 }
 
+// Stop ends a listener that waits for a free place, and every client, the
+// unaccepted ones included, is closed without an answer.
+TEST_F(HttpFileServerTest, StopWithEveryPlaceTaken)
+{
+    std::vector<int> idle;
+    for (size_t i = 0; i < CHttpFileServer::kMaxConnections + 6; ++i)
+    {
+        idle.push_back(ConnectClient(m_Port));
+        EXPECT_GE(idle.back(), 0);
+    }
+    m_Server->Stop();
+    EXPECT_FALSE(m_Server->IsRunning());
+    for (int handle : idle)
+    {
+        char byte;
+        EXPECT_LE(recv(handle, &byte, 1, 0), 0);
+        close(handle);
+    }
+}
+
 TEST_F(HttpFileServerTest, ServesManyClientsAtOnce)
 {
     const std::string& big = m_Files["big.ogg"];
