@@ -9,7 +9,9 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,30 +46,43 @@ struct SResponse
     std::string m_Body;
 };
 
-// A blocking loopback client: sends the raw request, reads until the server
-// closes the connection.
-SResponse Fetch(int32_t port, const std::string& request)
+// A blocking socket connected to the loopback port, whose reads give up
+// after 10 seconds; -1 when it cannot connect.
+int ConnectClient(int32_t port)
 {
-    SResponse response;
     const int handle = socket(AF_INET, SOCK_STREAM, 0);
     if (handle < 0)
-        return response;
+        return -1;
     timeval timeout{10, 0};
     setsockopt(handle, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+    {
+        close(handle);
+        return -1;
+    }
+    return handle;
+}
+
+// A blocking loopback client: sends the raw request, reads until the server
+// closes the connection.
+SResponse Fetch(int32_t port, const std::string& request)
+{
+    SResponse response;
+    const int handle = ConnectClient(port);
     std::string raw;
-    if (connect(handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+    if (handle >= 0)
     {
         send(handle, request.data(), request.size(), MSG_NOSIGNAL); // a refused request may cut it short
         char buffer[4096];
         ssize_t got;
         while ((got = recv(handle, buffer, sizeof(buffer), 0)) > 0)
             raw.append(buffer, size_t(got));
+        close(handle);
     }
-    close(handle);
 
     const size_t end = raw.find("\r\n\r\n");
     if (end == std::string::npos)
@@ -111,7 +126,12 @@ protected:
                    {"one.txt", "1"},
                    {"empty.txt", ""},
                    {"picture.png", "png"},
-                   {"big.ogg", Pattern(300000)}};
+                   {"big.ogg", Pattern(300000)},
+                   {"a..b.png", "dots"},
+                   {"a b.txt", "space"},
+                   {"\xC3\xA9t\xC3\xA9.txt", "summer"},
+                   {"50%.txt", "half"},
+                   {"%2e%2e", "literal"}};
         m_Server = std::make_unique<CHttpFileServer>(
             [this](std::string_view name) -> std::shared_ptr<IStream>
             {
@@ -221,6 +241,17 @@ TEST_F(HttpFileServerTest, OnlyBareKnownNamesAreServed)
         "hundred.bin",
         "/nothing.bin",
         "/hundred.bin%00",
+        // Encoded, the same names are refused just as well: decoding comes
+        // first, the checks after it.
+        "/%2e%2e",
+        "/%2E%2E?x=1",
+        "/..%2fhundred.bin",
+        "/%2e%2e%2fhundred.bin",
+        "/%2e%2e%5chundred.bin",
+        "/sub%2Fhundred.bin",
+        "/c%3Ahundred.bin",
+        "/%2fetc%2fpasswd",
+        "/?hundred.bin",
     };
     test::ScopedLogCapture log;
     for (const std::string& path : paths)
@@ -238,7 +269,118 @@ TEST_F(HttpFileServerTest, OnlyBareKnownNamesAreServed)
     EXPECT_EQ(log.Count("[HTTP/FS] Server: [127.0.0.1 / /nothing.bin] File not found."), 1u);
     std::lock_guard lock(m_AskedLock);
     // Names with folders, drives or a way up never reach the file source.
-    EXPECT_EQ(m_Asked, (std::set<std::string>{"nothing.bin", "hundred.bin%00"}));
+    EXPECT_EQ(m_Asked, (std::set<std::string>{"nothing.bin"}));
+}
+
+// The target loses its query and its %XX escapes are decoded once, so that
+// tools can ask for names with spaces, non-ASCII letters or two dots.
+TEST_F(HttpFileServerTest, EncodedNamesAndQueriesAreServed)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/a..b.png", "dots"},
+        {"/a%20b.txt", "space"},
+        {"/%C3%A9t%C3%A9.txt", "summer"},
+        {"/%c3%a9t%c3%a9.txt", "summer"},
+        {"/\xC3\xA9t\xC3\xA9.txt", "summer"},
+        {"/one.txt?v=2", "1"},
+        {"/one.txt?name=../../etc/passwd", "1"},
+        {"/one%2Etxt", "1"},
+        {"/%6F%6E%65.txt", "1"},
+        // A '%' that starts no escape stays; an encoded '%' is decoded once.
+        {"/50%.txt", "half"},
+        {"/50%25.txt", "half"},
+        {"/%252e%252e", "literal"},
+    };
+    for (const auto& [path, body] : cases)
+    {
+        SCOPED_TRACE(path);
+        const SResponse response = Fetch(m_Port, Get(path));
+        EXPECT_EQ(response.m_StatusLine, "HTTP/1.1 200 OK");
+        EXPECT_EQ(response.m_Body, body);
+    }
+
+    // With a prefix, the decoded path must begin with it.
+    m_Server->Stop();
+    ASSERT_TRUE(m_Server->Start(0, "files-"));
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files-a%20b.txt?x")).m_Body, "space");
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files%2Done.txt")).m_Body, "1");
+    EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files-..")).m_StatusLine, "HTTP/1.1 404 Not Found");
+}
+
+// Tools that fetch from the server send names percent-encoded.
+TEST_F(HttpFileServerTest, CurlFetchesEncodedNames)
+{
+    if (std::system("command -v curl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "curl is not installed";
+    for (const auto& [encoded, body] : {std::pair<std::string, std::string>{"a%20b.txt", "space"},
+                                        std::pair<std::string, std::string>{"%C3%A9t%C3%A9.txt", "summer"},
+                                        std::pair<std::string, std::string>{"one.txt?v=2", "1"}})
+    {
+        SCOPED_TRACE(encoded);
+        // Fixed arguments only: the port is a number, the names are literals.
+        const std::string command = "curl --silent --show-error --fail --noproxy '*' --max-time 20 "
+                                    "'http://127.0.0.1:" +
+                                    std::to_string(m_Port) + "/" + encoded + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string output;
+        char buffer[256];
+        size_t got;
+        while ((got = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+            output.append(buffer, got);
+        EXPECT_EQ(pclose(pipe), 0);
+        EXPECT_EQ(output, body);
+    }
+}
+
+// A client that connects and sends nothing, or sends its head a byte now and
+// then, is closed once the head deadline passes; while every place is taken,
+// a new client waits for one instead of being turned away.
+TEST_F(HttpFileServerTest, IdleClientsDoNotLockOthersOut)
+{
+    test::ScopedLogCapture log;
+    // One client trickles a head that never ends, a byte every 100 ms.
+    const int slow = ConnectClient(m_Port);
+    ASSERT_GE(slow, 0);
+    std::atomic<bool> slowClosed{false};
+    std::thread trickle(
+        [&]
+        {
+            const std::string head = Get("/one.txt", "X-Slow: " + std::string(200, 'a'));
+            for (char c : head)
+            {
+                if (send(slow, &c, 1, MSG_NOSIGNAL) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            char byte;
+            // Closed, or reset by a byte that arrived after the close: never answered.
+            slowClosed = recv(slow, &byte, 1, 0) <= 0;
+        });
+    std::vector<int> idle;
+    for (int i = 0; i < 70; ++i)
+    {
+        idle.push_back(ConnectClient(m_Port));
+        EXPECT_GE(idle.back(), 0);
+    }
+
+    const SResponse response = Fetch(m_Port, Get("/one.txt"));
+    EXPECT_EQ(response.m_StatusLine, "HTTP/1.1 200 OK");
+    EXPECT_EQ(response.m_Body, "1");
+
+    // The first idle clients were closed by the server, without an answer.
+    for (int i = 0; i < 3; ++i)
+    {
+        char byte;
+        EXPECT_EQ(recv(idle[size_t(i)], &byte, 1, 0), 0) << i;
+    }
+    trickle.join();
+    EXPECT_TRUE(slowClosed);
+    close(slow);
+    for (int handle : idle)
+        close(handle);
+    // Each of the four closed above was logged before it was closed.
+    EXPECT_GE(log.Count("[HTTP/FS] Server: [127.0.0.1] No request within 5000 ms; closing."), 4u);
 }
 
 TEST_F(HttpFileServerTest, StartStopAndPorts)
@@ -261,12 +403,8 @@ TEST_F(HttpFileServerTest, StartStopAndPorts)
     EXPECT_TRUE(other.IsRunning());
 
     // A client that connects and says nothing does not hold Stop up.
-    const int idle = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(uint16_t(m_Port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int idle = ConnectClient(m_Port);
+    ASSERT_GE(idle, 0);
     m_Server->Stop();
     close(idle);
     EXPECT_FALSE(m_Server->IsRunning());
@@ -278,6 +416,26 @@ TEST_F(HttpFileServerTest, StartStopAndPorts)
     ASSERT_TRUE(m_Server->Start(0, "files-"));
     EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/files-one.txt")).m_Body, "1");
     EXPECT_EQ(Fetch(m_Server->GetPort(), Get("/one.txt")).m_StatusLine, "HTTP/1.1 404 Not Found");
+}
+
+// Stop ends a listener that waits for a free place, and every client, the
+// unaccepted ones included, is closed without an answer.
+TEST_F(HttpFileServerTest, StopWithEveryPlaceTaken)
+{
+    std::vector<int> idle;
+    for (size_t i = 0; i < CHttpFileServer::kMaxConnections + 6; ++i)
+    {
+        idle.push_back(ConnectClient(m_Port));
+        EXPECT_GE(idle.back(), 0);
+    }
+    m_Server->Stop();
+    EXPECT_FALSE(m_Server->IsRunning());
+    for (int handle : idle)
+    {
+        char byte;
+        EXPECT_LE(recv(handle, &byte, 1, 0), 0);
+        close(handle);
+    }
 }
 
 TEST_F(HttpFileServerTest, ServesManyClientsAtOnce)

@@ -200,6 +200,57 @@ TEST(HttpRequest, RedirectsAreFollowedAndEveryResponseIsRecorded)
     EXPECT_EQ(headers.at("X-Second"), "2");
 }
 
+// A chain of 30 redirects is followed; one more, or a server that redirects to
+// itself, fails the request instead of keeping it in progress forever.
+TEST(HttpRequest, RedirectsStopAfterThirty)
+{
+    LoopbackHttpServer server;
+    // "/hop?n=<k>" redirects to "/hop?n=<k-1>" until k is 0.
+    server.Handle("/hop",
+                  [](const HttpTestRequest& request)
+                  {
+                      const int left = std::stoi(request.target.substr(request.target.find('=') + 1));
+                      HttpTestResponse response;
+                      if (left == 0)
+                      {
+                          response.body = "arrived";
+                          return response;
+                      }
+                      response.status = 302;
+                      response.headers = {{"Location", "/hop?n=" + std::to_string(left - 1)}};
+                      return response;
+                  });
+    HttpTestResponse self;
+    self.status = 301;
+    self.headers = {{"Location", "/loop"}};
+    server.Serve("/loop", self);
+
+    struct SCase
+    {
+        std::string m_Path;
+        HttpRequestStatus::Type m_Status;
+        std::string m_Body;
+        size_t m_Requests;
+    };
+    const SCase cases[] = {
+        {"/hop?n=30", HttpRequestStatus::Completed, "arrived", 31},
+        {"/hop?n=31", HttpRequestStatus::Failed, "", 31},
+        {"/loop", HttpRequestStatus::Failed, "", 31},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.m_Path);
+        const size_t before = server.Requests().size();
+        auto request = ox::CreateHttpRequest(ox::Uri(server.Url(test.m_Path)));
+        auto stream = ox::Util::CreateMemoryStream();
+        ASSERT_TRUE(request->Get(stream, 0));
+        request->Wait();
+        EXPECT_EQ(request->GetStatus(), test.m_Status);
+        EXPECT_EQ(Contents(stream), test.m_Body);
+        EXPECT_EQ(server.Requests().size() - before, test.m_Requests);
+    }
+}
+
 // Addresses may come from outside: only http and https are ever fetched,
 // redirects included.
 TEST(HttpRequest, OtherProtocolsAreRefusedEvenThroughRedirects)

@@ -495,4 +495,35 @@ TEST(Socket, CloseFromAnotherThreadWakesABlockedCall)
         EXPECT_EQ(closed[i]->GetState(), SocketState::Closed);
     }
 }
+
+// WaitForReceive answers true as soon as Receive would not block, false when the
+// time runs out or the socket is not connected.
+TEST(Socket, WaitForReceiveEndsOnDataPeerEndCloseOrTimeOut)
+{
+    std::shared_ptr<ox::ISocket> listener = Listen();
+    EXPECT_FALSE(listener->WaitForReceive(0));
+    EXPECT_FALSE(ox::CreateSocket()->WaitForReceive(0));
+
+    Connection connection = Connect(*listener);
+    ASSERT_TRUE(connection.server);
+    EXPECT_FALSE(connection.server->WaitForReceive(20));
+    ASSERT_EQ(connection.client->Send("hi", 2), 2);
+    EXPECT_TRUE(connection.server->WaitForReceive(5000));
+    char buffer[8];
+    EXPECT_EQ(connection.server->Receive(buffer, sizeof(buffer)), 2);
+    connection.client->Close();
+    EXPECT_TRUE(connection.server->WaitForReceive(5000));
+    EXPECT_EQ(connection.server->Receive(buffer, sizeof(buffer)), 0);
+
+    // Close from another thread ends a long wait.
+    Connection waiting = Connect(*listener);
+    ASSERT_TRUE(waiting.server);
+    std::future<bool> wait =
+        std::async(std::launch::async, [&] { return waiting.server->WaitForReceive(60000); });
+    EXPECT_EQ(wait.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    waiting.server->Close();
+    ASSERT_EQ(wait.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(wait.get());
+    EXPECT_FALSE(waiting.server->WaitForReceive(0));
+}
 } // namespace

@@ -6,18 +6,21 @@
 // the file system enables it. Every step is logged with the prefix "[HTTP/FS]".
 //
 // Only bare file names are served, and only through the file source the
-// owner gives: a request path holding '/', '\', ':', "..", or a NUL byte, or
-// naming nothing the source knows, is answered 404. A request line and
-// headers longer than 8 KiB, anything but "GET ... HTTP/1.1", and a malformed
-// "Range" close the connection without an answer.
+// owner gives. The request target loses its query ("?...") and its %XX
+// escapes are decoded before the name is checked: a name holding '/', '\',
+// ':' or a NUL byte, the name "..", or a name the source does not know is
+// answered 404 (HttpRequestHead.h reads the head and checks the name). A
+// request line and headers longer than 8 KiB, anything but "GET ...
+// HTTP/1.1", a malformed "Range", and a head that is not complete within
+// kRequestHeadTimeoutMs of the connection close it without an answer.
 //
 // Threads: one listening task, and one task per connection (at most
-// kMaxConnections at once; more are closed at once). Stop asks all of them to
-// end, closes their sockets and waits for them.
+// kMaxConnections at once; further clients wait, unaccepted, until one ends).
+// Stop asks all of them to end, closes their sockets and waits for them.
 
 #include "Threading/Mutex.h"
 
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +33,7 @@ namespace ox
 class IAsyncTask;
 class ISocket;
 class IStream;
+struct SHttpRequestHead;
 
 // The media type for a path's extension (the dot included, exact case);
 // "application/octet-stream" for an unknown or missing extension.
@@ -45,8 +49,8 @@ public:
     // the name is unknown. Called from the connection threads.
     using FileSource = std::function<std::shared_ptr<IStream>(std::string_view name)>;
 
-    static constexpr size_t kMaxHeaderBytes = 8 * 1024;
     static constexpr size_t kMaxConnections = 64;
+    static constexpr uint32_t kRequestHeadTimeoutMs = 5000;
 
     explicit CHttpFileServer(FileSource source);
     // Stops the server.
@@ -75,6 +79,10 @@ private:
 
     void Listen(const std::shared_ptr<IAsyncTask>& task);
     void HandleRequest(const std::shared_ptr<IAsyncTask>& task, const std::shared_ptr<ISocket>& client);
+    // Reads until the head is complete; false when the connection is to be
+    // closed without an answer (refused, ended, cancelled or out of time).
+    bool ReadRequestHead(IAsyncTask& task, ISocket& client, const std::string& clientText,
+                         std::string& received, SHttpRequestHead& head);
     void RemoveConnection(const ISocket* client);
 
     const FileSource m_Source;
@@ -82,6 +90,7 @@ private:
     std::shared_ptr<IAsyncTask> m_ListenTask;
     std::shared_ptr<ISocket> m_ListenSocket;
     std::vector<SConnection> m_Connections;
+    std::condition_variable_any m_ConnectionEnded; // also when the listener is to stop
     std::string m_Prefix;
     int32_t m_Port = -1;
 };

@@ -1,5 +1,7 @@
 #include "FileSystem/HttpFileServer.h"
 
+#include "FileSystem/HttpRequestHead.h"
+
 #include "IO/BaseStream.h"
 #include "IO/IStream.h"
 #include "Network/Socket.h"
@@ -24,10 +26,6 @@ constexpr const char* kHandleName = "ox::CHttpFileServer::HandleRequest";
 constexpr size_t kPieceSize = 4096;
 // A failing accept is retried after this pause instead of at once.
 constexpr auto kAcceptRetryPause = std::chrono::milliseconds(100);
-constexpr std::string_view kRequestMethod = "GET ";
-constexpr std::string_view kRequestVersion = " HTTP/1.1";
-constexpr std::string_view kRangeUnit = "bytes=";
-constexpr std::string_view kBlanks = " \t\r\n";
 
 // The peer's address "a.b.c.d" from the address in network byte order.
 std::string FormatAddress(uint32_t address)
@@ -35,63 +33,6 @@ std::string FormatAddress(uint32_t address)
     uint8_t bytes[4];
     std::memcpy(bytes, &address, sizeof(bytes));
     return Util::Format("%d.%d.%d.%d", bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-// A decimal number of at most 32 bits; false for anything else.
-bool ParsePosition(std::string_view text, uint32_t& out)
-{
-    if (text.empty())
-        return false;
-    uint64_t value = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + uint64_t(c - '0');
-        if (value > UINT32_MAX)
-            return false;
-    }
-    out = uint32_t(value);
-    return true;
-}
-
-// A name the file map can hold and nothing else: no folders, no drive or
-// location prefix, no way up, no NUL that would end the name early.
-bool IsServableName(std::string_view name)
-{
-    return !name.empty() && name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos &&
-           name.find("..") == std::string_view::npos;
-}
-
-struct SRangeRequest
-{
-    bool m_Present = false;
-    bool m_HasFirst = false; // false: a suffix range, the last m_Last bytes
-    bool m_HasLast = false;
-    uint32_t m_First = 0;
-    uint32_t m_Last = 0;
-};
-
-// "bytes=first-last", "bytes=first-" or "bytes=-count"; false for anything
-// else (also several ranges).
-bool ParseRange(std::string_view value, SRangeRequest& range)
-{
-    if (value.substr(0, kRangeUnit.size()) != kRangeUnit)
-        return false;
-    const std::string_view spec = value.substr(kRangeUnit.size());
-    const size_t dash = spec.find('-');
-    if (dash == std::string_view::npos)
-        return false;
-    const std::string first = Util::Trim(spec.substr(0, dash));
-    const std::string last = Util::Trim(spec.substr(dash + 1));
-    range.m_Present = true;
-    range.m_HasFirst = !first.empty();
-    range.m_HasLast = !last.empty();
-    if (range.m_HasFirst && !ParsePosition(first, range.m_First))
-        return false;
-    if (range.m_HasLast && !ParsePosition(last, range.m_Last))
-        return false;
-    return range.m_HasFirst || range.m_HasLast;
 }
 
 bool SendAll(ISocket& socket, const void* bytes, size_t length)
@@ -197,6 +138,7 @@ void CHttpFileServer::Stop()
         // Everything is asked to end before anything is waited for; the
         // listener sees the request under this lock and takes no new client.
         m_ListenTask->Cancel();
+        m_ConnectionEnded.notify_all();
         m_ListenSocket->Close();
         for (const SConnection& connection : m_Connections)
         {
@@ -247,6 +189,17 @@ void CHttpFileServer::Listen(const std::shared_ptr<IAsyncTask>& task)
     }
     while (listener && !task->IsCancelled())
     {
+        {
+            // While every place is taken, new clients wait in the system's
+            // queue of the listening socket rather than being turned away; a
+            // place frees up at the latest when a silent client's head
+            // deadline passes.
+            std::unique_lock lock(m_Lock);
+            m_ConnectionEnded.wait(lock, [&]
+                                   { return task->IsCancelled() || m_Connections.size() < kMaxConnections; });
+            if (task->IsCancelled())
+                break;
+        }
         std::shared_ptr<ISocket> client;
         if (listener->Accept(client) != SocketError::Success || !client)
         {
@@ -262,12 +215,6 @@ void CHttpFileServer::Listen(const std::shared_ptr<IAsyncTask>& task)
         {
             client->Close();
             break;
-        }
-        if (m_Connections.size() >= kMaxConnections)
-        {
-            OX_LOG_ERROR(kListenName, 0, "[HTTP/FS] Server: Too many connections; closing a new one.");
-            client->Close();
-            continue;
         }
         std::shared_ptr<IAsyncTask> connection = CreateAsyncTask();
         connection->SetCancelable(true);
@@ -292,9 +239,41 @@ void CHttpFileServer::RemoveConnection(const ISocket* client)
         if (it->m_Socket.get() == client)
         {
             m_Connections.erase(it);
+            m_ConnectionEnded.notify_all();
             return;
         }
     }
+}
+
+bool CHttpFileServer::ReadRequestHead(IAsyncTask& task, ISocket& client, const std::string& clientText,
+                                      std::string& received, SHttpRequestHead& head)
+{
+    // One deadline for the whole head, not one per read: a client that sends
+    // nothing, or a byte now and then, must not hold a connection for long.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kRequestHeadTimeoutMs);
+    EHttpHeadState state = EHttpHeadState::Incomplete;
+    char buffer[kPieceSize];
+    while (state == EHttpHeadState::Incomplete && !task.IsCancelled())
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !client.WaitForReceive(uint32_t(left.count())))
+        {
+            OX_LOG_INFO(kHandleName, 0, "[HTTP/FS] Server: [%s] No request within %u ms; closing.",
+                        clientText.c_str(), unsigned(kRequestHeadTimeoutMs));
+            return false;
+        }
+        const int32_t got = client.Receive(buffer, sizeof(buffer));
+        if (got <= 0)
+            return false;
+        received.append(buffer, size_t(got));
+        // Only a new line end can change the answer.
+        if (std::memchr(buffer, '\n', size_t(got)) || received.size() >= kHttpRequestHeadMaxBytes)
+            state = ParseHttpRequestHead(received, head);
+    }
+    for (std::string_view line : head.m_Lines)
+        OX_LOG_DEBUG(kHandleName, 0, "[HTTP/FS] Headers: %.*s", int(line.size()), line.data());
+    return state == EHttpHeadState::Complete && !task.IsCancelled();
 }
 
 void CHttpFileServer::HandleRequest(const std::shared_ptr<IAsyncTask>& task,
@@ -314,74 +293,15 @@ void CHttpFileServer::HandleRequest(const std::shared_ptr<IAsyncTask>& task,
 
     const std::string clientText = FormatAddress(client->GetAddress());
 
-    // The request line and the headers, up to the empty line.
     std::string received;
-    size_t consumed = 0; // bytes of whole lines taken from received
-    std::string path;
-    bool haveRequestLine = false;
-    bool headersComplete = false;
-    SRangeRequest range;
-    std::string rangeValue;
-    bool haveRange = false;
-    char buffer[kPieceSize];
-    while (!headersComplete && !task->IsCancelled())
-    {
-        const int32_t got = client->Receive(buffer, sizeof(buffer));
-        if (got <= 0)
-            return;
-        received.append(buffer, size_t(got));
-        for (;;)
-        {
-            const size_t end = received.find('\n', consumed);
-            if (end == std::string::npos)
-                break;
-            if (end + 1 > kMaxHeaderBytes)
-                return;
-            std::string_view line(received.data() + consumed, end - consumed);
-            consumed = end + 1;
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            const std::string lineText(line);
-            OX_LOG_DEBUG(kHandleName, 0, "[HTTP/FS] Headers: %s", lineText.c_str());
-            if (!haveRequestLine)
-            {
-                if (line.size() < kRequestMethod.size() + kRequestVersion.size() ||
-                    line.substr(0, kRequestMethod.size()) != kRequestMethod ||
-                    line.substr(line.size() - kRequestVersion.size()) != kRequestVersion)
-                    return;
-                path = line.substr(kRequestMethod.size(),
-                                   line.size() - kRequestMethod.size() - kRequestVersion.size());
-                haveRequestLine = true;
-                continue;
-            }
-            if (line.empty())
-            {
-                headersComplete = true;
-                break;
-            }
-            const size_t colon = line.find(':');
-            if (colon == std::string_view::npos)
-                continue;
-            if (Util::Trim(line.substr(0, colon), kBlanks) == "Range")
-            {
-                rangeValue = Util::Trim(line.substr(colon + 1), kBlanks);
-                haveRange = true;
-            }
-        }
-        if (!headersComplete && received.size() >= kMaxHeaderBytes)
-            return;
-    }
-    if (!headersComplete || task->IsCancelled() || path.empty())
+    SHttpRequestHead head;
+    if (!ReadRequestHead(*task, *client, clientText, received, head))
         return;
-    if (haveRange && !ParseRange(rangeValue, range))
-        return;
-
-    // The name: the path without its leading '/' and the prefix.
-    std::string name;
-    if (path[0] == '/' && std::string_view(path).substr(1, m_Prefix.size()) == m_Prefix)
-        name = path.substr(1 + m_Prefix.size());
+    const SHttpByteRange& range = head.m_Range;
+    const std::string& path = head.m_Target; // as sent, for the log
     std::shared_ptr<IStream> stream;
-    if (IsServableName(name) && m_Source)
+    const std::string name = GetHttpServableName(head.m_Path, m_Prefix);
+    if (!name.empty() && m_Source)
         stream = m_Source(name);
 
     std::vector<std::string> header;
@@ -421,7 +341,7 @@ void CHttpFileServer::HandleRequest(const std::shared_ptr<IAsyncTask>& task,
         if (!satisfiable)
         {
             OX_LOG_ERROR(kHandleName, 0, "[HTTP/FS] Server: [%s / %s] Range \"%s\" not satisfiable.",
-                         clientText.c_str(), path.c_str(), rangeValue.c_str());
+                         clientText.c_str(), path.c_str(), head.m_RangeText.c_str());
             header.push_back("HTTP/1.1 416 Range Not Satisfiable");
             header.push_back(Util::Format("Content-Range: bytes */%u", size));
             stream.reset();
@@ -468,6 +388,7 @@ void CHttpFileServer::HandleRequest(const std::shared_ptr<IAsyncTask>& task,
     if (!stream)
         return;
 
+    char buffer[kPieceSize];
     uint64_t sent = 0;
     if (first == 0 || Internal::SeekAbsolute(*stream, uint32_t(first)))
     {

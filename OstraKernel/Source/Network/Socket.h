@@ -71,6 +71,11 @@ public:
     // 0) or when nothing has arrived on a non-blocking socket (error
     // WouldBlock); negative on failure. At most INT32_MAX bytes per call.
     virtual int32_t Receive(void* buffer, size_t size) = 0;
+    // Waits at most the time given until Receive would not block: bytes have
+    // arrived, the peer has closed the connection, or the socket has failed or
+    // been closed (also by Close from another thread). False when the time ran
+    // out, or when the socket is not connected.
+    virtual bool WaitForReceive(uint32_t milliseconds) = 0;
     // The count sent, possibly less than the length; 0 when a non-blocking
     // socket cannot take anything now (error SendWouldBlock); negative on
     // failure. Never raises SIGPIPE.

@@ -384,6 +384,26 @@ int32_t SocketImpl::Receive(void* buffer, size_t size)
     return -1;
 }
 
+bool SocketImpl::WaitForReceive(uint32_t milliseconds)
+{
+    if (m_state.load(std::memory_order_acquire) != SocketState::Connected)
+        return false;
+    std::shared_lock handleLock(m_handleLock);
+    if (m_handle < 0)
+        return false;
+    // poll takes an int: longer waits are cut to its largest value.
+    const int timeout = int(std::min<uint32_t>(milliseconds, INT_MAX));
+    pollfd waited = {};
+    waited.fd = m_handle;
+    waited.events = POLLIN;
+    int ready;
+    do
+        ready = ::poll(&waited, 1, timeout);
+    while (ready < 0 && errno == EINTR);
+    // A failure of poll itself is left for Receive to report.
+    return ready != 0;
+}
+
 int32_t SocketImpl::Send(const void* bytes, size_t length)
 {
     if (m_state.load(std::memory_order_acquire) != SocketState::Connected)

@@ -5,11 +5,12 @@
 //
 // Locking: the socket lock (m_lock) serialises every change of state and
 // handle: Connect holds it for the whole call, the connection thread for each
-// 50 ms wait, Bind, Close and resets for their changes. Receive, Send, Accept
-// and SetBlocking hold the handle lock shared while they use the handle; the
-// handle is replaced or closed only with the socket lock held and the handle
-// lock held exclusively, after a shutdown has woken any call blocked on it, so
-// no call ever works on a descriptor that was closed (and perhaps reused).
+// 50 ms wait, Bind, Close and resets for their changes. Receive,
+// WaitForReceive, Send, Accept and SetBlocking hold the handle lock shared
+// while they use the handle; the handle is replaced or closed only with the
+// socket lock held and the handle lock held exclusively, after a shutdown has
+// woken any call blocked on it, so no call ever works on a descriptor that was
+// closed (and perhaps reused).
 // The fields the getters read are atomic.
 
 #include "Network/Socket.h"
@@ -32,6 +33,7 @@ public:
     int32_t Accept(std::shared_ptr<ISocket>& accepted) override;
     bool SetBlocking(bool blocking) override;
     int32_t Receive(void* buffer, size_t size) override;
+    bool WaitForReceive(uint32_t milliseconds) override;
     int32_t Send(const void* bytes, size_t length) override;
     void Close() override;
     int32_t GetLastError() const override { return m_lastError.load(std::memory_order_acquire); }

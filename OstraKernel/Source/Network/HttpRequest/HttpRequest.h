@@ -67,7 +67,8 @@ public:
 
     // Downloads into the stream. firstByte > 0 asks for the resource from that
     // byte to its end ("Range: bytes=<firstByte>-"). The request headers are
-    // sent and the headers callback takes part.
+    // sent and the headers callback takes part. Every form follows redirects,
+    // at most 30 of them: one more ends the transfer as Failed.
     virtual bool Get(std::shared_ptr<IStream> stream, uint32_t firstByte) = 0;
     // The same, handing each received piece to the data callback.
     virtual bool Get(HttpDataCallback dataCallback, uint32_t firstByte) = 0;

@@ -19,6 +19,10 @@ constexpr const char* kInitializeName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Jo
 // Addresses may come from outside (service answers, redirects): never let them
 // reach local files or other protocols.
 constexpr const char* kAllowedProtocols = "http,https";
+// The libcurl we build against follows redirects without end by default, so a
+// server that redirects to itself would keep a request in progress forever.
+// Newer libcurl stops at this count too; one more redirect fails the transfer.
+constexpr long kMaxRedirects = 30;
 
 template <typename T> bool SetOption(CURL* easy, CURLoption option, T value)
 {
@@ -109,7 +113,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
     if (!SetOption(easy, CURLOPT_URL, m_uri.ToString().c_str()) ||
         !SetOption(easy, CURLOPT_WRITEFUNCTION, &Job::OnWrite) ||
         !SetOption(easy, CURLOPT_WRITEDATA, static_cast<void*>(this)) ||
-        !SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L) ||
+        !SetOption(easy, CURLOPT_FOLLOWLOCATION, 1L) || !SetOption(easy, CURLOPT_MAXREDIRS, kMaxRedirects) ||
         !SetOption(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) ||
         !SetOption(easy, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols) ||
         // Transfers run on worker threads: no signals for resolver time-outs.
