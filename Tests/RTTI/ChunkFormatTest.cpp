@@ -279,8 +279,9 @@ TEST_F(ChunkFormatTest, OldDataLoadsAcrossRemovedAddedAndRetypedFields)
     EXPECT_EQ(loaded->m_Text, "kept");
     EXPECT_EQ(loaded->m_Added, 11);
     EXPECT_EQ(loaded->m_Retyped, 0.5f);
+    // The saved type code (int) first, then the current one (float).
     EXPECT_EQ(
-        capture.Count("Field Retyped for class CChunkSchemaV2 can't be loaded - incompatible types 9!=7"),
+        capture.Count("Field Retyped for class CChunkSchemaV2 can't be loaded - incompatible types 7!=9"),
         1u);
 }
 

@@ -655,9 +655,8 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
                       {
                           OX_LOG_WARNING(kFunction, 0,
                                          "Field %s for class %s can't be loaded - incompatible types %d!=%d",
-                                         name.c_str(), cls->GetName().c_str(),
-                                         static_cast<int>(field->GetSavedTypeCode()),
-                                         static_cast<int>(typeCode));
+                                         name.c_str(), cls->GetName().c_str(), static_cast<int>(typeCode),
+                                         static_cast<int>(field->GetSavedTypeCode()));
                           field.reset();
                       }
                       t.m_Fields[index] = field;
