@@ -67,6 +67,11 @@ public:
     // within 0xFFFFFF; a chunk that outgrows its size field fails the save
     // (CloseSave answers false) instead of being truncated.
     bool BeginChunk(uint8_t id, uint8_t version, bool small);
+    // A chunk that keeps the small header when its size turns out to fit and
+    // takes the large one when it does not: its content then moves up by one
+    // byte on EndChunk, which needs a stream that exposes its memory (a
+    // memory stream); on another stream an outgrown chunk fails the save.
+    bool BeginChunkSmallIfFits(uint8_t id, uint8_t version);
     bool EndChunk();
     bool SaveUint8(uint8_t value);
     bool SaveUint32(uint32_t value);
@@ -101,6 +106,7 @@ private:
     struct SChunk;
     struct STables;
     void Count(uint32_t bytes);
+    bool WidenChunk(SChunk& chunk);
     bool WriteTables();
 
     std::shared_ptr<IStreamWriter> m_Writer;
