@@ -35,6 +35,7 @@ class IStream;
 class CClassTypeInfo;
 class CClassField;
 class CFunctionDef;
+class CRttiClass;
 class CTriggerDef;
 
 enum eBinaryChunkTypes : uint8_t
@@ -147,9 +148,10 @@ public:
     std::shared_ptr<CClassField> LoadFieldDef();
     std::shared_ptr<CFunctionDef> LoadFunctionDef();
     // One field record into the object; a record whose field no longer
-    // matches is skipped by its stored size. The reader always ends after the
-    // record, whatever the field consumed.
-    bool LoadFieldRecord(void* object);
+    // matches, or whose field is not one of the object's class (its own or
+    // inherited), is skipped by its stored size. The reader always ends after
+    // the record, whatever the field consumed.
+    bool LoadFieldRecord(CRttiClass& object);
     // Moves the read position within the current chunk.
     bool SkipBytes(int64_t count);
     // Bytes between the read position and the end of the current chunk (or

@@ -7,6 +7,7 @@
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/RttiClass.h"
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TriggerDef.h"
 #include "Utilities/Log.h"
@@ -903,7 +904,7 @@ std::shared_ptr<CFunctionDef> CGameLoader::LoadFunctionDef()
     return m_Tables && LoadMultibyteUint32(id) ? Lookup(m_Tables->m_Functions, id) : nullptr;
 }
 
-bool CGameLoader::LoadFieldRecord(void* object)
+bool CGameLoader::LoadFieldRecord(CRttiClass& object)
 {
     std::shared_ptr<CClassField> field = LoadFieldDef();
     uint32_t size = 0;
@@ -912,9 +913,20 @@ bool CGameLoader::LoadFieldRecord(void* object)
         return false;
     }
     const uint32_t end = GetPosition() + size;
-    if (field && object)
+    const CClassTypeInfo* type = object.GetTypeInfoRaw();
+    if (field && !(type && type->HasField(*field)))
     {
-        field->SetFromBinary(object, *m_Reader);
+        // The dictionary may name any class's field; another class's field
+        // would write outside this object.
+        const CClassTypeInfo* scope = field->GetScopeClassUnsafe();
+        OX_LOG_WARNING("ox::CGameLoader::LoadFieldRecord", 0,
+                       "Field %s of class %s is not a member of %s - skipped", field->GetFullName().c_str(),
+                       scope ? scope->GetName().c_str() : "", object.GetClassName());
+        field.reset();
+    }
+    if (field)
+    {
+        field->SetFromBinary(&object, *m_Reader);
     }
     return SeekTo(end);
 }
