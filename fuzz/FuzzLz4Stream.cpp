@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!unpacked)
         return 0;
 
-    if (size < 4 || LoadLittleEndian(data) != ox::Util::kLZ4StreamMagic)
+    // Fewer than 4 bytes cannot tell plain data from a packed stream.
+    if (size < 4)
+        __builtin_trap();
+    if (LoadLittleEndian(data) != ox::Util::kLZ4StreamMagic)
     {
         if (!SameBytes(*unpacked, data, size))
             __builtin_trap();

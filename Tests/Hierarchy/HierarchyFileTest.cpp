@@ -491,6 +491,23 @@ TEST_F(HierarchyFileTest, OneObjectIsSavedAsItsOwnDocumentEvenWhenTransient)
     EXPECT_FALSE(At(slot, "door.temp"));
 }
 
+TEST_F(HierarchyFileTest, ABinaryFileWithAChildlessObjectOver64KiBLoadsBack)
+{
+    // The lamp has no children; 70,000 characters outgrow a small record.
+    const std::string text = test::LongText(70000);
+    m_Lamp->m_Text = text;
+    m_Expected = Describe(m_Source->GetRoot());
+    SaveScene(EForm::Binary);
+    m_Source->Clear(0);
+
+    auto loaded = CHierarchy::Create("other");
+    ASSERT_TRUE(loaded->Load("scene.vellmap", true));
+    EXPECT_EQ(Describe(loaded->GetRoot()), m_Expected);
+    auto lamp = As<CRecordsTestNode>(At(loaded->GetRoot(), "lamp"));
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->m_Text, text);
+}
+
 // Which file a load reads: scene.vellmap holds lamp value 7, its binary twin 8.
 TEST_F(HierarchyFileTest, TheBinaryTwinIsPreferredOutsideEditMode)
 {

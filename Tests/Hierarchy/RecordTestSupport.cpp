@@ -52,5 +52,13 @@ void Patch(Bytes& bytes, const std::string& from, const std::string& to)
     }
     ASSERT_GT(found, 0u) << from;
 }
+
+std::string LongText(size_t length)
+{
+    std::string text(length, ' ');
+    for (size_t i = 0; i < length; ++i)
+        text[i] = char('a' + i % 26);
+    return text;
+}
 } // namespace test
 } // namespace ox

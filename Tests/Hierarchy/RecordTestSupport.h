@@ -50,6 +50,8 @@ Bytes BytesOf(const std::shared_ptr<MemoryStream>& stream);
 // Every occurrence of the text replaced by one of the same length; a test
 // failure when there is none.
 void Patch(Bytes& bytes, const std::string& from, const std::string& to);
+// A text of that many letters, a to z over and over.
+std::string LongText(size_t length);
 
 template <class T = CHierarchyObject> std::shared_ptr<T> As(const std::shared_ptr<CHierarchyObject>& object)
 {

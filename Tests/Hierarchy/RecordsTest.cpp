@@ -346,6 +346,37 @@ TEST_P(RecordsFormTest, LoadingBesideTheSourceGivesFreshGuidsThatReferencesFollo
     EXPECT_TRUE(NoReservationLeft(*loaded.m_Replacer));
 }
 
+TEST_P(RecordsFormTest, AChildlessRecordOver64KiBRoundTrips)
+{
+    // 70,000 characters: more than a small chunk's 0xFFFF bytes.
+    const std::string text = test::LongText(70000);
+    m_Lamp->m_Text = text;
+    const Bytes record = SaveRecord(GetParam(), *m_Source, *m_Lamp);
+    if (GetParam() == EForm::Binary)
+    {
+        // After the file header (12), the hierarchy chunk's header (4), the
+        // GUID count (4) and the one GUID (16): the large header (id 2,
+        // version 1, no small flag) and the record's 24-bit size.
+        ASSERT_GT(record.size(), 40u);
+        EXPECT_EQ(record[36], 0x12);
+        EXPECT_GT(record[37] | record[38] << 8 | record[39] << 16, 0xFFFF);
+    }
+    auto target = CHierarchy::Create("target");
+    const SLoaded loaded = LoadRecord(GetParam(), *target, record, target->GetRoot());
+    auto lamp = As<CRecordsTestNode>(loaded.m_Object);
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->m_Text, text);
+
+    // A record that fits keeps the small header.
+    if (GetParam() == EForm::Binary)
+    {
+        m_Lamp->m_Text = "short";
+        const Bytes small = SaveRecord(GetParam(), *m_Source, *m_Lamp);
+        ASSERT_GT(small.size(), 36u);
+        EXPECT_EQ(small[36], 0x92);
+    }
+}
+
 TEST_P(RecordsFormTest, ReloadingAfterTheSourceIsGoneKeepsTheGuids)
 {
     const Bytes record = SaveRecord(GetParam(), *m_Source, *m_Door);

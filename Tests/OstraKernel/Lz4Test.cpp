@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -301,8 +302,7 @@ TEST(Lz4Stream, CompressesFromTheSourcePosition)
 
 TEST(Lz4Stream, DataWithoutTheMagicPassesThrough)
 {
-    for (const std::string& data :
-         {std::string("plain hierarchy data"), std::string("ab"), std::string("\x55\x5E\xAA", 3)})
+    for (const std::string& data : {std::string("plain hierarchy data"), std::string("four")})
     {
         SCOPED_TRACE(data);
         auto copy = ox::Util::DecompressStream(MemoryFrom(data), nullptr);
@@ -344,6 +344,10 @@ TEST(Lz4Stream, DamagedOrInconsistentStreamsFail)
         std::string message;
     };
     const Case cases[] = {
+        // Fewer than 4 bytes cannot tell plain data from a packed stream.
+        {"two bytes", "ab", "source stream holds fewer than 4 bytes."},
+        {"the magic's first three bytes", U32(ox::Util::kLZ4StreamMagic).substr(0, 3),
+         "source stream holds fewer than 4 bytes."},
         {"cut-off header", U32(ox::Util::kLZ4StreamMagic) + U32(0x40000),
          "source stream ends inside its header."},
         {"block size 0", Header(0, 10) + Block(ten), "source stream has an invalid block size 0."},
@@ -382,7 +386,11 @@ TEST(Lz4Stream, DamagedOrInconsistentStreamsFail)
     }
 
     ox::test::ScopedLogCapture log;
-    ox::Util::DecompressStream(MemoryFrom(cases[3].stream), nullptr);
+    const auto overWorkBuffer =
+        std::find_if(std::begin(cases), std::end(cases),
+                     [](const Case& c) { return std::string(c.what) == "packed size over the work buffer"; });
+    ASSERT_NE(overWorkBuffer, std::end(cases));
+    ox::Util::DecompressStream(MemoryFrom(overWorkBuffer->stream), nullptr);
     EXPECT_EQ(log.Count("ASSERTION FAILED: packedSize <= workBufferSize"), 1u);
 }
 

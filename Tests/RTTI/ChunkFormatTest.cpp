@@ -250,6 +250,73 @@ TEST_F(ChunkFormatTest, TriggerConnectionsRoundTrip)
     ObjectTable::Unregister(*target);
 }
 
+TEST_F(ChunkFormatTest, MembersOfAnotherClassAreSkippedAndTheRestLoads)
+{
+    // A hand-made class chunk for a CChunkSchemaV2 object whose dictionary
+    // names a field and a trigger of CChunkSchemaV1. V1's "Retyped" lies
+    // where V2 keeps m_Added: applied, it would overwrite it.
+    auto v1 = Create<CChunkSchemaV1>();
+    v1->m_Retyped = 7;
+    auto v2 = Create<CChunkSchemaV2>();
+    v2->m_Kept = 5;
+    v2->m_Text = "after";
+    const std::shared_ptr<CClassTypeInfo> v1Type = CChunkSchemaV1::GetStaticTypeInfo();
+    const std::shared_ptr<CClassTypeInfo> v2Type = CChunkSchemaV2::GetStaticTypeInfo();
+    auto stream = Util::CreateMemoryStream();
+    CGameSaver saver;
+    ASSERT_TRUE(saver.InitSaver(Util::CreateStreamWriter(stream, false)));
+    saver.BeginChunk(SAVEGAME_CHUNK_ID, 0, false);
+    saver.BeginChunk(TYPEINFO_CHUNK_ID, 2, false);
+    saver.SaveMultibyteUint32(3); // fields
+    saver.SaveMultibyteUint32(2); // one trigger record, no bool-fields word
+    saver.SaveFieldRecord(*v2Type->FindMemberByName("", "Kept"), v2.get());
+    saver.SaveFieldRecord(*v1Type->FindMemberByName("", "Retyped"), v1.get());
+    saver.SaveFieldRecord(*v2Type->FindMemberByName("", "Text"), v2.get());
+    saver.SaveTriggerDef(*v1Type->FindTriggerDef("OnPoke"));
+    saver.SaveMultibyteUint32(1);
+    saver.SaveUint8(0);
+    saver.SaveGUID(VELL_GUID());
+    saver.SaveFunctionDef(*v1Type->FindFunction("Poke"));
+    saver.SaveUint8(0); // no custom data
+    saver.EndChunk();
+    saver.EndChunk();
+    ASSERT_TRUE(saver.CloseSave());
+
+    auto loaded = Create<CChunkSchemaV2>();
+    test::ScopedLogCapture capture;
+    ASSERT_TRUE(Load(Bytes(stream), {loaded.get()}));
+    EXPECT_EQ(loaded->m_Kept, 5);
+    EXPECT_EQ(loaded->m_Added, 11) << "the foreign field was applied";
+    EXPECT_EQ(loaded->m_Text, "after");
+    EXPECT_EQ(loaded->GetTriggersCount(), 0u);
+    EXPECT_EQ(
+        capture.Count("Field Retyped of class CChunkSchemaV1 is not a member of CChunkSchemaV2 - skipped"),
+        1u);
+    EXPECT_EQ(capture.Count("Trigger CChunkSchemaV2::OnPoke not found during load"), 1u);
+}
+
+TEST_F(ChunkFormatTest, AConnectionToALiveTargetOfAnotherClassStaysEmpty)
+{
+    auto source = Create<CChunkSchemaV1>(9011);
+    auto target = Create<CChunkSchemaV1>(9012);
+    ASSERT_TRUE(source->ConnectTriggerTo("OnPoke", target, "Poke"));
+    const std::vector<uint8_t> bytes = Save({source.get()});
+    // The target's GUID now belongs to an object without the function.
+    ObjectTable::Unregister(*target);
+    auto stranger = Create<CChunkSchemaV2>(9012);
+    auto loaded = Create<CChunkSchemaV1>();
+    test::ScopedLogCapture capture;
+    ASSERT_TRUE(Load(bytes, {loaded.get()}));
+    ASSERT_EQ(loaded->GetTriggersCount(), 1u);
+    ASSERT_EQ(loaded->GetTriggerAt(0)->GetConnectionCount(), 1u);
+    EXPECT_TRUE(loaded->GetTriggerAt(0)->GetConnection(0)->IsEmpty());
+    EXPECT_EQ(
+        capture.Count("Function Poke of class CChunkSchemaV1 can't be called on CChunkSchemaV2 - skipped"),
+        1u);
+    ObjectTable::Unregister(*source);
+    ObjectTable::Unregister(*stranger);
+}
+
 TEST_F(ChunkFormatTest, CustomDataRoundTrips)
 {
     auto source = Create<CChunkCustom>();
@@ -279,8 +346,9 @@ TEST_F(ChunkFormatTest, OldDataLoadsAcrossRemovedAddedAndRetypedFields)
     EXPECT_EQ(loaded->m_Text, "kept");
     EXPECT_EQ(loaded->m_Added, 11);
     EXPECT_EQ(loaded->m_Retyped, 0.5f);
+    // The saved type code (int) first, then the current one (float).
     EXPECT_EQ(
-        capture.Count("Field Retyped for class CChunkSchemaV2 can't be loaded - incompatible types 9!=7"),
+        capture.Count("Field Retyped for class CChunkSchemaV2 can't be loaded - incompatible types 7!=9"),
         1u);
 }
 

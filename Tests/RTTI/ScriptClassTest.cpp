@@ -2,9 +2,12 @@
 // block, functions, event implementations, component events and declared
 // events, the set-up errors, and the registration and replacement of classes.
 
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
 #include "LogCapture.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassFieldImpl.h"
+#include "RTTI/GameSerialize.h"
 #include "RTTI/MemberIdentity.h"
 #include "RTTI/ReferencePtr.h"
 #include "RTTI/RttiCommon.h"
@@ -298,6 +301,62 @@ TEST_F(ScriptClassTest, ASubclassOfAScriptClassKeepsTheInheritedSlotsAndDefaults
     EXPECT_EQ(text, "1.5");
     EXPECT_TRUE(object->IsType(super.get()));
     EXPECT_TRUE(object->IsType(CScrTestBase::GetStaticTypeInfoRaw()));
+}
+
+TEST_F(ScriptClassTest, BinaryLoadsTakeNativeAndScriptFieldsButNotASiblingsScriptField)
+{
+    // Two script classes on one native base: their first script fields
+    // share a slot, so one's field must never be applied to the other.
+    auto base = Decl("SctBinaryBase");
+    base->m_Fields.push_back(Field("Name", "string", "base"));
+    auto derived = Decl("SctBinaryDerived", "SctBinaryBase");
+    derived->m_Fields.push_back(Field("Count", "int32", "1"));
+    auto sibling = Decl("SctBinarySibling");
+    sibling->m_Fields.push_back(Field("Other", "int32", "0"));
+    std::vector<std::unique_ptr<SScriptClassDesc>> list;
+    list.push_back(std::move(base));
+    list.push_back(std::move(derived));
+    list.push_back(std::move(sibling));
+    ASSERT_TRUE(Register(std::move(list)));
+    std::shared_ptr<CRttiClass> source = Script("SctBinaryDerived")->CreateInstance(VELL_GUID(), "s");
+    std::shared_ptr<CRttiClass> stranger = Script("SctBinarySibling")->CreateInstance(VELL_GUID(), "x");
+    ASSERT_TRUE(source && stranger);
+    ASSERT_TRUE(source->SetPropertyText("", "Native", "3"));
+    ASSERT_TRUE(source->SetPropertyText("", "Name", "saved"));
+    ASSERT_TRUE(source->SetPropertyText("", "Count", "5"));
+    ASSERT_TRUE(stranger->SetPropertyText("", "Other", "9"));
+
+    // The derived object's class chunk, then the sibling's loaded into a
+    // second derived object.
+    auto stream = Util::CreateMemoryStream();
+    CGameSaver saver;
+    ASSERT_TRUE(saver.InitSaver(Util::CreateStreamWriter(stream, false)));
+    saver.BeginChunk(SAVEGAME_CHUNK_ID, 0, false);
+    EXPECT_TRUE(source->Save(saver));
+    EXPECT_TRUE(stranger->Save(saver));
+    saver.EndChunk();
+    ASSERT_TRUE(saver.CloseSave());
+
+    std::shared_ptr<CRttiClass> loaded = Script("SctBinaryDerived")->CreateInstance(VELL_GUID(), "l");
+    std::shared_ptr<CRttiClass> second = Script("SctBinaryDerived")->CreateInstance(VELL_GUID(), "m");
+    CGameLoader loader;
+    uint8_t version = 0;
+    ASSERT_TRUE(stream->Seek(0, STREAM_SEEK_BEGIN));
+    ASSERT_TRUE(loader.InitLoader(Util::CreateStreamReader(stream, false)));
+    ASSERT_TRUE(loader.OpenChunk(SAVEGAME_CHUNK_ID, version));
+    test::ScopedLogCapture log;
+    EXPECT_TRUE(loaded->Load(loader, SLoadContext()));
+    EXPECT_TRUE(second->Load(loader, SLoadContext()));
+    std::string text;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const char*>{"Native", "3"}, {"Name", "saved"}, {"Count", "5"}})
+    {
+        ASSERT_TRUE(loaded->GetPropertyText("", name, text));
+        EXPECT_EQ(text, value) << name;
+    }
+    ASSERT_TRUE(second->GetPropertyText("", "Name", text));
+    EXPECT_EQ(text, "base") << "the sibling's field was applied";
+    EXPECT_TRUE(Logged(log, "Field Other of class SctBinarySibling is not a member of SctBinaryDerived"));
 }
 
 TEST_F(ScriptClassTest, FieldFactoriesAnswerSlotsAndLimits)

@@ -394,6 +394,23 @@ TEST_F(XmlFormTest, TriggerConnectionsRoundTrip)
     EXPECT_EQ(loaded->FindTrigger("OnPoke")->GetConnectionCount(), 2u);
 }
 
+TEST_F(XmlFormTest, AConnectionToALiveTargetOfAnotherClassStaysEmpty)
+{
+    // The function's declaring class knows it, the live target's class does not.
+    auto stranger = Create<CXmlTestDict>();
+    auto loaded = Create<CXmlTestObject>();
+    test::ScopedLogCapture capture;
+    LoadText(*loaded, "<SCHEMA><TRIGGERS><TRIGGER name=\"OnPoke\" connections=\"1\">"
+                      "<FUNCTION ID=\"0.void Poke()\" Scope=\"CXmlTestObject\" empty=\"0\" GUID=\"" +
+                          GuidToString(stranger->GetGUID()) + "\"/></TRIGGER></TRIGGERS></SCHEMA>");
+    std::shared_ptr<CTrigger> trigger = loaded->FindTrigger("OnPoke");
+    ASSERT_TRUE(trigger);
+    ASSERT_EQ(trigger->GetConnectionCount(), 1u);
+    EXPECT_TRUE(trigger->GetConnection(0)->IsEmpty());
+    EXPECT_EQ(
+        capture.Count("Function Poke of class CXmlTestObject can't be called on CXmlTestDict - skipped"), 1u);
+}
+
 TEST_F(XmlFormTest, HostileTriggerElementsStayBounded)
 {
     auto target = Create<CXmlTestObject>();

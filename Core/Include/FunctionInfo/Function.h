@@ -35,6 +35,12 @@ public:
     // destroyed) when it is null, has no descriptor, or its function does not
     // suit the expected signature.
     bool ConnectCaller(std::unique_ptr<CallerBase> caller);
+    // Binds a function that saved data names to the target (the loaders' way
+    // of binding). Refused, and the reference left empty, when the target is
+    // live and not of the function's class: data must not connect a member
+    // of one class to an object of another. A target that is not loaded yet
+    // is checked at every call.
+    bool BindLoaded(const std::shared_ptr<CFunctionDef>& function, const VELL_GUID& target);
     void Reset();
 
     bool IsEmpty() const;

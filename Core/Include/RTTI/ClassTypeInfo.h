@@ -123,6 +123,10 @@ public:
     std::shared_ptr<CClassField> FindMemberByName(std::string_view group, std::string_view name) const;
     CClassField* FindFieldRaw(std::string_view key) const;
     std::shared_ptr<CClassField> FindLocalField(std::string_view key) const;
+    // Whether the field is one of this class's fields, its own or inherited
+    // (script fields included). Loaders apply a field to an object only when
+    // its class has it: a field of another class would write outside it.
+    bool HasField(const CClassField& field) const;
     bool AssignBitVTBL(CClassField& field);
     bool AssignBitMask(CClassField& field);
 

@@ -35,6 +35,7 @@ class IStream;
 class CClassTypeInfo;
 class CClassField;
 class CFunctionDef;
+class CRttiClass;
 class CTriggerDef;
 
 enum eBinaryChunkTypes : uint8_t
@@ -67,6 +68,11 @@ public:
     // within 0xFFFFFF; a chunk that outgrows its size field fails the save
     // (CloseSave answers false) instead of being truncated.
     bool BeginChunk(uint8_t id, uint8_t version, bool small);
+    // A chunk that keeps the small header when its size turns out to fit and
+    // takes the large one when it does not: its content then moves up by one
+    // byte on EndChunk, which needs a stream that exposes its memory (a
+    // memory stream); on another stream an outgrown chunk fails the save.
+    bool BeginChunkSmallIfFits(uint8_t id, uint8_t version);
     bool EndChunk();
     bool SaveUint8(uint8_t value);
     bool SaveUint32(uint32_t value);
@@ -101,6 +107,7 @@ private:
     struct SChunk;
     struct STables;
     void Count(uint32_t bytes);
+    bool WidenChunk(SChunk& chunk);
     bool WriteTables();
 
     std::shared_ptr<IStreamWriter> m_Writer;
@@ -141,9 +148,10 @@ public:
     std::shared_ptr<CClassField> LoadFieldDef();
     std::shared_ptr<CFunctionDef> LoadFunctionDef();
     // One field record into the object; a record whose field no longer
-    // matches is skipped by its stored size. The reader always ends after the
-    // record, whatever the field consumed.
-    bool LoadFieldRecord(void* object);
+    // matches, or whose field is not one of the object's class (its own or
+    // inherited), is skipped by its stored size. The reader always ends after
+    // the record, whatever the field consumed.
+    bool LoadFieldRecord(CRttiClass& object);
     // Moves the read position within the current chunk.
     bool SkipBytes(int64_t count);
     // Bytes between the read position and the end of the current chunk (or

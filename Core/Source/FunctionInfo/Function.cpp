@@ -1,7 +1,11 @@
 #include "FunctionInfo/Function.h"
 
+#include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionCaller.h"
 #include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/ObjectTable.h"
+#include "RTTI/RttiClass.h"
+#include "Utilities/Log.h"
 
 namespace ox
 {
@@ -24,6 +28,24 @@ bool FunctionBase::ConnectCaller(std::unique_ptr<CallerBase> caller)
         return false;
     m_pCaller = std::move(caller);
     return true;
+}
+
+bool FunctionBase::BindLoaded(const std::shared_ptr<CFunctionDef>& function, const VELL_GUID& target)
+{
+    if (!function)
+        return false;
+    std::shared_ptr<CRttiClass> object = ObjectTable::Find(target);
+    if (object && !function->CanCallOn(object.get()))
+    {
+        CClassTypeInfo* scope = function->GetScopeClassUnsafe();
+        OX_LOG_WARNING("ox::FunctionBase::BindLoaded", 0,
+                       "Function %s of class %s can't be called on %s - skipped", function->GetName().c_str(),
+                       scope ? scope->GetName().c_str() : "", object->GetClassName());
+        return false;
+    }
+    // A refused binding (a function that does not suit the expected
+    // signature) leaves the reference empty.
+    return function->MakeFunction(this, target);
 }
 
 void FunctionBase::Reset()

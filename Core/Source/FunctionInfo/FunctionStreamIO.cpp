@@ -34,14 +34,6 @@ std::shared_ptr<CClassTypeInfo> ClassToSearch(const VELL_GUID& target, std::stri
     return registry && !scope.empty() ? registry->FindTypeByName(scope, false) : nullptr;
 }
 
-void Bind(FunctionBase& reference, const std::shared_ptr<CFunctionDef>& function, const VELL_GUID& target)
-{
-    // A refused binding (a function that does not suit the trigger's
-    // signature) leaves the reference empty.
-    if (function)
-        function->MakeFunction(&reference, target);
-}
-
 // Reads the empty flag; true with empty set when nothing follows.
 bool ReadEmptyFlag(rtti::CByteCursor& body, bool& empty)
 {
@@ -68,7 +60,7 @@ bool LoadCurrent(FunctionBase& reference, rtti::CByteCursor body, const SLoadCon
         return true;
     const VELL_GUID target = context.Resolve(stored);
     std::shared_ptr<CClassTypeInfo> type = ClassToSearch(target, scope);
-    Bind(reference, type ? type->FindFunctionByDecoratedName(decorated) : nullptr, target);
+    reference.BindLoaded(type ? type->FindFunctionByDecoratedName(decorated) : nullptr, target);
     return true;
 }
 
@@ -93,7 +85,7 @@ bool LoadLegacy(FunctionBase& reference, rtti::CByteCursor body, const SLoadCont
     }
     const VELL_GUID target = context.Resolve(stored);
     std::shared_ptr<CClassTypeInfo> type = ClassToSearch(target, signature.m_Scope);
-    Bind(reference, type ? type->FindFunction(signature.m_Name, signature.m_Type) : nullptr, target);
+    reference.BindLoaded(type ? type->FindFunction(signature.m_Name, signature.m_Type) : nullptr, target);
     return true;
 }
 } // namespace

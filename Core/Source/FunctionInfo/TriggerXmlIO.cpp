@@ -98,8 +98,7 @@ bool LoadFunctionFromXML(FunctionBase& function, const IXMLNode& node, const SLo
         if (!definition && registry && !scope.empty())
             definition = FindByDecoratedName(registry->FindTypeByName(scope, false).get(), decoratedName);
     }
-    if (definition)
-        definition->MakeFunction(&function, target);
+    function.BindLoaded(definition, target);
     return true;
 }
 

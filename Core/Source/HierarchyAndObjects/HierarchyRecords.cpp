@@ -222,7 +222,12 @@ void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, b
     SavedChildren children;
     GatherSavedChildren(object, recursive, children);
 
-    saver.BeginChunk(OBEJCT_CHUNK_ID, kObjectRecordVersion, children.Empty());
+    // A record without children is marked small, unless it outgrows the
+    // small header (a long text, say).
+    if (children.Empty())
+        saver.BeginChunkSmallIfFits(OBEJCT_CHUNK_ID, kObjectRecordVersion);
+    else
+        saver.BeginChunk(OBEJCT_CHUNK_ID, kObjectRecordVersion, false);
     if (const CClassTypeInfo* type = object.GetTypeInfoRaw())
         saver.SaveTypeInfo(*type);
     else

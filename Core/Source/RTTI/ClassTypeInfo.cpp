@@ -603,6 +603,13 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindLocalField(std::string_view key
     return found ? *found : nullptr;
 }
 
+bool CClassTypeInfo::HasField(const CClassField& field) const
+{
+    // A field keeps its index in every subclass, so one slot tells.
+    const std::vector<std::shared_ptr<CClassField>>& fields = m_Members->m_Fields;
+    return field.GetIndex() < fields.size() && fields[field.GetIndex()].get() == &field;
+}
+
 bool CClassTypeInfo::AssignBitVTBL(CClassField& field)
 {
     OX_ASSERT(field.m_BitUsageVTBLIndex == 255);

@@ -7,6 +7,7 @@
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/RttiClass.h"
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TriggerDef.h"
 #include "Utilities/Log.h"
@@ -35,6 +36,7 @@ struct CGameSaver::SChunk
     uint8_t m_Id = 0;
     uint8_t m_Version = 0;
     bool m_Small = false;
+    bool m_MayWiden = false;
     uint32_t m_Bytes = 0;
     uint32_t m_StartPos = 0;
 };
@@ -136,6 +138,39 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool small)
     return true;
 }
 
+bool CGameSaver::BeginChunkSmallIfFits(uint8_t id, uint8_t version)
+{
+    if (!BeginChunk(id, version, true))
+    {
+        return false;
+    }
+    m_Chunks.back().m_MayWiden = true;
+    return true;
+}
+
+bool CGameSaver::WidenChunk(SChunk& chunk)
+{
+    // Nothing is patched inside a chunk once it is closed, so its content
+    // may move; the parents' records and the header lie before it.
+    const uint32_t end = m_Stream->GetSize();
+    const uint32_t content = chunk.m_StartPos + ChunkHeaderSize(true);
+    if (!m_Stream->GetData() || m_Stream->Tell() != end || m_Writer->Write(uint8_t(0)) != 1)
+    {
+        return false;
+    }
+    uint8_t* data = m_Stream->GetData();
+    if (!data || m_Stream->GetSize() != end + 1)
+    {
+        Fail("a chunk could not be widened");
+        return false;
+    }
+    std::memmove(data + content + 1, data + content, end - content);
+    chunk.m_Small = false;
+    chunk.m_Bytes += 1;
+    m_Size += 1;
+    return true;
+}
+
 bool CGameSaver::EndChunk()
 {
     OX_ASSERT(!m_Chunks.empty() && "m_pCurChunk && m_StackUsage>0");
@@ -147,6 +182,10 @@ bool CGameSaver::EndChunk()
     m_Chunks.pop_back();
     const uint32_t total = m_Stream->GetSize();
     OX_ASSERT(chunk.m_Bytes == total - chunk.m_StartPos && "Bytes == ( TotalSize-m_pCurChunk->StartPos )");
+    if (chunk.m_Small && chunk.m_MayWiden && chunk.m_Bytes > 0xFFFFu)
+    {
+        WidenChunk(chunk);
+    }
     const uint32_t limit = chunk.m_Small ? 0xFFFFu : 0xFFFFFFu;
     if (chunk.m_Bytes > limit)
     {
@@ -655,9 +694,8 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
                       {
                           OX_LOG_WARNING(kFunction, 0,
                                          "Field %s for class %s can't be loaded - incompatible types %d!=%d",
-                                         name.c_str(), cls->GetName().c_str(),
-                                         static_cast<int>(field->GetSavedTypeCode()),
-                                         static_cast<int>(typeCode));
+                                         name.c_str(), cls->GetName().c_str(), static_cast<int>(typeCode),
+                                         static_cast<int>(field->GetSavedTypeCode()));
                           field.reset();
                       }
                       t.m_Fields[index] = field;
@@ -866,7 +904,7 @@ std::shared_ptr<CFunctionDef> CGameLoader::LoadFunctionDef()
     return m_Tables && LoadMultibyteUint32(id) ? Lookup(m_Tables->m_Functions, id) : nullptr;
 }
 
-bool CGameLoader::LoadFieldRecord(void* object)
+bool CGameLoader::LoadFieldRecord(CRttiClass& object)
 {
     std::shared_ptr<CClassField> field = LoadFieldDef();
     uint32_t size = 0;
@@ -875,9 +913,20 @@ bool CGameLoader::LoadFieldRecord(void* object)
         return false;
     }
     const uint32_t end = GetPosition() + size;
-    if (field && object)
+    const CClassTypeInfo* type = object.GetTypeInfoRaw();
+    if (field && !(type && type->HasField(*field)))
     {
-        field->SetFromBinary(object, *m_Reader);
+        // The dictionary may name any class's field; another class's field
+        // would write outside this object.
+        const CClassTypeInfo* scope = field->GetScopeClassUnsafe();
+        OX_LOG_WARNING("ox::CGameLoader::LoadFieldRecord", 0,
+                       "Field %s of class %s is not a member of %s - skipped", field->GetFullName().c_str(),
+                       scope ? scope->GetName().c_str() : "", object.GetClassName());
+        field.reset();
+    }
+    if (field)
+    {
+        field->SetFromBinary(&object, *m_Reader);
     }
     return SeekTo(end);
 }

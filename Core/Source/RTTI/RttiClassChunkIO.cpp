@@ -42,7 +42,7 @@ bool CRttiClass::SaveField(CGameSaver& saver, CClassField& field)
 
 bool CRttiClass::LoadField(CGameLoader& loader)
 {
-    return loader.LoadFieldRecord(this);
+    return loader.LoadFieldRecord(*this);
 }
 
 bool CRttiClass::Save(CGameSaver& saver)
@@ -172,8 +172,8 @@ bool CRttiClass::Load(CGameLoader& loader, const SLoadContext& context)
             std::shared_ptr<CFunctionDef> function = loader.LoadFunctionDef();
             if (loader.HasFailed())
                 return false;
-            if (connection && function)
-                function->MakeFunction(connection.get(), context.Resolve(target));
+            if (connection)
+                connection->BindLoaded(function, context.Resolve(target));
         }
     }
     uint8_t hasCustomData = 0;

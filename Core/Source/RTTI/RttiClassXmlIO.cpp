@@ -83,7 +83,7 @@ void LoadProperty(CRttiClass& object, const IXMLNode& element, const SLoadContex
     }
     bool replaceWhole = false;
     std::shared_ptr<CClassField> substitute = object.GetNullObject(name, group, replaceWhole);
-    if (!substitute || !object.IsType(substitute->GetScopeClassUnsafe()))
+    if (!substitute || !type || !type->HasField(*substitute))
     {
         object.LoadMissingField(name, group, value);
         return;

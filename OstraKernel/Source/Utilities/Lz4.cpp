@@ -190,7 +190,13 @@ bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shar
 
     uint8_t header[12];
     const uint32_t magicRead = source->Read(header, 4);
-    if (magicRead < 4 || LoadLittleEndian32(header) != kLZ4StreamMagic)
+    if (magicRead < 4)
+    {
+        // Too short to tell a packed stream from plain data.
+        OX_LOG_ERROR(kDecompressFunction, 0, "%s stream holds fewer than 4 bytes.", name.c_str());
+        return false;
+    }
+    if (LoadLittleEndian32(header) != kLZ4StreamMagic)
         return PassThrough(*source, *destination, magicRead);
 
     if (source->Read(header + 4, 8) != 8)

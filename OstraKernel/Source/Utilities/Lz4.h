@@ -54,7 +54,8 @@ int32_t DecompressLZ4Block(const void* source, void* destination, uint32_t packe
 bool CompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shared_ptr<IStream>& destination);
 // Unpacks an LZ4 stream into the destination and rewinds it. A source without
 // the magic is copied unchanged. False (logged) on a damaged, truncated or
-// inconsistent stream; nothing is written outside the destination.
+// inconsistent stream and on a source of fewer than 4 bytes (it cannot hold
+// the magic); nothing is written outside the destination.
 bool DecompressLZ4Stream(const std::shared_ptr<IStream>& source, const std::shared_ptr<IStream>& destination);
 
 // A new memory stream holding the LZ4 stream of the source, named name or
