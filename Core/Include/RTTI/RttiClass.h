@@ -227,6 +227,18 @@ public:
     virtual bool HasCustomData(bool binary) const;
     virtual bool SaveCustomData(IStreamWriter& writer);
     virtual bool LoadCustomData(IStreamReader& reader, const SLoadContext& context);
+    // Versioned blocks inside custom data: u32 data size, u32 version, then
+    // the data. The writing form writes the header with a size placeholder
+    // and answers the block's position; closing checks that exactly dataSize
+    // bytes followed and patches the size (false when they did not). The
+    // reading form answers the data size and leaves the reader at the data;
+    // a block of another version, a header cut short or a size that runs past
+    // the data (or past end, the enclosing block's end position) leaves the
+    // reader where it was and answers 0.
+    static uint32_t OpenCustomDataChunk(uint32_t version, IStreamWriter& writer);
+    static bool CloseCustomDataChunk(uint32_t position, uint32_t dataSize, IStreamWriter& writer);
+    static uint32_t OpenCustomDataChunk(uint32_t expectedVersion, IStreamReader& reader,
+                                        uint32_t end = UINT32_MAX);
 
     // Class hot reload: the object that now stands for this one as an object
     // of the new class (this object when it already is of it); empty when the
