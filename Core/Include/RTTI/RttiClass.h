@@ -8,6 +8,7 @@
 // by name, and a log dump.
 
 #include "FunctionInfo/TriggersList.h"
+#include "SchemaAndProperty/Schema.h"
 #include "Utilities/VellGuid.h"
 
 #include <cstddef>
@@ -74,7 +75,9 @@ enum ETriggerResult : int
     TR_TOO_FEW_ARGUMENTS = 4 // fewer arguments than the signature takes
 };
 
-class CRttiClass
+// The hierarchy part of the object interfaces (parent, children, graphics,
+// updates) is declared by CHierarchyObject itself.
+class CRttiClass : public ISchema
 {
 public:
     using Super = void;
@@ -94,9 +97,9 @@ public:
     static CRttiClass* ConstructOnMem(void* memory, size_t bytes);
     static bool DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type);
 
-    std::shared_ptr<CClassTypeInfo> GetTypeInfo() const;
+    std::shared_ptr<CClassTypeInfo> GetTypeInfo() const override;
     CClassTypeInfo* GetTypeInfoRaw() const;
-    const char* GetClassName() const;
+    const char* GetClassName() const override;
     // The class test against a class description (false for null).
     bool IsType(const CTypeInfo* type) const;
     bool IsType(const std::shared_ptr<const CClassTypeInfo>& type) const;
@@ -106,7 +109,7 @@ public:
     void SetSelf(const std::shared_ptr<CRttiClass>& self) { m_pSelf = self; }
     const VELL_GUID& GetGUID() const { return m_GUID; }
     void SetGUID(const VELL_GUID& guid) { m_GUID = guid; }
-    virtual const std::string& GetName() const;
+    const std::string& GetName() const override;
     // Sets the name with no check (objects created with their stored name).
     virtual void AssignName(std::string_view name);
 
@@ -119,10 +122,10 @@ public:
     bool IsLeftOutOfSave() const { return (m_StateFlags & OSF_NOT_SAVED) != 0; }
 
     // Properties by field.
-    size_t GetPropertyCount() const;
+    size_t GetPropertyCount() const override;
     std::shared_ptr<CClassField> GetPropertyField(size_t index) const;
     std::shared_ptr<CClassField> FindPropertyField(std::string_view group, std::string_view name) const;
-    bool HasPropertyGroup(std::string_view group) const;
+    bool HasPropertyGroup(std::string_view group) const override;
     // The text form of a property; false when the class has no such field.
     bool GetPropertyText(std::string_view group, std::string_view name, std::string& out) const;
     // Sets a property from its text form; word is the counter word that
@@ -137,24 +140,29 @@ public:
     bool GetGuidProperty(std::string_view group, std::string_view name, VELL_GUID& out) const;
     // Property views over this object (SchemaAndProperty/Property.h); empty
     // for a field the class does not have.
-    std::shared_ptr<IProperty> GetProperty(size_t index);
-    std::shared_ptr<IProperty> GetProperty(std::string_view group, std::string_view name);
+    std::shared_ptr<IProperty> GetProperty(size_t index) override;
+    std::shared_ptr<IProperty> GetProperty(std::string_view group, std::string_view name) override;
+    // The editor kind of the field at that index; 0 past the end.
+    uint32_t GetPropertyType(size_t index) const override;
+    // Views kept by the object exist only in an editor build.
+    IProperty* GetPropertyRaw(size_t index) override;
     std::shared_ptr<IProperty> GetProperty(const std::shared_ptr<CClassField>& field);
     // Told when an edit through a property view changed a field.
     virtual void OnPropertyChange(const CClassField& field);
 
     // Functions and trigger definitions of the class.
-    size_t GetFunctionsCount() const;
-    std::shared_ptr<CFunctionDef> GetFunctionAt(size_t index) const;
-    size_t GetTriggerDefsCount() const;
-    std::shared_ptr<CTriggerDef> GetTriggerDefAt(size_t index) const;
+    size_t GetFunctionsCount() const override;
+    std::shared_ptr<CFunctionDef> GetFunctionAt(size_t index) const override;
+    size_t GetTriggerDefsCount() const override;
+    std::shared_ptr<CTriggerDef> GetTriggerDefAt(size_t index) const override;
     // Appends the names of the class's functions of exactly that type; true
     // when the list is not empty afterwards.
     bool ListFunctionsByType(const std::shared_ptr<CFunctionType>& type,
                              std::vector<std::string>& names) const;
     bool ListTriggerDefsForFunction(const CFunctionDef& function, std::vector<std::string>& names) const;
     // Calls a console-admitted function by name with text arguments.
-    bool CallFunction(std::string_view name, const std::vector<std::string>& arguments, std::string* result);
+    bool CallFunction(std::string_view name, const std::vector<std::string>& arguments,
+                      std::string* result) override;
 
     // Run-time triggers.
     CTriggersList& GetTriggers() { return m_Triggers; }
@@ -227,6 +235,18 @@ public:
     virtual bool HasCustomData(bool binary) const;
     virtual bool SaveCustomData(IStreamWriter& writer);
     virtual bool LoadCustomData(IStreamReader& reader, const SLoadContext& context);
+    // Versioned blocks inside custom data: u32 data size, u32 version, then
+    // the data. The writing form writes the header with a size placeholder
+    // and answers the block's position; closing checks that exactly dataSize
+    // bytes followed and patches the size (false when they did not). The
+    // reading form answers the data size and leaves the reader at the data;
+    // a block of another version, a header cut short or a size that runs past
+    // the data (or past end, the enclosing block's end position) leaves the
+    // reader where it was and answers 0.
+    static uint32_t OpenCustomDataChunk(uint32_t version, IStreamWriter& writer);
+    static bool CloseCustomDataChunk(uint32_t position, uint32_t dataSize, IStreamWriter& writer);
+    static uint32_t OpenCustomDataChunk(uint32_t expectedVersion, IStreamReader& reader,
+                                        uint32_t end = UINT32_MAX);
 
     // Class hot reload: the object that now stands for this one as an object
     // of the new class (this object when it already is of it); empty when the

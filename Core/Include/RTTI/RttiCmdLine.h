@@ -5,6 +5,8 @@
 // input, routing) lives in the engine core; it reaches this code through
 // SRttiConsoleServices.
 
+#include "RTTI/AliasMapFile.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -87,6 +89,6 @@ public:
 
     static std::weak_ptr<CRttiClass> GetConsoleContext();
 
-    static constexpr size_t kMaxAliasFileSize = 1048576;
+    static constexpr size_t kMaxAliasFileSize = kMaxAliasMapFileSize;
 };
 } // namespace ox

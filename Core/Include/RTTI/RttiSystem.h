@@ -26,10 +26,14 @@ class TypeRefPtrBase;
 struct GUID;
 struct TypeReference;
 struct SScriptClassDesc;
+class IStreamReader;
 
 // The visual-script system's source of script class declarations: fills the
 // list and answers false when it cannot collect them.
 using ScriptClassCollector = std::function<bool(std::vector<std::unique_ptr<SScriptClassDesc>>& out)>;
+// The engine's file system: opens a data file by its name, searched like
+// every data file; empty when there is no such file.
+using DataFileOpener = std::function<std::shared_ptr<IStreamReader>(const std::string& name)>;
 
 class CRTTISystem
 {
@@ -63,12 +67,17 @@ public:
     // (hot reload). Unchanged declarations are skipped. False when a class
     // cannot be registered or set up; the previous classes are kept then.
     bool _RegisterScriptClasses(std::vector<std::unique_ptr<SScriptClassDesc>> declarations);
-    // Registers the declarations the collector gives (none without one).
+    // Registers the declarations the collector gives (none without one),
+    // after reading the map of renamed classes from "aliasmap.txt".
     bool LoadCustomTypes();
     // LoadCustomTypes, then every live object that reports itself ready
     // refreshes itself.
     bool ReloadCustomTypes();
     void SetScriptClassCollector(ScriptClassCollector collector);
+    void SetDataFileOpener(DataFileOpener opener);
+    // Replaces the map of renamed classes with the entries of "aliasmap.txt"
+    // (none when the file is missing or has more than 1 MiB).
+    void LoadAliasMap();
 
     std::shared_ptr<CClassTypeInfo> FindTypeByName(std::string_view name, bool searchScriptNames) const;
     std::shared_ptr<CClassTypeInfo> FindTypeByName(const std::string& name) const

@@ -1,5 +1,6 @@
 #include "RTTI/RttiCmdLine.h"
 
+#include "RTTI/AliasMapFile.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/RttiClass.h"
@@ -330,7 +331,7 @@ std::weak_ptr<CRttiClass> CRttiCmdLine::GetConsoleContext()
 
 void CRttiCmdLine::LoadAliasMap(std::map<std::string, std::string>& map, const SRttiConsoleServices& services)
 {
-    static const char* const kFileName = "aliasmap.txt";
+    static const char* const kFileName = kAliasMapFileName;
     if (!services.m_GetFileSize || !services.m_ReadFile)
         return;
     const int64_t size = services.m_GetFileSize(kFileName);
@@ -340,18 +341,9 @@ void CRttiCmdLine::LoadAliasMap(std::map<std::string, std::string>& map, const S
     if (size > 0 && !services.m_ReadFile(kFileName, text.data(), text.size()))
         return;
 
-    CRttiTokenizer tokenizer(std::move(text));
-    SRttiToken alias;
-    SRttiToken assign;
-    SRttiToken target;
-    while (tokenizer.NextToken(alias) && alias.m_Kind == RTK_WORD)
-    {
-        if (!tokenizer.NextToken(assign) || assign.m_Kind != RTK_PUNCTUATION || assign.m_Text != "=")
-            return;
-        if (!tokenizer.NextToken(target))
-            return;
-        map[alias.m_Text] = target.m_Text;
-    }
+    std::string error;
+    if (!ParseAliasMap(std::move(text), map, error))
+        OX_LOG_ERROR("ox::CRttiCmdLine::LoadAliasMap", 0, "%s", error.c_str());
 }
 
 bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_ptr<CRttiClass>& context,

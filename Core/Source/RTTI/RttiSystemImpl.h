@@ -61,6 +61,8 @@ struct CRTTISystem::SImpl
     std::map<std::string, std::string> m_AliasMap;
     // The visual-script system's source of script class declarations.
     ScriptClassCollector m_ScriptClassCollector;
+    // How "aliasmap.txt" is opened.
+    DataFileOpener m_DataFileOpener;
 
     SImpl()
     {

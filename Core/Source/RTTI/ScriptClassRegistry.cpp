@@ -64,6 +64,7 @@ bool CRTTISystem::LoadCustomTypes()
         OX_LOG_ERROR(kFunction, 0, "Can't collect blueprint classes!");
         return false;
     }
+    LoadAliasMap();
     if (declarations.empty())
     {
         return true;

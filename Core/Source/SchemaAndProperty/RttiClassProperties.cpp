@@ -13,6 +13,20 @@ std::shared_ptr<IProperty> CRttiClass::GetProperty(size_t index)
     return GetProperty(GetPropertyField(index));
 }
 
+uint32_t CRttiClass::GetPropertyType(size_t index) const
+{
+    std::shared_ptr<CClassField> field = GetPropertyField(index);
+    return field ? field->GetVariantKind() : 0;
+}
+
+IProperty* CRttiClass::GetPropertyRaw(size_t)
+{
+    // Only the editor keeps a view per field inside the object; a game build
+    // hands out views through GetProperty.
+    OX_ASSERT(false && "GetPropertyRaw can be used only in editor mode!");
+    return nullptr;
+}
+
 std::shared_ptr<IProperty> CRttiClass::GetProperty(std::string_view group, std::string_view name)
 {
     return GetProperty(FindPropertyField(group, name));
