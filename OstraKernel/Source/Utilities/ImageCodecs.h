@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace OX_KERNEL_NS::Util::Internal
 {
@@ -47,7 +48,10 @@ struct DecodedImage
 // image. Sides above kMaxImageDimension are refused before pixel memory is
 // allocated; requestedChannels is 0 to 4.
 bool TellJpeg(ImageSource& source, ImageShape& shape);
-bool DecodeJpeg(ImageSource& source, int requestedChannels, DecodedImage& image);
+// JPEG is decoded from memory: the whole file, read to its end first when it
+// comes from a stream (false when it is too large or memory runs out).
+bool ReadJpegFile(ImageSource& source, std::vector<uint8_t>& bytes);
+bool DecodeJpeg(const uint8_t* data, size_t size, int requestedChannels, DecodedImage& image);
 bool TellPng(ImageSource& source, ImageShape& shape);
 bool DecodePng(ImageSource& source, int requestedChannels, DecodedImage& image);
 bool TellBmp(ImageSource& source, ImageShape& shape);

@@ -587,7 +587,10 @@ bool TellImage(ImageSource& source, ImageInfo& info)
            MakeInfo(format, shape.width, shape.height, shape.channels, horizontal, vertical, info);
 }
 
-bool DecodeImageFrom(ImageSource& source, ImageSink& sink, ImageInfo& info, int32_t requestedChannels)
+// A source that lies in memory as a whole also comes as `whole` (else null),
+// which spares a JPEG its copy.
+bool DecodeImageFrom(ImageSource& source, const uint8_t* whole, size_t wholeSize, ImageSink& sink,
+                     ImageInfo& info, int32_t requestedChannels)
 {
     if (requestedChannels < 0 || requestedChannels > 4)
         return false;
@@ -599,8 +602,16 @@ bool DecodeImageFrom(ImageSource& source, ImageSink& sink, ImageInfo& info, int3
     switch (format)
     {
     case IMAGE_FORMAT_JPEG:
-        done = Internal::DecodeJpeg(sniffer, requestedChannels, decoded);
+    {
+        std::vector<uint8_t> file;
+        if (whole == nullptr && Internal::ReadJpegFile(sniffer, file))
+        {
+            whole = file.data();
+            wholeSize = file.size();
+        }
+        done = whole != nullptr && Internal::DecodeJpeg(whole, wholeSize, requestedChannels, decoded);
         break;
+    }
     case IMAGE_FORMAT_PNG:
         done = Internal::DecodePng(sniffer, requestedChannels, decoded);
         break;
@@ -657,7 +668,7 @@ bool DecodeImage(const void* data, size_t size, ImageOutputBuffer& output, Image
         return false;
     MemorySource source(data, size);
     OutputBufferSink sink(output);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, static_cast<const uint8_t*>(data), size, sink, info, requestedChannels);
 }
 
 bool DecodeImage(const std::shared_ptr<IStream>& stream, ImageOutputBuffer& output, ImageInfo& info,
@@ -667,7 +678,7 @@ bool DecodeImage(const std::shared_ptr<IStream>& stream, ImageOutputBuffer& outp
         return false;
     StreamSource source(*stream);
     OutputBufferSink sink(output);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, nullptr, 0, sink, info, requestedChannels);
 }
 
 bool DecodeImage(const std::shared_ptr<IStream>& stream, void* area, size_t areaSize, ImageInfo& info,
@@ -677,7 +688,7 @@ bool DecodeImage(const std::shared_ptr<IStream>& stream, void* area, size_t area
         return false;
     StreamSource source(*stream);
     MemoryAreaSink sink(area, areaSize);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, nullptr, 0, sink, info, requestedChannels);
 }
 
 void SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height, int32_t channels)

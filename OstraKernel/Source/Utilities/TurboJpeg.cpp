@@ -48,7 +48,9 @@ ReadResult ReadMore(ImageSource& source, std::vector<uint8_t>& bytes, size_t cou
     return got == count ? ReadResult::More : ReadResult::Ended;
 }
 
-bool ReadAll(ImageSource& source, std::vector<uint8_t>& bytes)
+} // namespace
+
+bool ReadJpegFile(ImageSource& source, std::vector<uint8_t>& bytes)
 {
     size_t block = 64 * 1024;
     for (;;)
@@ -60,13 +62,15 @@ bool ReadAll(ImageSource& source, std::vector<uint8_t>& bytes)
     }
 }
 
+namespace
+{
 // Where the start-of-image marker begins, past any leading fill.
-bool FindStart(const std::vector<uint8_t>& bytes, size_t& start)
+bool FindStart(const uint8_t* data, size_t size, size_t& start)
 {
     size_t fill = 0;
-    while (fill < bytes.size() && bytes[fill] == 0xFF)
+    while (fill < size && data[fill] == 0xFF)
         ++fill;
-    if (fill == 0 || fill >= kMaxLeadingFill || fill >= bytes.size() || bytes[fill] != 0xD8)
+    if (fill == 0 || fill >= kMaxLeadingFill || fill >= size || data[fill] != 0xD8)
         return false;
     start = fill - 1;
     return true;
@@ -84,14 +88,13 @@ public:
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
-    // The header of the file at start; false when it is damaged, not ended
-    // yet, or its image lies beyond the size limit.
-    bool ReadHeader(const std::vector<uint8_t>& bytes, size_t start)
+    // The header of the file; false when it is damaged, not ended yet, or
+    // its image lies beyond the size limit.
+    bool ReadHeader(const uint8_t* data, size_t size)
     {
         int subsampling = 0;
-        if (m_handle == nullptr ||
-            tjDecompressHeader3(m_handle, bytes.data() + start, bytes.size() - start, &m_shape.width,
-                                &m_shape.height, &subsampling, &m_colourSpace) != 0)
+        if (m_handle == nullptr || tjDecompressHeader3(m_handle, data, size, &m_shape.width, &m_shape.height,
+                                                       &subsampling, &m_colourSpace) != 0)
             return false;
         m_shape.channels = m_colourSpace == TJCS_GRAY ? 1 : 3;
         return m_shape.width >= 1 && m_shape.width <= kMaxImageDimension && m_shape.height >= 1 &&
@@ -101,10 +104,10 @@ public:
     const ImageShape& Shape() const { return m_shape; }
     bool IsCmyk() const { return m_colourSpace == TJCS_CMYK || m_colourSpace == TJCS_YCCK; }
 
-    bool Decompress(const std::vector<uint8_t>& bytes, size_t start, uint8_t* pixels, int pixelFormat)
+    bool Decompress(const uint8_t* data, size_t size, uint8_t* pixels, int pixelFormat)
     {
-        if (tjDecompress2(m_handle, bytes.data() + start, bytes.size() - start, pixels, m_shape.width, 0,
-                          m_shape.height, pixelFormat, 0) == 0)
+        if (tjDecompress2(m_handle, data, size, pixels, m_shape.width, 0, m_shape.height, pixelFormat, 0) ==
+            0)
             return true;
         // A warning is damaged or cut-off image data: every row still comes
         // out, the missing part grey, as such files always have.
@@ -148,9 +151,9 @@ bool TellJpeg(ImageSource& source, ImageShape& shape)
     {
         const bool more = ReadMore(source, bytes, count) == ReadResult::More;
         size_t start = 0;
-        if (!FindStart(bytes, start))
+        if (!FindStart(bytes.data(), bytes.size(), start))
             return false;
-        if (decompressor.ReadHeader(bytes, start))
+        if (decompressor.ReadHeader(bytes.data() + start, bytes.size() - start))
         {
             shape = decompressor.Shape();
             return true;
@@ -161,13 +164,15 @@ bool TellJpeg(ImageSource& source, ImageShape& shape)
     }
 }
 
-bool DecodeJpeg(ImageSource& source, int requestedChannels, DecodedImage& image)
+bool DecodeJpeg(const uint8_t* data, size_t size, int requestedChannels, DecodedImage& image)
 {
-    std::vector<uint8_t> bytes;
     size_t start = 0;
     Decompressor decompressor;
-    if (!ReadAll(source, bytes) || !FindStart(bytes, start) || !decompressor.ReadHeader(bytes, start))
+    if (size > kMaxFileBytes || !FindStart(data, size, start) ||
+        !decompressor.ReadHeader(data + start, size - start))
         return false;
+    data += start;
+    size -= start;
     const ImageShape& shape = decompressor.Shape();
     const size_t pixelCount = static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height);
     const int channels = requestedChannels != 0 ? requestedChannels : shape.channels;
@@ -182,7 +187,7 @@ bool DecodeJpeg(ImageSource& source, int requestedChannels, DecodedImage& image)
         pixelFormat = TJPF_CMYK;
     }
     std::unique_ptr<uint8_t[]> decoded = AllocatePixels(pixelCount * static_cast<size_t>(decodedChannels));
-    if (!decoded || !decompressor.Decompress(bytes, start, decoded.get(), pixelFormat))
+    if (!decoded || !decompressor.Decompress(data, size, decoded.get(), pixelFormat))
         return false;
     if (decompressor.IsCmyk())
     {
