@@ -61,8 +61,12 @@ bool TellBmp(ImageSource& source, ImageShape& shape)
     ImageShape told;
     if (stbi_info_from_callbacks(&kCallbacks, &source, &told.width, &told.height, &told.channels) == 0)
         return false;
-    if (told.height < 0)
-        told.height = -told.height; // a top-down bitmap's height is reported as stored, negative
+    // A top-down bitmap's height is reported as stored, negative (and may be
+    // the one negative number that has no positive counterpart).
+    const int64_t rows = told.height < 0 ? -int64_t{told.height} : told.height;
+    if (rows > kMaxImageDimension)
+        return false;
+    told.height = static_cast<int>(rows);
     shape = told;
     return true;
 }
