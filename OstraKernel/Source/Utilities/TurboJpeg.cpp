@@ -7,6 +7,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 #include <vector>
@@ -20,8 +21,8 @@ constexpr size_t kMaxFileBytes = size_t{512} << 20;
 // Telling reads this much first and twice as much each time the header has
 // not ended yet.
 constexpr size_t kFirstHeaderRead = 4096;
-// Runs of 0xFF fill bytes before the start-of-image marker are skipped up to
-// this length, as they always were; libjpeg itself takes none.
+// A run of fill bytes (0xFF) before the start-of-image marker is skipped when
+// it is shorter than this, as it always was; libjpeg itself takes none.
 constexpr size_t kMaxLeadingFill = 64;
 
 enum class ReadResult
@@ -47,7 +48,6 @@ ReadResult ReadMore(ImageSource& source, std::vector<uint8_t>& bytes, size_t cou
     bytes.resize(held + got);
     return got == count ? ReadResult::More : ReadResult::Ended;
 }
-
 } // namespace
 
 bool ReadJpegFile(ImageSource& source, std::vector<uint8_t>& bytes)
@@ -58,7 +58,8 @@ bool ReadJpegFile(ImageSource& source, std::vector<uint8_t>& bytes)
         const ReadResult result = ReadMore(source, bytes, block);
         if (result != ReadResult::More || bytes.size() > kMaxFileBytes)
             return result == ReadResult::Ended && bytes.size() <= kMaxFileBytes;
-        block = bytes.size(); // doubling, so the copies stay linear
+        // Doubling, so the copies stay linear; at most one byte past the limit.
+        block = std::min(bytes.size(), kMaxFileBytes + 1 - bytes.size());
     }
 }
 
@@ -160,7 +161,7 @@ bool TellJpeg(ImageSource& source, ImageShape& shape)
         }
         if (!more || bytes.size() > kMaxFileBytes)
             return false;
-        count = bytes.size();
+        count = std::min(bytes.size(), kMaxFileBytes + 1 - bytes.size());
     }
 }
 
