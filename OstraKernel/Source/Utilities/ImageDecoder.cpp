@@ -56,7 +56,7 @@ public:
     explicit StreamSource(IStream& stream) : m_stream(stream) {}
 
     // Keeps reading after a short read: a decoder stream may hand out less
-    // than asked before its end, and stb_image takes a short read as the end.
+    // than asked before its end, and the decoders take a short read as the end.
     size_t Read(void* buffer, size_t count) override
     {
         size_t done = 0;
@@ -178,8 +178,8 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
 }
 
 // Walks the chunks of a PNG as its bytes go by, up to its first image data
-// chunk, where a "pHYs" chunk must have come. stb_image skips that chunk, so
-// its density is taken from the bytes on their way to it.
+// chunk, where a "pHYs" chunk must have come. The density is taken from the
+// bytes on their way to the decoder, so no stream is read twice.
 class PngDensityScanner
 {
 public:
