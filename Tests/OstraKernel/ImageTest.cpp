@@ -458,7 +458,7 @@ TEST(ImageDecoder, JpegsMatchAReferenceDecode)
         int32_t channels;
     };
     const Case cases[] = {
-        {"yuv420", 3}, {"yuv422", 3}, {"progressive", 3}, {"grey", 1}, {"cmyk", 3},
+        {"yuv420", 3}, {"yuv422", 3}, {"yuv410", 3}, {"progressive", 3}, {"grey", 1}, {"cmyk", 3},
     };
     for (const Case& test : cases)
     {

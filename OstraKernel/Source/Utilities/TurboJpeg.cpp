@@ -93,10 +93,20 @@ public:
     // its image lies beyond the size limit.
     bool ReadHeader(const uint8_t* data, size_t size)
     {
-        int subsampling = 0;
-        if (m_handle == nullptr || tjDecompressHeader3(m_handle, data, size, &m_shape.width, &m_shape.height,
-                                                       &subsampling, &m_colourSpace) != 0)
+        if (m_handle == nullptr)
             return false;
+        int subsampling = 0;
+        m_shape = {};
+        m_colourSpace = -1;
+        if (tjDecompressHeader3(m_handle, data, size, &m_shape.width, &m_shape.height, &subsampling,
+                                &m_colourSpace) != 0)
+        {
+            // Sampling factors that have no name here (4:1:0, for one) are
+            // refused by the header call once it has read everything else;
+            // decoding them to pixels works all the same.
+            if (subsampling != -1 || m_colourSpace < 0)
+                return false;
+        }
         m_shape.channels = m_colourSpace == TJCS_GRAY ? 1 : 3;
         return m_shape.width >= 1 && m_shape.width <= kMaxImageDimension && m_shape.height >= 1 &&
                m_shape.height <= kMaxImageDimension;
@@ -118,7 +128,7 @@ public:
 private:
     tjhandle m_handle;
     ImageShape m_shape;
-    int m_colourSpace = TJCS_RGB;
+    int m_colourSpace = -1;
 };
 
 uint8_t MultiplyLevels(uint8_t a, uint8_t b)
