@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -293,6 +297,39 @@ bool Decode(Input input, const Bytes& file, Bytes& out, ox::Util::ImageInfo& inf
                                  buffer, info, channels);
 }
 
+Bytes ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+Bytes ReadFixture(const std::string& name)
+{
+    return ReadFile(std::string(OX_IMAGE_FIXTURE_DIR) + "/" + name);
+}
+
+// A binary 8-bit PPM ("P6"): its size and RGB pixels; empty when it is none.
+struct Ppm
+{
+    int32_t width = 0;
+    int32_t height = 0;
+    Bytes rgb;
+};
+
+Ppm ParsePpm(const Bytes& file)
+{
+    std::istringstream in(std::string(file.begin(), file.end()));
+    std::string magic;
+    int maxValue = 0;
+    Ppm ppm;
+    in >> magic >> ppm.width >> ppm.height >> maxValue;
+    in.get(); // the one white-space byte before the pixels
+    if (!in || magic != "P6" || maxValue != 255)
+        return {};
+    ppm.rgb.assign(file.begin() + static_cast<ptrdiff_t>(in.tellg()), file.end());
+    return ppm;
+}
+
 void ExpectInfo(const ox::Util::ImageInfo& info, int32_t format, int32_t width, int32_t height,
                 int32_t channels, int32_t horizontalDensity = 0, int32_t verticalDensity = 0)
 {
@@ -406,6 +443,70 @@ TEST(ImageDecoder, JpegHuffmanTablesWithTooManyCodesAndLongFillRunsAreRefused)
         out.clear();
         EXPECT_FALSE(Decode(input, padded(200), out, info, 0));
         EXPECT_TRUE(out.empty());
+    }
+}
+
+// Each file was encoded, and decoded once, by another JPEG implementation; its
+// decode lies beside it. An upsampler that weighs its neighbours wrongly is
+// off by tens of levels at the edges of colour.
+TEST(ImageDecoder, JpegsMatchAReferenceDecode)
+{
+    constexpr int kTolerance = 2;
+    struct Case
+    {
+        const char* name;
+        int32_t channels;
+    };
+    const Case cases[] = {
+        {"yuv420", 3}, {"yuv422", 3}, {"yuv410", 3}, {"progressive", 3}, {"grey", 1}, {"cmyk", 3},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const Ppm reference = ParsePpm(ReadFixture(std::string(test.name) + ".ppm"));
+        const size_t pixelCount =
+            static_cast<size_t>(reference.width) * static_cast<size_t>(reference.height);
+        ASSERT_EQ(reference.rgb.size(), pixelCount * 3);
+        const Bytes jpeg = ReadFixture(std::string(test.name) + ".jpg");
+        for (int32_t requested : {0, 3})
+        {
+            SCOPED_TRACE(requested);
+            ox::Util::ImageInfo info;
+            Bytes out;
+            ASSERT_TRUE(Decode(Input::Stream, jpeg, out, info, requested));
+            ExpectInfo(info, ox::Util::IMAGE_FORMAT_JPEG, reference.width, reference.height, test.channels);
+            const size_t channels = static_cast<size_t>(requested != 0 ? requested : test.channels);
+            ASSERT_EQ(out.size(), pixelCount * channels);
+            int worst = 0;
+            for (size_t pixel = 0; pixel < pixelCount; ++pixel)
+                for (size_t channel = 0; channel < channels; ++channel)
+                    worst = std::max(worst, std::abs(out[pixel * channels + channel] -
+                                                     reference.rgb[pixel * 3 + channel]));
+            EXPECT_LE(worst, kTolerance);
+        }
+    }
+}
+
+// A scan may name a Huffman table that the file never defines; the decoder
+// must not read whatever memory such a table would occupy.
+TEST(ImageDecoder, JpegScanWithAnUndefinedHuffmanTableIsRefused)
+{
+    Bytes undefined = ReadFixture("yuv420.jpg");
+    const uint8_t scan[] = {0xFF, 0xDA};
+    const auto header = std::search(undefined.begin(), undefined.end(), std::begin(scan), std::end(scan));
+    ASSERT_NE(header, undefined.end());
+    *(header + 6) = 0x33; // the first component's tables: DC 3 and AC 3, of which there are none
+    const Bytes files[] = {undefined, ReadFile(OX_IMAGE_FUZZ_FINDING)};
+    for (const Bytes& file : files)
+    {
+        ASSERT_FALSE(file.empty());
+        for (Input input : kInputs)
+        {
+            ox::Util::ImageInfo info;
+            Bytes out;
+            EXPECT_FALSE(Decode(input, file, out, info, 0));
+            EXPECT_TRUE(out.empty());
+        }
     }
 }
 

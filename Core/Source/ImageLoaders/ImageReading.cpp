@@ -70,11 +70,13 @@ bool ReadToEnd(IStreamReader& reader, std::vector<uint8_t>& out)
 std::shared_ptr<SImageData> DecodeWhole(const std::vector<uint8_t>& file, int channels, int format,
                                         const char* formatName)
 {
+    // The header first: a file of another format is refused before it is decoded.
+    Util::ImageInfo info;
+    if (file.empty() || !Util::GetImageInfo(file.data(), file.size(), info) || info.format != format)
+        return nullptr;
     auto image = std::make_shared<SImageData>();
     Util::ImageVectorOutputBuffer<uint8_t> output(image->m_Pixels);
-    Util::ImageInfo info;
-    if (file.empty() || !Util::DecodeImage(file.data(), file.size(), output, info, channels) ||
-        info.format != format)
+    if (!Util::DecodeImage(file.data(), file.size(), output, info, channels) || info.format != format)
         return nullptr;
     const size_t expected =
         static_cast<size_t>(info.width) * static_cast<size_t>(info.height) * static_cast<size_t>(channels);

@@ -1,8 +1,8 @@
 #include "Utilities/ImageDecoder.h"
 
 #include "IO/IStream.h"
+#include "Utilities/ImageCodecs.h"
 #include "Utilities/Log.h"
-#include "Utilities/StbImage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +56,7 @@ public:
     explicit StreamSource(IStream& stream) : m_stream(stream) {}
 
     // Keeps reading after a short read: a decoder stream may hand out less
-    // than asked before its end, and stb_image takes a short read as the end.
+    // than asked before its end, and the decoders take a short read as the end.
     size_t Read(void* buffer, size_t count) override
     {
         size_t done = 0;
@@ -178,8 +178,8 @@ uint32_t ReadBigEndian32(const uint8_t* bytes)
 }
 
 // Walks the chunks of a PNG as its bytes go by, up to its first image data
-// chunk, where a "pHYs" chunk must have come. stb_image skips that chunk, so
-// its density is taken from the bytes on their way to it.
+// chunk, where a "pHYs" chunk must have come. The density is taken from the
+// bytes on their way to the decoder, so no stream is read twice.
 class PngDensityScanner
 {
 public:
@@ -313,222 +313,10 @@ private:
     int32_t m_vertical = 0;
 };
 
-// --- JPEG Huffman tables ------------------------------------------------------------
-
-// The installed stb_image fills a Huffman table from the 16 code counts of a
-// "DHT" segment before it checks that they add up to at most 256 codes, and
-// writes past the table when they do not. This guard follows the markers the
-// way stb_image's JPEG reader does and withholds the data from the first count
-// that would overflow: stb_image then reads zeros and fails cleanly. Where the
-// reader gives up on a file, the guard may go on: it only has to see every
-// table the reader can reach.
-class JpegHuffmanGuard
-{
-public:
-    // How many of the bytes may pass: all, or those before the offending one
-    // (nothing more passes after that).
-    size_t Feed(const uint8_t* data, size_t count)
-    {
-        for (size_t index = 0; index < count; ++index)
-        {
-            if (m_state == State::Done)
-                return count;
-            if (m_state == State::Skip || m_state == State::Payload || m_state == State::TableValues)
-            {
-                const size_t step = static_cast<size_t>(std::min<uint64_t>(count - index, m_remaining));
-                CountDown(step);
-                index += step - 1;
-                continue;
-            }
-            if (!Step(data[index]))
-                return index;
-        }
-        return count;
-    }
-
-    // The rest of an application or comment segment, which the reader skips
-    // unseen; everything once the guard is done.
-    size_t SkippableBytes() const
-    {
-        if (m_state == State::Skip)
-            return m_remaining;
-        return m_state == State::Done ? std::numeric_limits<size_t>::max() : 0;
-    }
-
-    void Skipped(size_t count)
-    {
-        if (m_state == State::Skip)
-            CountDown(std::min(count, m_remaining));
-    }
-
-private:
-    enum class State
-    {
-        Start,      // the first byte: 0xFF, or this is no JPEG
-        StartFill,  // 0xFF bytes up to the start-of-image marker
-        Marker,     // the reader skips anything up to the next 0xFF
-        MarkerFill, // 0xFF bytes up to the marker code
-        LengthHigh,
-        LengthLow,
-        Payload, // read by the reader
-        Skip,    // skipped by the reader
-        Scan,    // entropy-coded data up to the next marker
-        ScanFill,
-        TableClass,
-        TableCounts,
-        TableValues,
-        Done,     // the reader stops here: nothing more to watch
-        Withheld, // a table would overflow
-    };
-
-    // The reader gives up on a run of fill bytes longer than this before the
-    // start-of-image marker; a longer run would also take it past its first
-    // buffer, which it re-reads as if it were the start of the data.
-    static constexpr size_t kMaxLeadingFill = 64;
-    static constexpr uint32_t kMaxCodes = 256;
-
-    void CountDown(size_t count)
-    {
-        m_remaining -= count;
-        if (m_remaining > 0)
-            return;
-        if (m_state == State::TableValues)
-        {
-            m_tableLeft -= static_cast<int32_t>(m_codes);
-            NextTable();
-        }
-        else
-            m_state = m_segment == 0xDA ? State::Scan : State::Marker;
-    }
-
-    void OnMarker(uint8_t marker)
-    {
-        const bool known = marker == 0xC4 || marker == 0xDB || marker == 0xDD || marker == 0xDA ||
-                           marker == 0xDC || (marker >= 0xC0 && marker <= 0xC2) ||
-                           (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE;
-        m_segment = marker;
-        m_state = known ? State::LengthHigh : State::Done; // end of image, or a marker the reader refuses
-    }
-
-    void NextTable()
-    {
-        if (m_tableLeft > 0)
-            m_state = State::TableClass;
-        else
-            m_state = m_tableLeft == 0 ? State::Marker : State::Done;
-    }
-
-    // False when the byte must be withheld.
-    bool Step(uint8_t byte)
-    {
-        switch (m_state)
-        {
-        case State::Start:
-            m_state = byte == 0xFF ? State::StartFill : State::Done;
-            m_fill = 1;
-            break;
-        case State::StartFill:
-            if (byte == 0xFF)
-            {
-                if (++m_fill >= kMaxLeadingFill)
-                {
-                    m_state = State::Withheld;
-                    return false;
-                }
-            }
-            else
-                m_state = byte == 0xD8 ? State::Marker : State::Done;
-            break;
-        case State::Marker:
-            if (byte == 0xFF)
-                m_state = State::MarkerFill;
-            break;
-        case State::MarkerFill:
-            if (byte != 0xFF)
-                OnMarker(byte);
-            break;
-        case State::LengthHigh:
-            m_length = static_cast<uint32_t>(byte) << 8;
-            m_state = State::LengthLow;
-            break;
-        case State::LengthLow:
-            m_length |= byte;
-            if (m_segment == 0xC4)
-            {
-                m_tableLeft = static_cast<int32_t>(m_length) - 2;
-                NextTable();
-            }
-            else if (m_length < 2)
-                m_state = State::Done;
-            else if (m_length == 2)
-                m_state = m_segment == 0xDA ? State::Scan : State::Marker;
-            else
-            {
-                m_remaining = m_length - 2;
-                m_state = (m_segment >= 0xE0 && m_segment <= 0xEF) || m_segment == 0xFE ? State::Skip
-                                                                                        : State::Payload;
-            }
-            break;
-        case State::Scan:
-            if (byte == 0xFF)
-                m_state = State::ScanFill;
-            break;
-        case State::ScanFill:
-            if (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7))
-                m_state = State::Scan; // a stuffed byte or a restart marker
-            else if (byte != 0xFF)
-                OnMarker(byte);
-            break;
-        case State::TableClass:
-            if ((byte >> 4) > 1 || (byte & 15) > 3)
-                m_state = State::Done; // the reader refuses the table
-            else
-            {
-                m_state = State::TableCounts;
-                m_countIndex = 0;
-                m_codes = 0;
-            }
-            break;
-        case State::TableCounts:
-            if (m_codes + byte > kMaxCodes)
-            {
-                m_state = State::Withheld;
-                return false;
-            }
-            m_codes += byte;
-            if (++m_countIndex == 16)
-            {
-                m_tableLeft -= 17;
-                m_remaining = m_codes;
-                if (m_codes > 0)
-                    m_state = State::TableValues;
-                else
-                    NextTable();
-            }
-            break;
-        case State::Withheld:
-            return false;
-        default:
-            break;
-        }
-        return true;
-    }
-
-    State m_state = State::Start;
-    uint8_t m_segment = 0;
-    size_t m_fill = 0;
-    uint32_t m_length = 0;
-    size_t m_remaining = 0;
-    int32_t m_tableLeft = 0;
-    uint32_t m_codes = 0;
-    int m_countIndex = 0;
-};
-
-// Passes a source on to stb_image and watches the bytes go by: the first bytes
-// tell which reader accepted the image (or hold a BPG header), a PNG's density
-// is picked up on the way, and a JPEG's Huffman tables are checked before the
-// reader sees them. Nothing needs a second pass, so streams that cannot seek
-// are read like any other.
+// Passes a source on to a decoder and watches the bytes go by: the first bytes
+// tell the format (or hold a BPG header) and are handed out again once they
+// have been looked at, and a PNG's density is picked up on the way. Nothing
+// needs a second pass, so streams that cannot seek are read like any other.
 class SniffingSource final : public ImageSource
 {
 public:
@@ -536,27 +324,28 @@ public:
 
     size_t Read(void* buffer, size_t count) override
     {
-        if (m_withheld)
-            return 0;
-        const size_t got = m_inner.Read(buffer, count);
-        const size_t passed = m_jpeg.Feed(static_cast<const uint8_t*>(buffer), got);
-        m_withheld = passed < got;
-        Observe(static_cast<const uint8_t*>(buffer), passed);
-        return passed;
+        uint8_t* target = static_cast<uint8_t*>(buffer);
+        const size_t replayed = Replay(target, count);
+        if (replayed == count)
+            return count;
+        const size_t got = m_inner.Read(target + replayed, count - replayed);
+        Observe(target + replayed, got);
+        m_replayed = m_headSize; // what joined the head went out at once
+        return replayed + got;
     }
 
     size_t Skip(size_t count) override
     {
-        size_t skipped = 0;
-        while (skipped < count && !m_withheld)
+        size_t skipped = Replay(nullptr, count);
+        while (skipped < count)
         {
+            // Bytes pass unseen only once the head is complete.
             const size_t unseen =
-                std::min({count - skipped, m_png.SkippableBytes(), m_jpeg.SkippableBytes()});
+                m_headSize < kHeadBytes ? 0 : std::min(count - skipped, m_png.SkippableBytes());
             if (unseen > 0)
             {
                 const size_t moved = m_inner.Skip(unseen);
                 m_png.Skipped(moved);
-                m_jpeg.Skipped(moved);
                 skipped += moved;
                 if (moved < unseen)
                     break;
@@ -571,32 +360,27 @@ public:
         return skipped;
     }
 
-    bool AtEnd() override { return m_withheld || m_inner.AtEnd(); }
+    bool AtEnd() override { return m_replayed == m_headSize && m_inner.AtEnd(); }
 
-    // The format of the reader that accepted the data: its first byte tells
-    // them apart (stb_image's JPEG reader accepts only 0xFF there, its PNG
-    // reader only the signature, its BMP reader only "BM").
-    int32_t Format() const
+    // The format that the first bytes name: the JPEG reader accepts only
+    // 0xFF there, the PNG reader only the signature, the BMP reader only "BM".
+    // The bytes are handed out again by the next reads.
+    int32_t PeekFormat()
     {
-        if (m_headSize == 0)
-            return IMAGE_FORMAT_NONE;
-        switch (m_head[0])
-        {
-        case 0xFF:
+        static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        const size_t held = Peek(sizeof(kPngSignature));
+        if (held >= 1 && m_head[0] == 0xFF)
             return IMAGE_FORMAT_JPEG;
-        case 0x89:
+        if (held == sizeof(kPngSignature) && std::memcmp(m_head, kPngSignature, held) == 0)
             return IMAGE_FORMAT_PNG;
-        case 'B':
+        if (held >= 2 && m_head[0] == 'B' && m_head[1] == 'M')
             return IMAGE_FORMAT_BMP;
-        default:
-            return IMAGE_FORMAT_NONE;
-        }
+        return IMAGE_FORMAT_NONE;
     }
 
-    // Reads on from where stb_image stopped until the PNG scan is over (stb
-    // reads only the header when telling an image). False for a damaged
-    // chunk: a "pHYs" of the wrong size or out-of-range numbers, or a length
-    // beyond 31 bits.
+    // Reads on from where the decoder stopped until the PNG scan is over
+    // (telling reads only the header). False for a damaged chunk: a "pHYs"
+    // of the wrong size or out-of-range numbers, or a length beyond 31 bits.
     bool FinishPngScan()
     {
         while (m_png.IsScanning())
@@ -617,16 +401,11 @@ public:
 
     const PngDensityScanner& Png() const { return m_png; }
 
-    // The first kHeadBytes bytes of the data, reading on when stb_image gave
-    // up before them. False when the data is shorter.
+    // The first kHeadBytes bytes of the data. False when the data is shorter.
     bool Head(const uint8_t*& head)
     {
-        while (m_headSize < kHeadBytes)
-        {
-            uint8_t more[kHeadBytes];
-            if (Read(more, kHeadBytes - m_headSize) == 0)
-                return false;
-        }
+        if (Peek(kHeadBytes) < kHeadBytes)
+            return false;
         head = m_head;
         return true;
     }
@@ -634,6 +413,32 @@ public:
     static constexpr size_t kHeadBytes = 16;
 
 private:
+    // Makes the first count bytes (at most kHeadBytes) seen without handing
+    // them out; returns how many there are.
+    size_t Peek(size_t count)
+    {
+        while (m_headSize < count)
+        {
+            uint8_t more[kHeadBytes];
+            const size_t got = m_inner.Read(more, count - m_headSize);
+            if (got == 0)
+                break;
+            Observe(more, got);
+        }
+        return m_headSize;
+    }
+
+    // Hands out seen head bytes again (into target unless it is null).
+    size_t Replay(uint8_t* target, size_t count)
+    {
+        const size_t step = std::min(count, m_headSize - m_replayed);
+        if (target != nullptr && step > 0)
+            std::memcpy(target, m_head + m_replayed, step);
+        m_replayed += step;
+        return step;
+    }
+
+    // Bytes read from the inner source: the head keeps its first bytes.
     void Observe(const uint8_t* data, size_t count)
     {
         const size_t toHead = std::min(count, kHeadBytes - m_headSize);
@@ -644,11 +449,10 @@ private:
     }
 
     ImageSource& m_inner;
-    JpegHuffmanGuard m_jpeg;
-    bool m_withheld = false;
     PngDensityScanner m_png;
     uint8_t m_head[kHeadBytes] = {};
     size_t m_headSize = 0;
+    size_t m_replayed = 0; // head bytes handed out so far
 };
 
 // --- BPG header ----------------------------------------------------------------------
@@ -755,73 +559,89 @@ bool Densities(SniffingSource& sniffer, int32_t format, int32_t& horizontal, int
 bool TellImage(ImageSource& source, ImageInfo& info)
 {
     SniffingSource sniffer(source);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    if (Internal::StbInfo(sniffer, width, height, channels))
+    const int32_t format = sniffer.PeekFormat();
+    Internal::ImageShape shape;
+    bool told = false;
+    switch (format)
     {
-        const int32_t format = sniffer.Format();
-        if (format == IMAGE_FORMAT_NONE)
+    case IMAGE_FORMAT_JPEG:
+        told = Internal::TellJpeg(sniffer, shape);
+        break;
+    case IMAGE_FORMAT_PNG:
+        told = Internal::TellPng(sniffer, shape);
+        break;
+    case IMAGE_FORMAT_BMP:
+        told = Internal::TellBmp(sniffer, shape);
+        break;
+    default:
+    {
+        BpgHeader header;
+        if (!ReadBpgHeader(sniffer, header))
             return false;
-        int64_t rows = height;
-        if (format == IMAGE_FORMAT_BMP && rows < 0)
-            rows = -rows; // stb_image reports a top-down bitmap's height as stored, negative
-        int32_t horizontal = 0;
-        int32_t vertical = 0;
-        if (!Densities(sniffer, format, horizontal, vertical))
-            return false;
-        return MakeInfo(format, width, rows, channels, horizontal, vertical, info);
+        return MakeInfo(IMAGE_FORMAT_BPG, header.width, header.height, header.hasAlpha ? 4 : 3, 0, 0, info);
     }
-
-    BpgHeader header;
-    if (!ReadBpgHeader(sniffer, header))
-        return false;
-    return MakeInfo(IMAGE_FORMAT_BPG, header.width, header.height, header.hasAlpha ? 4 : 3, 0, 0, info);
+    }
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    return told && Densities(sniffer, format, horizontal, vertical) &&
+           MakeInfo(format, shape.width, shape.height, shape.channels, horizontal, vertical, info);
 }
 
-struct StbPixels
-{
-    uint8_t* pixels = nullptr;
-    ~StbPixels() { Internal::StbFree(pixels); }
-};
-
-bool DecodeImageFrom(ImageSource& source, ImageSink& sink, ImageInfo& info, int32_t requestedChannels)
+// A source that lies in memory as a whole also comes as `whole` (else null),
+// which spares a JPEG its copy.
+bool DecodeImageFrom(ImageSource& source, const uint8_t* whole, size_t wholeSize, ImageSink& sink,
+                     ImageInfo& info, int32_t requestedChannels)
 {
     if (requestedChannels < 0 || requestedChannels > 4)
         return false;
 
     SniffingSource sniffer(source);
-    int width = 0;
-    int height = 0;
-    int channels = 0;
-    StbPixels decoded;
-    decoded.pixels = Internal::StbLoad(sniffer, width, height, channels, requestedChannels);
-    if (decoded.pixels != nullptr)
+    const int32_t format = sniffer.PeekFormat();
+    Internal::DecodedImage decoded;
+    bool done = false;
+    switch (format)
     {
-        const int32_t format = sniffer.Format();
-        int32_t horizontal = 0;
-        int32_t vertical = 0;
-        ImageInfo made;
-        if (format == IMAGE_FORMAT_NONE || !Densities(sniffer, format, horizontal, vertical) ||
-            !MakeInfo(format, width, height, channels, horizontal, vertical, made))
-            return false;
-        const size_t outputChannels = requestedChannels != 0 ? requestedChannels : channels;
-        const size_t bytes = static_cast<size_t>(made.pixelCount) * outputChannels;
-        if (sink.Write(decoded.pixels, bytes) != bytes)
-            return false;
-        info = made;
-        return true;
+    case IMAGE_FORMAT_JPEG:
+    {
+        std::vector<uint8_t> file;
+        if (whole == nullptr && Internal::ReadJpegFile(sniffer, file))
+        {
+            whole = file.data();
+            wholeSize = file.size();
+        }
+        done = whole != nullptr && Internal::DecodeJpeg(whole, wholeSize, requestedChannels, decoded);
+        break;
     }
-
-    // Not a PNG, JPEG or BMP. Name a BPG image, which this platform cannot
-    // decode, so that the refusal is not mistaken for damaged data.
-    BpgHeader header;
-    if (!ReadBpgHeader(sniffer, header))
+    case IMAGE_FORMAT_PNG:
+        done = Internal::DecodePng(sniffer, requestedChannels, decoded);
+        break;
+    case IMAGE_FORMAT_BMP:
+        done = Internal::DecodeBmp(sniffer, requestedChannels, decoded);
+        break;
+    default:
+    {
+        // Not a PNG, JPEG or BMP. Name a BPG image, which this platform
+        // cannot decode, so that the refusal is not mistaken for damaged data.
+        BpgHeader header;
+        if (!ReadBpgHeader(sniffer, header))
+            return false;
+        OX_LOG_ERROR(OX_KERNEL_QUALIFIED("Util::DecodeImage"), 0,
+                     "BPG images are not supported on this platform (%u x %u image refused).", header.width,
+                     header.height);
         return false;
-    OX_LOG_ERROR(OX_KERNEL_QUALIFIED("Util::DecodeImage"), 0,
-                 "BPG images are not supported on this platform (%u x %u image refused).", header.width,
-                 header.height);
-    return false;
+    }
+    }
+    int32_t horizontal = 0;
+    int32_t vertical = 0;
+    ImageInfo made;
+    if (!done || !Densities(sniffer, format, horizontal, vertical) ||
+        !MakeInfo(format, decoded.shape.width, decoded.shape.height, decoded.shape.channels, horizontal,
+                  vertical, made))
+        return false;
+    if (sink.Write(decoded.pixels.get(), decoded.byteSize) != decoded.byteSize)
+        return false;
+    info = made;
+    return true;
 }
 } // namespace
 
@@ -848,7 +668,7 @@ bool DecodeImage(const void* data, size_t size, ImageOutputBuffer& output, Image
         return false;
     MemorySource source(data, size);
     OutputBufferSink sink(output);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, static_cast<const uint8_t*>(data), size, sink, info, requestedChannels);
 }
 
 bool DecodeImage(const std::shared_ptr<IStream>& stream, ImageOutputBuffer& output, ImageInfo& info,
@@ -858,7 +678,7 @@ bool DecodeImage(const std::shared_ptr<IStream>& stream, ImageOutputBuffer& outp
         return false;
     StreamSource source(*stream);
     OutputBufferSink sink(output);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, nullptr, 0, sink, info, requestedChannels);
 }
 
 bool DecodeImage(const std::shared_ptr<IStream>& stream, void* area, size_t areaSize, ImageInfo& info,
@@ -868,7 +688,7 @@ bool DecodeImage(const std::shared_ptr<IStream>& stream, void* area, size_t area
         return false;
     StreamSource source(*stream);
     MemoryAreaSink sink(area, areaSize);
-    return DecodeImageFrom(source, sink, info, requestedChannels);
+    return DecodeImageFrom(source, nullptr, 0, sink, info, requestedChannels);
 }
 
 void SwapRedBlue(uint8_t* pixels, int32_t width, int32_t height, int32_t channels)

@@ -1,14 +1,13 @@
-// The one translation unit that compiles stb_image. Only its JPEG, PNG and BMP
-// readers are built: every other format it knows is refused. Its functions are
-// static so that the kernel's two instances can share one executable.
+// The one translation unit that compiles stb_image, for bitmaps only: JPEG
+// and PNG have decoders of their own, and every other format it knows is
+// refused. Its functions are static so that the kernel's two instances can
+// share one executable.
 
-#include "Utilities/StbImage.h"
+#include "Utilities/ImageCodecs.h"
 #include "Utilities/ImageDecoder.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_JPEG
-#define STBI_ONLY_PNG
 #define STBI_ONLY_BMP
 #define STBI_NO_STDIO
 #define STBI_NO_LINEAR
@@ -19,6 +18,9 @@
 // The header lies in the system include folder, so the compiler keeps its
 // warnings to itself; should that change, silence them here and only here.
 #include <stb/stb_image.h>
+
+#include <cstring>
+#include <utility>
 
 static_assert(STBI_MAX_DIMENSIONS == OX_KERNEL_NS::Util::kMaxImageDimension);
 
@@ -46,20 +48,44 @@ int EofCallback(void* user)
 }
 
 const stbi_io_callbacks kCallbacks = {ReadCallback, SkipCallback, EofCallback};
+
+struct StbPixels
+{
+    uint8_t* pixels = nullptr;
+    ~StbPixels() { stbi_image_free(pixels); }
+};
 } // namespace
 
-bool StbInfo(ImageSource& source, int& width, int& height, int& channels)
+bool TellBmp(ImageSource& source, ImageShape& shape)
 {
-    return stbi_info_from_callbacks(&kCallbacks, &source, &width, &height, &channels) != 0;
+    ImageShape told;
+    if (stbi_info_from_callbacks(&kCallbacks, &source, &told.width, &told.height, &told.channels) == 0)
+        return false;
+    // A top-down bitmap's height is reported as stored, negative (and may be
+    // the one negative number that has no positive counterpart).
+    const int64_t rows = told.height < 0 ? -int64_t{told.height} : told.height;
+    if (rows > kMaxImageDimension)
+        return false;
+    told.height = static_cast<int>(rows);
+    shape = told;
+    return true;
 }
 
-uint8_t* StbLoad(ImageSource& source, int& width, int& height, int& channels, int requestedChannels)
+bool DecodeBmp(ImageSource& source, int requestedChannels, DecodedImage& image)
 {
-    return stbi_load_from_callbacks(&kCallbacks, &source, &width, &height, &channels, requestedChannels);
-}
-
-void StbFree(uint8_t* pixels)
-{
-    stbi_image_free(pixels);
+    ImageShape shape;
+    StbPixels decoded;
+    decoded.pixels = stbi_load_from_callbacks(&kCallbacks, &source, &shape.width, &shape.height,
+                                              &shape.channels, requestedChannels);
+    if (decoded.pixels == nullptr || shape.width < 1 || shape.height < 1)
+        return false;
+    const int channels = requestedChannels != 0 ? requestedChannels : shape.channels;
+    const size_t bytes =
+        static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height) * static_cast<size_t>(channels);
+    std::unique_ptr<uint8_t[]> pixels = AllocatePixels(bytes);
+    if (!pixels)
+        return false;
+    std::memcpy(pixels.get(), decoded.pixels, bytes);
+    return DeliverPixels(shape, std::move(pixels), channels, channels, image);
 }
 } // namespace OX_KERNEL_NS::Util::Internal
