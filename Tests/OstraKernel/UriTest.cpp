@@ -52,6 +52,15 @@ const std::vector<ParseCase> kParseCases = {
     // The first '/' before the first ':': no scheme either.
     {"a/b:c", true, "a/b:c", "", "", "", -1, "a/b:c", "", ""},
     {"//h/p", true, "//h/p", "", "", "h", -1, "/p", "", ""},
+    // An empty authority is written back when it is needed to read the text
+    // back as the same address: for a path that begins with "//" (which would
+    // otherwise read as a host) and for a port.
+    {"web:////evil.com/x", true, "web:////evil.com/x", "web", "", "", -1, "//evil.com/x", "", ""},
+    {"////evil.com/x", true, "////evil.com/x", "", "", "", -1, "//evil.com/x", "", ""},
+    {"web://:80/x", true, "web://:80/x", "web", "", "", 80, "/x", "", ""},
+    {"file:D/x", true, "file:D/x", "file", "", "", -1, "D/x", "", ""},
+    // The store form leaves out the '/' only after a host.
+    {"market:/?id=0", true, "market:/?id=0", "market", "", "", -1, "/", "id=0", ""},
     {"web://h/{x}", true, "web://h/{x}", "web", "", "h", -1, "/{x}", "", ""},
     {"web://h/a?b?c#d", true, "web://h/a?b?c#d", "web", "", "h", -1, "/a", "b?c", "d"},
     // Percent signs are taken as written, well-formed or not.

@@ -348,7 +348,10 @@ std::string Uri::Components::ToString()
 {
     ToLowerAscii(scheme);
     ToLowerAscii(host);
-    if (!host.empty())
+    // A port is written in an authority too, even without a host: dropping it
+    // would change the address.
+    const bool hasAuthority = !host.empty() || port >= 0;
+    if (hasAuthority)
     {
         if (path.empty())
             path.assign(1, '/');
@@ -362,7 +365,7 @@ std::string Uri::Components::ToString()
         text += scheme;
         text += ':';
     }
-    if (!host.empty())
+    if (hasAuthority)
     {
         text += "//";
         text += host;
@@ -372,12 +375,16 @@ std::string Uri::Components::ToString()
             text += std::to_string(port);
         }
     }
-    else if (scheme == "file")
+    else if ((scheme == "file" && (path.empty() || path.front() == '/')) || path.starts_with("//"))
     {
+        // An empty authority. Without it a path that begins with "//" would
+        // read back as a host: "web:////evil/x" must not become "web://evil/x".
+        // A relative file path takes none, for the same reason ("file:D/x").
         text += "//";
     }
     // A store address ("market://details?id=1") takes no '/' before its query.
-    if (!path.empty() && !(path == "/" && scheme == "market"))
+    // Without a host the '/' stays: "market:?id=1" would read back as a path.
+    if (!path.empty() && !(path == "/" && scheme == "market" && !host.empty()))
         text += path;
     if (!query.empty())
     {
