@@ -197,7 +197,7 @@ bool CGameSaver::EndChunk()
         static_cast<uint8_t>(chunk.m_Bytes), static_cast<uint8_t>(chunk.m_Bytes >> 8),
         static_cast<uint8_t>(chunk.m_Bytes >> 16)};
     const uint32_t length = ChunkHeaderSize(chunk.m_Small);
-    if (m_Writer->WriteAtPos(header, length, chunk.m_StartPos) != length)
+    if (!Patch(header, length, chunk.m_StartPos))
     {
         Fail("a chunk header could not be patched");
     }
@@ -283,6 +283,18 @@ bool CGameSaver::SaveGUID(const VELL_GUID& guid)
     return SaveBytes(bytes, 16);
 }
 
+// Rewrites bytes already written: in place when the stream lies in memory.
+bool CGameSaver::Patch(const void* bytes, uint32_t count, uint32_t position)
+{
+    uint8_t* data = m_Stream->GetData();
+    if (data && position <= m_Stream->GetSize() && count <= m_Stream->GetSize() - position)
+    {
+        std::memcpy(data + position, bytes, count);
+        return true;
+    }
+    return m_Writer->WriteAtPos(bytes, count, position) == count;
+}
+
 bool CGameSaver::SaveUint32At(uint32_t value, uint32_t position)
 {
     const bool inPayload = !m_Chunks.empty() &&
@@ -294,7 +306,7 @@ bool CGameSaver::SaveUint32At(uint32_t value, uint32_t position)
     }
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    if (m_Writer->WriteAtPos(bytes, 4, position) != 4)
+    if (!Patch(bytes, 4, position))
     {
         Fail("a word could not be patched");
         return false;
@@ -319,7 +331,7 @@ uint32_t CGameSaver::SaveMultibyteUint32At(uint32_t value, uint32_t position, ui
         Fail("a patched number does not fit its placeholder");
         return 0;
     }
-    if (m_Writer->WriteAtPos(bytes, length, position) != length)
+    if (!Patch(bytes, length, position))
     {
         Fail("a number could not be patched");
         return 0;
@@ -366,6 +378,12 @@ bool CGameSaver::SaveTriggerDef(const CTriggerDef& trigger)
 
 bool CGameSaver::SaveFieldDef(const CClassField& field)
 {
+    const uint32_t id = field.GetUniqueID();
+    if (m_Tables && id < m_Tables->m_Fields.size() && m_Tables->m_Fields[id] == &field)
+    {
+        // Entered with its class by an earlier record.
+        return SaveMultibyteUint32(id) != 0;
+    }
     CClassTypeInfo* scope = field.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Fields, field.GetUniqueID(), &field))
@@ -523,7 +541,11 @@ void CGameLoader::Fail(const char* reason)
 
 uint32_t CGameLoader::GetPosition() const
 {
-    return m_Stream ? m_Stream->Tell() : 0;
+    if (!m_Stream)
+    {
+        return 0;
+    }
+    return m_Data && !m_Lent ? m_Cursor : m_Stream->Tell();
 }
 
 uint32_t CGameLoader::GetRemaining() const
@@ -533,8 +555,36 @@ uint32_t CGameLoader::GetRemaining() const
         return 0;
     }
     const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
-    const uint32_t position = m_Stream->Tell();
+    const uint32_t position = GetPosition();
     return position < end ? end - position : 0;
+}
+
+void CGameLoader::TakeBackPosition()
+{
+    if (!m_Lent)
+    {
+        return;
+    }
+    // The reader may have moved the stream, and its bytes may have moved.
+    m_Lent = false;
+    m_Data = m_Stream->GetData();
+    m_DataSize = m_Stream->GetSize();
+    m_Cursor = std::min(m_Stream->Tell(), m_DataSize);
+}
+
+IStreamReader& CGameLoader::LendReader()
+{
+    if (m_Data && !m_Lent)
+    {
+        Internal::SeekAbsolute(*m_Stream, m_Cursor);
+        m_Lent = true;
+    }
+    return *m_Reader;
+}
+
+IStreamReader* CGameLoader::GetReader()
+{
+    return m_Reader ? &LendReader() : nullptr;
 }
 
 bool CGameLoader::Need(uint32_t bytes)
@@ -543,7 +593,8 @@ bool CGameLoader::Need(uint32_t bytes)
     {
         return false;
     }
-    if (bytes > GetRemaining())
+    TakeBackPosition();
+    if (bytes > GetRemaining() || (m_Data && bytes > m_DataSize - m_Cursor))
     {
         Fail("a read runs past its chunk");
         return false;
@@ -551,9 +602,46 @@ bool CGameLoader::Need(uint32_t bytes)
     return true;
 }
 
+// count bytes that Need() has just granted.
+bool CGameLoader::ReadNeeded(void* data, uint32_t count)
+{
+    if (m_Data)
+    {
+        if (count == 1)
+            *static_cast<uint8_t*>(data) = m_Data[m_Cursor];
+        else
+            std::memcpy(data, m_Data + m_Cursor, count);
+        m_Cursor += count;
+        return true;
+    }
+    if (m_Reader->Read(data, count) != count)
+    {
+        Fail("bytes could not be read");
+        return false;
+    }
+    return true;
+}
+
+// Brings the stream's own position up to the loader's.
+bool CGameLoader::SyncStream()
+{
+    if (m_Data && !m_Lent && !Internal::SeekAbsolute(*m_Stream, m_Cursor))
+    {
+        Fail("a position could not be reached");
+        return false;
+    }
+    return true;
+}
+
 bool CGameLoader::SeekTo(uint32_t position)
 {
-    if (!m_Stream || !Internal::SeekAbsolute(*m_Stream, position))
+    TakeBackPosition();
+    if (m_Data && position <= m_DataSize)
+    {
+        m_Cursor = position;
+        return true;
+    }
+    if (m_Data || !m_Stream || !Internal::SeekAbsolute(*m_Stream, position))
     {
         Fail("a position could not be reached");
         return false;
@@ -593,6 +681,10 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Reader = reader;
     m_Stream = stream;
+    m_Lent = false;
+    m_Data = stream->GetData();
+    m_DataSize = size;
+    m_Cursor = start + 12;
     m_DataStart = start + 12;
     const uint32_t dictionary = header[1];
     if (dictionary < m_DataStart || dictionary > size)
@@ -600,13 +692,15 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
         Fail("the dictionary position lies outside the file");
         m_Reader.reset();
         m_Stream.reset();
+        m_Data = nullptr;
         return false;
     }
     m_DataEnd = dictionary;
-    if (!ReadDictionary(dictionary, size) || !SeekTo(m_DataStart))
+    if (!ReadDictionary(dictionary, size) || !SeekTo(m_DataStart) || !SyncStream())
     {
         m_Reader.reset();
         m_Stream.reset();
+        m_Data = nullptr;
         return false;
     }
     return true;
@@ -780,12 +874,12 @@ bool CGameLoader::EndChunk()
     {
         Fail("a chunk was read past its end");
     }
-    return SeekTo(end) && !m_Failed;
+    return SeekTo(end) && SyncStream() && !m_Failed;
 }
 
 bool CGameLoader::LoadUint8(uint8_t& value)
 {
-    if (!Need(1) || m_Reader->Read(value) != 1)
+    if (!Need(1) || !ReadNeeded(&value, 1))
     {
         Fail("a byte could not be read");
         return false;
@@ -795,11 +889,13 @@ bool CGameLoader::LoadUint8(uint8_t& value)
 
 bool CGameLoader::LoadUint32(uint32_t& value)
 {
-    if (!Need(4) || m_Reader->Read(value) != 4)
+    uint8_t bytes[4];
+    if (!Need(4) || !ReadNeeded(bytes, 4))
     {
         Fail("a word could not be read");
         return false;
     }
+    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
     return true;
 }
 
@@ -840,7 +936,7 @@ bool CGameLoader::LoadBytes(void* data, uint32_t count)
     {
         return !m_Failed;
     }
-    if (!Need(count) || m_Reader->Read(data, count) != count)
+    if (!Need(count) || !ReadNeeded(data, count))
     {
         Fail("bytes could not be read");
         return false;
@@ -906,7 +1002,12 @@ std::shared_ptr<CFunctionDef> CGameLoader::LoadFunctionDef()
 
 bool CGameLoader::LoadFieldRecord(CRttiClass& object)
 {
-    std::shared_ptr<CClassField> field = LoadFieldDef();
+    uint32_t id = 0;
+    if (!m_Tables || !LoadMultibyteUint32(id))
+    {
+        return false;
+    }
+    CClassField* field = id < m_Tables->m_Fields.size() ? m_Tables->m_Fields[id].get() : nullptr;
     uint32_t size = 0;
     if (!LoadMultibyteUint32(size) || !Need(size))
     {
@@ -922,11 +1023,11 @@ bool CGameLoader::LoadFieldRecord(CRttiClass& object)
         OX_LOG_WARNING("ox::CGameLoader::LoadFieldRecord", 0,
                        "Field %s of class %s is not a member of %s - skipped", field->GetFullName().c_str(),
                        scope ? scope->GetName().c_str() : "", object.GetClassName());
-        field.reset();
+        field = nullptr;
     }
     if (field)
     {
-        field->SetFromBinary(&object, *m_Reader);
+        field->SetFromBinary(&object, LendReader());
     }
     return SeekTo(end);
 }
