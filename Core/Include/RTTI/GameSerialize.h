@@ -173,6 +173,7 @@ private:
     bool Need(uint32_t bytes);
     bool ReadNeeded(void* data, uint32_t count);
     bool SyncStream();
+    uint32_t InPlaceRemaining() const;
     void TakeBackPosition();
     IStreamReader& LendReader();
 

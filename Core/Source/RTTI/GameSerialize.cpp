@@ -879,6 +879,11 @@ bool CGameLoader::EndChunk()
 
 bool CGameLoader::LoadUint8(uint8_t& value)
 {
+    if (InPlaceRemaining() != 0)
+    {
+        value = m_Data[m_Cursor++];
+        return true;
+    }
     if (!Need(1) || !ReadNeeded(&value, 1))
     {
         Fail("a byte could not be read");
@@ -899,8 +904,26 @@ bool CGameLoader::LoadUint32(uint32_t& value)
     return true;
 }
 
+// Bytes that can be read in place at the cursor: within the current chunk and
+// the stream. Zero when the stream is not read in place.
+uint32_t CGameLoader::InPlaceRemaining() const
+{
+    if (!m_Data || m_Lent || m_Failed)
+    {
+        return 0;
+    }
+    const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
+    return std::min(end, m_DataSize) > m_Cursor ? std::min(end, m_DataSize) - m_Cursor : 0;
+}
+
 bool CGameLoader::LoadMultibyteUint32(uint32_t& value)
 {
+    // Most numbers (ids, counts, sizes) take one byte.
+    if (InPlaceRemaining() != 0 && m_Data[m_Cursor] < 0x80)
+    {
+        value = m_Data[m_Cursor++];
+        return true;
+    }
     value = 0;
     uint8_t bytes[5] = {};
     if (!LoadUint8(bytes[0]))
