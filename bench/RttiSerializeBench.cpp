@@ -274,6 +274,10 @@ void ReportRate(benchmark::State& state, size_t objects, uint64_t bytes)
 void Save(benchmark::State& state, SaveFunction save)
 {
     const auto objects = MakeObjects(size_t(state.range(0)));
+    // One round untimed: the first one grows the heap (page faults, fresh
+    // memory for the allocator). The large counts run a single timed round,
+    // so without it they would pay that once-off cost and the small ones not.
+    save(objects);
     uint64_t bytes = 0;
     double fastest = 1e30;
     for (auto _ : state)
@@ -293,6 +297,7 @@ void Load(benchmark::State& state, SaveFunction save, LoadFunction load)
     std::vector<std::shared_ptr<CRttiClass>> targets;
     for (size_t i = 0; i < objects.size(); ++i)
         targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
+    load(*saved, targets); // untimed, as in Save
     double fastest = 1e30;
     for (auto _ : state)
     {
