@@ -3,7 +3,7 @@
 // objects built directly (created by class, fields, GUIDs and connections
 // set without reading a byte). Loading cannot be cheaper than the second;
 // every save and load reports its time as a ratio to it ("x_floor": the
-// fastest iteration against the fastest of five floor builds).
+// fastest iteration against the fastest of five floor builds, in CPU time).
 
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
@@ -20,10 +20,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <ctime>
 
 namespace ox
 {
@@ -152,28 +151,29 @@ void BuildDirectly(size_t count, std::vector<std::shared_ptr<CRttiClass>>& objec
     }
 }
 
-double Seconds(std::chrono::steady_clock::duration duration)
+// The thread's CPU time: on a shared machine, time spent waiting for a core
+// does not count.
+double CpuSeconds()
 {
-    return std::chrono::duration<double>(duration).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The fastest of five builds, measured once per count and kept for the run.
+// The fastest of five builds, measured right after the benchmark it is
+// compared with.
 double FloorSeconds(size_t count)
 {
-    static std::map<size_t, double> measured;
-    auto found = measured.find(count);
-    if (found != measured.end())
-        return found->second;
     std::vector<std::shared_ptr<CRttiClass>> objects;
     double best = 1e30;
     for (int run = 0; run < 5; ++run)
     {
         objects.clear();
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         BuildDirectly(count, objects);
-        best = std::min(best, Seconds(std::chrono::steady_clock::now() - start));
+        best = std::min(best, CpuSeconds() - start);
     }
-    return measured[count] = best;
+    return best;
 }
 
 void ReportFloorRatio(benchmark::State& state, size_t count, double fastest)
@@ -282,9 +282,9 @@ void Save(benchmark::State& state, SaveFunction save)
     double fastest = 1e30;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         bytes += save(objects)->GetSize();
-        fastest = std::min(fastest, Seconds(std::chrono::steady_clock::now() - start));
+        fastest = std::min(fastest, CpuSeconds() - start);
     }
     ReportRate(state, objects.size(), bytes);
     ReportFloorRatio(state, objects.size(), fastest);
@@ -301,9 +301,9 @@ void Load(benchmark::State& state, SaveFunction save, LoadFunction load)
     double fastest = 1e30;
     for (auto _ : state)
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         load(*saved, targets);
-        fastest = std::min(fastest, Seconds(std::chrono::steady_clock::now() - start));
+        fastest = std::min(fastest, CpuSeconds() - start);
     }
     ReportRate(state, objects.size(), uint64_t(saved->GetSize()) * state.iterations());
     ReportFloorRatio(state, objects.size(), fastest);

@@ -173,7 +173,7 @@ private:
     bool Need(uint32_t bytes);
     bool ReadNeeded(void* data, uint32_t count);
     bool SyncStream();
-    uint32_t InPlaceRemaining() const;
+    void UpdateInPlaceEnd();
     void TakeBackPosition();
     IStreamReader& LendReader();
 
@@ -187,6 +187,7 @@ private:
     const uint8_t* m_Data = nullptr;
     uint32_t m_DataSize = 0;
     uint32_t m_Cursor = 0;
+    uint32_t m_InPlaceEnd = 0;
     bool m_Lent = false;
     std::vector<SChunk> m_Chunks;
     std::unique_ptr<STables> m_Tables;

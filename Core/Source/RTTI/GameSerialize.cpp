@@ -537,6 +537,7 @@ void CGameLoader::Fail(const char* reason)
         OX_LOG_ERROR("ox::CGameLoader::Fail", 0, "Binary data is corrupt: %s", reason);
     }
     m_Failed = true;
+    m_InPlaceEnd = 0;
 }
 
 uint32_t CGameLoader::GetPosition() const
@@ -570,6 +571,7 @@ void CGameLoader::TakeBackPosition()
     m_Data = m_Stream->GetData();
     m_DataSize = m_Stream->GetSize();
     m_Cursor = std::min(m_Stream->Tell(), m_DataSize);
+    UpdateInPlaceEnd();
 }
 
 IStreamReader& CGameLoader::LendReader()
@@ -578,6 +580,7 @@ IStreamReader& CGameLoader::LendReader()
     {
         Internal::SeekAbsolute(*m_Stream, m_Cursor);
         m_Lent = true;
+        m_InPlaceEnd = 0;
     }
     return *m_Reader;
 }
@@ -587,8 +590,21 @@ IStreamReader* CGameLoader::GetReader()
     return m_Reader ? &LendReader() : nullptr;
 }
 
+// The loader's cursor may read up to here in place: the end of the current
+// chunk (or data) within the stream's bytes; 0 while the stream is not read in
+// place, the reader is lent out or the load has failed.
+void CGameLoader::UpdateInPlaceEnd()
+{
+    const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
+    m_InPlaceEnd = m_Data && !m_Lent && !m_Failed ? std::min(end, m_DataSize) : 0;
+}
+
 bool CGameLoader::Need(uint32_t bytes)
 {
+    if (m_Cursor < m_InPlaceEnd && bytes <= m_InPlaceEnd - m_Cursor)
+    {
+        return true;
+    }
     if (m_Failed || !m_Reader)
     {
         return false;
@@ -662,6 +678,8 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Failed = false;
     m_Chunks.clear();
+    m_Data = nullptr;
+    m_InPlaceEnd = 0;
     m_Tables = std::make_unique<STables>();
     const uint32_t start = stream->Tell();
     const uint32_t size = stream->GetSize();
@@ -693,14 +711,17 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
         m_Reader.reset();
         m_Stream.reset();
         m_Data = nullptr;
+        m_InPlaceEnd = 0;
         return false;
     }
     m_DataEnd = dictionary;
+    UpdateInPlaceEnd();
     if (!ReadDictionary(dictionary, size) || !SeekTo(m_DataStart) || !SyncStream())
     {
         m_Reader.reset();
         m_Stream.reset();
         m_Data = nullptr;
+        m_InPlaceEnd = 0;
         return false;
     }
     return true;
@@ -715,6 +736,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
     }
     // While the dictionary is read, "the data" is the dictionary itself.
     m_DataEnd = end;
+    UpdateInPlaceEnd();
     STables& t = *m_Tables;
     CRTTISystem* registry = CRTTISystem::Get();
     auto readTable = [&](auto& entries, auto readRecord) -> bool
@@ -809,6 +831,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
                       return true;
                   });
     m_DataEnd = dictionaryPosition;
+    UpdateInPlaceEnd();
     return ok && !m_Failed;
 }
 
@@ -856,6 +879,7 @@ bool CGameLoader::OpenChunk(uint8_t expectedId, uint8_t& version)
     chunk.m_Size = size;
     chunk.m_StartPos = start;
     m_Chunks.push_back(chunk);
+    UpdateInPlaceEnd();
     version = chunk.m_Version;
     return true;
 }
@@ -869,6 +893,7 @@ bool CGameLoader::EndChunk()
     }
     const SChunk chunk = m_Chunks.back();
     m_Chunks.pop_back();
+    UpdateInPlaceEnd();
     const uint32_t end = chunk.m_StartPos + chunk.m_Size;
     if (GetPosition() > end)
     {
@@ -879,7 +904,7 @@ bool CGameLoader::EndChunk()
 
 bool CGameLoader::LoadUint8(uint8_t& value)
 {
-    if (InPlaceRemaining() != 0)
+    if (m_Cursor < m_InPlaceEnd)
     {
         value = m_Data[m_Cursor++];
         return true;
@@ -904,25 +929,25 @@ bool CGameLoader::LoadUint32(uint32_t& value)
     return true;
 }
 
-// Bytes that can be read in place at the cursor: within the current chunk and
-// the stream. Zero when the stream is not read in place.
-uint32_t CGameLoader::InPlaceRemaining() const
-{
-    if (!m_Data || m_Lent || m_Failed)
-    {
-        return 0;
-    }
-    const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
-    return std::min(end, m_DataSize) > m_Cursor ? std::min(end, m_DataSize) - m_Cursor : 0;
-}
-
 bool CGameLoader::LoadMultibyteUint32(uint32_t& value)
 {
-    // Most numbers (ids, counts, sizes) take one byte.
-    if (InPlaceRemaining() != 0 && m_Data[m_Cursor] < 0x80)
+    if (m_Cursor < m_InPlaceEnd)
     {
-        value = m_Data[m_Cursor++];
-        return true;
+        // Most numbers (ids, counts, sizes) take one byte.
+        const uint8_t first = m_Data[m_Cursor];
+        if (first < 0x80)
+        {
+            value = first;
+            ++m_Cursor;
+            return true;
+        }
+        const uint32_t length = Util::VarUIntLength(first);
+        if (length <= 5 && length <= m_InPlaceEnd - m_Cursor &&
+            Util::DecodeVarUInt(value, length, m_Data + m_Cursor) == length)
+        {
+            m_Cursor += length;
+            return true;
+        }
     }
     value = 0;
     uint8_t bytes[5] = {};
@@ -1051,6 +1076,13 @@ bool CGameLoader::LoadFieldRecord(CRttiClass& object)
     if (field)
     {
         field->SetFromBinary(&object, LendReader());
+        if (m_Data)
+        {
+            // A field reads through the reader only: the bytes stayed where
+            // they were, and the record's end is known.
+            m_Lent = false;
+            UpdateInPlaceEnd();
+        }
     }
     return SeekTo(end);
 }
