@@ -109,6 +109,7 @@ private:
     void Count(uint32_t bytes);
     bool WidenChunk(SChunk& chunk);
     bool Patch(const void* bytes, uint32_t count, uint32_t position);
+    bool EnterFieldDef(const CClassField& field);
     bool WriteTables();
 
     std::shared_ptr<IStreamWriter> m_Writer;

@@ -352,6 +352,13 @@ template <class T> bool Enter(std::vector<const T*>& table, uint32_t id, const T
     table[id] = member;
     return true;
 }
+
+// A member is entered together with its class, so a member already in its
+// table needs no more look-ups.
+template <class T> bool IsEntered(const std::vector<const T*>& table, uint32_t id, const T* member)
+{
+    return id < table.size() && table[id] == member;
+}
 } // namespace
 
 bool CGameSaver::SaveTypeInfo(const CClassTypeInfo& type)
@@ -366,6 +373,10 @@ bool CGameSaver::SaveTypeInfo(const CClassTypeInfo& type)
 
 bool CGameSaver::SaveTriggerDef(const CTriggerDef& trigger)
 {
+    if (m_Tables && IsEntered(m_Tables->m_Triggers, trigger.GetUniqueID(), &trigger))
+    {
+        return SaveMultibyteUint32(trigger.GetUniqueID()) != 0;
+    }
     CClassTypeInfo* scope = trigger.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Triggers, trigger.GetUniqueID(), &trigger))
@@ -376,13 +387,11 @@ bool CGameSaver::SaveTriggerDef(const CTriggerDef& trigger)
     return SaveMultibyteUint32(trigger.GetUniqueID()) != 0;
 }
 
-bool CGameSaver::SaveFieldDef(const CClassField& field)
+bool CGameSaver::EnterFieldDef(const CClassField& field)
 {
-    const uint32_t id = field.GetUniqueID();
-    if (m_Tables && id < m_Tables->m_Fields.size() && m_Tables->m_Fields[id] == &field)
+    if (m_Tables && IsEntered(m_Tables->m_Fields, field.GetUniqueID(), &field))
     {
-        // Entered with its class by an earlier record.
-        return SaveMultibyteUint32(id) != 0;
+        return true;
     }
     CClassTypeInfo* scope = field.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
@@ -391,11 +400,20 @@ bool CGameSaver::SaveFieldDef(const CClassField& field)
         Fail("a field has no dictionary id");
         return false;
     }
-    return SaveMultibyteUint32(field.GetUniqueID()) != 0;
+    return true;
+}
+
+bool CGameSaver::SaveFieldDef(const CClassField& field)
+{
+    return EnterFieldDef(field) && SaveMultibyteUint32(field.GetUniqueID()) != 0;
 }
 
 bool CGameSaver::SaveFunctionDef(const CFunctionDef& function)
 {
+    if (m_Tables && IsEntered(m_Tables->m_Functions, function.GetUniqueID(), &function))
+    {
+        return SaveMultibyteUint32(function.GetUniqueID()) != 0;
+    }
     CClassTypeInfo* scope = function.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Functions, function.GetUniqueID(), &function))
@@ -408,13 +426,21 @@ bool CGameSaver::SaveFunctionDef(const CFunctionDef& function)
 
 bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
 {
-    if (!SaveFieldDef(field))
+    if (!m_Writer || !EnterFieldDef(field))
     {
         return false;
     }
+    // The field's id and a placeholder for the value's size (as wide as the
+    // largest size the field allows), in one write.
     const uint32_t maximum = field.GetMaxFieldSize();
-    const uint32_t position = GetSize();
-    const uint32_t width = SaveMultibyteUint32(maximum);
+    uint8_t head[10];
+    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head, 0);
+    const uint32_t width = Util::EncodeVarUInt(maximum, head + idLength, 0);
+    const uint32_t position = GetSize() + idLength;
+    if (!SaveBytes(head, idLength + width))
+    {
+        return false;
+    }
     const uint32_t written = field.SaveToBinary(object, *m_Writer);
     Count(written);
     OX_ASSERT(written <= maximum && "Size <= pField->GetMaxFieldSize()");
