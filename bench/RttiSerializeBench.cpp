@@ -73,6 +73,33 @@ void RegisterOnce()
     (void)registered;
 }
 
+// The i-th object of a set (family tells sets apart in the object table),
+// created by class with every field set.
+std::shared_ptr<CBenchSaved> CreateFilled(size_t i, uint16_t family)
+{
+    VELL_GUID guid;
+    guid.m_guid.Data1 = uint32_t(i + 1);
+    guid.m_guid.Data2 = family;
+    auto object =
+        std::static_pointer_cast<CBenchSaved>(CBenchSaved::GetStaticTypeInfo()->CreateInstance(guid, ""));
+    object->m_A = int(i);
+    object->m_B = 2;
+    object->m_C = 3;
+    object->m_D = 4;
+    object->m_E = 0.5f;
+    object->m_F = 1.5f;
+    object->m_G = 2.5f;
+    object->m_Name = "object_" + std::to_string(i);
+    object->m_Path = "scenes\\room\\object.png";
+    object->m_Position = {float(i), 2};
+    object->m_Scale = {1, 1};
+    object->m_Color = {1, 1, 1, 1};
+    object->m_Link = guid;
+    object->m_List = {1, 2, 3};
+    object->m_Flag = true;
+    return object;
+}
+
 std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
 {
     RegisterOnce();
@@ -80,26 +107,7 @@ std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
     objects.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        VELL_GUID guid;
-        guid.m_guid.Data1 = uint32_t(i + 1);
-        guid.m_guid.Data2 = 0xBE;
-        auto object =
-            std::static_pointer_cast<CBenchSaved>(CBenchSaved::GetStaticTypeInfo()->CreateInstance(guid, ""));
-        object->m_A = int(i);
-        object->m_B = 2;
-        object->m_C = 3;
-        object->m_D = 4;
-        object->m_E = 0.5f;
-        object->m_F = 1.5f;
-        object->m_G = 2.5f;
-        object->m_Name = "object_" + std::to_string(i);
-        object->m_Path = "scenes\\room\\object.png";
-        object->m_Position = {float(i), 2};
-        object->m_Scale = {1, 1};
-        object->m_Color = {1, 1, 1, 1};
-        object->m_Link = guid;
-        object->m_List = {1, 2, 3};
-        object->m_Flag = true;
+        std::shared_ptr<CBenchSaved> object = CreateFilled(i, 0xBE);
         ObjectTable::Register(*object);
         objects.push_back(object);
     }
@@ -122,26 +130,7 @@ void BuildDirectly(size_t count, std::vector<std::shared_ptr<CRttiClass>>& objec
     objects.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        VELL_GUID guid;
-        guid.m_guid.Data1 = uint32_t(i + 1);
-        guid.m_guid.Data2 = 0xF1;
-        auto object = std::static_pointer_cast<CBenchSaved>(type->CreateInstance(guid, ""));
-        object->m_A = int(i);
-        object->m_B = 2;
-        object->m_C = 3;
-        object->m_D = 4;
-        object->m_E = 0.5f;
-        object->m_F = 1.5f;
-        object->m_G = 2.5f;
-        object->m_Name = "object_" + std::to_string(i);
-        object->m_Path = "scenes\\room\\object.png";
-        object->m_Position = {float(i), 2};
-        object->m_Scale = {1, 1};
-        object->m_Color = {1, 1, 1, 1};
-        object->m_Link = guid;
-        object->m_List = {1, 2, 3};
-        object->m_Flag = true;
-        objects.push_back(object);
+        objects.push_back(CreateFilled(i, 0xF1));
     }
     for (size_t i = 0; i < count; ++i)
     {
