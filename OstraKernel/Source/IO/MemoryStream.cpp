@@ -13,9 +13,7 @@ namespace OX_KERNEL_NS
 namespace Internal
 {
 // Invariant: m_position <= m_size; when growable, m_data is the storage's first
-// byte (null when empty) and the storage holds at least m_size bytes. Writes
-// past the end grow the storage geometrically, so a stream written a few bytes
-// at a time costs linear time; the bytes past m_size are zero.
+// byte (null when empty) and m_size equals the storage's length.
 class MemoryStreamImpl final : public MemoryStream
 {
 public:
@@ -79,12 +77,7 @@ public:
                                 static_cast<const uint8_t*>(source) < m_data + m_size;
             const size_t sourceOffset = inside ? static_cast<const uint8_t*>(source) - m_data : 0;
             // When the memory cannot be had, what does not fit is cut off below.
-            const uint32_t size =
-                static_cast<uint32_t>(std::min<uint64_t>(end, std::numeric_limits<uint32_t>::max()));
-            if (size > m_storage.size())
-                Reserve(std::max<uint64_t>(size, std::min<uint64_t>(uint64_t(m_storage.size()) * 2,
-                                                                    std::numeric_limits<uint32_t>::max())));
-            Resize(size);
+            Resize(static_cast<uint32_t>(std::min<uint64_t>(end, std::numeric_limits<uint32_t>::max())));
             if (inside)
                 source = m_data + sourceOffset;
         }
@@ -121,12 +114,10 @@ public:
     bool Stat(SStreamStat&) override { return false; }
 
 private:
-    // Makes the owned storage hold at least size bytes (new bytes zero); false,
-    // with nothing changed, when the memory cannot be had.
-    bool Reserve(uint64_t size)
+    // Resizes the owned storage (new bytes zero); false, with nothing changed,
+    // when the memory cannot be had.
+    bool Resize(uint32_t size)
     {
-        if (size <= m_storage.size())
-            return true;
         try
         {
             m_storage.resize(size);
@@ -139,18 +130,6 @@ private:
         {
             return false;
         }
-        m_data = m_size != 0 ? m_storage.data() : nullptr;
-        return true;
-    }
-
-    // Sets the stream's size (new bytes zero); false, with nothing changed,
-    // when the memory cannot be had.
-    bool Resize(uint32_t size)
-    {
-        if (!Reserve(size))
-            return false;
-        if (size < m_size)
-            std::memset(m_storage.data() + size, 0, m_size - size);
         m_size = size;
         m_data = size != 0 ? m_storage.data() : nullptr;
         return true;
