@@ -1,5 +1,9 @@
-// Binary save and load of many objects (about 15 fields and 2 connections
-// each), against a plain copy of the same bytes (the floor).
+// Binary and XML save and load of many objects (15 fields and 2 connections
+// each), against two floors: a plain copy of the saved bytes, and the same
+// objects built directly (created by class, fields, GUIDs and connections
+// set without reading a byte). Loading cannot be cheaper than the second;
+// every save and load reports its time as a ratio to it ("x_floor": the
+// fastest iteration against the fastest of five floor builds, in CPU time).
 
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
@@ -15,8 +19,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace ox
 {
@@ -61,34 +67,47 @@ bool CBenchSaved::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 
 namespace
 {
-std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
+void RegisterOnce()
 {
     static const bool registered = CRTTISystem::Get()->_RegisterStaticTypes();
     (void)registered;
+}
+
+// The i-th object of a set (family tells sets apart in the object table),
+// created by class with every field set.
+std::shared_ptr<CBenchSaved> CreateFilled(size_t i, uint16_t family)
+{
+    VELL_GUID guid;
+    guid.m_guid.Data1 = uint32_t(i + 1);
+    guid.m_guid.Data2 = family;
+    auto object =
+        std::static_pointer_cast<CBenchSaved>(CBenchSaved::GetStaticTypeInfo()->CreateInstance(guid, ""));
+    object->m_A = int(i);
+    object->m_B = 2;
+    object->m_C = 3;
+    object->m_D = 4;
+    object->m_E = 0.5f;
+    object->m_F = 1.5f;
+    object->m_G = 2.5f;
+    object->m_Name = "object_" + std::to_string(i);
+    object->m_Path = "scenes\\room\\object.png";
+    object->m_Position = {float(i), 2};
+    object->m_Scale = {1, 1};
+    object->m_Color = {1, 1, 1, 1};
+    object->m_Link = guid;
+    object->m_List = {1, 2, 3};
+    object->m_Flag = true;
+    return object;
+}
+
+std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
+{
+    RegisterOnce();
     std::vector<std::shared_ptr<CRttiClass>> objects;
     objects.reserve(count);
     for (size_t i = 0; i < count; ++i)
     {
-        VELL_GUID guid;
-        guid.m_guid.Data1 = uint32_t(i + 1);
-        guid.m_guid.Data2 = 0xBE;
-        auto object =
-            std::static_pointer_cast<CBenchSaved>(CBenchSaved::GetStaticTypeInfo()->CreateInstance(guid, ""));
-        object->m_A = int(i);
-        object->m_B = 2;
-        object->m_C = 3;
-        object->m_D = 4;
-        object->m_E = 0.5f;
-        object->m_F = 1.5f;
-        object->m_G = 2.5f;
-        object->m_Name = "object_" + std::to_string(i);
-        object->m_Path = "scenes\\room\\object.png";
-        object->m_Position = {float(i), 2};
-        object->m_Scale = {1, 1};
-        object->m_Color = {1, 1, 1, 1};
-        object->m_Link = guid;
-        object->m_List = {1, 2, 3};
-        object->m_Flag = true;
+        std::shared_ptr<CBenchSaved> object = CreateFilled(i, 0xBE);
         ObjectTable::Register(*object);
         objects.push_back(object);
     }
@@ -98,6 +117,57 @@ std::vector<std::shared_ptr<CRttiClass>> MakeObjects(size_t count)
         objects[i]->ConnectTriggerTo("OnPing", objects[(i + 2) % count], "Ping", false);
     }
     return objects;
+}
+
+// The floor: what a load has to do at least, without reading a byte.
+void BuildDirectly(size_t count, std::vector<std::shared_ptr<CRttiClass>>& objects)
+{
+    RegisterOnce();
+    const std::shared_ptr<CClassTypeInfo> type = CBenchSaved::GetStaticTypeInfo();
+    static const std::shared_ptr<CTriggerDef> trigger = type->FindTriggerDef("OnPing");
+    static const std::shared_ptr<CFunctionDef> function = type->FindFunction("Ping");
+    objects.clear();
+    objects.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        objects.push_back(CreateFilled(i, 0xF1));
+    }
+    for (size_t i = 0; i < count; ++i)
+    {
+        std::shared_ptr<CTrigger> ping = objects[i]->GetOrCreateTrigger(trigger);
+        for (size_t step = 1; step <= 2; ++step)
+            function->MakeFunction(ping->AddConnection().get(), objects[(i + step) % count]->GetGUID());
+    }
+}
+
+// The thread's CPU time: on a shared machine, time spent waiting for a core
+// does not count.
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The fastest of five builds, measured right after the benchmark it is
+// compared with.
+double FloorSeconds(size_t count)
+{
+    std::vector<std::shared_ptr<CRttiClass>> objects;
+    double best = 1e30;
+    for (int run = 0; run < 5; ++run)
+    {
+        objects.clear();
+        const double start = CpuSeconds();
+        BuildDirectly(count, objects);
+        best = std::min(best, CpuSeconds() - start);
+    }
+    return best;
+}
+
+void ReportFloorRatio(benchmark::State& state, size_t count, double fastest)
+{
+    state.counters["x_floor"] = fastest / FloorSeconds(count);
 }
 
 constexpr size_t kObjectsPerChunk = 10000;
@@ -193,10 +263,20 @@ void ReportRate(benchmark::State& state, size_t objects, uint64_t bytes)
 void Save(benchmark::State& state, SaveFunction save)
 {
     const auto objects = MakeObjects(size_t(state.range(0)));
+    // One round untimed: the first one grows the heap (page faults, fresh
+    // memory for the allocator). The large counts run a single timed round,
+    // so without it they would pay that once-off cost and the small ones not.
+    save(objects);
     uint64_t bytes = 0;
+    double fastest = 1e30;
     for (auto _ : state)
+    {
+        const double start = CpuSeconds();
         bytes += save(objects)->GetSize();
+        fastest = std::min(fastest, CpuSeconds() - start);
+    }
     ReportRate(state, objects.size(), bytes);
+    ReportFloorRatio(state, objects.size(), fastest);
 }
 
 void Load(benchmark::State& state, SaveFunction save, LoadFunction load)
@@ -206,9 +286,16 @@ void Load(benchmark::State& state, SaveFunction save, LoadFunction load)
     std::vector<std::shared_ptr<CRttiClass>> targets;
     for (size_t i = 0; i < objects.size(); ++i)
         targets.push_back(CBenchSaved::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), ""));
+    load(*saved, targets); // untimed, as in Save
+    double fastest = 1e30;
     for (auto _ : state)
+    {
+        const double start = CpuSeconds();
         load(*saved, targets);
+        fastest = std::min(fastest, CpuSeconds() - start);
+    }
     ReportRate(state, objects.size(), uint64_t(saved->GetSize()) * state.iterations());
+    ReportFloorRatio(state, objects.size(), fastest);
 }
 
 BENCHMARK_CAPTURE(Save, Binary, &SaveAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -232,5 +319,22 @@ void CopyFloor(benchmark::State& state)
     state.SetBytesProcessed(int64_t(saved->GetSize()) * int64_t(state.iterations()));
 }
 BENCHMARK(CopyFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The floor of loading: the objects built directly. The previous round's
+// objects are destroyed outside the timing.
+void BuildFloor(benchmark::State& state)
+{
+    std::vector<std::shared_ptr<CRttiClass>> objects;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        objects.clear();
+        state.ResumeTiming();
+        BuildDirectly(size_t(state.range(0)), objects);
+    }
+    state.counters["objects/s"] =
+        benchmark::Counter(double(state.range(0)) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BuildFloor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 } // namespace ox

@@ -108,6 +108,8 @@ private:
     struct STables;
     void Count(uint32_t bytes);
     bool WidenChunk(SChunk& chunk);
+    bool Patch(const void* bytes, uint32_t count, uint32_t position);
+    bool EnterFieldDef(const CClassField& field);
     bool WriteTables();
 
     std::shared_ptr<IStreamWriter> m_Writer;
@@ -161,18 +163,33 @@ public:
     bool SeekTo(uint32_t position);
     bool HasFailed() const { return m_Failed; }
     void Fail(const char* reason);
-    IStreamReader* GetReader() const { return m_Reader.get(); }
+    // The reader at the loader's position; the loader takes the position
+    // back from it at its next read.
+    IStreamReader* GetReader();
 
 private:
     struct SChunk;
     struct STables;
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t end);
     bool Need(uint32_t bytes);
+    bool ReadNeeded(void* data, uint32_t count);
+    bool SyncStream();
+    void UpdateInPlaceEnd();
+    void TakeBackPosition();
+    IStreamReader& LendReader();
 
     std::shared_ptr<IStreamReader> m_Reader;
     std::shared_ptr<IStream> m_Stream;
     uint32_t m_DataStart = 0;
     uint32_t m_DataEnd = 0;
+    // An in-memory stream is read in place: m_Cursor is the position and the
+    // stream's own is brought up to date only at chunk ends and when the
+    // reader is lent out (m_Lent). Null for other streams.
+    const uint8_t* m_Data = nullptr;
+    uint32_t m_DataSize = 0;
+    uint32_t m_Cursor = 0;
+    uint32_t m_InPlaceEnd = 0;
+    bool m_Lent = false;
     std::vector<SChunk> m_Chunks;
     std::unique_ptr<STables> m_Tables;
     bool m_Failed = false;

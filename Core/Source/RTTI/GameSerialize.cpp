@@ -197,7 +197,7 @@ bool CGameSaver::EndChunk()
         static_cast<uint8_t>(chunk.m_Bytes), static_cast<uint8_t>(chunk.m_Bytes >> 8),
         static_cast<uint8_t>(chunk.m_Bytes >> 16)};
     const uint32_t length = ChunkHeaderSize(chunk.m_Small);
-    if (m_Writer->WriteAtPos(header, length, chunk.m_StartPos) != length)
+    if (!Patch(header, length, chunk.m_StartPos))
     {
         Fail("a chunk header could not be patched");
     }
@@ -283,6 +283,18 @@ bool CGameSaver::SaveGUID(const VELL_GUID& guid)
     return SaveBytes(bytes, 16);
 }
 
+// Rewrites bytes already written: in place when the stream lies in memory.
+bool CGameSaver::Patch(const void* bytes, uint32_t count, uint32_t position)
+{
+    uint8_t* data = m_Stream->GetData();
+    if (data && position <= m_Stream->GetSize() && count <= m_Stream->GetSize() - position)
+    {
+        std::memcpy(data + position, bytes, count);
+        return true;
+    }
+    return m_Writer->WriteAtPos(bytes, count, position) == count;
+}
+
 bool CGameSaver::SaveUint32At(uint32_t value, uint32_t position)
 {
     const bool inPayload = !m_Chunks.empty() &&
@@ -294,7 +306,7 @@ bool CGameSaver::SaveUint32At(uint32_t value, uint32_t position)
     }
     const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                               static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-    if (m_Writer->WriteAtPos(bytes, 4, position) != 4)
+    if (!Patch(bytes, 4, position))
     {
         Fail("a word could not be patched");
         return false;
@@ -319,7 +331,7 @@ uint32_t CGameSaver::SaveMultibyteUint32At(uint32_t value, uint32_t position, ui
         Fail("a patched number does not fit its placeholder");
         return 0;
     }
-    if (m_Writer->WriteAtPos(bytes, length, position) != length)
+    if (!Patch(bytes, length, position))
     {
         Fail("a number could not be patched");
         return 0;
@@ -340,6 +352,13 @@ template <class T> bool Enter(std::vector<const T*>& table, uint32_t id, const T
     table[id] = member;
     return true;
 }
+
+// A member is entered together with its class, so a member already in its
+// table needs no more look-ups.
+template <class T> bool IsEntered(const std::vector<const T*>& table, uint32_t id, const T* member)
+{
+    return id < table.size() && table[id] == member;
+}
 } // namespace
 
 bool CGameSaver::SaveTypeInfo(const CClassTypeInfo& type)
@@ -354,6 +373,10 @@ bool CGameSaver::SaveTypeInfo(const CClassTypeInfo& type)
 
 bool CGameSaver::SaveTriggerDef(const CTriggerDef& trigger)
 {
+    if (m_Tables && IsEntered(m_Tables->m_Triggers, trigger.GetUniqueID(), &trigger))
+    {
+        return SaveMultibyteUint32(trigger.GetUniqueID()) != 0;
+    }
     CClassTypeInfo* scope = trigger.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Triggers, trigger.GetUniqueID(), &trigger))
@@ -364,8 +387,12 @@ bool CGameSaver::SaveTriggerDef(const CTriggerDef& trigger)
     return SaveMultibyteUint32(trigger.GetUniqueID()) != 0;
 }
 
-bool CGameSaver::SaveFieldDef(const CClassField& field)
+bool CGameSaver::EnterFieldDef(const CClassField& field)
 {
+    if (m_Tables && IsEntered(m_Tables->m_Fields, field.GetUniqueID(), &field))
+    {
+        return true;
+    }
     CClassTypeInfo* scope = field.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Fields, field.GetUniqueID(), &field))
@@ -373,11 +400,20 @@ bool CGameSaver::SaveFieldDef(const CClassField& field)
         Fail("a field has no dictionary id");
         return false;
     }
-    return SaveMultibyteUint32(field.GetUniqueID()) != 0;
+    return true;
+}
+
+bool CGameSaver::SaveFieldDef(const CClassField& field)
+{
+    return EnterFieldDef(field) && SaveMultibyteUint32(field.GetUniqueID()) != 0;
 }
 
 bool CGameSaver::SaveFunctionDef(const CFunctionDef& function)
 {
+    if (m_Tables && IsEntered(m_Tables->m_Functions, function.GetUniqueID(), &function))
+    {
+        return SaveMultibyteUint32(function.GetUniqueID()) != 0;
+    }
     CClassTypeInfo* scope = function.GetScopeClassUnsafe();
     if (!m_Tables || !scope || !Enter(m_Tables->m_Types, scope->GetUniqueID(), scope) ||
         !Enter(m_Tables->m_Functions, function.GetUniqueID(), &function))
@@ -390,13 +426,21 @@ bool CGameSaver::SaveFunctionDef(const CFunctionDef& function)
 
 bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
 {
-    if (!SaveFieldDef(field))
+    if (!m_Writer || !EnterFieldDef(field))
     {
         return false;
     }
+    // The field's id and a placeholder for the value's size (as wide as the
+    // largest size the field allows), in one write.
     const uint32_t maximum = field.GetMaxFieldSize();
-    const uint32_t position = GetSize();
-    const uint32_t width = SaveMultibyteUint32(maximum);
+    uint8_t head[10];
+    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head, 0);
+    const uint32_t width = Util::EncodeVarUInt(maximum, head + idLength, 0);
+    const uint32_t position = GetSize() + idLength;
+    if (!SaveBytes(head, idLength + width))
+    {
+        return false;
+    }
     const uint32_t written = field.SaveToBinary(object, *m_Writer);
     Count(written);
     OX_ASSERT(written <= maximum && "Size <= pField->GetMaxFieldSize()");
@@ -519,11 +563,16 @@ void CGameLoader::Fail(const char* reason)
         OX_LOG_ERROR("ox::CGameLoader::Fail", 0, "Binary data is corrupt: %s", reason);
     }
     m_Failed = true;
+    m_InPlaceEnd = 0;
 }
 
 uint32_t CGameLoader::GetPosition() const
 {
-    return m_Stream ? m_Stream->Tell() : 0;
+    if (!m_Stream)
+    {
+        return 0;
+    }
+    return m_Data && !m_Lent ? m_Cursor : m_Stream->Tell();
 }
 
 uint32_t CGameLoader::GetRemaining() const
@@ -533,17 +582,61 @@ uint32_t CGameLoader::GetRemaining() const
         return 0;
     }
     const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
-    const uint32_t position = m_Stream->Tell();
+    const uint32_t position = GetPosition();
     return position < end ? end - position : 0;
+}
+
+void CGameLoader::TakeBackPosition()
+{
+    if (!m_Lent)
+    {
+        return;
+    }
+    // The reader may have moved the stream, and its bytes may have moved.
+    m_Lent = false;
+    m_Data = m_Stream->GetData();
+    m_DataSize = m_Stream->GetSize();
+    m_Cursor = std::min(m_Stream->Tell(), m_DataSize);
+    UpdateInPlaceEnd();
+}
+
+IStreamReader& CGameLoader::LendReader()
+{
+    if (m_Data && !m_Lent)
+    {
+        Internal::SeekAbsolute(*m_Stream, m_Cursor);
+        m_Lent = true;
+        m_InPlaceEnd = 0;
+    }
+    return *m_Reader;
+}
+
+IStreamReader* CGameLoader::GetReader()
+{
+    return m_Reader ? &LendReader() : nullptr;
+}
+
+// The loader's cursor may read up to here in place: the end of the current
+// chunk (or data) within the stream's bytes; 0 while the stream is not read in
+// place, the reader is lent out or the load has failed.
+void CGameLoader::UpdateInPlaceEnd()
+{
+    const uint32_t end = m_Chunks.empty() ? m_DataEnd : m_Chunks.back().m_StartPos + m_Chunks.back().m_Size;
+    m_InPlaceEnd = m_Data && !m_Lent && !m_Failed ? std::min(end, m_DataSize) : 0;
 }
 
 bool CGameLoader::Need(uint32_t bytes)
 {
+    if (m_Cursor < m_InPlaceEnd && bytes <= m_InPlaceEnd - m_Cursor)
+    {
+        return true;
+    }
     if (m_Failed || !m_Reader)
     {
         return false;
     }
-    if (bytes > GetRemaining())
+    TakeBackPosition();
+    if (bytes > GetRemaining() || (m_Data && bytes > m_DataSize - m_Cursor))
     {
         Fail("a read runs past its chunk");
         return false;
@@ -551,9 +644,46 @@ bool CGameLoader::Need(uint32_t bytes)
     return true;
 }
 
+// count bytes that Need() has just granted.
+bool CGameLoader::ReadNeeded(void* data, uint32_t count)
+{
+    if (m_Data)
+    {
+        if (count == 1)
+            *static_cast<uint8_t*>(data) = m_Data[m_Cursor];
+        else
+            std::memcpy(data, m_Data + m_Cursor, count);
+        m_Cursor += count;
+        return true;
+    }
+    if (m_Reader->Read(data, count) != count)
+    {
+        Fail("bytes could not be read");
+        return false;
+    }
+    return true;
+}
+
+// Brings the stream's own position up to the loader's.
+bool CGameLoader::SyncStream()
+{
+    if (m_Data && !m_Lent && !Internal::SeekAbsolute(*m_Stream, m_Cursor))
+    {
+        Fail("a position could not be reached");
+        return false;
+    }
+    return true;
+}
+
 bool CGameLoader::SeekTo(uint32_t position)
 {
-    if (!m_Stream || !Internal::SeekAbsolute(*m_Stream, position))
+    TakeBackPosition();
+    if (m_Data && position <= m_DataSize)
+    {
+        m_Cursor = position;
+        return true;
+    }
+    if (m_Data || !m_Stream || !Internal::SeekAbsolute(*m_Stream, position))
     {
         Fail("a position could not be reached");
         return false;
@@ -574,6 +704,8 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Failed = false;
     m_Chunks.clear();
+    m_Data = nullptr;
+    m_InPlaceEnd = 0;
     m_Tables = std::make_unique<STables>();
     const uint32_t start = stream->Tell();
     const uint32_t size = stream->GetSize();
@@ -593,6 +725,10 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Reader = reader;
     m_Stream = stream;
+    m_Lent = false;
+    m_Data = stream->GetData();
+    m_DataSize = size;
+    m_Cursor = start + 12;
     m_DataStart = start + 12;
     const uint32_t dictionary = header[1];
     if (dictionary < m_DataStart || dictionary > size)
@@ -600,13 +736,18 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
         Fail("the dictionary position lies outside the file");
         m_Reader.reset();
         m_Stream.reset();
+        m_Data = nullptr;
+        m_InPlaceEnd = 0;
         return false;
     }
     m_DataEnd = dictionary;
-    if (!ReadDictionary(dictionary, size) || !SeekTo(m_DataStart))
+    UpdateInPlaceEnd();
+    if (!ReadDictionary(dictionary, size) || !SeekTo(m_DataStart) || !SyncStream())
     {
         m_Reader.reset();
         m_Stream.reset();
+        m_Data = nullptr;
+        m_InPlaceEnd = 0;
         return false;
     }
     return true;
@@ -621,6 +762,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
     }
     // While the dictionary is read, "the data" is the dictionary itself.
     m_DataEnd = end;
+    UpdateInPlaceEnd();
     STables& t = *m_Tables;
     CRTTISystem* registry = CRTTISystem::Get();
     auto readTable = [&](auto& entries, auto readRecord) -> bool
@@ -715,6 +857,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t end)
                       return true;
                   });
     m_DataEnd = dictionaryPosition;
+    UpdateInPlaceEnd();
     return ok && !m_Failed;
 }
 
@@ -762,6 +905,7 @@ bool CGameLoader::OpenChunk(uint8_t expectedId, uint8_t& version)
     chunk.m_Size = size;
     chunk.m_StartPos = start;
     m_Chunks.push_back(chunk);
+    UpdateInPlaceEnd();
     version = chunk.m_Version;
     return true;
 }
@@ -775,17 +919,23 @@ bool CGameLoader::EndChunk()
     }
     const SChunk chunk = m_Chunks.back();
     m_Chunks.pop_back();
+    UpdateInPlaceEnd();
     const uint32_t end = chunk.m_StartPos + chunk.m_Size;
     if (GetPosition() > end)
     {
         Fail("a chunk was read past its end");
     }
-    return SeekTo(end) && !m_Failed;
+    return SeekTo(end) && SyncStream() && !m_Failed;
 }
 
 bool CGameLoader::LoadUint8(uint8_t& value)
 {
-    if (!Need(1) || m_Reader->Read(value) != 1)
+    if (m_Cursor < m_InPlaceEnd)
+    {
+        value = m_Data[m_Cursor++];
+        return true;
+    }
+    if (!Need(1) || !ReadNeeded(&value, 1))
     {
         Fail("a byte could not be read");
         return false;
@@ -795,16 +945,36 @@ bool CGameLoader::LoadUint8(uint8_t& value)
 
 bool CGameLoader::LoadUint32(uint32_t& value)
 {
-    if (!Need(4) || m_Reader->Read(value) != 4)
+    uint8_t bytes[4];
+    if (!Need(4) || !ReadNeeded(bytes, 4))
     {
         Fail("a word could not be read");
         return false;
     }
+    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
     return true;
 }
 
 bool CGameLoader::LoadMultibyteUint32(uint32_t& value)
 {
+    if (m_Cursor < m_InPlaceEnd)
+    {
+        // Most numbers (ids, counts, sizes) take one byte.
+        const uint8_t first = m_Data[m_Cursor];
+        if (first < 0x80)
+        {
+            value = first;
+            ++m_Cursor;
+            return true;
+        }
+        const uint32_t length = Util::VarUIntLength(first);
+        if (length <= 5 && length <= m_InPlaceEnd - m_Cursor &&
+            Util::DecodeVarUInt(value, length, m_Data + m_Cursor) == length)
+        {
+            m_Cursor += length;
+            return true;
+        }
+    }
     value = 0;
     uint8_t bytes[5] = {};
     if (!LoadUint8(bytes[0]))
@@ -840,7 +1010,7 @@ bool CGameLoader::LoadBytes(void* data, uint32_t count)
     {
         return !m_Failed;
     }
-    if (!Need(count) || m_Reader->Read(data, count) != count)
+    if (!Need(count) || !ReadNeeded(data, count))
     {
         Fail("bytes could not be read");
         return false;
@@ -906,7 +1076,12 @@ std::shared_ptr<CFunctionDef> CGameLoader::LoadFunctionDef()
 
 bool CGameLoader::LoadFieldRecord(CRttiClass& object)
 {
-    std::shared_ptr<CClassField> field = LoadFieldDef();
+    uint32_t id = 0;
+    if (!m_Tables || !LoadMultibyteUint32(id))
+    {
+        return false;
+    }
+    CClassField* field = id < m_Tables->m_Fields.size() ? m_Tables->m_Fields[id].get() : nullptr;
     uint32_t size = 0;
     if (!LoadMultibyteUint32(size) || !Need(size))
     {
@@ -922,11 +1097,18 @@ bool CGameLoader::LoadFieldRecord(CRttiClass& object)
         OX_LOG_WARNING("ox::CGameLoader::LoadFieldRecord", 0,
                        "Field %s of class %s is not a member of %s - skipped", field->GetFullName().c_str(),
                        scope ? scope->GetName().c_str() : "", object.GetClassName());
-        field.reset();
+        field = nullptr;
     }
     if (field)
     {
-        field->SetFromBinary(&object, *m_Reader);
+        field->SetFromBinary(&object, LendReader());
+        if (m_Data)
+        {
+            // A field reads through the reader only: the bytes stayed where
+            // they were, and the record's end is known.
+            m_Lent = false;
+            UpdateInPlaceEnd();
+        }
     }
     return SeekTo(end);
 }
