@@ -18,10 +18,10 @@ using ox::Util::kLZ4StreamBlockSize;
 
 // A stream over a string that behaves like a file or a decoder: readable even
 // when empty, memory not exposed, and optionally neither seekable nor sized.
-class TestStream final : public ox::BaseStream
+class Lz4TestStream final : public ox::BaseStream
 {
 public:
-    TestStream(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
+    Lz4TestStream(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
 
     std::string m_bytes;
     bool m_seekable;
@@ -78,7 +78,7 @@ std::shared_ptr<ox::MemoryStream> MemoryFrom(const std::string& bytes, const cha
     return ox::Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, name);
 }
 
-std::string Contents(ox::IStream& stream)
+std::string TextContents(ox::IStream& stream)
 {
     const uint8_t* data = stream.GetData();
     return data ? std::string(reinterpret_cast<const char*>(data), stream.GetSize()) : std::string();
@@ -147,7 +147,7 @@ std::string Compress(const std::string& data)
 {
     auto compressed = ox::Util::CompressStream(MemoryFrom(data), nullptr);
     EXPECT_TRUE(compressed);
-    return compressed ? Contents(*compressed) : std::string();
+    return compressed ? TextContents(*compressed) : std::string();
 }
 } // namespace
 
@@ -203,17 +203,17 @@ TEST(Lz4Block, RefusesWhatItCannotDoSafely)
 
 TEST(Lz4Stream, EmptyReadableSourceGivesTheBareHeader)
 {
-    auto source = std::make_shared<TestStream>("", true);
+    auto source = std::make_shared<Lz4TestStream>("", true);
     auto compressed = ox::Util::CompressStream(source, nullptr);
     ASSERT_TRUE(compressed);
-    EXPECT_EQ(Contents(*compressed), Header(0x40000, 0));
+    EXPECT_EQ(TextContents(*compressed), Header(0x40000, 0));
     EXPECT_EQ(compressed->GetName(), "Compressed test");
 
     // Decompressing it succeeds and leaves the destination as it was.
     auto destination = ox::Util::CreateMemoryStream(std::string("keep").data(), 4, true, true, "dest");
     ASSERT_TRUE(destination->Seek(2, ox::STREAM_SEEK_BEGIN));
     EXPECT_TRUE(ox::Util::DecompressLZ4Stream(compressed, destination));
-    EXPECT_EQ(Contents(*destination), "keep");
+    EXPECT_EQ(TextContents(*destination), "keep");
     EXPECT_EQ(destination->Tell(), 2u);
 }
 
@@ -228,7 +228,7 @@ TEST(Lz4Stream, CompressRefusesUnusableStreams)
     EXPECT_FALSE(ox::Util::CompressLZ4Stream(data, nullptr));
     EXPECT_FALSE(ox::Util::CompressLZ4Stream(data, MemoryFrom("read only")));
     // A decoder's size is unknown; the header would claim 0 bytes.
-    EXPECT_FALSE(ox::Util::CompressLZ4Stream(std::make_shared<TestStream>("abc", false), sink));
+    EXPECT_FALSE(ox::Util::CompressLZ4Stream(std::make_shared<Lz4TestStream>("abc", false), sink));
     // A destination that cannot take the whole stream.
     char buffer[20];
     auto full = ox::Util::CreateMemoryStream(buffer, sizeof(buffer), true, false, "full");
@@ -253,7 +253,7 @@ TEST(Lz4Stream, OneByteOverABlockGivesTwoBlocks)
 
     auto unpacked = ox::Util::DecompressStream(MemoryFrom(compressed), "loaded");
     ASSERT_TRUE(unpacked);
-    EXPECT_EQ(Contents(*unpacked), data);
+    EXPECT_EQ(TextContents(*unpacked), data);
     EXPECT_EQ(unpacked->GetName(), "loaded");
     EXPECT_EQ(unpacked->Tell(), 0u);
 }
@@ -273,18 +273,18 @@ TEST(Lz4Stream, RoundTripsThroughEveryPath)
         // Into a memory stream's own memory.
         auto direct = ox::Util::DecompressStream(MemoryFrom(compressed), nullptr);
         ASSERT_TRUE(direct);
-        EXPECT_EQ(Contents(*direct), data);
+        EXPECT_EQ(TextContents(*direct), data);
         EXPECT_EQ(direct->GetName(), "Decompressed source");
 
         // Into a stream without exposed memory, and from a source of unknown size.
-        auto file = std::make_shared<TestStream>("", true);
+        auto file = std::make_shared<Lz4TestStream>("", true);
         EXPECT_TRUE(ox::Util::DecompressLZ4Stream(MemoryFrom(compressed), file));
         EXPECT_EQ(file->m_bytes, data);
         EXPECT_EQ(file->Tell(), 0u);
         auto fromDecoder =
-            ox::Util::DecompressStream(std::make_shared<TestStream>(compressed, false), nullptr);
+            ox::Util::DecompressStream(std::make_shared<Lz4TestStream>(compressed, false), nullptr);
         ASSERT_TRUE(fromDecoder);
-        EXPECT_EQ(Contents(*fromDecoder), data);
+        EXPECT_EQ(TextContents(*fromDecoder), data);
     }
 }
 
@@ -295,8 +295,8 @@ TEST(Lz4Stream, CompressesFromTheSourcePosition)
     auto compressed = ox::Util::CompressStream(source, "named");
     ASSERT_TRUE(compressed);
     EXPECT_EQ(compressed->GetName(), "named");
-    EXPECT_EQ(U32At(Contents(*compressed), 8), 4u);
-    EXPECT_EQ(Contents(*ox::Util::DecompressStream(compressed, nullptr)), "kept");
+    EXPECT_EQ(U32At(TextContents(*compressed), 8), 4u);
+    EXPECT_EQ(TextContents(*ox::Util::DecompressStream(compressed, nullptr)), "kept");
 }
 
 TEST(Lz4Stream, DataWithoutTheMagicPassesThrough)
@@ -307,24 +307,24 @@ TEST(Lz4Stream, DataWithoutTheMagicPassesThrough)
         SCOPED_TRACE(data);
         auto copy = ox::Util::DecompressStream(MemoryFrom(data), nullptr);
         ASSERT_TRUE(copy);
-        EXPECT_EQ(Contents(*copy), data);
+        EXPECT_EQ(TextContents(*copy), data);
         EXPECT_EQ(copy->Tell(), 0u);
     }
     // Only what was read to look for the magic is given back, not more.
     auto source = MemoryFrom("header|body of the file");
     ASSERT_TRUE(source->Seek(7, ox::STREAM_SEEK_BEGIN));
-    EXPECT_EQ(Contents(*ox::Util::DecompressStream(source, nullptr)), "body of the file");
+    EXPECT_EQ(TextContents(*ox::Util::DecompressStream(source, nullptr)), "body of the file");
 }
 
 TEST(Lz4Stream, PassThroughFailsWhenTheSourceCannotDeliver)
 {
     ox::test::ScopedLogCapture log;
     // A decoder cannot seek back over the bytes it has handed out.
-    EXPECT_FALSE(ox::Util::DecompressStream(std::make_shared<TestStream>("plain data", false), nullptr));
+    EXPECT_FALSE(ox::Util::DecompressStream(std::make_shared<Lz4TestStream>("plain data", false), nullptr));
     EXPECT_EQ(log.Count("test stream is not compressed and cannot be rewound."), 1u);
 
     // A decoder that met damaged data has delivered only part of it.
-    auto damaged = std::make_shared<TestStream>("plain data", true);
+    auto damaged = std::make_shared<Lz4TestStream>("plain data", true);
     damaged->m_failed = true;
     EXPECT_FALSE(ox::Util::DecompressStream(damaged, nullptr));
     EXPECT_EQ(log.Count("Failed to read test stream."), 1u);
