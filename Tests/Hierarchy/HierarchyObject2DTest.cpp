@@ -80,9 +80,9 @@ bool CObj2DTestSink::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type
 
 namespace
 {
-constexpr float kPi2D = std::numbers::pi_v<float>;
+constexpr float kPi = std::numbers::pi_v<float>;
 
-void ExpectNear2D(const vec2& actual, const vec2& expected)
+void ExpectNear(const vec2& actual, const vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
@@ -93,7 +93,7 @@ void ExpectCorners(const std::array<vec2, 4>& actual, const std::array<vec2, 4>&
     for (size_t i = 0; i < 4; ++i)
     {
         SCOPED_TRACE(i);
-        ExpectNear2D(actual[i], expected[i]);
+        ExpectNear(actual[i], expected[i]);
     }
 }
 
@@ -302,16 +302,16 @@ TEST_F(HierarchyObject2DTest, PivotLandsOnThePositionAndRotationTurnsAboutIt)
     auto object = Node("a");
     object->SetPivot(vec2{50.0f, 50.0f});
     object->SetPosition(vec2{200.0f, 100.0f});
-    object->SetRotation(kPi2D / 2.0f);
-    ExpectNear2D(object->PointLocalToWorld(vec2{50.0f, 50.0f}, true), vec2{200.0f, 100.0f});
-    ExpectNear2D(object->PointLocalToWorld(vec2{}, false), vec2{200.0f, 100.0f});
+    object->SetRotation(kPi / 2.0f);
+    ExpectNear(object->PointLocalToWorld(vec2{50.0f, 50.0f}, true), vec2{200.0f, 100.0f});
+    ExpectNear(object->PointLocalToWorld(vec2{}, false), vec2{200.0f, 100.0f});
     // A quarter turn takes the x axis onto the y axis.
-    ExpectNear2D(object->PointLocalToWorld(vec2{100.0f, 50.0f}, true), vec2{200.0f, 150.0f});
-    ExpectNear2D(object->PointWorldToLocal(vec2{200.0f, 150.0f}, false), vec2{50.0f, 0.0f});
-    ExpectNear2D(object->VectorLocalToWorld(vec2{1.0f, 0.0f}), vec2{0.0f, 1.0f});
-    ExpectNear2D(object->VectorWorldToLocal(vec2{0.0f, 1.0f}), vec2{1.0f, 0.0f});
-    EXPECT_FLOAT_EQ(object->GetRotationAbsolute(), kPi2D / 2.0f);
-    ExpectNear2D(object->GetPositionAbsolute(), vec2{200.0f, 100.0f});
+    ExpectNear(object->PointLocalToWorld(vec2{100.0f, 50.0f}, true), vec2{200.0f, 150.0f});
+    ExpectNear(object->PointWorldToLocal(vec2{200.0f, 150.0f}, false), vec2{50.0f, 0.0f});
+    ExpectNear(object->VectorLocalToWorld(vec2{1.0f, 0.0f}), vec2{0.0f, 1.0f});
+    ExpectNear(object->VectorWorldToLocal(vec2{0.0f, 1.0f}), vec2{1.0f, 0.0f});
+    EXPECT_FLOAT_EQ(object->GetRotationAbsolute(), kPi / 2.0f);
+    ExpectNear(object->GetPositionAbsolute(), vec2{200.0f, 100.0f});
 }
 
 TEST_F(HierarchyObject2DTest, ChildrenFollowTheirTwoDimensionalParent)
@@ -326,21 +326,21 @@ TEST_F(HierarchyObject2DTest, ChildrenFollowTheirTwoDimensionalParent)
     // At position 0:0 the child's pivot sits on the parent's pivot.
     child->SetPivot(vec2{3.0f, 4.0f});
     child->SetPosition(vec2{});
-    ExpectNear2D(child->PointLocalToWorld(vec2{}, false), parent->PointLocalToWorld(vec2{}, false));
-    ExpectNear2D(child->GetPositionAbsolute(), vec2{10.0f, 20.0f});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), parent->PointLocalToWorld(vec2{}, false));
+    ExpectNear(child->GetPositionAbsolute(), vec2{10.0f, 20.0f});
 
     // Changing the parent reaches the child's caches.
-    parent->Rotate(kPi2D / 2.0f);
+    parent->Rotate(kPi / 2.0f);
     parent->Move(vec2{100.0f, 0.0f});
     child->SetPosition(vec2{10.0f, 0.0f});
-    ExpectNear2D(child->GetPositionAbsolute(), vec2{110.0f, 30.0f});
-    ExpectNear2D(child->PointLocalToWorld(vec2{}, false), vec2{110.0f, 30.0f});
-    child->SetRotationAbsolute(kPi2D);
-    EXPECT_NEAR(child->GetRotation(), kPi2D / 2.0f, 1e-5f);
-    EXPECT_NEAR(child->GetRotationAbsolute(), kPi2D, 1e-5f);
+    ExpectNear(child->GetPositionAbsolute(), vec2{110.0f, 30.0f});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), vec2{110.0f, 30.0f});
+    child->SetRotationAbsolute(kPi);
+    EXPECT_NEAR(child->GetRotation(), kPi / 2.0f, 1e-5f);
+    EXPECT_NEAR(child->GetRotationAbsolute(), kPi, 1e-5f);
     child->SetPositionAbsolute(vec2{0.0f, 0.0f});
-    ExpectNear2D(child->GetPositionAbsolute(), vec2{0.0f, 0.0f});
-    ExpectNear2D(child->PointLocalToWorld(vec2{}, false), vec2{0.0f, 0.0f});
+    ExpectNear(child->GetPositionAbsolute(), vec2{0.0f, 0.0f});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), vec2{0.0f, 0.0f});
 }
 
 TEST_F(HierarchyObject2DTest, PointTestsAreStrictAtTheEdges)
@@ -384,10 +384,10 @@ TEST_F(HierarchyObject2DTest, CornersInTheirOrder)
     EXPECT_EQ(local[2], (vec2{0.0f, 20.0f}));
     EXPECT_EQ(local[3], (vec2{40.0f, 20.0f}));
     const auto world = object->GetWorldCorners();
-    ExpectNear2D(world[0], vec2{80.0f, 90.0f});
-    ExpectNear2D(world[1], vec2{120.0f, 90.0f});
-    ExpectNear2D(world[2], vec2{80.0f, 110.0f});
-    ExpectNear2D(world[3], vec2{120.0f, 110.0f});
+    ExpectNear(world[0], vec2{80.0f, 90.0f});
+    ExpectNear(world[1], vec2{120.0f, 90.0f});
+    ExpectNear(world[2], vec2{80.0f, 110.0f});
+    ExpectNear(world[3], vec2{120.0f, 110.0f});
 }
 
 TEST_F(HierarchyObject2DTest, ColourMultipliesDownTheTwoDimensionalAncestors)
@@ -446,19 +446,19 @@ TEST_F(HierarchyObject2DTest, PivotInCenterKeepsTheTopLeftCornerOnResize)
     auto object = Node<CObj2DTestRecorder>("a");
     object->SetPosition(vec2{10.0f, 10.0f});
     object->SetScale(vec2{2.0f, 1.0f});
-    object->SetRotation(kPi2D / 2.0f);
+    object->SetRotation(kPi / 2.0f);
     ASSERT_TRUE(object->SetPropertyText("", "Pivot In Center", "1"));
     const vec2 topLeft = object->GetWorldCorners()[0];
     object->m_Changes.clear();
 
     object->SetWidth(200.0f);
     EXPECT_EQ(object->GetPivot(), (vec2{100.0f, 50.0f}));
-    ExpectNear2D(object->GetWorldCorners()[0], topLeft);
+    ExpectNear(object->GetWorldCorners()[0], topLeft);
     object->SetHeight(60.0f);
     EXPECT_EQ(object->GetPivot(), (vec2{100.0f, 30.0f}));
-    ExpectNear2D(object->GetWorldCorners()[0], topLeft);
+    ExpectNear(object->GetWorldCorners()[0], topLeft);
     // The pivot lies on the position: the position moved with it.
-    ExpectNear2D(object->PointLocalToWorld(object->GetPivot(), true), object->GetPosition());
+    ExpectNear(object->PointLocalToWorld(object->GetPivot(), true), object->GetPosition());
     EXPECT_EQ(object->m_Changes,
               (std::vector<std::string>{"Width", "Transformation.Pivot", "Transformation.Position", "Height",
                                         "Transformation.Pivot", "Transformation.Position"}));
@@ -676,7 +676,7 @@ TEST_F(HierarchyObject2DTest, InitializedInAHierarchyWhileTheCoreExists)
     ASSERT_TRUE(child);
     EXPECT_EQ(child->GetParent2D(), object.get());
     object->SetPosition(vec2{7.0f, 8.0f});
-    ExpectNear2D(child->GetPositionAbsolute(), vec2{7.0f, 8.0f});
+    ExpectNear(child->GetPositionAbsolute(), vec2{7.0f, 8.0f});
 }
 
 TEST_F(HierarchyObject2DTest, ShowAndHideFireTheirTriggersOnlyOnChange)
@@ -752,13 +752,13 @@ TEST_F(HierarchyObject2DTest, WorldCornersFollowPositionPivotScaleAndRotation)
          {},
          {},
          {1, 1},
-         kPi2D / 2,
+         kPi / 2,
          {vec2{0, 0}, vec2{0, 40}, vec2{-20, 0}, vec2{-20, 40}}},
         {"half a turn is upside down",
          {5, 5},
          {20, 10},
          {2, 1},
-         kPi2D,
+         kPi,
          {vec2{45, 15}, vec2{-35, 15}, vec2{45, -5}, vec2{-35, -5}}},
     };
     for (const SCase& c : cases)
@@ -773,12 +773,12 @@ TEST_F(HierarchyObject2DTest, WorldCornersFollowPositionPivotScaleAndRotation)
         object->SetPosition(c.position);
         ExpectCorners(object->GetWorldCorners(), c.corners);
         // The pivot is where the position puts it.
-        ExpectNear2D(object->PointLocalToWorld(vec2{}, false), c.position);
+        ExpectNear(object->PointLocalToWorld(vec2{}, false), c.position);
     }
     // Rotate adds radians.
     auto object = Node("b");
-    object->Rotate(kPi2D);
-    ExpectNear2D(object->VectorLocalToWorld(vec2{1.0f, 2.0f}), vec2{-1.0f, -2.0f});
+    object->Rotate(kPi);
+    ExpectNear(object->VectorLocalToWorld(vec2{1.0f, 2.0f}), vec2{-1.0f, -2.0f});
 }
 
 TEST_F(HierarchyObject2DTest, DirtyMarksReachTheSubtreeAndTellTheComponentsOfRealMoves)
@@ -846,8 +846,8 @@ TEST_F(HierarchyObject2DTest, APivotChangeKeepsThePictureUnlessThePivotIsCentred
     EXPECT_EQ(object->GetPivot(), (vec2{10.0f, 5.0f}));
     ExpectCorners(object->GetWorldCorners(), corners);
     // The position now names the new pivot's place.
-    ExpectNear2D(object->PointLocalToWorld(vec2{}, false),
-                 object->PointParentToWorld(object->GetPosition(), false));
+    ExpectNear(object->PointLocalToWorld(vec2{}, false),
+               object->PointParentToWorld(object->GetPosition(), false));
     object->MovePivot(vec2{-4.0f, 1.0f});
     object->MovePivotByWorldVector(vec2{3.0f, 4.0f});
     ExpectCorners(object->GetWorldCorners(), corners);
@@ -862,18 +862,18 @@ TEST_F(HierarchyObject2DTest, APivotChangeKeepsThePictureUnlessThePivotIsCentred
     EXPECT_EQ(object->GetPivot(), (vec2{20.0f, 10.0f}));
     const auto moved = object->GetWorldCorners();
     for (size_t i = 0; i < 4; ++i)
-        ExpectNear2D(moved[i], corners[i] + offset);
+        ExpectNear(moved[i], corners[i] + offset);
     // And a pivot dragged in the world drags the whole object.
     object->MovePivotByWorldVector(vec2{7.0f, 0.0f});
     for (size_t i = 0; i < 4; ++i)
-        ExpectNear2D(object->GetWorldCorners()[i], moved[i] + vec2{7.0f, 0.0f});
+        ExpectNear(object->GetWorldCorners()[i], moved[i] + vec2{7.0f, 0.0f});
 }
 
 TEST_F(HierarchyObject2DTest, MovesAndConversionsGoThroughTheParentFrame)
 {
     auto parent = Node("parent");
     parent->SetScale(vec2{2.0f, 2.0f});
-    parent->SetRotation(kPi2D / 2.0f);
+    parent->SetRotation(kPi / 2.0f);
     parent->SetPivot(vec2{10.0f, 0.0f});
     parent->SetPosition(vec2{100.0f, 0.0f});
     auto child = Node("child", parent);
@@ -882,29 +882,28 @@ TEST_F(HierarchyObject2DTest, MovesAndConversionsGoThroughTheParentFrame)
     // A world vector moves the pivot by exactly that vector in the world.
     const vec2 before = child->PointLocalToWorld(vec2{}, false);
     child->MoveByWorldVector(vec2{10.0f, 0.0f});
-    ExpectNear2D(child->PointLocalToWorld(vec2{}, false), before + vec2{10.0f, 0.0f});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), before + vec2{10.0f, 0.0f});
     child->SetPositionAbsolute(vec2{});
-    ExpectNear2D(child->GetPositionAbsolute(), vec2{});
-    ExpectNear2D(child->PointLocalToWorld(vec2{}, false), vec2{});
+    ExpectNear(child->GetPositionAbsolute(), vec2{});
+    ExpectNear(child->PointLocalToWorld(vec2{}, false), vec2{});
 
     child->AddRotation(0.5f);
     child->AddRotation(0.5f);
     EXPECT_FLOAT_EQ(child->GetRotation(), 1.0f);
-    child->SetRotationAbsolute(kPi2D);
-    EXPECT_NEAR(child->GetRotation(), kPi2D / 2.0f, 1e-5f);
+    child->SetRotationAbsolute(kPi);
+    EXPECT_NEAR(child->GetRotation(), kPi / 2.0f, 1e-5f);
     // Turned back by its own rotation, a local vector keeps only the parent's.
-    ExpectNear2D(child->VectorLocalToWorldUnrotated(vec2{1.0f, 0.0f}), vec2{0.0f, 2.0f});
-    ExpectNear2D(child->VectorWorldToParent(child->VectorParentToWorld(vec2{3.0f, -1.0f})),
-                 vec2{3.0f, -1.0f});
+    ExpectNear(child->VectorLocalToWorldUnrotated(vec2{1.0f, 0.0f}), vec2{0.0f, 2.0f});
+    ExpectNear(child->VectorWorldToParent(child->VectorParentToWorld(vec2{3.0f, -1.0f})), vec2{3.0f, -1.0f});
 
     // The parent frame measures from the parent's pivot, the pixel form
     // from its corner.
     child->SetPosition(vec2{3.0f, 4.0f});
     const vec2 pivotInWorld = child->PointLocalToWorld(vec2{}, false);
-    ExpectNear2D(child->PointWorldToParent(pivotInWorld, false), vec2{3.0f, 4.0f});
-    ExpectNear2D(child->PointWorldToParent(pivotInWorld, true), vec2{13.0f, 4.0f});
-    ExpectNear2D(child->PointParentToWorld(vec2{3.0f, 4.0f}, false), pivotInWorld);
-    ExpectNear2D(child->PointParentToWorld(vec2{13.0f, 4.0f}, true), pivotInWorld);
+    ExpectNear(child->PointWorldToParent(pivotInWorld, false), vec2{3.0f, 4.0f});
+    ExpectNear(child->PointWorldToParent(pivotInWorld, true), vec2{13.0f, 4.0f});
+    ExpectNear(child->PointParentToWorld(vec2{3.0f, 4.0f}, false), pivotInWorld);
+    ExpectNear(child->PointParentToWorld(vec2{13.0f, 4.0f}, true), pivotInWorld);
 
     // Below a parent scaled to nothing no move is possible; nothing
     // non-finite is stored.
@@ -977,7 +976,7 @@ TEST_F(HierarchyObject2DTest, ResizeHandlesKeepTheOppositeEdges)
         const bool top = handle == 0 || handle == 6 || handle == 7;
         const vec2 drag = object->VectorLocalToWorld(vec2{left ? -10.0f : 10.0f, top ? -10.0f : 10.0f});
         object->ResizeByHandle(drag.x, drag.y, handle);
-        ExpectNear2D(object->GetWorldCorners()[staying[handle]], kept);
+        ExpectNear(object->GetWorldCorners()[staying[handle]], kept);
         const bool horizontal = handle != 3 && handle != 7;
         const bool vertical = handle != 1 && handle != 5;
         EXPECT_NEAR(object->GetWidth(), horizontal ? 110.0f : 100.0f, 1e-3f);
@@ -995,9 +994,9 @@ TEST_F(HierarchyObject2DTest, ScaleHandlesScaleWithoutMoving)
     auto object = Node("a");
     object->SetScale(vec2{2.0f, 1.0f});
     object->ScaleByHandle(20.0f, 0.0f, CHierarchyObject2D::HANDLE_RIGHT); // 10 local pixels
-    ExpectNear2D(object->GetScale(), vec2{2.2f, 1.0f});
+    ExpectNear(object->GetScale(), vec2{2.2f, 1.0f});
     object->ScaleByHandle(0.0f, -10.0f, CHierarchyObject2D::HANDLE_TOP);
-    ExpectNear2D(object->GetScale(), vec2{2.2f, 1.1f});
+    ExpectNear(object->GetScale(), vec2{2.2f, 1.1f});
     EXPECT_EQ(object->GetPosition(), vec2{});
     object->ScaleByHandle(-1000.0f, 0.0f, CHierarchyObject2D::HANDLE_RIGHT);
     EXPECT_EQ(object->GetScale().x, 0.0f);

@@ -38,22 +38,22 @@ using test::Bytes;
 using test::BytesOf;
 using test::Patch;
 
-enum class ERecordForm
+enum class EForm
 {
     Binary,
     Stream,
     Xml,
 };
 
-std::string RecordFormName(const ::testing::TestParamInfo<ERecordForm>& info)
+std::string FormName(const ::testing::TestParamInfo<EForm>& info)
 {
     switch (info.param)
     {
-    case ERecordForm::Binary:
+    case EForm::Binary:
         return "Binary";
-    case ERecordForm::Stream:
+    case EForm::Stream:
         return "Stream";
-    case ERecordForm::Xml:
+    case EForm::Xml:
         return "Xml";
     }
     return "Unknown";
@@ -150,24 +150,24 @@ struct SLoaded
 };
 
 // Drives the writers and readers the way the file loaders do.
-Bytes SaveRecord(ERecordForm form, CHierarchy& hierarchy, CHierarchyObject& object)
+Bytes SaveRecord(EForm form, CHierarchy& hierarchy, CHierarchyObject& object)
 {
     switch (form)
     {
-    case ERecordForm::Binary:
+    case EForm::Binary:
     {
         std::vector<VELL_GUID> guids;
         CollectGuids(object, guids);
         return WriteBinary(guids,
                            [&](CGameSaver& saver) { hierarchy.SaveObjectBinary(saver, object, true); });
     }
-    case ERecordForm::Stream:
+    case EForm::Stream:
     {
         auto stream = Util::CreateMemoryStream();
         EXPECT_TRUE(hierarchy.SaveSubtreeStream(*Util::CreateStreamWriter(stream, false), object));
         return BytesOf(stream);
     }
-    case ERecordForm::Xml:
+    case EForm::Xml:
     {
         // Through the text, so that what is written is what a file holds.
         auto node = CreateXMLNode();
@@ -181,14 +181,14 @@ Bytes SaveRecord(ERecordForm form, CHierarchy& hierarchy, CHierarchyObject& obje
     return {};
 }
 
-SLoaded LoadRecord(ERecordForm form, CHierarchy& hierarchy, const Bytes& bytes,
+SLoaded LoadRecord(EForm form, CHierarchy& hierarchy, const Bytes& bytes,
                    const std::shared_ptr<CHierarchyObject>& parent)
 {
     SCloneContext context;
     context.m_WantReplacer = true;
     switch (form)
     {
-    case ERecordForm::Binary:
+    case EForm::Binary:
     {
         CGameLoader loader;
         uint8_t version = 0;
@@ -204,13 +204,13 @@ SLoaded LoadRecord(ERecordForm form, CHierarchy& hierarchy, const Bytes& bytes,
         hierarchy.ReleaseReservations(*replacer);
         return {object, replacer};
     }
-    case ERecordForm::Stream:
+    case EForm::Stream:
     {
         std::shared_ptr<CHierarchyObject> object =
             hierarchy.LoadSubtreeStream(*RecordReaderOver(bytes), parent, context);
         return {object, context.m_Replacer};
     }
-    case ERecordForm::Xml:
+    case EForm::Xml:
     {
         std::shared_ptr<IXMLNode> node = LoadXMLNode(RecordReaderOver(bytes));
         if (!node)
@@ -287,13 +287,12 @@ protected:
     std::shared_ptr<CRecordsTestLeaf> m_Knob;
 };
 
-class RecordsFormTest : public RecordsTest, public ::testing::WithParamInterface<ERecordForm>
+class RecordsFormTest : public RecordsTest, public ::testing::WithParamInterface<EForm>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, RecordsFormTest,
-                         ::testing::Values(ERecordForm::Binary, ERecordForm::Stream, ERecordForm::Xml),
-                         RecordFormName);
+INSTANTIATE_TEST_SUITE_P(Forms, RecordsFormTest, ::testing::Values(EForm::Binary, EForm::Stream, EForm::Xml),
+                         FormName);
 
 TEST_P(RecordsFormTest, LoadingBesideTheSourceGivesFreshGuidsThatReferencesFollow)
 {
@@ -399,7 +398,7 @@ TEST_P(RecordsFormTest, AnUnregisteredClassLosesOnlyItsSubtree)
     EXPECT_EQ(loaded.m_Object->GetChild(0)->GetChildCount(), 1u);
     // The binary form names classes through its dictionary: a class that no
     // longer resolves is skipped silently.
-    EXPECT_EQ(log.Count("Failed to load object: knob"), GetParam() == ERecordForm::Binary ? 0u : 1u);
+    EXPECT_EQ(log.Count("Failed to load object: knob"), GetParam() == EForm::Binary ? 0u : 1u);
     EXPECT_TRUE(NoReservationLeft(*loaded.m_Replacer)) << "the GUIDs of knob and bolt are given back";
 }
 
@@ -410,9 +409,9 @@ TEST_F(RecordsTest, NestingIsCappedAt256Levels)
     std::shared_ptr<CHierarchyObject> last = top;
     for (int i = 1; i < 300; ++i)
         last = m_Source->CreateObject("level", "CHierarchyObject", last);
-    for (ERecordForm form : {ERecordForm::Stream, ERecordForm::Xml})
+    for (EForm form : {EForm::Stream, EForm::Xml})
     {
-        SCOPED_TRACE(form == ERecordForm::Xml ? "xml" : "stream");
+        SCOPED_TRACE(form == EForm::Xml ? "xml" : "stream");
         const Bytes record = SaveRecord(form, *m_Source, *top);
         auto target = CHierarchy::Create("target");
         test::ScopedLogCapture log;
@@ -426,7 +425,7 @@ TEST_F(RecordsTest, NestingIsCappedAt256Levels)
 
 TEST_F(RecordsTest, XmlWritesAttributesInOrderAndDropsAnEmptySchema)
 {
-    const Bytes record = SaveRecord(ERecordForm::Xml, *m_Source, *m_Door);
+    const Bytes record = SaveRecord(EForm::Xml, *m_Source, *m_Door);
     const std::string text(record.begin(), record.end());
     EXPECT_NE(text.find("<OBJECT CLASSNAME=\"CRecordsTestNode\" GUID=\"" + GuidToString(m_Door->GetGUID()) +
                         "\" HIDDEN=\"1\" NAME=\"door\">"),
@@ -447,7 +446,7 @@ TEST_F(RecordsTest, XmlWritesAttributesInOrderAndDropsAnEmptySchema)
 TEST_F(RecordsTest, EditorOnlyRecordsLoadInEditModeOnly)
 {
     // XML: the attribute marks the record whatever its value.
-    Bytes xml = SaveRecord(ERecordForm::Xml, *m_Source, *m_Door);
+    Bytes xml = SaveRecord(EForm::Xml, *m_Source, *m_Door);
     std::string text(xml.begin(), xml.end());
     const size_t at = text.find(" NAME=\"knob\"");
     ASSERT_NE(at, std::string::npos);
@@ -475,12 +474,12 @@ TEST_F(RecordsTest, EditorOnlyRecordsLoadInEditModeOnly)
 
     struct SCase
     {
-        ERecordForm form;
+        EForm form;
         const Bytes* record;
     };
-    for (const SCase& c : {SCase{ERecordForm::Xml, &xml}, SCase{ERecordForm::Binary, &binary}})
+    for (const SCase& c : {SCase{EForm::Xml, &xml}, SCase{EForm::Binary, &binary}})
     {
-        SCOPED_TRACE(c.form == ERecordForm::Xml ? "xml" : "binary");
+        SCOPED_TRACE(c.form == EForm::Xml ? "xml" : "binary");
         auto game = CHierarchy::Create("game");
         test::ScopedLogCapture log;
         const SLoaded played = LoadRecord(c.form, *game, *c.record, game->GetRoot());
@@ -500,7 +499,7 @@ TEST_F(RecordsTest, EditorOnlyRecordsLoadInEditModeOnly)
 
     // The XML loader in edit mode remembers where a replaced GUID came from.
     auto editor = CHierarchy::Create("editor", true);
-    const SLoaded edited = LoadRecord(ERecordForm::Xml, *editor, xml, editor->GetRoot());
+    const SLoaded edited = LoadRecord(EForm::Xml, *editor, xml, editor->GetRoot());
     ASSERT_TRUE(edited.m_Object);
     auto origin = editor->m_GuidOrigins.find(edited.m_Object->GetGUID());
     ASSERT_NE(origin, editor->m_GuidOrigins.end());
@@ -519,7 +518,7 @@ TEST_F(RecordsTest, HiddenIsOnlyXmlOneAndAnyNonZeroStreamByte)
                             "<OBJECT CLASSNAME=\"CHierarchyObject\" GUID=\"" +
                             guid() + "\" NAME=\"one\" HIDDEN=\"1\"/>" + "</OBJECT></HIERARCHY>";
     auto target = CHierarchy::Create("target");
-    const SLoaded loaded = LoadRecord(ERecordForm::Xml, *target, Bytes(xml.begin(), xml.end()), nullptr);
+    const SLoaded loaded = LoadRecord(EForm::Xml, *target, Bytes(xml.begin(), xml.end()), nullptr);
     ASSERT_TRUE(loaded.m_Object);
     ASSERT_EQ(loaded.m_Object->GetChildCount(), 3u);
     EXPECT_FALSE(loaded.m_Object->FindChild("zero")->IsHidden());
@@ -529,13 +528,13 @@ TEST_F(RecordsTest, HiddenIsOnlyXmlOneAndAnyNonZeroStreamByte)
     auto single = m_Source->CreateObject("single", "CHierarchyObject", nullptr);
     for (uint8_t hidden : {uint8_t(0), uint8_t(1), uint8_t(2), uint8_t(0xFF)})
     {
-        Bytes record = SaveRecord(ERecordForm::Stream, *m_Source, *single);
+        Bytes record = SaveRecord(EForm::Stream, *m_Source, *single);
         // GUID list, record header, name, class name, GUID: then the byte.
         const size_t at = 4 + 20 + 6 + 4 + std::strlen("single") + 4 + std::strlen("CHierarchyObject") + 20;
         ASSERT_LT(at, record.size());
         record[at] = hidden;
         auto other = CHierarchy::Create("other");
-        const SLoaded streamed = LoadRecord(ERecordForm::Stream, *other, record, nullptr);
+        const SLoaded streamed = LoadRecord(EForm::Stream, *other, record, nullptr);
         ASSERT_TRUE(streamed.m_Object);
         EXPECT_EQ(streamed.m_Object->IsHidden(), hidden != 0) << int(hidden);
     }
@@ -543,7 +542,7 @@ TEST_F(RecordsTest, HiddenIsOnlyXmlOneAndAnyNonZeroStreamByte)
 
 TEST_F(RecordsTest, DamagedStreamRecordsFailCleanly)
 {
-    const Bytes record = SaveRecord(ERecordForm::Stream, *m_Source, *m_Door);
+    const Bytes record = SaveRecord(EForm::Stream, *m_Source, *m_Door);
     std::vector<VELL_GUID> guids;
     CollectGuids(*m_Door, guids);
     const size_t guidListEnd = 4 + 20 * guids.size();
@@ -553,8 +552,8 @@ TEST_F(RecordsTest, DamagedStreamRecordsFailCleanly)
     {
         auto target = CHierarchy::Create("target");
         test::ScopedLogCapture log;
-        const SLoaded loaded = LoadRecord(ERecordForm::Stream, *target,
-                                          Bytes(record.begin(), record.begin() + cut), target->GetRoot());
+        const SLoaded loaded = LoadRecord(EForm::Stream, *target, Bytes(record.begin(), record.begin() + cut),
+                                          target->GetRoot());
         EXPECT_FALSE(loaded.m_Object) << cut;
         EXPECT_EQ(target->GetRoot()->GetChildCount(), 0u) << cut;
         EXPECT_FALSE(log.Entries().empty()) << cut;
@@ -570,7 +569,7 @@ TEST_F(RecordsTest, DamagedStreamRecordsFailCleanly)
     std::memcpy(oversized.data(), &huge, 4);
     auto target = CHierarchy::Create("target");
     test::ScopedLogCapture log;
-    EXPECT_FALSE(LoadRecord(ERecordForm::Stream, *target, oversized, target->GetRoot()).m_Object);
+    EXPECT_FALSE(LoadRecord(EForm::Stream, *target, oversized, target->GetRoot()).m_Object);
     EXPECT_EQ(log.Count("The GUID list claims 4294967295 GUIDs, more than the stream holds"), 1u);
 }
 
@@ -621,7 +620,7 @@ TEST_F(RecordsTest, DamagedStreamChildListsKeepTheParent)
         file.insert(file.end(), body.begin(), body.end());
         auto target = CHierarchy::Create("target");
         test::ScopedLogCapture log;
-        const SLoaded loaded = LoadRecord(ERecordForm::Stream, *target, file, nullptr);
+        const SLoaded loaded = LoadRecord(EForm::Stream, *target, file, nullptr);
         ASSERT_TRUE(loaded.m_Object) << c.message;
         EXPECT_EQ(loaded.m_Object->GetChildCount(), 0u);
         EXPECT_EQ(log.Count(c.message), 1u) << c.message;
@@ -641,7 +640,7 @@ TEST_F(RecordsTest, DamagedBinaryCountsFailCleanly)
     auto target = CHierarchy::Create("target");
     {
         test::ScopedLogCapture log;
-        const SLoaded loaded = LoadRecord(ERecordForm::Binary, *target, children, nullptr);
+        const SLoaded loaded = LoadRecord(EForm::Binary, *target, children, nullptr);
         ASSERT_TRUE(loaded.m_Object);
         EXPECT_EQ(loaded.m_Object->GetChildCount(), 0u);
         EXPECT_EQ(log.Count("Object top claims 1000000 children, more than its record holds"), 1u);
@@ -656,7 +655,7 @@ TEST_F(RecordsTest, DamagedBinaryCountsFailCleanly)
             saver.EndChunk();
         });
     test::ScopedLogCapture log;
-    EXPECT_FALSE(LoadRecord(ERecordForm::Binary, *target, guids, nullptr).m_Object);
+    EXPECT_FALSE(LoadRecord(EForm::Binary, *target, guids, nullptr).m_Object);
     EXPECT_EQ(log.Count("The GUID list claims 2147483647 GUIDs, more than the data holds"), 1u);
 }
 

@@ -14,10 +14,10 @@
 
 namespace
 {
-std::atomic<uint32_t> g_queueNow{0};
-uint32_t QueueManualClock()
+std::atomic<uint32_t> g_now{0};
+uint32_t ManualClock()
 {
-    return g_queueNow.load();
+    return g_now.load();
 }
 
 // Drives the kernel clock by hand for the queue under test.
@@ -26,8 +26,8 @@ class DispatchQueueTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_queueNow = 0;
-        ox::Util::SetTimeSource(&QueueManualClock);
+        g_now = 0;
+        ox::Util::SetTimeSource(&ManualClock);
         m_queue = std::make_unique<ox::Internal::DispatchQueueImpl>();
     }
     void TearDown() override
@@ -64,13 +64,13 @@ TEST_F(DispatchQueueTest, DueClosuresRunInPostingOrder)
 
     // Posting never runs anything, and a later post with a smaller delay can
     // run at an earlier pass.
-    g_queueNow = 60;
+    g_now = 60;
     m_queue->Dispatch();
     EXPECT_EQ(m_ran.back(), "short");
 
     // Both due in one pass: posting order, not due order.
     m_queue->Post(Record("posted-later-due-first"), 0);
-    g_queueNow = 200;
+    g_now = 200;
     m_ran.clear();
     m_queue->Dispatch();
     EXPECT_EQ(m_ran, (std::vector<std::string>{"late-long", "posted-later-due-first"}));
@@ -90,29 +90,29 @@ TEST_F(DispatchQueueTest, PauseMovesWaitingClosuresByThePauseLength)
 {
     ox::test::ScopedLogCapture log;
     m_queue->Post(Record("before-pause"), 1000); // due 1000
-    g_queueNow = 400;
+    g_now = 400;
     m_queue->Pause();
-    g_queueNow = 600;
+    g_now = 600;
     m_queue->Post(Record("during-pause"), 500); // due 1100
-    g_queueNow = 900;
+    g_now = 900;
     m_queue->Pause(); // a second pause keeps the first start
-    g_queueNow = 1400;
+    g_now = 1400;
     m_queue->Resume();
 
     EXPECT_EQ(log.Count("Dispatcher: Event delayed 1000 ms"), 1u);
     EXPECT_EQ(log.Count("Dispatcher: Event delayed 800 ms, reduced by 200 ms"), 1u);
     EXPECT_EQ(log.Find("Dispatcher: Event delayed 1000 ms")->letter, 't');
 
-    g_queueNow = 1899;
+    g_now = 1899;
     m_queue->Dispatch();
     EXPECT_TRUE(m_ran.empty());
-    g_queueNow = 1900;
+    g_now = 1900;
     m_queue->Dispatch();
     EXPECT_EQ(m_ran, (std::vector<std::string>{"during-pause"}));
-    g_queueNow = 1999;
+    g_now = 1999;
     m_queue->Dispatch();
     EXPECT_EQ(m_ran.size(), 1u);
-    g_queueNow = 2000;
+    g_now = 2000;
     m_queue->Dispatch();
     EXPECT_EQ(m_ran.back(), "before-pause");
 }
@@ -120,16 +120,16 @@ TEST_F(DispatchQueueTest, PauseMovesWaitingClosuresByThePauseLength)
 TEST_F(DispatchQueueTest, PostedInTheMillisecondOfResumptionIsDelayedByTheWholePause)
 {
     ox::test::ScopedLogCapture log;
-    g_queueNow = 100;
+    g_now = 100;
     m_queue->Pause();
-    g_queueNow = 300;
+    g_now = 300;
     m_queue->Post(Record("x"), 10);
     m_queue->Resume();
     EXPECT_EQ(log.Count("Dispatcher: Event delayed 200 ms, reduced by 200 ms"), 1u);
-    g_queueNow = 509;
+    g_now = 509;
     m_queue->Dispatch();
     EXPECT_TRUE(m_ran.empty());
-    g_queueNow = 510;
+    g_now = 510;
     m_queue->Dispatch();
     EXPECT_EQ(m_ran.size(), 1u);
 }
@@ -138,7 +138,7 @@ TEST_F(DispatchQueueTest, ResumeWithoutPauseDoesNothing)
 {
     ox::test::ScopedLogCapture log;
     m_queue->Post(Record("x"), 10);
-    g_queueNow = 50;
+    g_now = 50;
     m_queue->Resume();
     EXPECT_TRUE(log.Entries().empty());
     m_queue->Dispatch();
@@ -157,7 +157,7 @@ TEST_F(DispatchQueueTest, CleanUpDropsWaitingClosuresWithOneError)
     EXPECT_EQ(log.Count("Dispatcher: There are non-dispatched events left!"), 1u);
     EXPECT_EQ(log.Find("Dispatcher: There are non-dispatched events left!")->letter, 'e');
     m_queue->Dispatch();
-    g_queueNow = 10000;
+    g_now = 10000;
     m_queue->Dispatch();
     EXPECT_TRUE(m_ran.empty());
 
@@ -170,13 +170,13 @@ TEST_F(DispatchQueueTest, CleanUpDropsWaitingClosuresWithOneError)
 // Due times survive the 32-bit clock's wrap.
 TEST_F(DispatchQueueTest, DelaysCountAcrossTheClockWrap)
 {
-    g_queueNow = 0xFFFFFFF0u;
+    g_now = 0xFFFFFFF0u;
     m_queue = std::make_unique<ox::Internal::DispatchQueueImpl>();
     m_queue->Post(Record("x"), 100);
-    g_queueNow = 0x40; // 0x50 ms later
+    g_now = 0x40; // 0x50 ms later
     m_queue->Dispatch();
     EXPECT_TRUE(m_ran.empty());
-    g_queueNow = 0x54; // 100 ms after posting
+    g_now = 0x54; // 100 ms after posting
     m_queue->Dispatch();
     EXPECT_EQ(m_ran.size(), 1u);
 }

@@ -18,10 +18,10 @@ using ox::Util::kLZ4StreamBlockSize;
 
 // A stream over a string that behaves like a file or a decoder: readable even
 // when empty, memory not exposed, and optionally neither seekable nor sized.
-class Lz4TestStream final : public ox::BaseStream
+class TestStream final : public ox::BaseStream
 {
 public:
-    Lz4TestStream(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
+    TestStream(std::string bytes, bool seekable) : m_bytes(std::move(bytes)), m_seekable(seekable) {}
 
     std::string m_bytes;
     bool m_seekable;
@@ -203,7 +203,7 @@ TEST(Lz4Block, RefusesWhatItCannotDoSafely)
 
 TEST(Lz4Stream, EmptyReadableSourceGivesTheBareHeader)
 {
-    auto source = std::make_shared<Lz4TestStream>("", true);
+    auto source = std::make_shared<TestStream>("", true);
     auto compressed = ox::Util::CompressStream(source, nullptr);
     ASSERT_TRUE(compressed);
     EXPECT_EQ(TextContents(*compressed), Header(0x40000, 0));
@@ -228,7 +228,7 @@ TEST(Lz4Stream, CompressRefusesUnusableStreams)
     EXPECT_FALSE(ox::Util::CompressLZ4Stream(data, nullptr));
     EXPECT_FALSE(ox::Util::CompressLZ4Stream(data, MemoryFrom("read only")));
     // A decoder's size is unknown; the header would claim 0 bytes.
-    EXPECT_FALSE(ox::Util::CompressLZ4Stream(std::make_shared<Lz4TestStream>("abc", false), sink));
+    EXPECT_FALSE(ox::Util::CompressLZ4Stream(std::make_shared<TestStream>("abc", false), sink));
     // A destination that cannot take the whole stream.
     char buffer[20];
     auto full = ox::Util::CreateMemoryStream(buffer, sizeof(buffer), true, false, "full");
@@ -277,12 +277,12 @@ TEST(Lz4Stream, RoundTripsThroughEveryPath)
         EXPECT_EQ(direct->GetName(), "Decompressed source");
 
         // Into a stream without exposed memory, and from a source of unknown size.
-        auto file = std::make_shared<Lz4TestStream>("", true);
+        auto file = std::make_shared<TestStream>("", true);
         EXPECT_TRUE(ox::Util::DecompressLZ4Stream(MemoryFrom(compressed), file));
         EXPECT_EQ(file->m_bytes, data);
         EXPECT_EQ(file->Tell(), 0u);
         auto fromDecoder =
-            ox::Util::DecompressStream(std::make_shared<Lz4TestStream>(compressed, false), nullptr);
+            ox::Util::DecompressStream(std::make_shared<TestStream>(compressed, false), nullptr);
         ASSERT_TRUE(fromDecoder);
         EXPECT_EQ(TextContents(*fromDecoder), data);
     }
@@ -320,11 +320,11 @@ TEST(Lz4Stream, PassThroughFailsWhenTheSourceCannotDeliver)
 {
     ox::test::ScopedLogCapture log;
     // A decoder cannot seek back over the bytes it has handed out.
-    EXPECT_FALSE(ox::Util::DecompressStream(std::make_shared<Lz4TestStream>("plain data", false), nullptr));
+    EXPECT_FALSE(ox::Util::DecompressStream(std::make_shared<TestStream>("plain data", false), nullptr));
     EXPECT_EQ(log.Count("test stream is not compressed and cannot be rewound."), 1u);
 
     // A decoder that met damaged data has delivered only part of it.
-    auto damaged = std::make_shared<Lz4TestStream>("plain data", true);
+    auto damaged = std::make_shared<TestStream>("plain data", true);
     damaged->m_failed = true;
     EXPECT_FALSE(ox::Util::DecompressStream(damaged, nullptr));
     EXPECT_EQ(log.Count("Failed to read test stream."), 1u);
