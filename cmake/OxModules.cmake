@@ -23,6 +23,12 @@ set(OX_UNITY_BATCH_SIZE 8 CACHE STRING "Sources per unity translation unit")
 function(ox_build_speed target)
     if(OX_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OX_UNITY_BATCH_SIZE})
+        # g++ takes the batched .cpp files for headers and warns of every class
+        # that uses a type of the file's anonymous namespace, which is fine in
+        # a source file (the file-by-file build keeps the warning).
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()
 
