@@ -26,13 +26,13 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-struct SFile
+struct SPackageFile
 {
     std::string m_Name;
     std::string m_Content;
 };
 
-std::shared_ptr<IStream> Source(const SFile& file)
+std::shared_ptr<IStream> Source(const SPackageFile& file)
 {
     return Util::CreateMemoryStream(file.m_Content.data(), uint32_t(file.m_Content.size()), false, true,
                                     file.m_Name.c_str());
@@ -51,7 +51,7 @@ std::string Pattern(size_t size, uint32_t seed)
 }
 
 // A package written by our creator into memory.
-Bytes BuildPackage(const std::vector<SFile>& files, bool scramble, bool checksum,
+Bytes BuildPackage(const std::vector<SPackageFile>& files, bool scramble, bool checksum,
                    EPackageLayout layout = PACKAGE_LAYOUT_SEQUENTIAL)
 {
     auto output = Util::CreateMemoryStream("package");
@@ -59,7 +59,7 @@ Bytes BuildPackage(const std::vector<SFile>& files, bool scramble, bool checksum
     EXPECT_TRUE(creator);
     if (!creator)
         return {};
-    for (const SFile& file : files)
+    for (const SPackageFile& file : files)
         EXPECT_TRUE(creator->AddFile(Source(file))) << file.m_Name;
     EXPECT_TRUE(creator->SavePackage());
     const uint8_t* data = output->GetData();
@@ -134,13 +134,13 @@ protected:
     // The package's path without extension in the temporary folder.
     std::string PathOf(const std::string& name) const { return (m_Root / name).string(); }
 
-    bool WritePackage(const std::string& name, const std::vector<SFile>& files, bool scramble, bool checksum,
-                      EPackageLayout layout = PACKAGE_LAYOUT_SEQUENTIAL)
+    bool WritePackage(const std::string& name, const std::vector<SPackageFile>& files, bool scramble,
+                      bool checksum, EPackageLayout layout = PACKAGE_LAYOUT_SEQUENTIAL)
     {
         auto creator = CPackageCreator::Create(PathOf(name) + ".vlq", scramble, checksum, layout);
         if (!creator)
             return false;
-        for (const SFile& file : files)
+        for (const SPackageFile& file : files)
         {
             if (!creator->AddFile(Source(file)))
                 return false;
@@ -155,7 +155,7 @@ protected:
 // byte for byte through the file map and package file streams.
 TEST_F(PackageTest, EveryKindOfPackageReadsBackByteExact)
 {
-    const std::vector<SFile> files = {
+    const std::vector<SPackageFile> files = {
         {"a.txt", "alpha"}, {"Big.BIN", Pattern(300 * 1024 + 7, 1)}, {"empty.dat", ""}};
     for (EPackageLayout layout : {PACKAGE_LAYOUT_SEQUENTIAL, PACKAGE_LAYOUT_INDEXED})
         for (bool scramble : {false, true})
@@ -175,7 +175,7 @@ TEST_F(PackageTest, EveryKindOfPackageReadsBackByteExact)
                 CFileDescMap map;
                 package->AddToFileMap(map);
                 EXPECT_EQ(map.GetCount(), files.size());
-                for (const SFile& file : files)
+                for (const SPackageFile& file : files)
                     EXPECT_EQ(ReadMapped(map, file.m_Name), file.m_Content) << file.m_Name;
                 EXPECT_EQ(ReadMapped(map, "big.bin"), files[1].m_Content);
             }

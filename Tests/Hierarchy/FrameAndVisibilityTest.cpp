@@ -96,11 +96,11 @@ bool CFrameVisScene::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kFramePi = std::numbers::pi_v<float>;
 
 using Names = std::vector<std::string>;
 
-void ExpectNear(const vec2& actual, const vec2& expected)
+void ExpectFrameNear(const vec2& actual, const vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
@@ -368,8 +368,8 @@ TEST_F(FrameAndVisibilityTest, AFinalisingHierarchyLeavesItsRenderSceneWhole)
 TEST_F(FrameAndVisibilityTest, BelowASceneTheScenePlacesTheObject)
 {
     auto scene = Make<CFrameVisScene>("scene", nullptr);
-    scene->m_Transformation =
-        CreateScale(2.0f, 2.0f, 1.0f) * CreateRotationZ(kPi / 2.0f) * CreateTranslation(100.0f, 50.0f, 0.0f);
+    scene->m_Transformation = CreateScale(2.0f, 2.0f, 1.0f) * CreateRotationZ(kFramePi / 2.0f) *
+                              CreateTranslation(100.0f, 50.0f, 0.0f);
     auto object = Make("object", scene);
     object->SetPivot(vec2{10.0f, 10.0f});
     object->SetPosition(vec2{5.0f, 0.0f});
@@ -377,15 +377,15 @@ TEST_F(FrameAndVisibilityTest, BelowASceneTheScenePlacesTheObject)
     EXPECT_EQ(object->GetParent2D(), nullptr);
     EXPECT_EQ(object->GetParentPivot(), vec2{});
     // The pivot sits on the position as the scene places it.
-    ExpectNear(object->PointLocalToWorld(vec2{}, false), vec2{100.0f, 60.0f});
-    ExpectNear(object->GetPositionAbsolute(), vec2{100.0f, 60.0f});
+    ExpectFrameNear(object->PointLocalToWorld(vec2{}, false), vec2{100.0f, 60.0f});
+    ExpectFrameNear(object->GetPositionAbsolute(), vec2{100.0f, 60.0f});
     EXPECT_FLOAT_EQ(object->GetRotationAbsolute(), 0.25f);
     // The parent-frame conversions go through the scene.
-    ExpectNear(object->PointParentToWorld(vec2{5.0f, 0.0f}, false), vec2{100.0f, 60.0f});
-    ExpectNear(object->PointWorldToParent(vec2{100.0f, 60.0f}, true), vec2{5.0f, 0.0f});
+    ExpectFrameNear(object->PointParentToWorld(vec2{5.0f, 0.0f}, false), vec2{100.0f, 60.0f});
+    ExpectFrameNear(object->PointWorldToParent(vec2{100.0f, 60.0f}, true), vec2{5.0f, 0.0f});
 }
 
-void ExpectNear(const matrix4& actual, const matrix4& expected)
+void ExpectFrameNear(const matrix4& actual, const matrix4& expected)
 {
     for (int i = 0; i < 16; ++i)
         EXPECT_NEAR(actual.m[i], expected.m[i], 1e-3f) << "element " << i;
@@ -397,7 +397,7 @@ TEST_F(FrameAndVisibilityTest, TheUncachedTransformationLeavesOutTheSceneThatThe
     scene->m_Transformation = CreateRotationZ(0.5f) * CreateTranslation(300.0f, -20.0f, 0.0f);
     auto top = Make("top", scene);
     top->SetPivot(vec2{50.0f, 50.0f});
-    top->SetRotation(kPi / 2.0f);
+    top->SetRotation(kFramePi / 2.0f);
     top->SetPosition(vec2{10.0f, 0.0f});
     // A plain group between two 2-D objects is not a 2-D ancestor.
     auto group = Make<CGroup>("group", top);
@@ -410,22 +410,23 @@ TEST_F(FrameAndVisibilityTest, TheUncachedTransformationLeavesOutTheSceneThatThe
     leaf->SetPosition(vec2{20.0f, 1.0f});
 
     // Without the scene: the top's pivot lands on its position.
-    ExpectNear(TransformPoint(vec2{50.0f, 50.0f}, top->ComputeTransformationUncached()), vec2{10.0f, 0.0f});
+    ExpectFrameNear(TransformPoint(vec2{50.0f, 50.0f}, top->ComputeTransformationUncached()),
+                    vec2{10.0f, 0.0f});
     const matrix4 locals =
         leaf->GetLocalTransformation() * middle->GetLocalTransformation() * top->GetLocalTransformation();
-    ExpectNear(leaf->ComputeTransformationUncached(), locals);
+    ExpectFrameNear(leaf->ComputeTransformationUncached(), locals);
     for (const auto& object : {top, middle, leaf})
     {
-        ExpectNear(object->GetRootSceneTransformation(), scene->m_Transformation);
-        ExpectNear(object->ComputeTransformationUncached() * object->GetRootSceneTransformation(),
-                   object->GetTransformation());
+        ExpectFrameNear(object->GetRootSceneTransformation(), scene->m_Transformation);
+        ExpectFrameNear(object->ComputeTransformationUncached() * object->GetRootSceneTransformation(),
+                        object->GetTransformation());
     }
 
     // Read from the fields: a move of an ancestor shows at once.
     top->Move(vec2{100.0f, 0.0f});
-    ExpectNear(leaf->ComputeTransformationUncached(), locals * CreateTranslation(100.0f, 0.0f, 0.0f));
-    ExpectNear(leaf->ComputeTransformationUncached() * leaf->GetRootSceneTransformation(),
-               leaf->GetTransformation());
+    ExpectFrameNear(leaf->ComputeTransformationUncached(), locals * CreateTranslation(100.0f, 0.0f, 0.0f));
+    ExpectFrameNear(leaf->ComputeTransformationUncached() * leaf->GetRootSceneTransformation(),
+                    leaf->GetTransformation());
 }
 
 TEST_F(FrameAndVisibilityTest, WithoutASceneTheRootSceneTransformationIsTheIdentity)
@@ -437,14 +438,14 @@ TEST_F(FrameAndVisibilityTest, WithoutASceneTheRootSceneTransformationIsTheIdent
     child->SetRotation(1.0f);
     EXPECT_EQ(top->GetRootSceneTransformation(), matrix4());
     EXPECT_EQ(child->GetRootSceneTransformation(), matrix4());
-    ExpectNear(child->ComputeTransformationUncached(), child->GetTransformation());
+    ExpectFrameNear(child->ComputeTransformationUncached(), child->GetTransformation());
 
     // A scene below the top-most 2-D object is not above it.
     auto inner = Make<CFrameVisScene>("inner", top);
     inner->m_Transformation = CreateTranslation(40.0f, 0.0f, 0.0f);
     auto below = Make("below", inner);
     EXPECT_EQ(below->GetRootSceneTransformation(), matrix4());
-    ExpectNear(below->ComputeTransformationUncached(), below->GetTransformation());
+    ExpectFrameNear(below->ComputeTransformationUncached(), below->GetTransformation());
 }
 
 // ---- Resources -------------------------------------------------------------------------------
@@ -562,7 +563,7 @@ TEST_F(FrameAndVisibilityTest, RotateToAngleTakesTheShortWay)
     EXPECT_NEAR(object->GetRotation(), 3.0f, 1e-5f);
     m_Hierarchy->Update(0.5f);
     // Half-way through pi, not back through 0.
-    const float turn = 2.0f * kPi - 6.0f;
+    const float turn = 2.0f * kFramePi - 6.0f;
     EXPECT_NEAR(object->GetRotation(), 3.0f + turn / 2.0f, 1e-4f);
     // The object reacts as to an edit of the field.
     EXPECT_FLOAT_EQ(object->GetRotationAbsolute(), object->GetRotation());
@@ -572,7 +573,7 @@ TEST_F(FrameAndVisibilityTest, RotateToAngleTakesTheShortWay)
 
     // A rotation beyond a turn starts from its wrapped value; no time takes
     // the shortest one.
-    object->SetRotation(2.0f * kPi + 1.0f);
+    object->SetRotation(2.0f * kFramePi + 1.0f);
     object->RotateToAngle(2.0f, 0.0f);
     EXPECT_NEAR(object->GetRotation(), 1.0f, 1e-4f);
     m_Hierarchy->Update(0.01f);
@@ -586,7 +587,7 @@ TEST_F(FrameAndVisibilityTest, ScaleToDrivesTheScale)
     m_Hierarchy->BeginPlay();
     object->ScaleTo(vec2{3.0f, 0.0f}, 2.0f);
     m_Hierarchy->Update(1.0f);
-    ExpectNear(object->GetScale(), vec2{2.0f, 0.5f});
+    ExpectFrameNear(object->GetScale(), vec2{2.0f, 0.5f});
     // The scale change reaches the subtree like an edit of the field.
     EXPECT_TRUE(child->IsTransformationDirty());
     // A second call replaces the running one.
@@ -595,7 +596,7 @@ TEST_F(FrameAndVisibilityTest, ScaleToDrivesTheScale)
     object->ScaleTo(vec2{1.0f, 1.0f}, 1.0f);
     EXPECT_FALSE(first->IsRunning());
     m_Hierarchy->Update(1.0f);
-    ExpectNear(object->GetScale(), vec2{1.0f, 1.0f});
+    ExpectFrameNear(object->GetScale(), vec2{1.0f, 1.0f});
 }
 
 TEST_F(FrameAndVisibilityTest, AnEditorHierarchyNeitherRotatesNorScales)
@@ -666,8 +667,8 @@ TEST_F(FrameAndVisibilityTest, LogLinesOfVisibleAndTwoDimensionalObjects)
     line("   Position: 3:4", function);
     // (3, 4) turned by the parent's half radian, from the parent's place.
     const vec2 absolute = object->GetPositionAbsolute();
-    ExpectNear(absolute, vec2{10.0f + 3.0f * std::cos(0.5f) - 4.0f * std::sin(0.5f),
-                              20.0f + 3.0f * std::sin(0.5f) + 4.0f * std::cos(0.5f)});
+    ExpectFrameNear(absolute, vec2{10.0f + 3.0f * std::cos(0.5f) - 4.0f * std::sin(0.5f),
+                                   20.0f + 3.0f * std::sin(0.5f) + 4.0f * std::cos(0.5f)});
     line(("   Position abs: " + Vec2ToString(absolute)).c_str(), function);
     line("   Pivot: 1:2", function);
     line("   Scale: 2:0.5", function);

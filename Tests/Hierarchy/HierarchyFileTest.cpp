@@ -50,15 +50,15 @@ using test::Bytes;
 using test::BytesOf;
 using test::Patch;
 
-enum class EForm
+enum class EFileForm
 {
     Binary,
     Xml,
 };
 
-std::string FormName(const ::testing::TestParamInfo<EForm>& info)
+std::string FileFormName(const ::testing::TestParamInfo<EFileForm>& info)
 {
-    return info.param == EForm::Binary ? "Binary" : "Xml";
+    return info.param == EFileForm::Binary ? "Binary" : "Xml";
 }
 
 std::shared_ptr<MemoryStream> StreamOver(const Bytes& bytes)
@@ -246,10 +246,10 @@ protected:
     }
 
     // scene.vellmap, and for the binary form its twin scene.vellbin.
-    void SaveScene(EForm form)
+    void SaveScene(EFileForm form)
     {
         ASSERT_TRUE(m_Source->Save("scene.vellmap", m_Game.string()));
-        if (form == EForm::Binary)
+        if (form == EFileForm::Binary)
             WriteGameFile("scene.vellbin", SaveBinary(*m_Source));
     }
 
@@ -264,12 +264,12 @@ protected:
     std::vector<VELL_GUID> m_SavedGuids;
 };
 
-class HierarchyFileFormTest : public HierarchyFileTest, public ::testing::WithParamInterface<EForm>
+class HierarchyFileFormTest : public HierarchyFileTest, public ::testing::WithParamInterface<EFileForm>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, HierarchyFileFormTest, ::testing::Values(EForm::Binary, EForm::Xml),
-                         FormName);
+INSTANTIATE_TEST_SUITE_P(Forms, HierarchyFileFormTest, ::testing::Values(EFileForm::Binary, EFileForm::Xml),
+                         FileFormName);
 
 TEST_P(HierarchyFileFormTest, ASavedTreeLoadsBackEqualWithItsGuids)
 {
@@ -288,7 +288,7 @@ TEST_P(HierarchyFileFormTest, ASavedTreeLoadsBackEqualWithItsGuids)
     for (size_t i = 0; i < guids.size(); ++i)
         EXPECT_TRUE(SameIdentity(guids[i], m_SavedGuids[i])) << i;
     EXPECT_FALSE(At(root, "door.temp")) << "transient objects are not saved";
-    EXPECT_EQ(log.Count("Force loading from bin: scene.vellbin"), GetParam() == EForm::Binary ? 1u : 0u);
+    EXPECT_EQ(log.Count("Force loading from bin: scene.vellbin"), GetParam() == EFileForm::Binary ? 1u : 0u);
 
     auto door = As<CRecordsTestNode>(At(root, "door"));
     auto lamp = As<CRecordsTestNode>(At(root, "lamp"));
@@ -350,9 +350,9 @@ TEST_P(HierarchyFileFormTest, LoadingTwiceGivesTheSecondCopyFreshGuidsThatItsRef
 TEST_P(HierarchyFileFormTest, AnUnregisteredClassLosesOnlyItsSubtree)
 {
     SaveScene(GetParam());
-    const std::string file = GetParam() == EForm::Binary ? "scene.vellbin" : "scene.vellmap";
+    const std::string file = GetParam() == EFileForm::Binary ? "scene.vellbin" : "scene.vellmap";
     Bytes bytes = ReadGameFile(file);
-    if (GetParam() == EForm::Binary)
+    if (GetParam() == EFileForm::Binary)
     {
         bytes = Unpack(bytes);
         Patch(bytes, "CRecordsTestLeaf", "CRecordsTestLeaX");
@@ -374,7 +374,7 @@ TEST_P(HierarchyFileFormTest, AnUnregisteredClassLosesOnlyItsSubtree)
     EXPECT_EQ(loaded->GetObjectCount(), m_SavedGuids.size() - 2);
     // The binary form names classes through its dictionary: a class that no
     // longer resolves is skipped silently.
-    EXPECT_EQ(log.Count("Failed to load object: handle"), GetParam() == EForm::Xml ? 1u : 0u);
+    EXPECT_EQ(log.Count("Failed to load object: handle"), GetParam() == EFileForm::Xml ? 1u : 0u);
 }
 
 TEST_P(HierarchyFileFormTest, UnderAParentTheFileRootIsNotCreated)

@@ -132,7 +132,7 @@ namespace
 {
 using Events = std::vector<std::string>;
 
-std::vector<std::string> ChildNames(const CHierarchyObject& object)
+std::vector<std::string> ChildNamesOf(const CHierarchyObject& object)
 {
     std::vector<std::string> names;
     for (CHierarchyObject* child : object.GetChildren())
@@ -245,7 +245,7 @@ TEST_F(MovesTest, AMoveInsideAHierarchyKeepsTheEntryAndTellsTheSubtreeItsDepth)
     BuildScene();
     ASSERT_TRUE(m_Scene->MoveObject(m_B, m_D, false));
     EXPECT_EQ(m_B->GetParentRaw(), m_D.get());
-    EXPECT_TRUE(ChildNames(*m_A).empty());
+    EXPECT_TRUE(ChildNamesOf(*m_A).empty());
     EXPECT_EQ(m_Scene->GetTableEntry(m_B->GetGUID()), m_B);
     // The moved object itself is not told; its children are, by depth.
     EXPECT_EQ(CMoveTestNode::Events(), (Events{"moved c b 1"}));
@@ -274,8 +274,8 @@ TEST_F(MovesTest, AMoveIsRefusedForANameTakenUnderTheNewParentOrAParentInsideThe
     EXPECT_FALSE(m_Scene->MoveObject(m_A, nullptr, false));
     EXPECT_EQ(m_B->GetParentRaw(), m_A.get());
     EXPECT_EQ(m_A->GetParentRaw(), m_Root.get());
-    EXPECT_EQ(ChildNames(*m_D), (std::vector<std::string>{"b"}));
-    EXPECT_EQ(ChildNames(*otherParent), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNamesOf(*m_D), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(ChildNamesOf(*otherParent), (std::vector<std::string>{"b"}));
     EXPECT_EQ(m_B->GetCHierarchy(), m_Scene.get());
     EXPECT_TRUE(CMoveTestNode::Events().empty());
 }
@@ -300,7 +300,7 @@ TEST_F(MovesTest, AMoveToAnotherHierarchyHandsOverEveryEntryOfTheSubtree)
     EXPECT_EQ(m_Scene->GetObjectCount(), sceneCount - 2);
     EXPECT_EQ(other->GetObjectCount(), otherCount + 2);
     EXPECT_EQ(m_B->GetParentRaw(), target.get());
-    EXPECT_TRUE(ChildNames(*m_A).empty());
+    EXPECT_TRUE(ChildNamesOf(*m_A).empty());
     EXPECT_EQ(other->FindObject("target.b.c"), m_C);
     EXPECT_EQ(CMoveTestNode::Events(), (Events{"moved c b 1"}));
 }
@@ -363,7 +363,7 @@ TEST_F(MovesTest, AnObjectAwaitingRemovalIsNotMovedToAnotherHierarchy)
     EXPECT_FALSE(m_Scene->MoveObject(m_B, target, false));
     m_Scene->SetRemovalsDeferred(false);
     m_Scene->ProcessPendingRemovals();
-    EXPECT_TRUE(ChildNames(*target).empty());
+    EXPECT_TRUE(ChildNamesOf(*target).empty());
     EXPECT_FALSE(m_Scene->GetTableEntry(m_B->GetGUID()));
     EXPECT_FALSE(other->GetTableEntry(m_B->GetGUID()));
 }
@@ -393,7 +393,7 @@ TEST_F(MovesTest, MoveToHierarchyReportsAnEmptyObjectOrParent)
     EXPECT_EQ(log.Count("Failed to move object! Object or new parent is empty!"), 2u);
 }
 
-void ExpectNear(const vec2& actual, const vec2& expected)
+void ExpectMovedNear(const vec2& actual, const vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f);
     EXPECT_NEAR(actual.y, expected.y, 1e-3f);
@@ -428,12 +428,12 @@ TEST_F(MovesTest, A2DObjectKeepsItsWorldPlacementOnlyWhenAsked)
             ASSERT_TRUE(scene->MoveObject(moved, to, keep));
             if (keep)
             {
-                ExpectNear(moved->GetPositionAbsolute(), worldPosition);
+                ExpectMovedNear(moved->GetPositionAbsolute(), worldPosition);
                 EXPECT_NEAR(moved->GetRotationAbsolute(), worldRotation, 1e-4f);
             }
             else
             {
-                ExpectNear(moved->GetPosition(), vec2{3.0f, 4.0f});
+                ExpectMovedNear(moved->GetPosition(), vec2{3.0f, 4.0f});
                 EXPECT_FLOAT_EQ(moved->GetRotation(), 0.1f);
                 EXPECT_NEAR(moved->GetRotationAbsolute(), -0.15f, 1e-4f);
             }
@@ -480,9 +480,9 @@ TEST_F(ClassChangeTest, TheReplacementKeepsIdentityPlaceFieldsAndChildren)
     EXPECT_NE(replacement.get(), static_cast<CHierarchyObject*>(m_B.get()));
     EXPECT_TRUE(SameIdentity(replacement->GetGUID(), guid));
     EXPECT_EQ(replacement->GetName(), "b");
-    EXPECT_EQ(ChildNames(*m_A), (std::vector<std::string>{"first", "b", "last"}));
+    EXPECT_EQ(ChildNamesOf(*m_A), (std::vector<std::string>{"first", "b", "last"}));
     EXPECT_EQ(m_A->GetChildRaw(1), replacement.get());
-    EXPECT_EQ(ChildNames(*replacement), (std::vector<std::string>{"c", "second"}));
+    EXPECT_EQ(ChildNamesOf(*replacement), (std::vector<std::string>{"c", "second"}));
     EXPECT_EQ(m_C->GetParentRaw(), replacement.get());
     // Both object tables hold the replacement.
     EXPECT_EQ(m_Scene->GetTableEntry(guid), replacement);
@@ -547,7 +547,7 @@ TEST_F(ClassChangeTest, HiddenChildrenFollowOnlyWhenTheNewClassDeclaresThem)
     const VELL_GUID secretGuid = secret->GetGUID();
     auto replacement = Change(m_B);
     ASSERT_TRUE(replacement);
-    EXPECT_EQ(ChildNames(*replacement), (std::vector<std::string>{"c", "Extra"}));
+    EXPECT_EQ(ChildNamesOf(*replacement), (std::vector<std::string>{"c", "Extra"}));
     EXPECT_FALSE(secret->IsAlive());
     EXPECT_FALSE(m_Scene->GetTableEntry(secretGuid));
     EXPECT_FALSE(ObjectTable::Find(secretGuid));
@@ -560,7 +560,7 @@ TEST_F(ClassChangeTest, AChildWhoseNameTheNewObjectTookFollowsUnderAUniqueName)
     test::ScopedLogCapture log;
     std::shared_ptr<CHierarchyObject> replacement = m_Scene->ChangeObjectClass(m_B, "CMoveTestMaker");
     ASSERT_TRUE(replacement);
-    EXPECT_EQ(ChildNames(*replacement), (std::vector<std::string>{"made", "c", "made_1"}));
+    EXPECT_EQ(ChildNamesOf(*replacement), (std::vector<std::string>{"made", "c", "made_1"}));
     EXPECT_NE(replacement->GetChildRaw(0), made.get());
     EXPECT_TRUE(made->IsAlive());
     EXPECT_EQ(made->GetParentRaw(), replacement.get());
@@ -582,7 +582,7 @@ TEST_F(ClassChangeTest, AFailedCreationLeavesTheOldObjectWhole)
         EXPECT_EQ(m_Scene->GetTableEntry(m_B->GetGUID()), m_B);
         EXPECT_EQ(ObjectTable::Find(m_B->GetGUID()), m_B);
         EXPECT_EQ(m_A->GetChildRaw(0), m_B.get());
-        EXPECT_EQ(ChildNames(*m_B), (std::vector<std::string>{"c"}));
+        EXPECT_EQ(ChildNamesOf(*m_B), (std::vector<std::string>{"c"}));
         EXPECT_EQ(m_B->m_Count, 9);
         EXPECT_EQ(m_Scene->GetObjectCount(), count);
     }
@@ -599,7 +599,7 @@ TEST_F(ClassChangeTest, TheRootAndObjectsOfOtherHierarchiesAreRefused)
     EXPECT_FALSE(m_Scene->ChangeObjectClass(nullptr, "CMoveTestOther"));
     EXPECT_EQ(m_Scene->GetRootRaw(), m_Root.get());
     EXPECT_EQ(m_Scene->GetTableEntry(m_B->GetGUID()), m_B);
-    EXPECT_EQ(ChildNames(*m_Root), (std::vector<std::string>{"a", "d"}));
+    EXPECT_EQ(ChildNamesOf(*m_Root), (std::vector<std::string>{"a", "d"}));
 }
 
 TEST_F(ClassChangeTest, AChangeDuringAnUpdateSurvivesTheDeferredRemovals)

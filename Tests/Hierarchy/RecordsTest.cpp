@@ -59,7 +59,7 @@ std::string FormName(const ::testing::TestParamInfo<EForm>& info)
     return "Unknown";
 }
 
-std::shared_ptr<IStreamReader> ReaderOver(const Bytes& bytes)
+std::shared_ptr<IStreamReader> RecordReaderOver(const Bytes& bytes)
 {
     auto stream = Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, nullptr);
     return Util::CreateStreamReader(stream, false);
@@ -192,7 +192,7 @@ SLoaded LoadRecord(EForm form, CHierarchy& hierarchy, const Bytes& bytes,
     {
         CGameLoader loader;
         uint8_t version = 0;
-        if (!loader.InitLoader(ReaderOver(bytes)) || !loader.OpenChunk(HIERARCHY_CHUNK_ID, version))
+        if (!loader.InitLoader(RecordReaderOver(bytes)) || !loader.OpenChunk(HIERARCHY_CHUNK_ID, version))
             return {};
         std::shared_ptr<CGuidReplacer> replacer = hierarchy.CreateGuidReplacer(loader);
         if (!replacer)
@@ -207,12 +207,12 @@ SLoaded LoadRecord(EForm form, CHierarchy& hierarchy, const Bytes& bytes,
     case EForm::Stream:
     {
         std::shared_ptr<CHierarchyObject> object =
-            hierarchy.LoadSubtreeStream(*ReaderOver(bytes), parent, context);
+            hierarchy.LoadSubtreeStream(*RecordReaderOver(bytes), parent, context);
         return {object, context.m_Replacer};
     }
     case EForm::Xml:
     {
-        std::shared_ptr<IXMLNode> node = LoadXMLNode(ReaderOver(bytes));
+        std::shared_ptr<IXMLNode> node = LoadXMLNode(RecordReaderOver(bytes));
         if (!node)
             return {};
         std::shared_ptr<CHierarchyObject> object = hierarchy.LoadSubtreeXml(*node, parent, context);
@@ -462,7 +462,7 @@ TEST_F(RecordsTest, XmlWritesAttributesInOrderAndDropsAnEmptySchema)
                         "\" HIDDEN=\"1\" NAME=\"door\">"),
               std::string::npos)
         << text;
-    auto node = LoadXMLNode(ReaderOver(record));
+    auto node = LoadXMLNode(RecordReaderOver(record));
     ASSERT_TRUE(node);
     auto door = node->FindChild("OBJECT");
     ASSERT_TRUE(door);

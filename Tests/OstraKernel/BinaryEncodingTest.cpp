@@ -12,7 +12,7 @@
 
 namespace
 {
-std::vector<uint8_t> Bytes(std::string_view text)
+std::vector<uint8_t> BytesOfText(std::string_view text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -110,7 +110,7 @@ TEST(Base64, Decodes)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ox::Util::Base64Decode(c.text.data(), c.text.size()), Bytes(c.bytes));
+        EXPECT_EQ(ox::Util::Base64Decode(c.text.data(), c.text.size()), BytesOfText(c.bytes));
         EXPECT_EQ(ox::Util::Base64Decode(c.text), c.bytes);
     }
 }

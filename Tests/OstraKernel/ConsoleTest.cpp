@@ -80,10 +80,10 @@ private:
     std::vector<std::string> m_lines;
 };
 
-std::atomic<uint32_t> g_now{0};
-uint32_t ManualClock()
+std::atomic<uint32_t> g_consoleNow{0};
+uint32_t ConsoleManualClock()
 {
-    return g_now.load();
+    return g_consoleNow.load();
 }
 
 class ConsoleTest : public ::testing::Test
@@ -91,8 +91,8 @@ class ConsoleTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        g_now = 1000;
-        ox::Util::SetTimeSource(&ManualClock);
+        g_consoleNow = 1000;
+        ox::Util::SetTimeSource(&ConsoleManualClock);
     }
     void TearDown() override
     {
@@ -190,7 +190,7 @@ TEST_F(ConsoleTest, PlainLineShowsTimeSinceStartLevelVerbosityAndMessage)
     for (const Case& c : cases)
     {
         // The time is that of the display, counted from the console's start.
-        g_now = 1000 + c.elapsed;
+        g_consoleNow = 1000 + c.elapsed;
         ASSERT_TRUE(Post("text", c.level, c.verbosity));
         EXPECT_EQ(ShownLines(++shown).back(), c.expected);
     }

@@ -54,7 +54,7 @@ std::string Contents(const std::shared_ptr<ox::MemoryStream>& stream)
     return data ? std::string(reinterpret_cast<const char*>(data), stream->GetSize()) : std::string();
 }
 
-std::shared_ptr<ox::MemoryStream> StreamOf(const std::string& text)
+std::shared_ptr<ox::MemoryStream> BodyStreamOf(const std::string& text)
 {
     return ox::Util::CreateMemoryStream(text.data(), uint32_t(text.size()), false, true, nullptr);
 }
@@ -413,10 +413,10 @@ TEST(HttpRequest, PostSendsTheBodyWithItsSizeOrChunked)
         bool chunked;
     };
     const Case cases[] = {
-        {"known size", StreamOf(body), body, false},
-        {"unknown size", ox::Util::CreateGZipStream(StreamOf(LoopbackHttpServer::Gzip(body)), false), body,
-         true},
-        {"known size, short", StreamOf(shortBody), shortBody, false},
+        {"known size", BodyStreamOf(body), body, false},
+        {"unknown size", ox::Util::CreateGZipStream(BodyStreamOf(LoopbackHttpServer::Gzip(body)), false),
+         body, true},
+        {"known size, short", BodyStreamOf(shortBody), shortBody, false},
     };
     for (const Case& c : cases)
     {
@@ -447,7 +447,7 @@ TEST(HttpRequest, BodyOnlyPostSendsNoRequestHeadersAndDropsTheAnswer)
     server.Serve("/report", response);
 
     auto request = ox::CreateHttpRequest(ox::Uri(server.Url("/report")), {{"X-Client", "engine"}});
-    ASSERT_TRUE(request->Post(StreamOf("report")));
+    ASSERT_TRUE(request->Post(BodyStreamOf("report")));
     request->Wait();
     EXPECT_EQ(request->GetStatus(), HttpRequestStatus::Completed);
     EXPECT_EQ(request->GetResponseCode(), 201);
@@ -611,7 +611,7 @@ TEST(HttpRequest, SecondStartIsRefusedWhileTheFirstRuns)
     auto second = ox::Util::CreateMemoryStream();
     ASSERT_TRUE(request->Get(first, 0));
     EXPECT_FALSE(request->Get(second, 0));
-    EXPECT_FALSE(request->Post(StreamOf("x"), second));
+    EXPECT_FALSE(request->Post(BodyStreamOf("x"), second));
     EXPECT_EQ(request->GetStatus(), HttpRequestStatus::InProgress);
     request->Wait();
     EXPECT_EQ(request->GetStatus(), HttpRequestStatus::Completed);

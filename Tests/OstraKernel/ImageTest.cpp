@@ -201,10 +201,10 @@ Bytes Rgba2x3()
 
 // A stream over bytes in memory that can be made to refuse seeking and to hand
 // out fewer bytes than asked, as decoder streams do.
-class TestStream final : public ox::IStream
+class ImageTestStream final : public ox::IStream
 {
 public:
-    explicit TestStream(Bytes bytes, bool seekable = true, uint32_t maxRead = 0xFFFFFFFFu)
+    explicit ImageTestStream(Bytes bytes, bool seekable = true, uint32_t maxRead = 0xFFFFFFFFu)
         : m_bytes(std::move(bytes)), m_seekable(seekable), m_maxRead(maxRead)
     {
     }
@@ -260,12 +260,13 @@ private:
     uint32_t m_maxRead;
 };
 
-std::shared_ptr<TestStream> StreamOf(const Bytes& bytes, bool seekable = true, uint32_t maxRead = 0xFFFFFFFFu)
+std::shared_ptr<ImageTestStream> StreamOf(const Bytes& bytes, bool seekable = true,
+                                          uint32_t maxRead = 0xFFFFFFFFu)
 {
-    return std::make_shared<TestStream>(bytes, seekable, maxRead);
+    return std::make_shared<ImageTestStream>(bytes, seekable, maxRead);
 }
 
-std::shared_ptr<TestStream> StreamOf(const std::string& text)
+std::shared_ptr<ImageTestStream> StreamOf(const std::string& text)
 {
     return StreamOf(Bytes(text.begin(), text.end()));
 }

@@ -79,7 +79,7 @@ std::shared_ptr<ox::MemoryStream> MemoryFrom(const std::string& bytes, const cha
     return ox::Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, name);
 }
 
-std::string Contents(ox::IStream& stream)
+std::string TextContents(ox::IStream& stream)
 {
     const uint8_t* data = stream.GetData();
     return data ? std::string(reinterpret_cast<const char*>(data), stream.GetSize()) : std::string();
@@ -148,7 +148,7 @@ std::string Compress(const std::string& data)
 {
     auto compressed = ox::Util::CompressStream(MemoryFrom(data), nullptr);
     EXPECT_TRUE(compressed);
-    return compressed ? Contents(*compressed) : std::string();
+    return compressed ? TextContents(*compressed) : std::string();
 }
 } // namespace
 
@@ -207,14 +207,14 @@ TEST(Lz4Stream, EmptyReadableSourceGivesTheBareHeader)
     auto source = std::make_shared<TestStream>("", true);
     auto compressed = ox::Util::CompressStream(source, nullptr);
     ASSERT_TRUE(compressed);
-    EXPECT_EQ(Contents(*compressed), Header(0x40000, 0));
+    EXPECT_EQ(TextContents(*compressed), Header(0x40000, 0));
     EXPECT_EQ(compressed->GetName(), "Compressed test");
 
     // Decompressing it succeeds and leaves the destination as it was.
     auto destination = ox::Util::CreateMemoryStream(std::string("keep").data(), 4, true, true, "dest");
     ASSERT_TRUE(destination->Seek(2, ox::STREAM_SEEK_BEGIN));
     EXPECT_TRUE(ox::Util::DecompressLZ4Stream(compressed, destination));
-    EXPECT_EQ(Contents(*destination), "keep");
+    EXPECT_EQ(TextContents(*destination), "keep");
     EXPECT_EQ(destination->Tell(), 2u);
 }
 
@@ -254,7 +254,7 @@ TEST(Lz4Stream, OneByteOverABlockGivesTwoBlocks)
 
     auto unpacked = ox::Util::DecompressStream(MemoryFrom(compressed), "loaded");
     ASSERT_TRUE(unpacked);
-    EXPECT_EQ(Contents(*unpacked), data);
+    EXPECT_EQ(TextContents(*unpacked), data);
     EXPECT_EQ(unpacked->GetName(), "loaded");
     EXPECT_EQ(unpacked->Tell(), 0u);
 }
@@ -274,7 +274,7 @@ TEST(Lz4Stream, RoundTripsThroughEveryPath)
         // Into a memory stream's own memory.
         auto direct = ox::Util::DecompressStream(MemoryFrom(compressed), nullptr);
         ASSERT_TRUE(direct);
-        EXPECT_EQ(Contents(*direct), data);
+        EXPECT_EQ(TextContents(*direct), data);
         EXPECT_EQ(direct->GetName(), "Decompressed source");
 
         // Into a stream without exposed memory, and from a source of unknown size.
@@ -285,7 +285,7 @@ TEST(Lz4Stream, RoundTripsThroughEveryPath)
         auto fromDecoder =
             ox::Util::DecompressStream(std::make_shared<TestStream>(compressed, false), nullptr);
         ASSERT_TRUE(fromDecoder);
-        EXPECT_EQ(Contents(*fromDecoder), data);
+        EXPECT_EQ(TextContents(*fromDecoder), data);
     }
 }
 
@@ -296,8 +296,8 @@ TEST(Lz4Stream, CompressesFromTheSourcePosition)
     auto compressed = ox::Util::CompressStream(source, "named");
     ASSERT_TRUE(compressed);
     EXPECT_EQ(compressed->GetName(), "named");
-    EXPECT_EQ(U32At(Contents(*compressed), 8), 4u);
-    EXPECT_EQ(Contents(*ox::Util::DecompressStream(compressed, nullptr)), "kept");
+    EXPECT_EQ(U32At(TextContents(*compressed), 8), 4u);
+    EXPECT_EQ(TextContents(*ox::Util::DecompressStream(compressed, nullptr)), "kept");
 }
 
 TEST(Lz4Stream, DataWithoutTheMagicPassesThrough)
@@ -307,13 +307,13 @@ TEST(Lz4Stream, DataWithoutTheMagicPassesThrough)
         SCOPED_TRACE(data);
         auto copy = ox::Util::DecompressStream(MemoryFrom(data), nullptr);
         ASSERT_TRUE(copy);
-        EXPECT_EQ(Contents(*copy), data);
+        EXPECT_EQ(TextContents(*copy), data);
         EXPECT_EQ(copy->Tell(), 0u);
     }
     // Only what was read to look for the magic is given back, not more.
     auto source = MemoryFrom("header|body of the file");
     ASSERT_TRUE(source->Seek(7, ox::STREAM_SEEK_BEGIN));
-    EXPECT_EQ(Contents(*ox::Util::DecompressStream(source, nullptr)), "body of the file");
+    EXPECT_EQ(TextContents(*ox::Util::DecompressStream(source, nullptr)), "body of the file");
 }
 
 TEST(Lz4Stream, PassThroughFailsWhenTheSourceCannotDeliver)

@@ -80,7 +80,7 @@ std::shared_ptr<ox::MemoryStream> StreamOver(const Bytes& bytes, const char* nam
     return ox::Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), true, true, name);
 }
 
-Bytes Contents(ox::IStream& stream)
+Bytes StreamContents(ox::IStream& stream)
 {
     const uint8_t* data = stream.GetData();
     return data ? Bytes(data, data + stream.GetSize()) : Bytes();
@@ -163,7 +163,7 @@ TEST(StreamTyped, EveryValueIsItsLittleEndianBytesAndReadsBack)
                             // GUID: Data1, Data2, Data3, Data4, then the fifth word.
                             0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
                             0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14};
-    EXPECT_EQ(Contents(*stream), expected);
+    EXPECT_EQ(StreamContents(*stream), expected);
 
     ASSERT_TRUE(stream->Seek(0, ox::STREAM_SEEK_BEGIN));
     auto reader = ox::Util::CreateStreamReader(stream, false);
@@ -228,7 +228,7 @@ TEST(StreamString, EmptyTextIsFourZeroBytes)
 {
     auto stream = ox::Util::CreateMemoryStream();
     EXPECT_EQ(ox::Util::CreateStreamWriter(stream, false)->Write(std::string()), 4u);
-    EXPECT_EQ(Contents(*stream), Bytes(4, 0));
+    EXPECT_EQ(StreamContents(*stream), Bytes(4, 0));
     stream->Seek(0, ox::STREAM_SEEK_BEGIN);
     std::string text = "old";
     EXPECT_EQ(ox::Util::CreateStreamReader(stream, false)->Read(text), 4u);
@@ -400,7 +400,7 @@ TEST(StreamTyped, TextAndRawCarryNoLength)
     EXPECT_EQ(writer->WriteText("ab"), 2u);
     EXPECT_EQ(writer->WriteText(nullptr), 0u);
     EXPECT_EQ(writer->WriteRaw(std::string("c\0d", 3)), 3u);
-    EXPECT_EQ(Contents(*stream), (Bytes{'a', 'b', 'c', 0, 'd'}));
+    EXPECT_EQ(StreamContents(*stream), (Bytes{'a', 'b', 'c', 0, 'd'}));
 }
 
 TEST(StreamTyped, ReadToEndGathersShortReads)
@@ -447,7 +447,7 @@ TEST(StreamWriteAtPos, OverwritesInPlaceAndKeepsThePosition)
     const uint8_t patch[2] = {0x01, 0x02};
     EXPECT_EQ(writer->WriteAtPos(patch, 2, 1), 2u);
     EXPECT_EQ(stream->Tell(), 8u);
-    EXPECT_EQ(Contents(*stream), (Bytes{0, 1, 2, 0, 0xAA, 0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(StreamContents(*stream), (Bytes{0, 1, 2, 0, 0xAA, 0xAA, 0xAA, 0xAA}));
 }
 
 TEST(StreamWriteAtPos, RefusesWhatCannotSeek)
@@ -469,7 +469,7 @@ TEST(StreamWriteAtPos, RefusesWhatCannotSeek)
         EXPECT_EQ(ox::Util::CreateStreamWriter(stream, false)->WriteAtPos("ab", 2, 5), 0u);
         EXPECT_EQ(log.Count("mem: Failed to write at position. Seek failed."), 1u);
         EXPECT_EQ(stream->Tell(), 2u);
-        EXPECT_EQ(Contents(*stream), Bytes(4, 0));
+        EXPECT_EQ(StreamContents(*stream), Bytes(4, 0));
     }
 }
 
@@ -485,7 +485,7 @@ TEST(StreamCopy, CopyToMovesTheRestOfTheSource)
     source->Seek(100, ox::STREAM_SEEK_CURRENT);
     auto destination = ox::Util::CreateMemoryStream();
     EXPECT_TRUE(source->CopyTo(*destination));
-    EXPECT_EQ(Contents(*destination), Bytes(input.begin() + 100, input.end()));
+    EXPECT_EQ(StreamContents(*destination), Bytes(input.begin() + 100, input.end()));
 
     // Already at the end: true, nothing written.
     const int reads = source->reads;
@@ -577,7 +577,7 @@ TEST(StreamWrapper, MasksReadingWritingAndSeeking)
     auto sink = ox::Util::CreateMemoryStream();
     EXPECT_TRUE(closed->CopyTo(*sink));
     EXPECT_EQ(sink->GetSize(), 0u);
-    EXPECT_EQ(Contents(*inner), (Bytes{1, 2, 3, 4}));
+    EXPECT_EQ(StreamContents(*inner), (Bytes{1, 2, 3, 4}));
     EXPECT_EQ(inner->Tell(), 0u);
 
     // Forwarded whatever the flags.
@@ -594,7 +594,7 @@ TEST(StreamWrapper, MasksReadingWritingAndSeeking)
     EXPECT_EQ(open->WriteByte(9), 1);
     EXPECT_TRUE(open->IsEof());
     EXPECT_FALSE(open->CanRead());
-    EXPECT_EQ(Contents(*inner), (Bytes{1, 2, 3, 9}));
+    EXPECT_EQ(StreamContents(*inner), (Bytes{1, 2, 3, 9}));
 
     // The wrapped stream's answer counts as well as the flag.
     auto readOnly = ox::Util::CreateMemoryStream(buffer, 4, false, false, "ro");

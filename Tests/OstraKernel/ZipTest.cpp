@@ -137,12 +137,12 @@ Archive BuildZip(const std::vector<Item>& items, const std::string& comment = ""
     return zip;
 }
 
-std::shared_ptr<ox::IStream> Memory(const Bytes& bytes)
+std::shared_ptr<ox::IStream> ZipMemory(const Bytes& bytes)
 {
     return ox::Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, "test.zip");
 }
 
-Bytes ReadAll(ox::IStream& stream)
+Bytes ZipReadAll(ox::IStream& stream)
 {
     Bytes out;
     uint8_t buffer[1000];
@@ -184,7 +184,7 @@ private:
 
 int First(const Bytes& bytes, std::shared_ptr<ox::zip_iterator_t>& iterator)
 {
-    ox::zip_stream_istream input(Memory(bytes));
+    ox::zip_stream_istream input(ZipMemory(bytes));
     return ox::zip_first(input, iterator);
 }
 } // namespace
@@ -284,7 +284,7 @@ TEST(ZipReader, FindsTheEndRecordBehindAComment)
     EXPECT_EQ(First(BuildZip({}).bytes, iterator), ox::ZIP_OK);
     EXPECT_FALSE(iterator);
     std::vector<ox::ZipArchive::Entry> entries;
-    EXPECT_TRUE(ox::ZipArchive::ListEntries(Memory(BuildZip({}, "empty").bytes), entries));
+    EXPECT_TRUE(ox::ZipArchive::ListEntries(ZipMemory(BuildZip({}, "empty").bytes), entries));
     EXPECT_TRUE(entries.empty());
 }
 
@@ -321,7 +321,7 @@ TEST(ZipArchive, ListsAndReadsStoredAndDeflatedEntries)
     const Archive zip = BuildZip(items, "archive comment");
 
     std::vector<ox::ZipArchive::Entry> entries;
-    ASSERT_TRUE(ox::ZipArchive::ListEntries(Memory(zip.bytes), entries));
+    ASSERT_TRUE(ox::ZipArchive::ListEntries(ZipMemory(zip.bytes), entries));
     ASSERT_EQ(entries.size(), 3u);
     const bool compressed[] = {true, false, true};
     for (size_t i = 0; i < 3; ++i)
@@ -333,7 +333,7 @@ TEST(ZipArchive, ListsAndReadsStoredAndDeflatedEntries)
     EXPECT_EQ(entries[1].compressedSize, 300u);
     EXPECT_LT(entries[0].compressedSize, 10000u);
 
-    ox::ZipArchive archive(Memory(zip.bytes));
+    ox::ZipArchive archive(ZipMemory(zip.bytes));
     ASSERT_TRUE(archive.IsOpen());
     ASSERT_EQ(archive.GetEntries().size(), 3u);
     // Entry streams of one archive read interleaved, each from its own place.
@@ -361,7 +361,7 @@ TEST(ZipArchive, ListsAndReadsStoredAndDeflatedEntries)
         ASSERT_TRUE(copy);
         EXPECT_EQ(copy->Tell(), 0u);
         EXPECT_EQ(copy->GetName(), items[i].name);
-        EXPECT_EQ(ReadAll(*copy), items[i].data);
+        EXPECT_EQ(ZipReadAll(*copy), items[i].data);
     }
 }
 
@@ -372,7 +372,7 @@ TEST(ZipArchive, ADamagedDirectoryLeavesTheArchiveEmpty)
 
     ox::test::ScopedLogCapture log;
     std::vector<ox::ZipArchive::Entry> entries;
-    EXPECT_FALSE(ox::ZipArchive::ListEntries(Memory(zip.bytes), entries));
+    EXPECT_FALSE(ox::ZipArchive::ListEntries(ZipMemory(zip.bytes), entries));
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].name, "a");
     EXPECT_EQ(
@@ -380,7 +380,7 @@ TEST(ZipArchive, ADamagedDirectoryLeavesTheArchiveEmpty)
                   "archive or it is damaged."),
         1u);
 
-    ox::ZipArchive archive(Memory(zip.bytes));
+    ox::ZipArchive archive(ZipMemory(zip.bytes));
     EXPECT_FALSE(archive.IsOpen());
     EXPECT_TRUE(archive.GetEntries().empty());
     EXPECT_FALSE(archive.OpenEntry(0));
@@ -403,7 +403,7 @@ TEST(ZipArchive, EntriesThatCannotBeReadWhole)
     Patch32(zip.bytes, zip.central[3] + 24, uint32_t(data.size() - 1));
     Patch32(zip.bytes, zip.central[4] + 24, uint32_t(data.size() + 1));
 
-    ox::ZipArchive archive(Memory(zip.bytes));
+    ox::ZipArchive archive(ZipMemory(zip.bytes));
     ASSERT_TRUE(archive.IsOpen());
     ox::test::ScopedLogCapture log;
     EXPECT_FALSE(archive.OpenEntry(0));
@@ -432,7 +432,7 @@ TEST(ZipArchive, EntriesThatCannotBeReadWhole)
         // Read as a stream, the entry ends short and says why.
         auto stream = archive.OpenEntry(c.index);
         ASSERT_TRUE(stream);
-        EXPECT_LT(ReadAll(*stream).size(), archive.GetEntries()[c.index].uncompressedSize);
+        EXPECT_LT(ZipReadAll(*stream).size(), archive.GetEntries()[c.index].uncompressedSize);
         EXPECT_TRUE(stream->HasFailed());
         EXPECT_EQ(log.Count(message), 2u);
     }
@@ -485,13 +485,13 @@ const Bytes kEncryptedArchive = {
 TEST(ZipArchive, RefusesEntriesWhoseCrc32DoesNotMatch)
 {
     {
-        ox::ZipArchive intact(Memory(kToolArchive));
+        ox::ZipArchive intact(ZipMemory(kToolArchive));
         ASSERT_EQ(intact.GetEntries().size(), 2u);
         auto note = intact.ReadEntry(0);
         auto raw = intact.ReadEntry(1);
         ASSERT_TRUE(note && raw);
-        EXPECT_EQ(ReadAll(*note), Text(kNote));
-        EXPECT_EQ(ReadAll(*raw), Text("stored!"));
+        EXPECT_EQ(ZipReadAll(*note), Text(kNote));
+        EXPECT_EQ(ZipReadAll(*raw), Text("stored!"));
     }
 
     const Bytes large = Payload(10000, 4);
@@ -524,7 +524,7 @@ TEST(ZipArchive, RefusesEntriesWhoseCrc32DoesNotMatch)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ox::ZipArchive archive(Memory(c.bytes));
+        ox::ZipArchive archive(ZipMemory(c.bytes));
         ASSERT_EQ(archive.GetEntries().size(), 2u);
         const ox::ZipArchive::Entry& entry = archive.GetEntries()[c.damaged];
         const std::string message = "Failed to read " + entry.name +
@@ -537,7 +537,7 @@ TEST(ZipArchive, RefusesEntriesWhoseCrc32DoesNotMatch)
         // Streamed, the read that reaches the end hands out nothing and fails.
         auto stream = archive.OpenEntry(c.damaged);
         ASSERT_TRUE(stream);
-        EXPECT_LT(ReadAll(*stream).size(), entry.uncompressedSize);
+        EXPECT_LT(ZipReadAll(*stream).size(), entry.uncompressedSize);
         EXPECT_TRUE(stream->HasFailed());
         EXPECT_TRUE(stream->IsEof());
         EXPECT_EQ(log.Count(message), 2u);
@@ -554,16 +554,16 @@ TEST(ZipArchive, RefusesEntriesWhoseCrc32DoesNotMatch)
     }
 
     // An intact stored entry seeks freely once checked.
-    ox::ZipArchive archive(Memory(kToolArchive));
+    ox::ZipArchive archive(ZipMemory(kToolArchive));
     auto raw = archive.OpenEntry(1);
     ASSERT_TRUE(raw && raw->IsSeekable());
     uint8_t first[2] = {};
     ASSERT_EQ(raw->Read(first, 2), 2u);
     ASSERT_TRUE(raw->Seek(1, ox::STREAM_SEEK_CURRENT));
     EXPECT_EQ(raw->Tell(), 3u);
-    EXPECT_EQ(ReadAll(*raw), Text("red!"));
+    EXPECT_EQ(ZipReadAll(*raw), Text("red!"));
     ASSERT_TRUE(raw->Seek(-7, ox::STREAM_SEEK_END));
-    EXPECT_EQ(ReadAll(*raw), Text("stored!"));
+    EXPECT_EQ(ZipReadAll(*raw), Text("stored!"));
     EXPECT_FALSE(raw->HasFailed());
     EXPECT_FALSE(archive.OpenEntry(0)->IsSeekable());
 }
@@ -583,7 +583,7 @@ TEST(ZipArchive, RefusesEncryptedEntries)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ox::ZipArchive archive(Memory(c.bytes));
+        ox::ZipArchive archive(ZipMemory(c.bytes));
         ASSERT_TRUE(archive.IsOpen());
         const ox::ZipArchive::Entry& entry = archive.GetEntries()[c.index];
         EXPECT_TRUE(entry.IsEncrypted());
@@ -596,5 +596,5 @@ TEST(ZipArchive, RefusesEncryptedEntries)
             2u);
         EXPECT_EQ(log.Entries().size(), 2u);
     }
-    EXPECT_TRUE(ox::ZipArchive(Memory(flagged.bytes)).ReadEntry(0));
+    EXPECT_TRUE(ox::ZipArchive(ZipMemory(flagged.bytes)).ReadEntry(0));
 }

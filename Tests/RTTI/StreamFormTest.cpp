@@ -278,7 +278,7 @@ std::vector<uint8_t> Int32(int32_t value)
     return CBytes().U32(uint32_t(value)).m_Bytes;
 }
 
-template <class T> std::shared_ptr<T> Create(uint32_t id = 0)
+template <class T> std::shared_ptr<T> CreateNumbered(uint32_t id = 0)
 {
     VELL_GUID guid;
     guid.m_guid.Data1 = id;
@@ -308,7 +308,7 @@ protected:
 
     template <class T> std::shared_ptr<T> Live(uint32_t id)
     {
-        std::shared_ptr<T> object = Create<T>(id);
+        std::shared_ptr<T> object = CreateNumbered<T>(id);
         m_Registered.push_back(object);
         return object;
     }
@@ -346,7 +346,7 @@ protected:
 
 TEST_F(StreamFormTest, GoldenBytesOfRecords)
 {
-    auto object = Create<CStreamTestAll>();
+    auto object = CreateNumbered<CStreamTestAll>();
     // Nothing to save: header, two zero counts and an empty custom-data size.
     EXPECT_EQ(Save(*object), (std::vector<uint8_t>{4, 2, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
@@ -369,11 +369,11 @@ TEST_F(StreamFormTest, GoldenBytesOfRecords)
 
 TEST_F(StreamFormTest, BoolFieldsWordIsWrittenOnlyWhenNotZero)
 {
-    auto object = Create<CStreamTestAll>();
+    auto object = CreateNumbered<CStreamTestAll>();
     object->BoolFields() = 0x5;
     const std::vector<uint8_t> bytes = Save(*object);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{4, 2, 18, 0, 0, 0, 0, 0, 0, 0x80, 5, 0, 0, 0, 0, 0, 0, 0}));
-    auto loaded = Create<CStreamTestAll>();
+    auto loaded = CreateNumbered<CStreamTestAll>();
     ASSERT_TRUE(Load(*loaded, bytes));
     EXPECT_EQ(loaded->GetBoolFields(), 0x5u);
 
@@ -423,7 +423,7 @@ TEST_F(StreamFormTest, EveryFieldTypeRoundTrips)
         {"Refs", "1:2:3:4:5:6:7:8:9:10:11"},
         {"Group.Grouped", "17"},
     };
-    auto saved = Create<CStreamTestAll>();
+    auto saved = CreateNumbered<CStreamTestAll>();
     const CClassTypeInfo& type = *CStreamTestAll::GetStaticTypeInfoRaw();
     for (const SRow& row : rows)
     {
@@ -434,7 +434,7 @@ TEST_F(StreamFormTest, EveryFieldTypeRoundTrips)
     saved->m_Custom = "custom";
     const std::vector<uint8_t> bytes = Save(*saved);
 
-    auto loaded = Create<CStreamTestAll>();
+    auto loaded = CreateNumbered<CStreamTestAll>();
     ASSERT_TRUE(Load(*loaded, bytes));
     for (const SRow& row : rows)
     {
@@ -455,14 +455,14 @@ TEST_F(StreamFormTest, EveryFieldTypeRoundTrips)
 TEST_F(StreamFormTest, TriggersAndConnectionsRoundTrip)
 {
     auto sink = Live<CStreamTestSink>(1);
-    auto source = Create<CStreamTestAll>();
+    auto source = CreateNumbered<CStreamTestAll>();
     ASSERT_TRUE(source->ConnectTriggerTo("OnValue", sink, "OnValue"));
     ASSERT_TRUE(source->ConnectTriggerTo("OnValue", sink, "OnValue"));
     ASSERT_TRUE(source->ConnectUniqueTriggerTo("OnPing", sink, "Ping"));
     ASSERT_TRUE(source->ConnectUniqueTriggerTo("OnPing", sink, "Ping"));
     const std::vector<uint8_t> bytes = Save(*source);
 
-    auto loaded = Create<CStreamTestAll>();
+    auto loaded = CreateNumbered<CStreamTestAll>();
     SLoadContext context;
     context.m_CounterWord = 5;
     ASSERT_TRUE(Load(*loaded, bytes, context));
@@ -563,7 +563,7 @@ TEST_F(StreamFormTest, WrongTriggerAndFunctionRecordsAreSkippedWhole)
 TEST_F(StreamFormTest, OldDataLoadsIntoTheClassAsItIsNow)
 {
     auto sink = Live<CStreamTestSink>(4);
-    auto old = Create<CStreamTestOld>();
+    auto old = CreateNumbered<CStreamTestOld>();
     old->m_Removed = 1;
     old->m_Kept = 2;
     old->m_Retyped = 3;
@@ -574,7 +574,7 @@ TEST_F(StreamFormTest, OldDataLoadsIntoTheClassAsItIsNow)
     const std::vector<uint8_t> bytes = Save(*old);
 
     test::ScopedLogCapture log;
-    auto now = Create<CStreamTestNew>();
+    auto now = CreateNumbered<CStreamTestNew>();
     EXPECT_TRUE(Load(*now, bytes));
     EXPECT_EQ(now->m_Kept, 2);
     EXPECT_EQ(now->m_Retyped, 0.5f);
@@ -624,7 +624,7 @@ TEST_F(StreamFormTest, LegacyObjectAndFieldRecordsLoad)
             .m_Bytes;
 
     test::ScopedLogCapture log;
-    auto now = Create<CStreamTestNew>();
+    auto now = CreateNumbered<CStreamTestNew>();
     now->BoolFields() = 0x3; // older records have no word: it stays
     now->m_Tail = "default";
     EXPECT_TRUE(Load(*now, bytes));
@@ -644,11 +644,11 @@ TEST_F(StreamFormTest, LegacyObjectAndFieldRecordsLoad)
 
 TEST_F(StreamFormTest, LongFieldNamesLoad)
 {
-    auto object = Create<CStreamTestNew>();
+    auto object = CreateNumbered<CStreamTestNew>();
     object->m_Long127 = 127;
     object->m_Long300 = 300;
     const std::vector<uint8_t> bytes = Save(*object);
-    auto loaded = Create<CStreamTestNew>();
+    auto loaded = CreateNumbered<CStreamTestNew>();
     ASSERT_TRUE(Load(*loaded, bytes));
     EXPECT_EQ(loaded->m_Long127, 127);
     EXPECT_EQ(loaded->m_Long300, 300);
@@ -677,7 +677,7 @@ TEST_F(StreamFormTest, FieldRecordsOfUnexpectedShapeDoNotShiftTheNextOnes)
                                            .End()
                                            .m_Bytes;
     test::ScopedLogCapture log;
-    auto object = Create<CStreamTestNew>();
+    auto object = CreateNumbered<CStreamTestNew>();
     EXPECT_FALSE(Load(*object, bytes));
     EXPECT_EQ(object->m_Kept, 1);
     EXPECT_EQ(object->m_Retyped, 0.5f);
@@ -716,7 +716,7 @@ TEST_F(StreamFormTest, BrokenFramingFailsCleanly)
         // A sound record follows: the reader must be able to go on with it.
         const size_t next = bytes.size();
         bytes.insert(bytes.end(), {4, 2, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-        auto object = Create<CStreamTestNew>();
+        auto object = CreateNumbered<CStreamTestNew>();
         auto reader = ReaderOver(bytes);
         uint32_t consumed = 0;
         EXPECT_FALSE(object->Load(*reader, SLoadContext(), consumed));
@@ -733,7 +733,7 @@ TEST_F(StreamFormTest, BrokenFramingFailsCleanly)
 TEST_F(StreamFormTest, TruncatedAndFlippedRecordsNeverCrash)
 {
     auto sink = Live<CStreamTestSink>(6);
-    auto saved = Create<CStreamTestAll>();
+    auto saved = CreateNumbered<CStreamTestAll>();
     saved->m_Int = 5;
     saved->m_String = "text";
     saved->m_Ints = {1, 2, 3};
@@ -744,7 +744,7 @@ TEST_F(StreamFormTest, TruncatedAndFlippedRecordsNeverCrash)
     ASSERT_GT(bytes.size(), 100u);
 
     test::ScopedLogCapture log; // keeps the expected errors out of the output
-    auto object = Create<CStreamTestAll>();
+    auto object = CreateNumbered<CStreamTestAll>();
     for (size_t length = 0; length < bytes.size(); ++length)
     {
         SCOPED_TRACE(length);

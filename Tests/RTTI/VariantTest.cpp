@@ -43,7 +43,7 @@ template <class D, class S> D As(const S& value)
     return target;
 }
 
-ox::VELL_GUID MakeGuid(uint32_t data1, uint32_t word)
+ox::VELL_GUID MakeVariantGuid(uint32_t data1, uint32_t word)
 {
     ox::VELL_GUID guid;
     guid.m_guid.Data1 = data1;
@@ -52,7 +52,7 @@ ox::VELL_GUID MakeGuid(uint32_t data1, uint32_t word)
     return guid;
 }
 
-std::shared_ptr<ox::CRttiClass> FakeTarget(const std::shared_ptr<int>& owner)
+std::shared_ptr<ox::CRttiClass> FakeVariantTarget(const std::shared_ptr<int>& owner)
 {
     return std::shared_ptr<ox::CRttiClass>(owner, nullptr);
 }
@@ -169,7 +169,7 @@ TEST(Variant, TextInAndOut)
     EXPECT_EQ(As<std::string>(1e20), "1e+20");
     EXPECT_EQ(As<std::string>(ox::vec3{1, 2.5f, -3}), "1:2.5:-3");
     EXPECT_EQ(As<std::string>(int64_t(-5000000000)), "-5000000000");
-    EXPECT_EQ(As<std::string>(MakeGuid(1, 5)), "1:0:0:0:0:0:0:0:0:0:9");
+    EXPECT_EQ(As<std::string>(MakeVariantGuid(1, 5)), "1:0:0:0:0:0:0:0:0:0:9");
 
     const std::string abc = "12abc";
     EXPECT_EQ(As<int>(abc), 0);
@@ -185,7 +185,7 @@ TEST(Variant, TextInAndOut)
 
     // Class names that no class has.
     ox::TypeRefPtrBase classRef;
-    classRef.SetTypeGuid(MakeGuid(3, 0).m_guid);
+    classRef.SetTypeGuid(MakeVariantGuid(3, 0).m_guid);
     EXPECT_TRUE(ox::CVariantValImpl<std::string>("NoSuchClassAnywhere").Cast(classRef));
     EXPECT_TRUE(classRef.IsEmpty());
     EXPECT_EQ(As<ox::CConstClassTypeInfoPtr>(std::string("NoSuchClassAnywhere")), nullptr);
@@ -216,24 +216,24 @@ TEST(Variant, ReferencesAndIdentifiers)
 {
     const auto owner = std::make_shared<int>(0);
     ox::base_reference_ptr reference;
-    reference.SetGuid(MakeGuid(1, 1));
-    reference.SetCache(FakeTarget(owner));
+    reference.SetGuid(MakeVariantGuid(1, 1));
+    reference.SetCache(FakeVariantTarget(owner));
 
     // A GUID read as a reference keeps its counter word and has no target yet.
-    ASSERT_TRUE(ox::CVariantValImpl<ox::VELL_GUID>(MakeGuid(2, 7)).Cast(reference));
-    EXPECT_TRUE(ox::SameRecord(reference.GetGuid(), MakeGuid(2, 7)));
+    ASSERT_TRUE(ox::CVariantValImpl<ox::VELL_GUID>(MakeVariantGuid(2, 7)).Cast(reference));
+    EXPECT_TRUE(ox::SameRecord(reference.GetGuid(), MakeVariantGuid(2, 7)));
     EXPECT_TRUE(reference.GetCache().expired());
 
     // A reference read as a reference copies its cache too.
-    reference.SetCache(FakeTarget(owner));
+    reference.SetCache(FakeVariantTarget(owner));
     const ox::base_reference_ptr copy = As<ox::base_reference_ptr>(reference);
-    EXPECT_TRUE(ox::SameRecord(copy.GetGuid(), MakeGuid(2, 7)));
+    EXPECT_TRUE(ox::SameRecord(copy.GetGuid(), MakeVariantGuid(2, 7)));
     EXPECT_FALSE(copy.GetCache().expired());
-    EXPECT_TRUE(ox::SameRecord(As<ox::VELL_GUID>(reference), MakeGuid(2, 7)));
+    EXPECT_TRUE(ox::SameRecord(As<ox::VELL_GUID>(reference), MakeVariantGuid(2, 7)));
 
     // Text gives the identifier with counter word 0 and no target.
     ASSERT_TRUE(ox::CVariantValImpl<std::string>("5:0:0:0:0:0:0:0:0:0:9").Cast(reference));
-    EXPECT_TRUE(ox::SameRecord(reference.GetGuid(), MakeGuid(5, 0)));
+    EXPECT_TRUE(ox::SameRecord(reference.GetGuid(), MakeVariantGuid(5, 0)));
     EXPECT_TRUE(reference.GetCache().expired());
 }
 

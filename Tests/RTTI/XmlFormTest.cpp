@@ -133,7 +133,7 @@ bool CXmlTestDict::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 
 namespace
 {
-uint32_t g_ObjectCounter = 0;
+uint32_t g_XmlObjectCounter = 0;
 
 std::string Escaped(std::string_view text)
 {
@@ -164,7 +164,7 @@ protected:
     template <class T> std::shared_ptr<T> Create(const std::string& name = "object")
     {
         VELL_GUID guid;
-        guid.m_guid.Data1 = ++g_ObjectCounter;
+        guid.m_guid.Data1 = ++g_XmlObjectCounter;
         guid.m_guid.Data2 = 0x7A11; // this file's objects
         auto object = std::static_pointer_cast<T>(T::GetStaticTypeInfo()->CreateInstance(guid, name));
         ObjectTable::Register(*object);

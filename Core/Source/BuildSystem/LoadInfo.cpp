@@ -14,7 +14,7 @@ namespace ox
 namespace
 {
 // The reason given when the owner lets go of the whole hierarchy.
-constexpr uint32_t kFinalizeReason = 1;
+constexpr uint32_t kLoadInfoFinalizeReason = 1;
 
 bool Lists(const std::vector<std::string>& devices, std::string_view device)
 {
@@ -34,7 +34,7 @@ CLoadInfo::~CLoadInfo()
 void CLoadInfo::FinalizeHierarchy()
 {
     if (m_Hierarchy && m_Hierarchy->IsInitialized())
-        m_Hierarchy->Finalize(kFinalizeReason);
+        m_Hierarchy->Finalize(kLoadInfoFinalizeReason);
 }
 
 bool CLoadInfo::IsValid() const

@@ -12,7 +12,7 @@ namespace ox
 {
 namespace
 {
-std::string_view NameOf(std::string_view path)
+std::string_view PackageStreamNameOf(std::string_view path)
 {
     const size_t separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
@@ -43,8 +43,8 @@ std::shared_ptr<CPackageFileStream> CPackageFileStream::Open(const SFileDesc& de
 
 CPackageFileStream::CPackageFileStream(const std::shared_ptr<CPackageLoader>& package, std::string_view path,
                                        uint32_t offset, uint32_t size)
-    : m_Package(package), m_Name(NameOf(path)), m_DetachedName(m_Name + " (detached)"), m_Offset(offset),
-      m_Size(size)
+    : m_Package(package), m_Name(PackageStreamNameOf(path)), m_DetachedName(m_Name + " (detached)"),
+      m_Offset(offset), m_Size(size)
 {
     ++m_Package->m_OpenStreams;
 }

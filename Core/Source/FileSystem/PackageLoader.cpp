@@ -15,7 +15,7 @@ namespace
 {
 constexpr uint32_t kVerifyChunkSize = 16 * 1024;
 
-std::string_view NameOf(std::string_view path)
+std::string_view PackageLoaderNameOf(std::string_view path)
 {
     const size_t separator = path.find_last_of("/\\");
     return separator == std::string_view::npos ? path : path.substr(separator + 1);
@@ -30,7 +30,7 @@ bool DecodeCheckedEntry(const uint8_t (&bytes)[Vlq::kEntrySize], Vlq::SPackageEn
         reason = "an entry path is not terminated";
         return false;
     }
-    if (NameOf(entry.m_Path).empty())
+    if (PackageLoaderNameOf(entry.m_Path).empty())
     {
         reason = "an entry has no file name";
         return false;
@@ -138,7 +138,7 @@ void CPackageLoader::AddToFileMap(CFileDescMap& map)
     const std::shared_ptr<CPackageLoader> self = shared_from_this();
     for (const Vlq::SPackageEntry& entry : m_Entries)
     {
-        if (map.Contains(NameOf(entry.m_Path)))
+        if (map.Contains(PackageLoaderNameOf(entry.m_Path)))
         {
             OX_LOG_ERROR("ox::CPackageLoader::AddToFileMap", 2, "File '%s' already exist in package '%s'",
                          entry.m_Path.c_str(), Util::ToOsPath(m_Path).c_str());

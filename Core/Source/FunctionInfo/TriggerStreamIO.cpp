@@ -14,7 +14,7 @@ namespace
 constexpr uint8_t kTriggerVersion = 2;
 // The smallest function reference record: its header and the empty flag.
 constexpr uint32_t kMinFunctionRecord = rtti::kStreamRecordHeaderSize + 1;
-const char* const kLoadFunction = "ox::CTrigger::Load";
+const char* const kTriggerLoadFunction = "ox::CTrigger::Load";
 } // namespace
 
 bool CTrigger::SaveToStream(IStreamWriter& writer) const
@@ -59,18 +59,20 @@ bool LoadTriggerRecord(CTrigger& trigger, const SStreamRecordHeader& header, CBy
     trigger.ClearConnections();
     if (header.m_Id != TRIGGER_CHUNK_ID || header.m_Version != kTriggerVersion)
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "Wrong trigger chunk %d,%d", header.m_Id, header.m_Version);
+        OX_LOG_ERROR(kTriggerLoadFunction, 0, "Wrong trigger chunk %d,%d", header.m_Id, header.m_Version);
         return false;
     }
     uint32_t count = 0;
     if (!body.ReadU32(count))
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "The record of trigger %s is cut off", trigger.GetName().c_str());
+        OX_LOG_ERROR(kTriggerLoadFunction, 0, "The record of trigger %s is cut off",
+                     trigger.GetName().c_str());
         return false;
     }
     if (count > body.GetRemaining() / kMinFunctionRecord)
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "Trigger %s: %u connections can't fit in the %u bytes of its record",
+        OX_LOG_ERROR(kTriggerLoadFunction, 0,
+                     "Trigger %s: %u connections can't fit in the %u bytes of its record",
                      trigger.GetName().c_str(), count, body.GetRemaining());
         return false;
     }
@@ -81,7 +83,7 @@ bool LoadTriggerRecord(CTrigger& trigger, const SStreamRecordHeader& header, CBy
         CByteCursor functionBody;
         if (!body.TakeRecord(functionHeader, functionBody))
         {
-            OX_LOG_ERROR(kLoadFunction, 0, "Trigger %s: connection %u runs past the trigger's record",
+            OX_LOG_ERROR(kTriggerLoadFunction, 0, "Trigger %s: connection %u runs past the trigger's record",
                          trigger.GetName().c_str(), i);
             return false;
         }

@@ -23,7 +23,7 @@ namespace ox
 {
 namespace
 {
-constexpr const char* kFunction = "ox::CHierarchy::ChangeObjectClass";
+constexpr const char* kClassChangeFunction = "ox::CHierarchy::ChangeObjectClass";
 
 // A class named by a reference field may itself have been replaced (a script
 // class after a hot reload): classes of one name are the same type.
@@ -166,7 +166,8 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
     const std::string name = object->GetName();
     if (object->GetCHierarchy() != this)
     {
-        OX_LOG_ERROR(kFunction, 1, "Object '%s' is not in hierarchy %s", name.c_str(), m_Name.c_str());
+        OX_LOG_ERROR(kClassChangeFunction, 1, "Object '%s' is not in hierarchy %s", name.c_str(),
+                     m_Name.c_str());
         return nullptr;
     }
     // The root (or an object cut off the tree) has no place among siblings to
@@ -174,7 +175,8 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
     std::shared_ptr<CHierarchyObject> parent = object->GetParent();
     if (!parent)
     {
-        OX_LOG_ERROR(kFunction, 1, "Can't change class of object '%s': it has no parent", name.c_str());
+        OX_LOG_ERROR(kClassChangeFunction, 1, "Can't change class of object '%s': it has no parent",
+                     name.c_str());
         return nullptr;
     }
     const int index = parent->GetChildIndex(*object);
@@ -185,7 +187,7 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
         DoCreateObject(object->GetGUID(), name, className, parent, false, true);
     if (!replacement)
     {
-        OX_LOG_ERROR(kFunction, 1, "Failed to change class of object '%s' to %s", name.c_str(),
+        OX_LOG_ERROR(kClassChangeFunction, 1, "Failed to change class of object '%s' to %s", name.c_str(),
                      std::string(className).c_str());
         return nullptr;
     }
@@ -207,13 +209,13 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, s
         if (!carry::MoveChild(*this, child, replacement))
         {
             if (!child->IsHidden())
-                OX_LOG_WARNING(kFunction, 1,
+                OX_LOG_WARNING(kClassChangeFunction, 1,
                                "Child '%s' of '%s' could not move to the new object and is dropped",
                                childName.c_str(), name.c_str());
         }
         else if (child->GetName() != childName)
         {
-            OX_LOG_WARNING(kFunction, 1,
+            OX_LOG_WARNING(kClassChangeFunction, 1,
                            "Child '%s' of '%s' is kept as '%s': the new object has a child of that name",
                            childName.c_str(), name.c_str(), child->GetName().c_str());
         }

@@ -23,7 +23,7 @@ namespace ox
 {
 namespace
 {
-constexpr uint8_t kSaveRootVersion = 1;
+constexpr uint8_t kSavedRootVersion = 1;
 
 const char* const kSaveToStream = "ox::CHierarchy::SaveToStream";
 const char* const kSaveBinary = "ox::CHierarchy::SaveBinaryV2";
@@ -96,7 +96,7 @@ bool CHierarchy::SaveBinaryV2(SHierarchySaveContext& context)
         OX_LOG_ERROR(kSaveBinary, 1, "Can't save hierarchy %s - it has no root", m_Name.c_str());
         return false;
     }
-    saver->BeginChunk(HIERARCHY_CHUNK_ID, kSaveRootVersion, false);
+    saver->BeginChunk(HIERARCHY_CHUNK_ID, kSavedRootVersion, false);
     // The loader reserves every GUID of the saved tree before it creates any
     // object, transient objects included (references to them stay unique).
     const uint32_t countAt = saver->GetSize();

@@ -21,7 +21,7 @@ namespace ox
 {
 namespace
 {
-constexpr const char* kFunction = "ox::CHierarchy::ExecuteHotReload";
+constexpr const char* kHotReloadFunction = "ox::CHierarchy::ExecuteHotReload";
 
 // A child of that name holds the entries of the class's list field (an
 // action, condition or component list, or the list of a declared event).
@@ -85,7 +85,7 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
     if (!replacement)
     {
         // The old object stays as it was: its data is not thrown away.
-        OX_LOG_ERROR(kFunction, 0, "Hot reload of object %s (class '%s') failed!", name.c_str(),
+        OX_LOG_ERROR(kHotReloadFunction, 0, "Hot reload of object %s (class '%s') failed!", name.c_str(),
                      oldClass->GetName().c_str());
         return nullptr;
     }
@@ -118,12 +118,12 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
             if (carry::MoveChild(*this, child, replacement))
             {
                 if (child->GetName() != childName)
-                    OX_LOG_WARNING(kFunction, 0,
+                    OX_LOG_WARNING(kHotReloadFunction, 0,
                                    "Child %s of %s is kept as %s: the new object has a child of that name",
                                    childName.c_str(), name.c_str(), child->GetName().c_str());
                 continue;
             }
-            OX_LOG_WARNING(kFunction, 0,
+            OX_LOG_WARNING(kHotReloadFunction, 0,
                            "Child %s of %s can't be moved to the new object and is left without a parent",
                            childName.c_str(), name.c_str());
             Unlink(*object, *child);
@@ -135,7 +135,7 @@ CHierarchy::ExecuteHotReload(const std::shared_ptr<CHierarchyObject>& object,
             const bool IsEvent = event && (event->GetFlags() & CFF_LIST);
             OX_ASSERT(IsEvent);
             OX_LOG_ERROR(
-                kFunction, 0,
+                kHotReloadFunction, 0,
                 "Child %s (%s) can't be moved to new class besause there is event with same name in %s",
                 childName.c_str(), oldClass->GetName().c_str(), newClass->GetName().c_str());
         }

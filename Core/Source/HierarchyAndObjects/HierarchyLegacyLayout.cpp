@@ -29,12 +29,12 @@ namespace ox
 {
 namespace
 {
-constexpr uint8_t kSaveRootVersion = 1;
-constexpr uint8_t kObjectRecordVersion = 1;
-constexpr uint32_t kStreamGuidBytes = 20;
+constexpr uint8_t kLegacySaveRootVersion = 1;
+constexpr uint8_t kLegacyObjectRecordVersion = 1;
+constexpr uint32_t kLegacyStreamGuidBytes = 20;
 
-const char* const kLoadFromStream = "ox::CHierarchy::LoadFromStream";
-const char* const kSkipRoot = "ox::CHierarchy::SkipRootAndLoadFromStream";
+const char* const kLegacyLoadFromStream = "ox::CHierarchy::LoadFromStream";
+const char* const kLegacySkipRoot = "ox::CHierarchy::SkipRootAndLoadFromStream";
 const char* const kSaveLegacy = "ox::CHierarchy::SaveLegacy";
 } // namespace
 
@@ -43,7 +43,7 @@ const char* const kSaveLegacy = "ox::CHierarchy::SaveLegacy";
 bool CHierarchy::SaveLegacy(IStreamWriter& writer, CHierarchyObject& root)
 {
     rtti::CStreamRecordOut out(writer);
-    const uint32_t start = out.BeginRecord(HIERARCHY_CHUNK_ID, kSaveRootVersion);
+    const uint32_t start = out.BeginRecord(HIERARCHY_CHUNK_ID, kLegacySaveRootVersion);
     const uint32_t countAt = out.Tell();
     out.U32(0);
     uint32_t count = 0;
@@ -124,10 +124,11 @@ bool CHierarchy::LoadOlderSaveRoot(IStreamReader& reader, const std::shared_ptr<
     if (!saveRoot.Read(reader, "hierarchy", consumed))
         return false;
     const rtti::SStreamRecordHeader& header = saveRoot.GetHeader();
-    if (header.m_Id != HIERARCHY_CHUNK_ID || header.m_Version != kSaveRootVersion)
+    if (header.m_Id != HIERARCHY_CHUNK_ID || header.m_Version != kLegacySaveRootVersion)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Failed to load hierarchy %s: chunk %u, version %u is no save root",
-                     m_Name.c_str(), unsigned(header.m_Id), unsigned(header.m_Version));
+        OX_LOG_ERROR(kLegacyLoadFromStream, 1,
+                     "Failed to load hierarchy %s: chunk %u, version %u is no save root", m_Name.c_str(),
+                     unsigned(header.m_Id), unsigned(header.m_Version));
         return false;
     }
     rtti::CByteCursor body = saveRoot.GetBody();
@@ -143,19 +144,19 @@ bool CHierarchy::LoadOlderSaveRoot(IStreamReader& reader, const std::shared_ptr<
     bool ok = body.ReadU32(objectsCount);
     if (!ok)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Failed to load hierarchy %s: the object count is cut off",
+        OX_LOG_ERROR(kLegacyLoadFromStream, 1, "Failed to load hierarchy %s: the object count is cut off",
                      m_Name.c_str());
     }
     else if (withoutRoot)
     {
         OX_ASSERT(parent && "pParent");
         ok = LoadObjectRecords(*this, body, objectsCount, parent, replacer, params.m_RootOnly, loaded,
-                               kLoadFromStream, m_Name, true);
+                               kLegacyLoadFromStream, m_Name, true);
     }
     else if (objectsCount != 1)
     {
         OX_ASSERT(objectsCount == 1);
-        OX_LOG_ERROR(kLoadFromStream, 1, "Failed to load hierarchy %s: its save root holds %u objects",
+        OX_LOG_ERROR(kLegacyLoadFromStream, 1, "Failed to load hierarchy %s: its save root holds %u objects",
                      m_Name.c_str(), objectsCount);
         ok = false;
     }
@@ -187,9 +188,9 @@ void CHierarchy::SkipRootAndLoadFromStream(IStreamReader& reader,
         return;
     const uint8_t chunkType = record.GetHeader().m_Id;
     const uint8_t chunkVersion = record.GetHeader().m_Version;
-    if (chunkType != OBEJCT_CHUNK_ID || chunkVersion != kObjectRecordVersion)
+    if (chunkType != OBEJCT_CHUNK_ID || chunkVersion != kLegacyObjectRecordVersion)
     {
-        OX_ASSERT((chunkType == OBEJCT_CHUNK_ID) && (chunkVersion == kObjectRecordVersion) &&
+        OX_ASSERT((chunkType == OBEJCT_CHUNK_ID) && (chunkVersion == kLegacyObjectRecordVersion) &&
                   "(chunkType == eBinaryChunkTypes::OBEJCT_CHUNK_ID)&&(chunkVersion == "
                   "CHierarchy::OBJECT_CHUNK_VERSION)");
         return;
@@ -200,13 +201,14 @@ void CHierarchy::SkipRootAndLoadFromStream(IStreamReader& reader,
     rtti::SStreamRecordHeader fields;
     rtti::CByteCursor fieldBody;
     uint32_t count = 0;
-    if (!body.ReadString(name) || !body.ReadString(className) || !body.Skip(kStreamGuidBytes + 1) ||
+    if (!body.ReadString(name) || !body.ReadString(className) || !body.Skip(kLegacyStreamGuidBytes + 1) ||
         !body.TakeRecord(fields, fieldBody) || !body.ReadU32(count))
     {
-        OX_LOG_ERROR(kSkipRoot, 1, "Corrupt object record: its header fields are cut off");
+        OX_LOG_ERROR(kLegacySkipRoot, 1, "Corrupt object record: its header fields are cut off");
         return;
     }
     OX_ASSERT(fields.m_Id == TYPEINFO_CHUNK_ID && "chunkType == eBinaryChunkTypes::TYPEINFO_CHUNK_ID");
-    LoadObjectRecords(*this, body, count, parent, replacer, false, out, kSkipRoot, std::string(name), false);
+    LoadObjectRecords(*this, body, count, parent, replacer, false, out, kLegacySkipRoot, std::string(name),
+                      false);
 }
 } // namespace ox

@@ -56,7 +56,7 @@ constexpr uint32_t kStreamGuidBytes = 20;
 constexpr uint32_t kReferenceKind = 7;
 constexpr uint32_t kReferenceVectorKind = 0x87;
 
-const char* const kLoadFromStream = "ox::CHierarchy::DoLoadFromStream";
+const char* const kRecordsLoadFromStream = "ox::CHierarchy::DoLoadFromStream";
 const char* const kLoadNode = "ox::CHierarchy::DoLoadNode";
 const char* const kCreateGuidReplacer = "ox::CHierarchy::CreateGuidReplacer";
 const char* const kSaveObjectToStream = "ox::CHierarchy::SaveObjectToStream";
@@ -353,8 +353,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRecord(CGameLoader& loader,
     }
     if (depth >= kMaxRecordDepth)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Object %s is nested deeper than %d levels. Skipping", name.c_str(),
-                     kMaxRecordDepth);
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Object %s is nested deeper than %d levels. Skipping",
+                     name.c_str(), kMaxRecordDepth);
         loader.EndChunk();
         return nullptr;
     }
@@ -363,7 +363,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRecord(CGameLoader& loader,
     std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, type.get(), parent, true);
     if (!object)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Failed to load object: %s", name.c_str());
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Failed to load object: %s", name.c_str());
         loader.EndChunk();
         return nullptr;
     }
@@ -375,7 +375,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::LoadRecord(CGameLoader& loader,
         return object;
     }
 
-    LoadChildChunks(loader, kLoadFromStream, name, [&] { LoadRecord(loader, object, replacer, depth + 1); });
+    LoadChildChunks(loader, kRecordsLoadFromStream, name,
+                    [&] { LoadRecord(loader, object, replacer, depth + 1); });
     loader.EndChunk();
     return object;
 }
@@ -396,7 +397,7 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
     uint8_t bytes[rtti::kStreamRecordHeaderSize];
     if (rtti::ReadFully(reader, bytes, sizeof(bytes)) != sizeof(bytes))
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "The object record's header is cut off");
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "The object record's header is cut off");
         return nullptr;
     }
     rtti::SStreamRecordHeader header;
@@ -405,7 +406,7 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
     std::memcpy(&header.m_Size, bytes + 2, sizeof(header.m_Size));
     if (header.m_Size < rtti::kStreamRecordHeaderSize || header.m_Size > limit)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Corrupt object record: size %u", header.m_Size);
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Corrupt object record: size %u", header.m_Size);
         return nullptr;
     }
     const uint32_t bodySize = header.m_Size - rtti::kStreamRecordHeaderSize;
@@ -429,13 +430,13 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
     if (!body.ReadString(name) || !body.ReadString(className) || !body.ReadGuid(stored) ||
         !body.ReadU8(hidden))
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Corrupt object record: its header fields are cut off");
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Corrupt object record: its header fields are cut off");
         return nullptr;
     }
     const std::string objectName(name);
     if (depth >= kMaxRecordDepth)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Object %s is nested deeper than %d levels. Skipping",
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Object %s is nested deeper than %d levels. Skipping",
                      objectName.c_str(), kMaxRecordDepth);
         return nullptr;
     }
@@ -444,7 +445,7 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
     std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, objectName, className, parent, true);
     if (!object)
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "Failed to load object: %s", objectName.c_str());
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "Failed to load object: %s", objectName.c_str());
         return nullptr;
     }
     object->SetHidden(hidden != 0);
@@ -461,10 +462,11 @@ CHierarchy::LoadStreamRecord(IStreamReader& reader, const std::shared_ptr<CHiera
     uint32_t count = 0;
     if (!body.ReadU32(count))
     {
-        OX_LOG_ERROR(kLoadFromStream, 1, "The child count of object %s is cut off", objectName.c_str());
+        OX_LOG_ERROR(kRecordsLoadFromStream, 1, "The child count of object %s is cut off",
+                     objectName.c_str());
         return object;
     }
-    LoadObjectRecordList(body, count, kLoadFromStream, objectName, false,
+    LoadObjectRecordList(body, count, kRecordsLoadFromStream, objectName, false,
                          [&](IStreamReader& child, uint32_t size)
                          { LoadStreamRecord(child, object, replacer, topRecordOnly, size, depth + 1); });
     return object;

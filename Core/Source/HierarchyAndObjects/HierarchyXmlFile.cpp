@@ -34,7 +34,7 @@ namespace ox
 {
 namespace
 {
-const char* const kLoad = "ox::CHierarchy::Load";
+const char* const kXmlLoad = "ox::CHierarchy::Load";
 const char* const kSave = "ox::CHierarchy::Save";
 
 // The first child element named OBJECT, or null.
@@ -60,13 +60,13 @@ bool CHierarchy::LoadXmlFile(std::string_view path, const std::shared_ptr<CHiera
     std::shared_ptr<IStreamReader> reader = files ? files->ReadStream(file, false) : nullptr;
     if (!reader)
     {
-        OX_LOG_ERROR(kLoad, 1, "Failed to load hierarchy: %s,", file.c_str());
+        OX_LOG_ERROR(kXmlLoad, 1, "Failed to load hierarchy: %s,", file.c_str());
         return false;
     }
     std::shared_ptr<IXMLNode> node = LoadXMLNode(reader);
     if (!node)
     {
-        OX_LOG_ERROR(kLoad, 1, "Failed to crate XML from hierarchy file: %s,", file.c_str());
+        OX_LOG_ERROR(kXmlLoad, 1, "Failed to crate XML from hierarchy file: %s,", file.c_str());
         return false;
     }
     return parent ? DoLoadFromNode(*node, *parent, params) : LoadFromNode(*node, clear, params);

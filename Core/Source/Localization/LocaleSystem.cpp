@@ -19,7 +19,7 @@ std::string_view StripTerminator(std::string_view key)
 }
 
 constexpr uint32_t kEmptyCodePoint = 0xFFFFFFFFu;
-constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+constexpr uint32_t kLocaleMaxCodePoint = 0x10FFFF;
 } // namespace
 
 CLocaleSystem::CLocaleSystem(SLocaleServices services) : m_Services(std::move(services))
@@ -333,7 +333,7 @@ void CLocaleSystem::RebuildUsedCharacters()
         while (cursor < end)
         {
             const uint32_t codePoint = Util::Utf8Decode(cursor, end);
-            if (codePoint <= kMaxCodePoint)
+            if (codePoint <= kLocaleMaxCodePoint)
                 m_UsedCharacters.insert(codePoint);
         }
     }

@@ -44,7 +44,7 @@ constexpr uint32_t kVectorKind = 0x80;
 // The variant kinds that the low four bits of a legacy type code stood for.
 constexpr uint8_t kLegacyKinds[16] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 14, 15, 1};
 
-const char* const kLoadFunction = "ox::CRttiClass::Load";
+const char* const kClassLoadFunction = "ox::CRttiClass::Load";
 const char* const kSaveFunction = "ox::CRttiClass::Save";
 
 // Reads one object record's body into the object. A damaged nested record is
@@ -98,7 +98,8 @@ public:
 private:
     bool Broken(const char* what)
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "Corrupt record of a %s object: %s", m_Type.GetName().c_str(), what);
+        OX_LOG_ERROR(kClassLoadFunction, 0, "Corrupt record of a %s object: %s", m_Type.GetName().c_str(),
+                     what);
         return false;
     }
 
@@ -106,7 +107,7 @@ private:
     {
         if (body.GetRemaining() != 0)
         {
-            OX_LOG_ERROR(kLoadFunction, 0, "The record of a %s object holds %u bytes more than it names",
+            OX_LOG_ERROR(kClassLoadFunction, 0, "The record of a %s object holds %u bytes more than it names",
                          m_Type.GetName().c_str(), body.GetRemaining());
             return false;
         }
@@ -124,7 +125,7 @@ private:
             if (header.m_Id != FIELD_CHUNK_ID ||
                 (header.m_Version != kFieldKind && header.m_Version != kLegacyFieldKind))
             {
-                OX_LOG_ERROR(kLoadFunction, 0, "Wrong file chunk %d,%d", header.m_Id, header.m_Version);
+                OX_LOG_ERROR(kClassLoadFunction, 0, "Wrong file chunk %d,%d", header.m_Id, header.m_Version);
                 m_Sound = false;
                 continue;
             }
@@ -143,7 +144,7 @@ private:
         uint8_t typeCode = 0;
         if (!record.ReadU32(reserved) || !record.ReadString(name) || !record.ReadU8(typeCode))
         {
-            OX_LOG_ERROR(kLoadFunction, 0, "A field record of a %s object is cut off",
+            OX_LOG_ERROR(kClassLoadFunction, 0, "A field record of a %s object is cut off",
                          m_Type.GetName().c_str());
             m_Sound = false;
             return;
@@ -172,7 +173,7 @@ private:
         if (!record.ReadString(group) || !record.ReadString(name) || !record.ReadString(unused) ||
             !record.ReadU8(typeCode) || !record.ReadU8(flags))
         {
-            OX_LOG_ERROR(kLoadFunction, 0, "A field record of a %s object is cut off",
+            OX_LOG_ERROR(kClassLoadFunction, 0, "A field record of a %s object is cut off",
                          m_Type.GetName().c_str());
             m_Sound = false;
             return;
@@ -195,7 +196,7 @@ private:
 
     void ReportIncompatible(const CClassField& field)
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "Incompatible type for %s::%s field - can't load",
+        OX_LOG_ERROR(kClassLoadFunction, 0, "Incompatible type for %s::%s field - can't load",
                      m_Type.GetName().c_str(), field.GetName().c_str());
     }
 
@@ -214,7 +215,7 @@ private:
             pushBack ? field.PushBackFromBinary(&m_Object, *reader) : field.SetFromBinary(&m_Object, *reader);
         if (read != value.GetRemaining())
         {
-            OX_LOG_ERROR(kLoadFunction, 0, "Field %s::%s read %u of the %u bytes of its value",
+            OX_LOG_ERROR(kClassLoadFunction, 0, "Field %s::%s read %u of the %u bytes of its value",
                          m_Type.GetName().c_str(), field.GetName().c_str(), read, value.GetRemaining());
             m_Sound = false;
         }
@@ -234,7 +235,7 @@ private:
             std::shared_ptr<CTrigger> trigger = m_Object.GetOrCreateTrigger(name);
             if (!trigger)
             {
-                OX_LOG_WARNING(kLoadFunction, 0, "Trigger %s::%s not found during load",
+                OX_LOG_WARNING(kClassLoadFunction, 0, "Trigger %s::%s not found during load",
                                m_Type.GetName().c_str(), std::string(name).c_str());
                 continue;
             }
@@ -256,7 +257,7 @@ private:
             std::shared_ptr<IStreamReader> reader = rtti::CreateSpanReader(body.GetCurrent(), size);
             if (!reader || !m_Object.LoadCustomData(*reader, m_Context))
             {
-                OX_LOG_ERROR(kLoadFunction, 0, "The custom data of a %s object did not load",
+                OX_LOG_ERROR(kClassLoadFunction, 0, "The custom data of a %s object did not load",
                              m_Type.GetName().c_str());
                 m_Sound = false;
             }
@@ -374,13 +375,13 @@ bool CRttiClass::Load(IStreamReader& reader, const SLoadContext& context, uint32
     if (header.m_Id != TYPEINFO_CHUNK_ID ||
         (header.m_Version != kObjectVersion && header.m_Version != kLegacyObjectVersion))
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "Wrong class chunk %d,%d", header.m_Id, header.m_Version);
+        OX_LOG_ERROR(kClassLoadFunction, 0, "Wrong class chunk %d,%d", header.m_Id, header.m_Version);
         return false;
     }
     const CClassTypeInfo* type = GetTypeInfoRaw();
     if (!type)
     {
-        OX_LOG_ERROR(kLoadFunction, 0, "An object without a class can't be loaded");
+        OX_LOG_ERROR(kClassLoadFunction, 0, "An object without a class can't be loaded");
         return false;
     }
     CObjectRecordLoader loader(*this, *type, context);

@@ -32,7 +32,7 @@ void FreeText(const char* text)
     delete[] text;
 }
 
-bool NameEquals(const char* name, std::string_view key)
+bool NodeNameEquals(const char* name, std::string_view key)
 {
     return name && std::strlen(name) == key.size() && std::memcmp(name, key.data(), key.size()) == 0;
 }
@@ -245,7 +245,7 @@ std::shared_ptr<IXMLNode> CXMLNodeEx::FindChild(std::string_view name, uint32_t 
 {
     for (const std::shared_ptr<CXMLNodeEx>& child : m_Children)
     {
-        if (NameEquals(child->m_pName, name) && n-- == 0)
+        if (NodeNameEquals(child->m_pName, name) && n-- == 0)
             return child;
     }
     return nullptr;
@@ -320,7 +320,7 @@ const char* CXMLNodeEx::GetName() const
 
 bool CXMLNodeEx::IsName(std::string_view name) const
 {
-    return m_pName ? NameEquals(m_pName, name) : name.empty();
+    return m_pName ? NodeNameEquals(m_pName, name) : name.empty();
 }
 
 const char* CXMLNodeEx::GetAttribute(std::string_view name) const

@@ -9,7 +9,7 @@ namespace ox
 {
 namespace
 {
-bool NameEquals(const char* name, std::string_view key)
+bool SaxNameEquals(const char* name, std::string_view key)
 {
     return name && std::strlen(name) == key.size() && std::memcmp(name, key.data(), key.size()) == 0;
 }
@@ -37,7 +37,7 @@ bool CXMLSaxReader::Matches(EXMLSaxElementType type, std::string_view name) cons
 {
     if (m_Current.Type != type)
         return false;
-    return name.empty() || NameEquals(m_Current.Name, name);
+    return name.empty() || SaxNameEquals(m_Current.Name, name);
 }
 
 bool CXMLSaxReader::Is(EXMLSaxElementType type, std::string_view name, bool advance)

@@ -24,7 +24,7 @@ namespace
 {
 std::atomic<VirtualFileSystem::IStorage*> g_httpStorage{nullptr};
 
-bool IsSeparator(char c)
+bool IsFileSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
@@ -46,7 +46,7 @@ int CreateHttpDirectory(const char* rest)
     if (storage->CreateDirectory(path))
         return CREATE_DIR_OK;
     // A missing parent is only possible when the path has one.
-    if (!path.empty() && IsSeparator(path.back()))
+    if (!path.empty() && IsFileSeparator(path.back()))
         path.pop_back();
     return path.find_first_of("\\/") != std::string::npos ? CREATE_DIR_PATH_NOT_FOUND : CREATE_DIR_FAILED;
 }

@@ -36,14 +36,14 @@ struct HostDataFolderScope
     HostDataFolderScope& operator=(const HostDataFolderScope&) = delete;
 };
 
-bool IsSeparator(char c)
+bool IsPathSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
 
 void AppendSeparator(std::string& folder)
 {
-    if (folder.empty() || !IsSeparator(folder.back()))
+    if (folder.empty() || !IsPathSeparator(folder.back()))
         folder += '\\';
 }
 
@@ -163,7 +163,7 @@ bool IsAbsolutePath(std::string_view path)
                 return true;
         }
     }
-    return IsSeparator(path[0]);
+    return IsPathSeparator(path[0]);
 }
 
 std::string CombinePath(const std::string& base, const std::string& relative)
@@ -191,7 +191,7 @@ std::string CombinePath(const std::string& base, const std::string& relative)
     // Splitting drops the empty part in front of a POSIX root; keep the root
     // as a drive letter is kept, so absolute bases stay absolute.
     std::string result;
-    if (!base.empty() && IsSeparator(base[0]))
+    if (!base.empty() && IsPathSeparator(base[0]))
         result += base[0];
     result += Join(parts, "\\", false);
     return result;

@@ -28,7 +28,7 @@ constexpr std::array kPrefixes
         LocationPrefix{"bundle:", FILE_LOCATION_BUNDLE},
 };
 
-bool IsSeparator(char c)
+bool IsLocationSeparator(char c)
 {
     return c == '\\' || c == '/';
 }
@@ -47,7 +47,7 @@ bool SplitLocationPrefix(std::string_view path, std::string_view& prefix, std::s
 
 bool IsContainedRelativePath(std::string_view path)
 {
-    if (path.empty() || IsSeparator(path[0]) || IsAbsolutePath(path) ||
+    if (path.empty() || IsLocationSeparator(path[0]) || IsAbsolutePath(path) ||
         path.find('\0') != std::string_view::npos)
         return false;
     size_t start = 0;

@@ -16,7 +16,7 @@ namespace OX_KERNEL_NS::HttpRequestImpl
 {
 namespace
 {
-constexpr const char* kInitializeName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Host::Initialize");
+constexpr const char* kHostInitializeName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Host::Initialize");
 constexpr const char* kWorkerName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Host::Worker");
 
 // While transfers run the worker still sleeps in curl_multi_poll between two
@@ -89,7 +89,7 @@ bool Host::Initialize()
     const CURLcode result = curl_global_init(CURL_GLOBAL_ALL);
     if (result != CURLE_OK)
     {
-        OX_LOG_ERROR(kInitializeName, 0, "DownloadHost: Failed to initialize cURL: %s",
+        OX_LOG_ERROR(kHostInitializeName, 0, "DownloadHost: Failed to initialize cURL: %s",
                      curl_easy_strerror(result));
         return false;
     }
@@ -97,7 +97,7 @@ bool Host::Initialize()
     m_multi = curl_multi_init();
     if (!m_multi)
     {
-        OX_LOG_ERROR(kInitializeName, 0, "DownloadHost: Failed to create cURL Multi object.");
+        OX_LOG_ERROR(kHostInitializeName, 0, "DownloadHost: Failed to create cURL Multi object.");
         return false;
     }
     return true;

@@ -14,7 +14,7 @@ namespace OX_KERNEL_NS::HttpRequestImpl
 {
 namespace
 {
-constexpr const char* kInitializeName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Job::Initialize");
+constexpr const char* kJobInitializeName = OX_KERNEL_QUALIFIED("HttpRequestImpl::Job::Initialize");
 
 // Addresses may come from outside (service answers, redirects): never let them
 // reach local files or other protocols.
@@ -29,7 +29,7 @@ template <typename T> bool SetOption(CURL* easy, CURLoption option, T value)
     const CURLcode result = curl_easy_setopt(easy, option, value);
     if (result != CURLE_OK)
     {
-        OX_LOG_ERROR(kInitializeName, 0, "Failed to create download job: %s", curl_easy_strerror(result));
+        OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: %s", curl_easy_strerror(result));
         return false;
     }
     return true;
@@ -99,7 +99,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
     CURL* easy = curl_easy_init();
     if (!easy)
     {
-        OX_LOG_ERROR(kInitializeName, 0, "Failed to create curl.");
+        OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create curl.");
         return false;
     }
     m_easy = easy;
@@ -124,7 +124,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
     {
         if (!m_body->CanRead())
         {
-            OX_LOG_ERROR(kInitializeName, 0, "Failed to create download job: input stream is unreadable");
+            OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: input stream is unreadable");
             return false;
         }
         if (!SetOption(easy, CURLOPT_READFUNCTION, &Job::OnRead) ||
@@ -161,7 +161,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
                 !IsSafeHeaderText(value))
             {
                 // Never the value: it may be a credential.
-                OX_LOG_ERROR(kInitializeName, 0,
+                OX_LOG_ERROR(kJobInitializeName, 0,
                              "Failed to create download job: a request header name or value is malformed");
                 return false;
             }
@@ -171,7 +171,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
             curl_slist* list = curl_slist_append(m_headerList, line.c_str());
             if (!list)
             {
-                OX_LOG_ERROR(kInitializeName, 0, "Failed to create download job: %s",
+                OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: %s",
                              curl_easy_strerror(CURLE_OUT_OF_MEMORY));
                 return false;
             }
