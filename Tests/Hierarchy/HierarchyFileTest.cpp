@@ -497,7 +497,7 @@ TEST_F(HierarchyFileTest, ABinaryFileWithAChildlessObjectOver64KiBLoadsBack)
     const std::string text = test::LongText(70000);
     m_Lamp->m_Text = text;
     m_Expected = Describe(m_Source->GetRoot());
-    SaveScene(EForm::Binary);
+    SaveScene(EFileForm::Binary);
     m_Source->Clear(0);
 
     auto loaded = CHierarchy::Create("other");

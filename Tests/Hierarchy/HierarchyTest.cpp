@@ -578,10 +578,12 @@ TEST(HierarchyReportsTest, TriggerConnectionsAreReportedByKind)
     ASSERT_TRUE(source->ConnectTriggerTo("BeginPlay", target, "MoveUp"));
     EXPECT_FALSE(source->CheckTriggerConnections(reporter));
     ASSERT_EQ(reporter->m_Lines.size(), 1u);
-    const std::string head = "\"BeginPlay\" located in \"scene.source\" (GUID: " + GuidToString(source->GetGUID()) + ")";
-    EXPECT_EQ(reporter->m_Lines[0], "Triggers connected to valid objects|" + head +
-                                        " is connected to a function \"MoveUp\" located in \"scene.target\" (GUID: " +
-                                        GuidToString(target->GetGUID()) + ")|0");
+    const std::string head =
+        "\"BeginPlay\" located in \"scene.source\" (GUID: " + GuidToString(source->GetGUID()) + ")";
+    EXPECT_EQ(reporter->m_Lines[0],
+              "Triggers connected to valid objects|" + head +
+                  " is connected to a function \"MoveUp\" located in \"scene.target\" (GUID: " +
+                  GuidToString(target->GetGUID()) + ")|0");
 
     scene->RemoveObject(target);
     reporter->m_Lines.clear();

@@ -298,7 +298,7 @@ bool Decode(Input input, const Bytes& file, Bytes& out, ox::Util::ImageInfo& inf
                                  buffer, info, channels);
 }
 
-Bytes ReadFile(const std::string& path)
+Bytes ReadImageFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -306,7 +306,7 @@ Bytes ReadFile(const std::string& path)
 
 Bytes ReadFixture(const std::string& name)
 {
-    return ReadFile(std::string(OX_IMAGE_FIXTURE_DIR) + "/" + name);
+    return ReadImageFile(std::string(OX_IMAGE_FIXTURE_DIR) + "/" + name);
 }
 
 // A binary 8-bit PPM ("P6"): its size and RGB pixels; empty when it is none.
@@ -497,7 +497,7 @@ TEST(ImageDecoder, JpegScanWithAnUndefinedHuffmanTableIsRefused)
     const auto header = std::search(undefined.begin(), undefined.end(), std::begin(scan), std::end(scan));
     ASSERT_NE(header, undefined.end());
     *(header + 6) = 0x33; // the first component's tables: DC 3 and AC 3, of which there are none
-    const Bytes files[] = {undefined, ReadFile(OX_IMAGE_FUZZ_FINDING)};
+    const Bytes files[] = {undefined, ReadImageFile(OX_IMAGE_FUZZ_FINDING)};
     for (const Bytes& file : files)
     {
         ASSERT_FALSE(file.empty());

@@ -14,8 +14,6 @@ namespace OX_KERNEL_NS
 {
 namespace
 {
-// New files get the permissions every other new file gets (the umask applies).
-constexpr mode_t kNewFilePermissions = 0666;
 // Room left in a file name for the temporary file's additions.
 constexpr size_t kMaxBaseNameBytes = 160;
 constexpr int kCreateAttempts = 8;

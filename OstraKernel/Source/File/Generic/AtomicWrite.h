@@ -25,6 +25,9 @@ namespace OX_KERNEL_NS
 class AtomicWrite
 {
 public:
+    // New files get the permissions fopen gives them (the umask applies).
+    static constexpr unsigned kNewFilePermissions = 0666;
+
     AtomicWrite() = default;
     AtomicWrite(const AtomicWrite&) = delete;
     AtomicWrite& operator=(const AtomicWrite&) = delete;

@@ -13,10 +13,7 @@ namespace OX_KERNEL_NS
 {
 namespace
 {
-// New files get the same permissions as the buffered back end gives them (the
-// umask applies); descriptors stay out of child processes.
-constexpr mode_t kNewFilePermissions = 0666;
-
+// Open flags of a mode; descriptors stay out of child processes.
 bool ToOpenFlags(uint32_t mode, int& flags)
 {
     switch (mode)
@@ -65,7 +62,7 @@ bool FileUnbufferedStdC::Initialize(const std::string& path, uint32_t mode)
     {
         do
         {
-            descriptor = open(osPath.c_str(), flags, kNewFilePermissions);
+            descriptor = open(osPath.c_str(), flags, AtomicWrite::kNewFilePermissions);
         } while (descriptor == -1 && errno == EINTR);
     }
     if (descriptor == -1)
