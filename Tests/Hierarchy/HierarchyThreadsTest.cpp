@@ -28,14 +28,17 @@ TEST(HierarchyThreadsTest, LoaderThreadBuildsWhileMainThreadSearches)
     }
     auto loading = CHierarchy::Create("loading");
     std::atomic<bool> done{false};
-    std::thread loader([&] {
-        std::shared_ptr<CHierarchyObject> node;
-        for (int i = 0; i < 400; ++i)
+    std::thread loader(
+        [&]
         {
-            node = loading->CreateObject("n" + std::to_string(i % 7), "CHierarchyObject", i % 20 ? node : nullptr);
-        }
-        done = true;
-    });
+            std::shared_ptr<CHierarchyObject> node;
+            for (int i = 0; i < 400; ++i)
+            {
+                node = loading->CreateObject("n" + std::to_string(i % 7), "CHierarchyObject",
+                                             i % 20 ? node : nullptr);
+            }
+            done = true;
+        });
     size_t searches = 0;
     while (!done || searches < 50)
     {
