@@ -109,22 +109,8 @@ EHttpHeadState ParseHttpRequestHead(std::string_view received, SHttpRequestHead&
 
 std::string DecodeHttpRequestPath(std::string_view target)
 {
-    const std::string_view path = target.substr(0, target.find('?'));
-    std::string decoded;
-    decoded.reserve(path.size());
-    for (size_t i = 0; i < path.size(); ++i)
-    {
-        const int high = path[i] == '%' && path.size() - i >= 3 ? Util::HexDigitValue(path[i + 1]) : -1;
-        const int low = high >= 0 ? Util::HexDigitValue(path[i + 2]) : -1;
-        if (low < 0)
-        {
-            decoded += path[i];
-            continue;
-        }
-        decoded += char(high * 16 + low);
-        i += 2;
-    }
-    return decoded;
+    // The query goes first, so an encoded '?' stays part of the name.
+    return Util::UrlDecode(target.substr(0, target.find('?')));
 }
 
 std::string GetHttpServableName(std::string_view path, std::string_view prefix)

@@ -10,6 +10,7 @@
 #include "RTTI/RttiClass.h"
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TriggerDef.h"
+#include "Utilities/BinaryEncoding.h"
 #include "Utilities/Log.h"
 #include "Utilities/VarUInt.h"
 
@@ -951,7 +952,7 @@ bool CGameLoader::LoadUint32(uint32_t& value)
         Fail("a word could not be read");
         return false;
     }
-    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t(bytes[3]) << 24);
+    value = Util::LoadLittleEndian32(bytes);
     return true;
 }
 

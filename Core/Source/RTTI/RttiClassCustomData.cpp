@@ -7,6 +7,7 @@
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "RTTI/RttiClass.h"
+#include "Utilities/BinaryEncoding.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -16,17 +17,6 @@ namespace ox
 namespace
 {
 constexpr uint32_t kBlockHeaderSize = 8;
-
-void PutU32(uint8_t* bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t GetU32(const uint8_t* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
 } // namespace
 
 uint32_t CRttiClass::OpenCustomDataChunk(uint32_t version, IStreamWriter& writer)
@@ -34,8 +24,8 @@ uint32_t CRttiClass::OpenCustomDataChunk(uint32_t version, IStreamWriter& writer
     std::shared_ptr<IStream> stream = writer.GetStream();
     const uint32_t position = stream ? stream->GetSize() : 0;
     uint8_t header[kBlockHeaderSize];
-    PutU32(header, 0);
-    PutU32(header + 4, version);
+    Util::StoreLittleEndian32(header, 0);
+    Util::StoreLittleEndian32(header + 4, version);
     writer.Write(header, kBlockHeaderSize);
     return position;
 }
@@ -54,7 +44,7 @@ bool CRttiClass::CloseCustomDataChunk(uint32_t position, uint32_t dataSize, IStr
         return false;
     }
     uint8_t size[4];
-    PutU32(size, dataSize);
+    Util::StoreLittleEndian32(size, dataSize);
     return writer.WriteAtPos(size, 4, position) == 4;
 }
 
@@ -74,8 +64,8 @@ uint32_t CRttiClass::OpenCustomDataChunk(uint32_t expectedVersion, IStreamReader
         stream->Seek(static_cast<int32_t>(start), STREAM_SEEK_BEGIN);
         return 0;
     }
-    const uint32_t size = GetU32(header);
-    const uint32_t version = GetU32(header + 4);
+    const uint32_t size = Util::LoadLittleEndian32(header);
+    const uint32_t version = Util::LoadLittleEndian32(header + 4);
     if (version != expectedVersion)
     {
         stream->Seek(static_cast<int32_t>(start), STREAM_SEEK_BEGIN);
