@@ -61,7 +61,11 @@ bool WriteStex(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint3
         file.resize(kStexHeaderSize + 8 + size_t(storedSize));
     }
     else
-        file.insert(file.end(), raw, raw + rawSize);
+    {
+        file.resize(kStexHeaderSize + 8 + size_t(rawSize));
+        if (rawSize)
+            std::memcpy(file.data() + kStexHeaderSize + 8, raw, rawSize);
+    }
 
     Util::StoreLittleEndian32(file.data() + kStexHeaderSize, storedSize);
     Util::StoreLittleEndian32(file.data() + kStexHeaderSize + 4, rawSize);

@@ -591,8 +591,10 @@ bool TextureLoader::ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::
     const uint32_t raw = Util::LoadLittleEndian32(head + 4);
     const bool compressed = loader.m_StexFlags & 1;
     const uint32_t left = stream->GetSize() - stream->Tell();
-    // The level must hold exactly the source data and lie inside the file.
-    if (raw != level.m_SrcSize || stored > left || (!compressed && stored != raw))
+    // The level must hold exactly the source data and lie inside the file. An
+    // LZ4 block unpacks to at most about 255 times its size.
+    if (raw != level.m_SrcSize || stored > left || (!compressed && stored != raw) ||
+        (compressed && uint64_t(raw) > uint64_t(stored) * 255 + 64))
         return false;
     if (!blob.Allocate(stored, allocator) || !ReadFully(*stream, blob.m_Data, stored))
         return false;
@@ -615,7 +617,8 @@ bool TextureLoader::ReadWholeLevel(TextureLoader& loader, sDataBlob& blob, Utils
 {
     IStream* stream = loader.m_Stream.get();
     const sTextureLevel& level = *loader.m_Level;
-    if (!stream || !stream->Seek(int32_t(level.m_DataPosition), 0))
+    if (!stream || !stream->Seek(int32_t(level.m_DataPosition), 0) ||
+        level.m_SrcSize > stream->GetSize() - stream->Tell())
         return false;
     return blob.Allocate(level.m_SrcSize, allocator) && ReadFully(*stream, blob.m_Data, level.m_SrcSize);
 }
