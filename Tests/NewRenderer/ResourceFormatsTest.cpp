@@ -1,3 +1,4 @@
+#include "LowLevel/BufferReader.h"
 #include "LowLevel/Buffers.h"
 #include "LowLevel/PixelFormat.h"
 #include "LowLevel/ShadowBuffer.h"
@@ -163,5 +164,35 @@ TEST(ShadowBufferTest, RangesNeverPassTheEndOfTheCopy)
     ASSERT_EQ(ranges.size(), 1u);
     EXPECT_EQ(ranges[0].m_Offset, 1024u);
     EXPECT_EQ(ranges[0].m_Size, 1u);
+}
+} // namespace
+
+namespace
+{
+TEST(BufferReaderTest, ReadsInsideItsRangeOnly)
+{
+    const uint8_t bytes[] = {0x78, 0x56, 0x34, 0x12, 3, 0, 0, 0, 'a', 'b', 'c', 0xFE, 0xFF};
+    CommonHelpers::CBufferReader reader(bytes, sizeof(bytes));
+    uint32_t word = 0;
+    ASSERT_TRUE(reader.Read(word));
+    EXPECT_EQ(word, 0x12345678u);
+    std::string text;
+    ASSERT_TRUE(reader.ReadString(text));
+    EXPECT_EQ(text, "abc");
+    int16_t half = 0;
+    ASSERT_TRUE(reader.Read(half));
+    EXPECT_EQ(half, -2);
+    EXPECT_EQ(reader.GetRemaining(), 0u);
+    uint8_t byte = 7;
+    EXPECT_FALSE(reader.Read(byte));
+    EXPECT_EQ(byte, 7);
+    EXPECT_FALSE(reader.Skip(1));
+
+    CommonHelpers::CBufferReader lying(bytes, 6); // a length of 3 with 2 bytes left
+    ASSERT_TRUE(lying.Skip(0));
+    uint16_t first = 0;
+    ASSERT_TRUE(lying.Read(first));
+    EXPECT_FALSE(lying.ReadString(text));
+    EXPECT_EQ(lying.GetPosition(), 2u);
 }
 } // namespace
