@@ -6,17 +6,9 @@
 
 namespace ox
 {
-cVertexDef::cVertexDef(uint32_t vertexType) : m_VertexType(vertexType)
+cVertexDef::cVertexDef(uint32_t vertexType)
+    : m_VertexType(vertexType), m_Layout(CalculateVertexLayout(vertexType))
 {
-    const sVertexLayout layout = CalculateVertexLayout(vertexType);
-    m_Stride = layout.m_Stride;
-    m_PosOffset = layout.m_PosOffset;
-    m_NormalOffset = layout.m_NormalOffset;
-    m_DiffuseOffset = layout.m_DiffuseOffset;
-    m_SpecularOffset = layout.m_SpecularOffset;
-    m_CoordsOffset = layout.m_CoordsOffset;
-    m_Extra0Offset = layout.m_Extra0Offset;
-    m_Extra1Offset = layout.m_Extra1Offset;
 }
 
 uint32_t cVertexDef::GetOffset(uint32_t attribute)
@@ -24,47 +16,46 @@ uint32_t cVertexDef::GetOffset(uint32_t attribute)
     switch (attribute)
     {
     case VT_POSITION:
-        return m_PosOffset;
+        return m_Layout.m_PosOffset;
     case VT_NORMAL:
-        return m_NormalOffset;
+        return m_Layout.m_NormalOffset;
     case VT_DIFFUSE:
-        return m_DiffuseOffset;
+        return m_Layout.m_DiffuseOffset;
     case VT_SPECULAR:
-        return m_SpecularOffset;
+        return m_Layout.m_SpecularOffset;
     case 0x10:
-        return m_CoordsOffset;
+        return m_Layout.m_CoordsOffset;
     case 0x100:
     case 0x200:
     case 0x300:
     case 0x400:
-        return m_Extra0Offset;
+        return m_Layout.m_Extra0Offset;
     case 0x1000:
     case 0x2000:
     case 0x3000:
     case 0x4000:
-        return m_Extra1Offset;
+        return m_Layout.m_Extra1Offset;
     }
     return 0;
 }
 
 void cVertexDef::GetInfo(std::string& out)
 {
-    out += Util::Format(
-        "VertexDef info :\nVertexType=0x%08X\nPosOffset=%d\nNormalOffset=%d\nDiffuseOffset=%d\n"
-        "CoordsOffset=%d\n",
-        m_VertexType, int(m_PosOffset), int(m_NormalOffset), int(m_DiffuseOffset), int(m_CoordsOffset));
+    out +=
+        Util::Format("VertexDef info :\nVertexType=0x%08X\nPosOffset=%d\nNormalOffset=%d\nDiffuseOffset=%d\n"
+                     "CoordsOffset=%d\n",
+                     m_VertexType, int(m_Layout.m_PosOffset), int(m_Layout.m_NormalOffset),
+                     int(m_Layout.m_DiffuseOffset), int(m_Layout.m_CoordsOffset));
 }
 
 cVertexBuffer::cVertexBuffer()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_VERTEX_BUFFERS, 1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_VERTEX_BUFFERS, 1);
 }
 
 cVertexBuffer::~cVertexBuffer()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_VERTEX_BUFFERS, -1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_VERTEX_BUFFERS, -1);
 }
 
 uint32_t cVertexBuffer::GetStride()
@@ -86,14 +77,12 @@ void cVertexBuffer::GetInfo(std::string& out)
 
 cIndexBuffer::cIndexBuffer()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_INDEX_BUFFERS, 1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_INDEX_BUFFERS, 1);
 }
 
 cIndexBuffer::~cIndexBuffer()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_INDEX_BUFFERS, -1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_INDEX_BUFFERS, -1);
 }
 
 void cIndexBuffer::GetInfo(std::string& out)

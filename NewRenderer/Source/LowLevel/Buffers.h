@@ -33,21 +33,14 @@ public:
     void Free() override {}
     bool IsManaged() override { return true; }
     int GetType() override { return RRT_VERTEX_DEF; }
-    uint32_t GetStride() override { return m_Stride; }
+    uint32_t GetStride() override { return m_Layout.m_Stride; }
     uint32_t GetVertexType() override { return m_VertexType; }
     uint32_t GetOffset(uint32_t attribute) override;
     void GetInfo(std::string& out) override;
 
 protected:
     uint32_t m_VertexType = 0;
-    uint32_t m_Stride = 0;
-    uint32_t m_PosOffset = 0;
-    uint32_t m_NormalOffset = 0;
-    uint32_t m_DiffuseOffset = 0;
-    uint32_t m_SpecularOffset = 0;
-    uint32_t m_CoordsOffset = 0;
-    uint32_t m_Extra0Offset = 0;
-    uint32_t m_Extra1Offset = 0;
+    sVertexLayout m_Layout; // stride and attribute offsets
 };
 
 class IVertexBuffer : public IRendererRes

@@ -6,13 +6,11 @@ namespace ox
 {
 cRenderTarget::cRenderTarget()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_RENDER_TARGETS, 1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_RENDER_TARGETS, 1);
 }
 
 cRenderTarget::~cRenderTarget()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_RENDER_TARGETS, -1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_RENDER_TARGETS, -1);
 }
 } // namespace ox

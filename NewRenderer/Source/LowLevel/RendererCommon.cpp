@@ -655,6 +655,12 @@ uint32_t cRendererCommon::GetCommitFlags()
 
 // --- Resources --------------------------------------------------------------
 
+void cRendererCommon::CountActiveLive(eLiveKind kind, int delta)
+{
+    if (cRendererCommon* renderer = GetActiveRendererCommon())
+        renderer->CountLive(kind, delta);
+}
+
 void cRendererCommon::RegisterResource(const std::shared_ptr<IRendererRes>& resource)
 {
     ScopedLock lock(m_Lock);

@@ -271,6 +271,8 @@ public:
         LIVE_KIND_COUNT
     };
     void CountLive(eLiveKind kind, int delta) { m_LiveCounts[kind] += delta; }
+    // Counts on the active renderer; nothing without one.
+    static void CountActiveLive(eLiveKind kind, int delta);
     int GetLiveCount(eLiveKind kind) const { return m_LiveCounts[kind]; }
 
     uint32_t GetDirtyFlags() const { return m_DirtyFlags; }

@@ -11,14 +11,12 @@ namespace ox
 {
 cTexture::cTexture()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_TEXTURES, 1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_TEXTURES, 1);
 }
 
 cTexture::~cTexture()
 {
-    if (cRendererCommon* renderer = GetActiveRendererCommon())
-        renderer->CountLive(cRendererCommon::LIVE_TEXTURES, -1);
+    cRendererCommon::CountActiveLive(cRendererCommon::LIVE_TEXTURES, -1);
 }
 
 void cTexture::GetInfo(std::string& out)

@@ -350,6 +350,16 @@ uint32_t GetStexSourceFormat(uint8_t family, uint32_t subFormat)
     return PF_NONE;
 }
 
+bool TextureLoader::AcceptSource(const std::shared_ptr<IStream>& stream, uint32_t dataPosition,
+                                 DataSource source, uint16_t levelCount)
+{
+    m_LevelCount = levelCount;
+    m_CurrentLevel.m_DataPosition = dataPosition;
+    m_Stream = stream;
+    m_DataSource = source;
+    return true;
+}
+
 bool TextureLoader::TryInitAsSTEX(const std::shared_ptr<IStream>& stream, const char* name,
                                   uint32_t supported, bool nonPow2)
 {
@@ -375,11 +385,8 @@ bool TextureLoader::TryInitAsSTEX(const std::shared_ptr<IStream>& stream, const 
         return false;
     m_StexFlags = header.m_Flags;
     m_StexFamily = header.m_Family;
-    m_LevelCount = header.m_LevelCount;
-    m_CurrentLevel.m_DataPosition = guard.GetPosition() + kStexHeaderSize;
-    m_Stream = stream;
-    m_DataSource = &TextureLoader::ReadStexData;
-    return true;
+    return AcceptSource(stream, guard.GetPosition() + kStexHeaderSize, &TextureLoader::ReadStexData,
+                        header.m_LevelCount);
 }
 
 bool TextureLoader::TryInitAsDDS(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supported,
@@ -417,11 +424,7 @@ bool TextureLoader::TryInitAsDDS(const std::shared_ptr<IStream>& stream, const c
         declared = header.m_PitchOrLinearSize;
     if (declared != m_CurrentLevel.m_SrcSize)
         return false;
-    m_LevelCount = 1;
-    m_CurrentLevel.m_DataPosition = guard.GetPosition() + kDDSHeaderSize;
-    m_Stream = stream;
-    m_DataSource = &TextureLoader::ReadWholeLevel;
-    return true;
+    return AcceptSource(stream, guard.GetPosition() + kDDSHeaderSize, &TextureLoader::ReadWholeLevel);
 }
 
 bool TextureLoader::TryInitAsPVR(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supported,
@@ -434,11 +437,7 @@ bool TextureLoader::TryInitAsPVR(const std::shared_ptr<IStream>& stream, const c
     if (m_SourceFormat == PF_NONE || !InitSizesAndFormats(width, height, name, supported, nonPow2, false) ||
         dataSize != m_CurrentLevel.m_SrcSize)
         return false;
-    m_LevelCount = 1;
-    m_CurrentLevel.m_DataPosition = dataPosition;
-    m_Stream = stream;
-    m_DataSource = &TextureLoader::ReadWholeLevel;
-    return true;
+    return AcceptSource(stream, dataPosition, &TextureLoader::ReadWholeLevel);
 }
 
 bool TextureLoader::TryInitAsPKM(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supported,
@@ -451,11 +450,7 @@ bool TextureLoader::TryInitAsPKM(const std::shared_ptr<IStream>& stream, const c
     if (!InitSizesAndFormats(width, height, name, supported, nonPow2, false) ||
         dataSize != m_CurrentLevel.m_SrcSize)
         return false;
-    m_LevelCount = 1;
-    m_CurrentLevel.m_DataPosition = dataPosition;
-    m_Stream = stream;
-    m_DataSource = &TextureLoader::ReadWholeLevel;
-    return true;
+    return AcceptSource(stream, dataPosition, &TextureLoader::ReadWholeLevel);
 }
 
 bool TextureLoader::TryInitAsImage(const std::shared_ptr<IStream>& stream, const char* name,
@@ -471,11 +466,7 @@ bool TextureLoader::TryInitAsImage(const std::shared_ptr<IStream>& stream, const
     m_SourceFormat = PF_RGBA_8888;
     if (!InitSizesAndFormats(uint32_t(info.width), uint32_t(info.height), name, supported, nonPow2, false))
         return false;
-    m_LevelCount = 1;
-    m_CurrentLevel.m_DataPosition = guard.GetPosition();
-    m_Stream = stream;
-    m_DataSource = &TextureLoader::DecodeImageData;
-    return true;
+    return AcceptSource(stream, guard.GetPosition(), &TextureLoader::DecodeImageData);
 }
 
 bool TextureLoader::Init(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supportedFormats,

@@ -137,6 +137,10 @@ private:
     bool TryInitAsImage(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supported,
                         bool nonPow2);
 
+    // The recognised source: where its level data lies and how it is read.
+    bool AcceptSource(const std::shared_ptr<IStream>& stream, uint32_t dataPosition, DataSource source,
+                      uint16_t levelCount = 1);
+
     static bool ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
     static bool ReadWholeLevel(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
     static bool DecodeImageData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
