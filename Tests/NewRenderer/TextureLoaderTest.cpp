@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 using namespace ox;
@@ -320,5 +322,25 @@ TEST(CopyRowsTest, RefusesPitchesThatDoNotFit)
     EXPECT_FALSE(CopyRows(data, destination.data(), destination.data() + 8, 8));
     EXPECT_FALSE(CopyRows(data, destination.data(), destination.data() + 31, 16));
     EXPECT_TRUE(CopyRows(data, destination.data(), destination.data() + 32, 16));
+}
+} // namespace
+
+namespace
+{
+TEST_F(TextureLoaderTest, OrdinaryImagesDecodeToRgba)
+{
+    std::FILE* file = std::fopen(OX_RENDERER_IMAGE_FIXTURE, "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<uint8_t> bytes(1 << 16);
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+
+    ASSERT_TRUE(Init(bytes, kAllPixelFormats, true, "grey.jpg"));
+    EXPECT_EQ(m_Loader.GetSourceFormat(), uint32_t(PF_RGBA_8888));
+    sTextureData data;
+    ASSERT_TRUE(Load(data));
+    ASSERT_EQ(data.m_Blob.m_Size, m_Loader.GetImageWidth() * m_Loader.GetImageHeight() * 4);
+    EXPECT_EQ(data.m_Blob.m_Data[3], 255);
+    EXPECT_EQ(data.m_Blob.m_Data[0], data.m_Blob.m_Data[1]); // grey
 }
 } // namespace

@@ -456,17 +456,13 @@ bool TextureLoader::TryInitAsPKM(const std::shared_ptr<IStream>& stream, const c
 bool TextureLoader::TryInitAsImage(const std::shared_ptr<IStream>& stream, const char* name,
                                    uint32_t supported, bool nonPow2)
 {
-    if (!stream)
-        return false;
-    CStreamPositionGuard guard(*stream);
-    Util::ImageInfo info;
-    // BPG images have no decoder here.
-    if (!Util::GetImageInfo(stream, info) || info.format == Util::IMAGE_FORMAT_BPG)
+    uint32_t width = 0, height = 0;
+    if (!GetImageSize(stream, width, height))
         return false;
     m_SourceFormat = PF_RGBA_8888;
-    if (!InitSizesAndFormats(uint32_t(info.width), uint32_t(info.height), name, supported, nonPow2, false))
+    if (!InitSizesAndFormats(width, height, name, supported, nonPow2, false))
         return false;
-    return AcceptSource(stream, guard.GetPosition(), &TextureLoader::DecodeImageData);
+    return AcceptSource(stream, stream->Tell(), &TextureLoader::DecodeImageData);
 }
 
 bool TextureLoader::Init(const std::shared_ptr<IStream>& stream, const char* name, uint32_t supportedFormats,
@@ -803,6 +799,7 @@ bool GetImageSize(const std::shared_ptr<IStream>& stream, uint32_t& width, uint3
         return false;
     CStreamPositionGuard guard(*stream);
     Util::ImageInfo info;
+    // BPG images have no decoder here.
     if (!Util::GetImageInfo(stream, info) || info.format == Util::IMAGE_FORMAT_BPG)
         return false;
     width = uint32_t(info.width);
