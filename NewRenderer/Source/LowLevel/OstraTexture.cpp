@@ -74,6 +74,13 @@ bool WriteStex(std::vector<uint8_t>& out, uint32_t width, uint32_t height, uint3
     return true;
 }
 
+// Whether the stream still holds count bytes: checked before a level buffer is
+// made, so that a header cannot ask for memory its file does not back.
+bool HasBytesLeft(IStream& stream, uint64_t count)
+{
+    return count <= stream.GetSize() - std::min(stream.Tell(), stream.GetSize());
+}
+
 bool IsUsableSize(uint32_t width, uint32_t height)
 {
     return width > 0 && height > 0 && width <= kMaxTextureDimension && height <= kMaxTextureDimension;
@@ -231,6 +238,8 @@ bool DDSToStex(const std::shared_ptr<IStream>& stream, uint32_t flags, std::vect
     const uint64_t levelSize =
         blockBytes ? uint64_t(blockBytes) * ((header.m_Width + 3) / 4) * ((header.m_Height + 3) / 4)
                    : uint64_t(header.m_Width) * header.m_Height * 4;
+    if (!HasBytesLeft(*stream, levelSize))
+        return false;
     std::vector<uint8_t> level(levelSize);
     if (!ReadExactly(*stream, level.data(), uint32_t(levelSize)))
         return false;
@@ -244,7 +253,7 @@ bool PVRToStex(const std::shared_ptr<IStream>& stream, uint32_t flags, std::vect
     bool alpha = false;
     if (!stream || !GetPVRInfoImpl(*stream, &width, &height, &code, &alpha, &dataSize, nullptr, true, false))
         return false;
-    if (dataSize > stream->GetSize())
+    if (!HasBytesLeft(*stream, dataSize))
         return false;
     std::vector<uint8_t> level(dataSize);
     if (!ReadPVRData(stream.get(), width, height, dataSize, level.data(), level.data() + level.size()))
@@ -256,7 +265,8 @@ bool PVRToStex(const std::shared_ptr<IStream>& stream, uint32_t flags, std::vect
 bool ETCToStex(const std::shared_ptr<IStream>& stream, uint32_t flags, std::vector<uint8_t>& out)
 {
     uint32_t width = 0, height = 0, dataSize = 0;
-    if (!GetPKMInfo(stream, &width, &height, nullptr, nullptr, &dataSize, nullptr, false))
+    if (!GetPKMInfo(stream, &width, &height, nullptr, nullptr, &dataSize, nullptr, false) ||
+        !HasBytesLeft(*stream, dataSize))
         return false;
     std::vector<uint8_t> level(dataSize);
     if (!ReadPKMData(stream.get(), width, height, level.data(), level.data() + level.size()))
