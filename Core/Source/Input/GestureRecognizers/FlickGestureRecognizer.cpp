@@ -1,0 +1,107 @@
+#include "FlickGestureRecognizer.h"
+
+#include "GestureMath.h"
+#include "Input/LowInputEvent.h"
+
+#include <cmath>
+
+namespace ox
+{
+namespace
+{
+constexpr uint32_t kFlickMilliseconds = 1000;
+constexpr float kMaxTurn = 0.5236f;
+constexpr float kMinSeconds = 0.001f;
+
+float Direction(const vec2& from, const vec2& to)
+{
+    return Gesture::Positive(std::atan2(to.y - from.y, to.x - from.x));
+}
+} // namespace
+
+CFlickGestureRecognizer::CFlickGestureRecognizer()
+    : IGestureRecognizer(EGestureType::Flick, true, false), m_armDistance(0.2f * PixelsPerCentimetre())
+{
+    m_info.type = EGestureType::Flick;
+}
+
+void CFlickGestureRecognizer::Reset()
+{
+    IGestureRecognizer::Reset();
+    m_touchId = -1;
+    m_began = m_armed = false;
+    m_info.velocity = {};
+}
+
+void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
+{
+    if (GetState() != EGestureState::Possible)
+        return;
+    if (m_touchId == -1)
+        m_touchId = touch.touchId;
+    if (touch.touchId != m_touchId)
+    {
+        Fail();
+        return;
+    }
+    switch (touch.phase)
+    {
+    case ETouchPhase::Began:
+        m_began = true;
+        m_start = touch.position;
+        m_startTime = touch.time;
+        break;
+    case ETouchPhase::Moved:
+        if (!m_began)
+            break;
+        if (Gesture::Elapsed(m_startTime, touch.time) > kFlickMilliseconds)
+        {
+            Fail();
+        }
+        else if (!m_armed)
+        {
+            if (Gesture::Distance(touch.position, m_start) > m_armDistance)
+            {
+                m_armed = true;
+                m_armPosition = touch.position;
+                m_armTime = touch.time;
+                m_direction = Direction(m_start, touch.position);
+            }
+        }
+        else if (std::fabs(Gesture::Wrap(std::fabs(Direction(m_start, touch.position) - m_direction))) > kMaxTurn)
+        {
+            Fail();
+        }
+        break;
+    case ETouchPhase::Ended:
+    {
+        if (!m_began || !m_armed || Gesture::Elapsed(m_startTime, touch.time) > kFlickMilliseconds)
+        {
+            Fail();
+            break;
+        }
+        const float seconds = static_cast<float>(Gesture::Elapsed(m_armTime, touch.time)) / 1000.0f;
+        const vec2 travel = Gesture::Sub(touch.position, m_armPosition);
+        m_info.velocity = seconds < kMinSeconds ? vec2{} : vec2{travel.x / seconds, travel.y / seconds};
+        SetState(EGestureState::Waiting);
+        break;
+    }
+    case ETouchPhase::Cancelled:
+        SetState(EGestureState::Failed);
+        break;
+    }
+}
+
+void CFlickGestureRecognizer::TimeTick(uint32_t now)
+{
+    if (GetState() == EGestureState::Possible && m_began && Gesture::Elapsed(m_startTime, now) > kFlickMilliseconds)
+        Fail();
+}
+
+void CFlickGestureRecognizer::OnStart()
+{
+    SetState(EGestureState::Recognized);
+    m_info.position = m_start;
+    ReportRecognized();
+}
+} // namespace ox
