@@ -77,6 +77,9 @@ class CRecordingManager final : public CWidgetsInputManager
 public:
     std::vector<std::string> m_calls;
     std::vector<SGestureEventInfo> m_gestures;
+    std::vector<vec2> m_velocities;
+    std::vector<float> m_scales;
+    std::vector<float> m_rotations;
     // Set on the grab record while its drop is reported.
     bool m_refuseDrop = false;
 
@@ -95,7 +98,16 @@ public:
     void OnMouseMove(const vec2& p, uint32_t) override { Add("MouseMove %g,%g", p.x, p.y); }
     void OnTap(int32_t sequence, const vec2& p) override { Add("Tap %d %g,%g", sequence, p.x, p.y); }
     void OnGestureBegan(int32_t, SGestureEventInfo* g) override { Gesture("Began", g); }
-    void OnGestureUpdated(int32_t, SGestureEventInfo* g) override { Gesture("Updated", g); }
+    void OnGestureUpdated(int32_t, SGestureEventInfo* g) override
+    {
+        Gesture("Updated", g);
+        if (g->type == EGestureType::Slide)
+            m_velocities.push_back(static_cast<SVelocityGestureEventInfo*>(g)->velocity);
+        if (g->type == EGestureType::Pinch)
+            m_scales.push_back(static_cast<SPinchGestureEventInfo*>(g)->scale);
+        if (g->type == EGestureType::Rotation)
+            m_rotations.push_back(static_cast<SRotationGestureEventInfo*>(g)->rotation);
+    }
     void OnGestureEnded(int32_t, SGestureEventInfo* g) override
     {
         Gesture("Ended", g);
@@ -103,8 +115,14 @@ public:
             static_cast<SGrabGestureEventInfo*>(g)->doNotDrop = true;
     }
     void OnGestureCancelled(int32_t, SGestureEventInfo* g) override { Gesture("Cancelled", g); }
-    void OnGestureRecognized(int32_t, SGestureEventInfo* g) override { Gesture("Recognized", g); }
+    void OnGestureRecognized(int32_t, SGestureEventInfo* g) override
+    {
+        Gesture("Recognized", g);
+        if (g->type == EGestureType::Flick)
+            m_velocities.push_back(static_cast<SVelocityGestureEventInfo*>(g)->velocity);
+    }
     void OnGestureFailed(int32_t, SGestureEventInfo* g) override { Gesture("Failed", g); }
+    void OnGamepadConnected(int32_t pad) override { Add("PadConnected %d", pad); }
     void OnGamepadButtonDown(int32_t pad, int32_t button) override { Add("PadDown %d %d", pad, button); }
     void OnGamepadButtonUp(int32_t pad, int32_t button) override { Add("PadUp %d %d", pad, button); }
 
