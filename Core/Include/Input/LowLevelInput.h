@@ -74,6 +74,9 @@ private:
     void PushTouch(int32_t touchId, const vec2& position, ETouchPhase phase, float pressure);
     // Rewrites the event just appended; true when the emulation handled it.
     bool EmulateTouch(const SLowInputEvent& received);
+    // Merges the later event into the earlier when both are moves of one pointer.
+    static bool Merge(SLowInputEvent& earlier, const SLowInputEvent& later);
+    bool MergeInto(const SLowInputEvent& event);
     void MergeLastTwo();
 
     std::vector<SLowInputEvent> m_queue;

@@ -83,21 +83,24 @@ void CLowLevelInput::Push(const SLowInputEvent& event)
         m_overflowLogged = true;
         return;
     }
-    m_queue.push_back(event);
-
     const uint32_t mode = m_emulationMode.load();
-    if (mode != 0)
+    if (mode == 0)
     {
-        const uint32_t device = mode & kEmulatedDeviceMask;
-        if (device != kEmulateMouse && device != kEmulateTouch)
-            return; // other emulated devices: no policy, no merging
-        const bool converted = device == kEmulateTouch && EmulateTouch(event);
-        const uint32_t policy = mode & kEmulationPolicyMask;
-        if (policy == kEmulationPolicyEmulatedOnly && !converted)
-            m_queue.pop_back();
-        else if (policy == kEmulationPolicyEmulatedAndUnchanged && converted)
+        // Without emulation the merge needs no copy of the new event first.
+        if (!MergeInto(event))
             m_queue.push_back(event);
+        return;
     }
+    m_queue.push_back(event);
+    const uint32_t device = mode & kEmulatedDeviceMask;
+    if (device != kEmulateMouse && device != kEmulateTouch)
+        return; // other emulated devices: no policy, no merging
+    const bool converted = device == kEmulateTouch && EmulateTouch(event);
+    const uint32_t policy = mode & kEmulationPolicyMask;
+    if (policy == kEmulationPolicyEmulatedOnly && !converted)
+        m_queue.pop_back();
+    else if (policy == kEmulationPolicyEmulatedAndUnchanged && converted)
+        m_queue.push_back(event);
     MergeLastTwo();
 }
 
@@ -192,27 +195,35 @@ bool CLowLevelInput::EmulateTouch(const SLowInputEvent& received)
     }
 }
 
-void CLowLevelInput::MergeLastTwo()
+bool CLowLevelInput::Merge(SLowInputEvent& first, const SLowInputEvent& second)
 {
-    if (m_queue.size() < 2)
-        return;
-    SLowInputEvent& first = m_queue[m_queue.size() - 2];
-    const SLowInputEvent& second = m_queue.back();
     if (first.type == ELowInputEventType::Touch && second.type == ELowInputEventType::Touch &&
         first.touch.phase == ETouchPhase::Moved && second.touch.phase == ETouchPhase::Moved &&
         first.touch.touchId == second.touch.touchId)
     {
         first.touch.position = second.touch.position;
         first.touch.time = second.touch.time;
-        m_queue.pop_back();
+        return true;
     }
-    else if (first.type == ELowInputEventType::MouseMove && second.type == ELowInputEventType::MouseMove)
+    if (first.type == ELowInputEventType::MouseMove && second.type == ELowInputEventType::MouseMove)
     {
         // The merged move keeps the time of the first.
         first.mousePosition = second.mousePosition;
         first.modifiers = second.modifiers;
-        m_queue.pop_back();
+        return true;
     }
+    return false;
+}
+
+bool CLowLevelInput::MergeInto(const SLowInputEvent& event)
+{
+    return !m_queue.empty() && Merge(m_queue.back(), event);
+}
+
+void CLowLevelInput::MergeLastTwo()
+{
+    if (m_queue.size() >= 2 && Merge(m_queue[m_queue.size() - 2], m_queue.back()))
+        m_queue.pop_back();
 }
 
 void CLowLevelInput::TakeEvents(std::vector<SLowInputEvent>& events)
