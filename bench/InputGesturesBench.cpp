@@ -28,7 +28,7 @@ void BM_InputFrameOf100TouchEvents(benchmark::State& state)
         ox::SLowInputEvent& event = frame[i];
         event.type = ox::ELowInputEventType::Touch;
         event.touch.touchId = 1;
-        event.touch.phase = i == 0 ? ox::ETouchPhase::Began
+        event.touch.phase = i == 0                  ? ox::ETouchPhase::Began
                             : i + 1 == frame.size() ? ox::ETouchPhase::Ended
                                                     : ox::ETouchPhase::Moved;
         event.touch.position = {100.0f + static_cast<float>(i) * 3.0f, 200.0f};

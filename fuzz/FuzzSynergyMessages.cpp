@@ -28,7 +28,8 @@ public:
     bool Send(const uint8_t* bytes, size_t count) override
     {
         Expect(count >= 4 && count <= ox::CSynergyProtocol::kBufferSize);
-        const uint32_t length = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+        const uint32_t length =
+            uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
         Expect(length + 4 == count);
         return true;
     }

@@ -110,7 +110,8 @@ TEST_F(GestureTest, DragWaitsForPressAndTapToGiveUp)
     Touch(1, P::Moved, 16, 0, 1100); // beyond 0.4 cm: the tap fails
     EXPECT_FALSE(Has("Began Drag"));
     Touch(1, P::Moved, 20, 0, 1150); // beyond 0.5 cm: the press is cancelled
-    const std::vector<std::string> expected = {"Began Press", "Cancelled Press", "Began Drag", "Updated Drag"};
+    const std::vector<std::string> expected = {"Began Press", "Cancelled Press", "Began Drag",
+                                               "Updated Drag"};
     EXPECT_EQ(Calls(), expected);
     ASSERT_EQ(m_manager->m_gestures.size(), 4u);
     EXPECT_EQ(m_manager->m_gestures[2].position, (vec2{0, 0}));
@@ -198,7 +199,7 @@ TEST_F(GestureTest, RotationAcrossTheZeroDirectionDoesNotJump)
 {
     Start({G::Rotation});
     Touch(1, P::Began, 100, 100, 1000);
-    Touch(2, P::Began, 200, 95, 1010); // about 3 degrees
+    Touch(2, P::Began, 200, 95, 1010);  // about 3 degrees
     Touch(2, P::Moved, 200, 114, 1020); // about -8 degrees: 11 degrees clockwise
     ASSERT_TRUE(Has("Began Rotation"));
     Touch(2, P::Moved, 200, 120, 1030);
@@ -216,11 +217,20 @@ TEST_F(GestureTest, OneTwoThree)
         std::vector<std::pair<int32_t, P>> steps;
         bool recognized;
     } cases[] = {
-        {"in order", {{1, P::Began}, {2, P::Began}, {3, P::Began}, {1, P::Ended}, {2, P::Ended}, {3, P::Ended}}, true},
-        {"up 2 before 1", {{1, P::Began}, {2, P::Began}, {3, P::Began}, {2, P::Ended}, {1, P::Ended}, {3, P::Ended}},
+        {"in order",
+         {{1, P::Began}, {2, P::Began}, {3, P::Began}, {1, P::Ended}, {2, P::Ended}, {3, P::Ended}},
+         true},
+        {"up 2 before 1",
+         {{1, P::Began}, {2, P::Began}, {3, P::Began}, {2, P::Ended}, {1, P::Ended}, {3, P::Ended}},
          false},
         {"a fourth finger",
-         {{1, P::Began}, {2, P::Began}, {3, P::Began}, {4, P::Began}, {1, P::Ended}, {2, P::Ended}, {3, P::Ended}},
+         {{1, P::Began},
+          {2, P::Began},
+          {3, P::Began},
+          {4, P::Began},
+          {1, P::Ended},
+          {2, P::Ended},
+          {3, P::Ended}},
          false},
     };
     for (const auto& c : cases)
@@ -291,8 +301,9 @@ TEST_F(GestureTest, CallsInTheWrongStateAssertAndChangeNothing)
     recognizers[1]->StartRecognition();
     EXPECT_NE(log.Find("ASSERTION FAILED: m_state == EGestureState::Waiting"), nullptr);
     recognizers[1]->Cancel();
-    EXPECT_NE(log.Find("ASSERTION FAILED: m_state == EGestureState::Began || m_state == EGestureState::Updated"),
-              nullptr);
+    EXPECT_NE(
+        log.Find("ASSERTION FAILED: m_state == EGestureState::Began || m_state == EGestureState::Updated"),
+        nullptr);
     EXPECT_EQ(recognizers[1]->GetState(), EGestureState::Possible);
     recognizers[0]->Cancel(); // a tap never runs
     EXPECT_EQ(recognizers[0]->GetState(), EGestureState::Failed);

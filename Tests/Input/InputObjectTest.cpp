@@ -107,9 +107,10 @@ TEST_F(InputObjectTest, EmulationModes)
     m_input->SetEmulationMode(0);
     m_input->SetEmulationMode(0x11);
     EXPECT_EQ(m_input->GetEmulationMode(), 0x11u);
-    EXPECT_NE(log.Find("Mouse can only be emulated from touch input device, but such is not available. Events will "
-                       "not be generated."),
-              nullptr);
+    EXPECT_NE(
+        log.Find("Mouse can only be emulated from touch input device, but such is not available. Events will "
+                 "not be generated."),
+        nullptr);
 }
 
 TEST_F(InputObjectTest, KeyCharacters)
@@ -170,8 +171,8 @@ TEST_F(InputObjectTest, FrameFlagsOfKeysAndButtons)
 TEST_F(InputObjectTest, UnmappedKeysAreIgnoredWithoutAssertion)
 {
     ScopedLogCapture log;
-    Frame({Key(ELowInputEventType::KeyDown, K::INPUT_INVALID, 0), Key(ELowInputEventType::KeyUp, K::INPUT_INVALID, 0),
-           Key(ELowInputEventType::KeyUp, -5, 0)});
+    Frame({Key(ELowInputEventType::KeyDown, K::INPUT_INVALID, 0),
+           Key(ELowInputEventType::KeyUp, K::INPUT_INVALID, 0), Key(ELowInputEventType::KeyUp, -5, 0)});
     EXPECT_TRUE(m_manager->m_calls.empty());
     for (const std::string& message : log.Messages())
         EXPECT_EQ(message.find("ASSERTION"), std::string::npos) << message;
@@ -267,7 +268,8 @@ TEST_F(InputObjectTest, PlatformPinchOpensAndReleasesItsSequence)
 TEST_F(InputObjectTest, UpdateDrainsTheQueueAndUsesTheIdleActivityOnce)
 {
     int acquired = 0;
-    InputServices().m_AcquireActivity = [&](const std::string& name) {
+    InputServices().m_AcquireActivity = [&](const std::string& name)
+    {
         EXPECT_EQ(name, "Input");
         ++acquired;
         return std::make_shared<int>(1);

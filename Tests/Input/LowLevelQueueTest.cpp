@@ -56,7 +56,8 @@ TEST_F(LowLevelQueueTest, MergesConsecutiveMovesOnly)
 {
     const SMergeCase cases[] = {
         {"ten mouse moves",
-         [](CLowLevelInput& q, ManualInputClock& clock) {
+         [](CLowLevelInput& q, ManualInputClock& clock)
+         {
              for (int i = 0; i < 10; ++i)
              {
                  q.OnMouseMove({float(i), float(2 * i)}, i == 9 ? 4u : 0u);
@@ -64,13 +65,15 @@ TEST_F(LowLevelQueueTest, MergesConsecutiveMovesOnly)
              }
          },
          {T::MouseMove},
-         [](const std::vector<SLowInputEvent>& e) {
+         [](const std::vector<SLowInputEvent>& e)
+         {
              EXPECT_EQ(e[0].mousePosition, (vec2{9.0f, 18.0f}));
              EXPECT_EQ(e[0].modifiers, 4u);
              EXPECT_EQ(e[0].touch.time, 1000u); // the first move's time
          }},
         {"a touch that moves twice and ends",
-         [](CLowLevelInput& q, ManualInputClock& clock) {
+         [](CLowLevelInput& q, ManualInputClock& clock)
+         {
              q.OnTouchBegin(7, {0, 0}, true, 0);
              clock.Advance(10);
              q.OnTouchMove(7, {5, 0}, true, 0);
@@ -80,27 +83,32 @@ TEST_F(LowLevelQueueTest, MergesConsecutiveMovesOnly)
              q.OnTouchEnd(7, {9, 0}, true, 0);
          },
          {T::Touch, T::Touch, T::Touch},
-         [](const std::vector<SLowInputEvent>& e) {
+         [](const std::vector<SLowInputEvent>& e)
+         {
              EXPECT_EQ(e[1].touch.phase, ETouchPhase::Moved);
              EXPECT_EQ(e[1].touch.position, (vec2{9.0f, 0.0f}));
              EXPECT_EQ(e[1].touch.time, 1020u);
              EXPECT_EQ(e[2].touch.phase, ETouchPhase::Ended);
          }},
         {"alternating touches",
-         [](CLowLevelInput& q, ManualInputClock&) {
+         [](CLowLevelInput& q, ManualInputClock&)
+         {
              for (int i = 0; i < 4; ++i)
                  q.OnTouchMove(i % 2, {float(i), 0}, false, 0);
          },
          {T::Touch, T::Touch, T::Touch, T::Touch},
          nullptr},
         {"a click after moves",
-         [](CLowLevelInput& q, ManualInputClock&) {
+         [](CLowLevelInput& q, ManualInputClock&)
+         {
              q.OnMouseMove({1, 1}, 0);
              q.OnMouseMove({2, 2}, 0);
              q.OnMouseDown({3, 3}, 0, 0);
          },
          {T::MouseMove, T::MouseButtonDown},
-         [](const std::vector<SLowInputEvent>& e) { EXPECT_EQ(e[0].mousePosition, (vec2{3.0f, 3.0f})); }},
+         [](const std::vector<SLowInputEvent>& e) {
+             EXPECT_EQ(e[0].mousePosition, (vec2{3.0f, 3.0f}));
+         }},
     };
     for (const SMergeCase& c : cases)
     {

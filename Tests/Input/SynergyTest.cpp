@@ -78,7 +78,8 @@ public:
     }
     void Keyboard(uint16_t button, uint16_t, bool down, bool repeat) override
     {
-        m_events.push_back(std::string(down ? "down " : "up ") + std::to_string(button) + (repeat ? " repeat" : ""));
+        m_events.push_back(std::string(down ? "down " : "up ") + std::to_string(button) +
+                           (repeat ? " repeat" : ""));
     }
     void Joystick(uint8_t pad, uint16_t buttons, int8_t, int8_t, int8_t, int8_t) override
     {
@@ -99,19 +100,24 @@ TEST(SynergyProtocolTest, AnswersAndDropsMessagesByTheirFields)
         std::vector<Bytes> replies;
         std::vector<std::string> events;
     } cases[] = {
-        {"info", "QINF", {Message("DINF" + Be16(0) + Be16(0) + Be16(640) + Be16(480) + Be16(0) + Be16(0) + Be16(0))},
+        {"info",
+         "QINF",
+         {Message("DINF" + Be16(0) + Be16(0) + Be16(640) + Be16(480) + Be16(0) + Be16(0) + Be16(0))},
          {}},
         {"keep-alive", "CALV", {Message("CALV"), Message("CNOP")}, {}},
         {"ignored", "CIAK", {}, {}},
         {"enter", "CINN" + Be16(1) + Be16(2) + Be32(7) + Be16(0), {Message("CNOP")}, {"enter"}},
         {"move", "DMMV" + Be16(30) + Be16(40), {Message("CNOP")}, {"mouse 30,40 wheel 0"}},
-        {"key repeat", "DKRP" + Be16(0x31) + Be16(0) + Be16(3) + Be16(2), {Message("CNOP")}, {"down 2 repeat"}},
+        {"key repeat",
+         "DKRP" + Be16(0x31) + Be16(0) + Be16(3) + Be16(2),
+         {Message("CNOP")},
+         {"down 2 repeat"}},
         {"short key", "DKDN" + Be16(0x31), {}, {}},
         {"short move", "DMMV" + Be16(1), {}, {}},
         {"pad 5 is not kept", "DGBT" + Bytes(1, char(5)) + Be16(1), {Message("CNOP")}, {}},
         {"clipboard",
-         "DCLP" + Bytes(1, char(0)) + Be32(1) + Be32(9) + Be32(2) + Be32(1) + Be32(3) + "abc" + Be32(1) + Be32(999) +
-             "de",
+         "DCLP" + Bytes(1, char(0)) + Be32(1) + Be32(9) + Be32(2) + Be32(1) + Be32(3) + "abc" + Be32(1) +
+             Be32(999) + "de",
          {Message("CNOP")},
          {"clipboard 3"}},
         {"unknown", "ZZZZ", {}, {}},
@@ -180,7 +186,10 @@ public:
     }
 
     void OnDevicesChanged() override {}
-    void OnKeyDown(int32_t key, uint32_t modifiers) override { Add("KeyDown " + N(key) + " " + N(modifiers)); }
+    void OnKeyDown(int32_t key, uint32_t modifiers) override
+    {
+        Add("KeyDown " + N(key) + " " + N(modifiers));
+    }
     void OnKeyUp(int32_t key, uint32_t) override { Add("KeyUp " + N(key)); }
     void OnChar(uint32_t character) override { Add("Char " + std::string(1, char(character))); }
     void OnMouseDown(const vec2& p, int32_t button, uint32_t) override { Add("Down " + N(button) + At(p)); }
@@ -329,7 +338,8 @@ TEST_F(SynergyClientTest, GreetingAndReplies)
     EXPECT_EQ(m_server.Greet(), "Synergy" + Be16(1) + Be16(4) + Be32(6) + "tester");
 
     m_server.Send(Message("QINF"));
-    EXPECT_EQ(m_server.Read(), "DINF" + Be16(0) + Be16(0) + Be16(1920) + Be16(1080) + Be16(0) + Be16(0) + Be16(0));
+    EXPECT_EQ(m_server.Read(),
+              "DINF" + Be16(0) + Be16(0) + Be16(1920) + Be16(1080) + Be16(0) + Be16(0) + Be16(0));
     m_server.Send(Message("CIAK") + Message("CALV"));
     EXPECT_EQ(m_server.Read(), "CALV");
     EXPECT_EQ(m_server.Read(), "CNOP");
@@ -346,15 +356,15 @@ TEST_F(SynergyClientTest, KeysButtonsAndLeavingTheScreen)
     ASSERT_TRUE(m_server.Accept());
     m_server.Greet();
     m_server.Send(Message("CINN" + Be16(10) + Be16(20) + Be32(1) + Be16(0)));
-    m_server.Send(Message("DKDN" + Be16('1') + Be16(0) + Be16(2)));                // scan code 2
-    m_server.Send(Message("DKDN" + Be16('a') + Be16(1) + Be16(30)));               // Shift + A
+    m_server.Send(Message("DKDN" + Be16('1') + Be16(0) + Be16(2)));  // scan code 2
+    m_server.Send(Message("DKDN" + Be16('a') + Be16(1) + Be16(30))); // Shift + A
     m_server.Send(Message("DMMV" + Be16(100) + Be16(50)));
     m_server.Send(Message("DMDN" + Bytes(1, char(1))));
     m_server.Send(Message("COUT"));
     ASSERT_TRUE(m_listener->WaitFor("Leave"));
-    const std::vector<std::string> expected = {
-        "Enter",         "KeyDown 63 0", "Char 1",    "KeyDown 36 2", "Char A",   "Move 100,50", "Move 100,50",
-        "Down 0 100,50", "Up 0 0,0",     "KeyUp 63", "KeyUp 36",      "Leave"};
+    const std::vector<std::string> expected = {"Enter",    "KeyDown 63 0", "Char 1",      "KeyDown 36 2",
+                                               "Char A",   "Move 100,50",  "Move 100,50", "Down 0 100,50",
+                                               "Up 0 0,0", "KeyUp 63",     "KeyUp 36",    "Leave"};
     EXPECT_EQ(m_listener->Calls(), expected);
     EXPECT_TRUE(m_synergy.IsRunning());
 }

@@ -25,8 +25,8 @@ public:
     // The recognizer of a kind, bound to the sequence and the listener. Kinds
     // without a built-in recognizer are looked up among registered factories;
     // an unknown kind asserts and gives an empty pointer.
-    static std::shared_ptr<IGestureRecognizer> Create(EGestureType type, int32_t sequenceId,
-                                                      const std::shared_ptr<IHighInputEventsListener>& listener);
+    static std::shared_ptr<IGestureRecognizer>
+    Create(EGestureType type, int32_t sequenceId, const std::shared_ptr<IHighInputEventsListener>& listener);
     static void RegisterFactory(EGestureType type, Factory factory);
 
     virtual ~IGestureRecognizer() = default;

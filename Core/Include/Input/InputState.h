@@ -48,15 +48,17 @@ public:
     ~CInputState();
 
     // Interprets the frame's events and empties the list.
-    void ProcessInputChanges(std::vector<SLowInputEvent>& events, const std::shared_ptr<IWidgetsInputManager>& listener);
+    void ProcessInputChanges(std::vector<SLowInputEvent>& events,
+                             const std::shared_ptr<IWidgetsInputManager>& listener);
     // Abandons touches and sequences; the modifier keys survive when asked.
     void Reset(bool keepModifiers);
     // The device in use from the capabilities: mouse, else touch, else game pad.
     void SelectDevice(uint32_t capabilities);
     void SwitchDevice(int32_t device, IWidgetsInputManager& listener);
     // The sequence that feeds synthetic touches (touch id 0) to a widget's gestures.
-    std::shared_ptr<CGestureSequence> CreateSequenceForWidget(const std::shared_ptr<CWidget>& widget,
-                                                              const std::shared_ptr<IWidgetsInputManager>& listener);
+    std::shared_ptr<CGestureSequence>
+    CreateSequenceForWidget(const std::shared_ptr<CWidget>& widget,
+                            const std::shared_ptr<IWidgetsInputManager>& listener);
     void UpdateVibrations(float seconds);
     void Vibrate(const SGamepadVibration& vibration);
 
@@ -66,7 +68,10 @@ public:
     const vec2& GetLastInputPosition() const { return m_lastInputPosition; }
     bool IsCursorInside() const { return m_cursorInside; }
     bool WasMousePressed(int32_t button) const { return button >= 0 && button < 3 && m_mousePressed[button]; }
-    bool WasMouseReleased(int32_t button) const { return button >= 0 && button < 3 && m_mouseReleased[button]; }
+    bool WasMouseReleased(int32_t button) const
+    {
+        return button >= 0 && button < 3 && m_mouseReleased[button];
+    }
     bool HasTouches() const { return !m_touches.empty(); }
     // Null when the pad was never seen.
     const SGamepadState* FindPad(int32_t padId) const;

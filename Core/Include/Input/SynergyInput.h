@@ -56,9 +56,11 @@ private:
     uint32_t Time() override;
     void Trace(const char* text) override;
     void ScreenActive(bool active) override;
-    void Mouse(uint16_t x, uint16_t y, int16_t wheelX, int16_t wheelY, bool left, bool right, bool middle) override;
+    void Mouse(uint16_t x, uint16_t y, int16_t wheelX, int16_t wheelY, bool left, bool right,
+               bool middle) override;
     void Keyboard(uint16_t keyButton, uint16_t modifiers, bool down, bool repeat) override;
-    void Joystick(uint8_t pad, uint16_t buttons, int8_t leftX, int8_t leftY, int8_t rightX, int8_t rightY) override;
+    void Joystick(uint8_t pad, uint16_t buttons, int8_t leftX, int8_t leftY, int8_t rightX,
+                  int8_t rightY) override;
     void Clipboard(uint8_t, uint32_t, const uint8_t*, uint32_t) override {}
     std::shared_ptr<ISocket> CurrentSocket();
     // Releases the held mouse buttons and keys (the server's pointer left).

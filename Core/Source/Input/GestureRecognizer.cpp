@@ -80,16 +80,18 @@ std::shared_ptr<IGestureRecognizer> MakeBuiltIn(EGestureType type)
 const char* GestureTypeName(EGestureType type)
 {
     static const char* const kNames[] = {
-        "Tap",          "Drag",         "Grab",         "Pinch",        "Rotation",     "FirstTouch",  "Flick",
-        "LongPress",    "Press",        "SimpleTouch",  "FourTap",      "UserGesture0", "UserGesture1", "UserGesture2",
-        "UserGesture3", "UserGesture4", "UserGesture5", "UserGesture6", "UserGesture7", "UserGesture8", "UserGesture9",
-        "SecondDrag",   "OneTwoThree",  "SceneDrag",    "Slide"};
+        "Tap",          "Drag",         "Grab",         "Pinch",        "Rotation",
+        "FirstTouch",   "Flick",        "LongPress",    "Press",        "SimpleTouch",
+        "FourTap",      "UserGesture0", "UserGesture1", "UserGesture2", "UserGesture3",
+        "UserGesture4", "UserGesture5", "UserGesture6", "UserGesture7", "UserGesture8",
+        "UserGesture9", "SecondDrag",   "OneTwoThree",  "SceneDrag",    "Slide"};
     const auto index = static_cast<uint32_t>(type);
     return index < std::size(kNames) ? kNames[index] : "Unknown";
 }
 
-std::shared_ptr<IGestureRecognizer> IGestureRecognizer::Create(
-    EGestureType type, int32_t sequenceId, const std::shared_ptr<IHighInputEventsListener>& listener)
+std::shared_ptr<IGestureRecognizer>
+IGestureRecognizer::Create(EGestureType type, int32_t sequenceId,
+                           const std::shared_ptr<IHighInputEventsListener>& listener)
 {
     std::shared_ptr<IGestureRecognizer> recognizer = MakeBuiltIn(type);
     if (!recognizer)

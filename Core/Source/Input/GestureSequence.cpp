@@ -11,8 +11,8 @@ namespace
 // Waiting, Recognized, Began, Updated or Ended: the gesture has been seen.
 bool IsSeen(EGestureState state)
 {
-    return state == EGestureState::Waiting || state == EGestureState::Recognized || state == EGestureState::Began ||
-           state == EGestureState::Updated || state == EGestureState::Ended;
+    return state == EGestureState::Waiting || state == EGestureState::Recognized ||
+           state == EGestureState::Began || state == EGestureState::Updated || state == EGestureState::Ended;
 }
 
 bool Compatible(const IGestureRecognizer& a, const IGestureRecognizer& b)
@@ -21,8 +21,8 @@ bool Compatible(const IGestureRecognizer& a, const IGestureRecognizer& b)
 }
 } // namespace
 
-std::shared_ptr<CGestureSequence> CGestureSequence::Create(int32_t sequenceId,
-                                                           const std::shared_ptr<IWidgetsInputManager>& manager)
+std::shared_ptr<CGestureSequence>
+CGestureSequence::Create(int32_t sequenceId, const std::shared_ptr<IWidgetsInputManager>& manager)
 {
     if (!manager)
     {
@@ -37,17 +37,20 @@ CGestureSequence::CGestureSequence(int32_t sequenceId, const std::shared_ptr<IWi
 {
     CGestureTypeSet types;
     manager->GetGestureTypesForSequenceId(sequenceId, types);
-    types.ForEach([&](EGestureType type) {
-        if (std::shared_ptr<IGestureRecognizer> recognizer = IGestureRecognizer::Create(type, sequenceId, manager))
-            m_recognizers.push_back(std::move(recognizer));
-        if (type == EGestureType::Grab)
+    types.ForEach(
+        [&](EGestureType type)
         {
-            std::shared_ptr<IGestureRecognizer> secondDrag =
-                IGestureRecognizer::Create(EGestureType::SecondDrag, sequenceId, manager);
-            m_secondDrag = secondDrag;
-            m_recognizers.push_back(std::move(secondDrag));
-        }
-    });
+            if (std::shared_ptr<IGestureRecognizer> recognizer =
+                    IGestureRecognizer::Create(type, sequenceId, manager))
+                m_recognizers.push_back(std::move(recognizer));
+            if (type == EGestureType::Grab)
+            {
+                std::shared_ptr<IGestureRecognizer> secondDrag =
+                    IGestureRecognizer::Create(EGestureType::SecondDrag, sequenceId, manager);
+                m_secondDrag = secondDrag;
+                m_recognizers.push_back(std::move(secondDrag));
+            }
+        });
 }
 
 CGestureSequence::~CGestureSequence()
@@ -83,26 +86,30 @@ CGestureSequence::EVerdict CGestureSequence::MayStart(const IGestureRecognizer& 
 {
     bool wait = false;
     bool fail = false;
-    recognizer.GetRequiredFailures().ForEach([&](EGestureType type) {
-        const IGestureRecognizer* other = Find(static_cast<int32_t>(type));
-        if (!other)
-            return;
-        const EGestureState state = other->GetState();
-        if (state == EGestureState::Recognized || state == EGestureState::Ended)
-            fail = true;
-        else if (state != EGestureState::Cancelled && state != EGestureState::Failed)
-            wait = true;
-    });
+    recognizer.GetRequiredFailures().ForEach(
+        [&](EGestureType type)
+        {
+            const IGestureRecognizer* other = Find(static_cast<int32_t>(type));
+            if (!other)
+                return;
+            const EGestureState state = other->GetState();
+            if (state == EGestureState::Recognized || state == EGestureState::Ended)
+                fail = true;
+            else if (state != EGestureState::Cancelled && state != EGestureState::Failed)
+                wait = true;
+        });
     if (fail)
         return EVerdict::Fail;
     if (wait)
         return EVerdict::Wait;
 
-    recognizer.GetExclusions().ForEach([&](EGestureType type) {
-        const IGestureRecognizer* other = Find(static_cast<int32_t>(type));
-        if (other && IsSeen(other->GetState()))
-            fail = true;
-    });
+    recognizer.GetExclusions().ForEach(
+        [&](EGestureType type)
+        {
+            const IGestureRecognizer* other = Find(static_cast<int32_t>(type));
+            if (other && IsSeen(other->GetState()))
+                fail = true;
+        });
     for (const std::shared_ptr<IGestureRecognizer>& other : m_recognizers)
         if (other.get() != &recognizer && IsSeen(other->GetState()) &&
             other->GetBlockedTypes().Contains(recognizer.GetType()))
@@ -134,7 +141,8 @@ void CGestureSequence::Resolve()
         for (const std::shared_ptr<IGestureRecognizer>& other : m_recognizers)
         {
             const EGestureState state = other->GetState();
-            if (other.get() != starter && (state == EGestureState::Began || state == EGestureState::Updated) &&
+            if (other.get() != starter &&
+                (state == EGestureState::Began || state == EGestureState::Updated) &&
                 !other->SurvivesOtherStarts() && !Compatible(*starter, *other))
                 other->Cancel();
         }

@@ -37,8 +37,8 @@ void ShowCursor(bool shown)
 
 const char* LayoutName(int32_t layout)
 {
-    static const char* const kNames[] = {"XboxGamepad", "DualShock",    "GenericAndroidTV", "FakeDualShock",
-                                         "SiriRemote",  "MFI",          "FireTVRemote",     "FireTVController"};
+    static const char* const kNames[] = {"XboxGamepad", "DualShock", "GenericAndroidTV", "FakeDualShock",
+                                         "SiriRemote",  "MFI",       "FireTVRemote",     "FireTVController"};
     return layout >= 0 && layout < static_cast<int32_t>(std::size(kNames)) ? kNames[layout] : "Unknown";
 }
 
@@ -176,7 +176,8 @@ void CInputState::ProcessEvent(SLowInputEvent& event, const std::shared_ptr<IWid
     }
 }
 
-void CInputState::ProcessMouse(const SLowInputEvent& event, const std::shared_ptr<IWidgetsInputManager>& listener)
+void CInputState::ProcessMouse(const SLowInputEvent& event,
+                               const std::shared_ptr<IWidgetsInputManager>& listener)
 {
     const vec2& position = event.mousePosition;
     const bool active = m_activeDevice == kInputDeviceMouse;
@@ -202,7 +203,8 @@ void CInputState::ProcessMouse(const SLowInputEvent& event, const std::shared_pt
             m_lastInputPosition = m_pointerPosition = position;
             listener->OnMouseMove(position, event.modifiers);
             if (m_mouseDown[0])
-                ProcessTouchEvent(MouseTouch(m_pointerPosition, ETouchPhase::Moved, event.touch.time), listener);
+                ProcessTouchEvent(MouseTouch(m_pointerPosition, ETouchPhase::Moved, event.touch.time),
+                                  listener);
         }
         break;
     case ELowInputEventType::MouseButtonDown:
@@ -226,8 +228,9 @@ void CInputState::ProcessMouse(const SLowInputEvent& event, const std::shared_pt
         else
             listener->OnMouseButtonUp(position, event.button, event.modifiers);
         if (event.button == 0)
-            ProcessTouchEvent(MouseTouch(position, down ? ETouchPhase::Began : ETouchPhase::Ended, event.touch.time),
-                              listener);
+            ProcessTouchEvent(
+                MouseTouch(position, down ? ETouchPhase::Began : ETouchPhase::Ended, event.touch.time),
+                listener);
         break;
     }
     case ELowInputEventType::MouseWheel:
@@ -250,7 +253,8 @@ void CInputState::ProcessMouse(const SLowInputEvent& event, const std::shared_pt
     }
 }
 
-void CInputState::ProcessTouchEvent(STouchEventInfo touch, const std::shared_ptr<IWidgetsInputManager>& listener)
+void CInputState::ProcessTouchEvent(STouchEventInfo touch,
+                                    const std::shared_ptr<IWidgetsInputManager>& listener)
 {
     const bool down = touch.phase == ETouchPhase::Began || touch.phase == ETouchPhase::Moved;
     const auto tracked = m_touches.find(touch.touchId);
@@ -287,14 +291,15 @@ void CInputState::ProcessTouchEvent(STouchEventInfo touch, const std::shared_ptr
     }
     if (touch.phase != ETouchPhase::Began)
         return;
-    const int32_t sequenceId = listener->CreateSequence(touch.position, touch.touchId == kMouseTouchId, false);
+    const int32_t sequenceId =
+        listener->CreateSequence(touch.position, touch.touchId == kMouseTouchId, false);
     m_touchSequences[touch.touchId] = sequenceId;
     if (std::shared_ptr<CGestureSequence> sequence = SequenceFor(sequenceId, listener))
         sequence->AddTouchEvent(touch);
 }
 
-std::shared_ptr<CGestureSequence> CInputState::SequenceFor(int32_t sequenceId,
-                                                           const std::shared_ptr<IWidgetsInputManager>& listener)
+std::shared_ptr<CGestureSequence>
+CInputState::SequenceFor(int32_t sequenceId, const std::shared_ptr<IWidgetsInputManager>& listener)
 {
     std::shared_ptr<CGestureSequence>& sequence = m_sequences[sequenceId];
     if (!sequence)
@@ -308,8 +313,9 @@ std::shared_ptr<CGestureSequence> CInputState::SequenceFor(int32_t sequenceId,
     return sequence;
 }
 
-std::shared_ptr<CGestureSequence> CInputState::CreateSequenceForWidget(
-    const std::shared_ptr<CWidget>& widget, const std::shared_ptr<IWidgetsInputManager>& listener)
+std::shared_ptr<CGestureSequence>
+CInputState::CreateSequenceForWidget(const std::shared_ptr<CWidget>& widget,
+                                     const std::shared_ptr<IWidgetsInputManager>& listener)
 {
     if (!listener)
         return nullptr;
@@ -331,7 +337,8 @@ const SGamepadState* CInputState::FindPad(int32_t padId) const
     return found == m_pads.end() ? nullptr : &found->second;
 }
 
-void CInputState::AnalogButton(SGamepadState& pad, int32_t button, float value, IWidgetsInputManager& listener)
+void CInputState::AnalogButton(SGamepadState& pad, int32_t button, float value,
+                               IWidgetsInputManager& listener)
 {
     if (!pad.buttons[button] && value > kAnalogDown)
     {
@@ -352,8 +359,8 @@ void CInputState::ProcessGamepad(const SLowInputEvent& event, IWidgetsInputManag
     {
     case ELowInputEventType::GamepadConnected:
     {
-        OX_LOG_INFO("ox::CInputState::ProcessInputChanges", 1, "Gamepad Connected ID: %d Layout: %s", event.padId,
-                    LayoutName(event.padInfo.layout));
+        OX_LOG_INFO("ox::CInputState::ProcessInputChanges", 1, "Gamepad Connected ID: %d Layout: %s",
+                    event.padId, LayoutName(event.padInfo.layout));
         Pad(event.padId).connectInfo = event.padInfo;
         listener.OnGamepadConnected(event.padId);
         return;
@@ -403,7 +410,8 @@ void CInputState::ProcessGamepad(const SLowInputEvent& event, IWidgetsInputManag
         listener.OnGamepadTrigger(event.padId, button, event.padValue.x);
         if (button > 0)
             AnalogButton(pad,
-                         button == 1 ? EInputGamepadButtonCode::LeftTrigger : EInputGamepadButtonCode::RightTrigger,
+                         button == 1 ? EInputGamepadButtonCode::LeftTrigger
+                                     : EInputGamepadButtonCode::RightTrigger,
                          event.padValue.x, listener);
         break;
     case ELowInputEventType::GamepadStick:
@@ -594,7 +602,8 @@ void CInputState::ApplyVibration(SGamepadVibration& target, Mutex& mutex, const 
 
 void CInputState::UpdateVibrations(float seconds)
 {
-    const auto tick = [&](SGamepadVibration& vibration, Mutex& mutex) {
+    const auto tick = [&](SGamepadVibration& vibration, Mutex& mutex)
+    {
         SGamepadVibration current;
         {
             ScopedLock lock(mutex);

@@ -24,7 +24,6 @@ struct STouchEmulationState
 std::mutex g_emulationMutex;
 STouchEmulationState g_emulation;
 
-
 vec2 Mirror(const vec2& centre, const vec2& p)
 {
     return {2.0f * centre.x - p.x, 2.0f * centre.y - p.y};
@@ -42,8 +41,8 @@ SLowInputEvent MakeEvent(ELowInputEventType type)
     return event;
 }
 
-SLowInputEvent EmulatedTouch(const SLowInputEvent& from, int32_t touchId, ETouchPhase phase, const vec2& position,
-                             uint32_t now)
+SLowInputEvent EmulatedTouch(const SLowInputEvent& from, int32_t touchId, ETouchPhase phase,
+                             const vec2& position, uint32_t now)
 {
     SLowInputEvent touch = from;
     touch.type = ELowInputEventType::Touch;
@@ -269,7 +268,8 @@ void CLowLevelInput::OnChar(uint32_t character)
     Push(event);
 }
 
-void CLowLevelInput::PushMouse(ELowInputEventType type, const vec2& position, int32_t button, uint32_t modifiers)
+void CLowLevelInput::PushMouse(ELowInputEventType type, const vec2& position, int32_t button,
+                               uint32_t modifiers)
 {
     SLowInputEvent event = MakeEvent(type);
     event.mousePosition = position;

@@ -149,13 +149,15 @@ void CNewInput::SetEmulationMode(uint32_t mode)
         }
     }
     if (device == kEmulateMouse && !IsTouchInputAvailable())
-        OX_LOG_WARNING("ox::CNewInput::SetEmulationMode", 1,
-                       "Mouse can only be emulated from touch input device, but such is not available. Events "
-                       "will not be generated.");
+        OX_LOG_WARNING(
+            "ox::CNewInput::SetEmulationMode", 1,
+            "Mouse can only be emulated from touch input device, but such is not available. Events "
+            "will not be generated.");
     if (device == kEmulateTouch && !IsMouseAvailable())
-        OX_LOG_WARNING("ox::CNewInput::SetEmulationMode", 1,
-                       "Touch input can only be emulated from mouse device, but such is not available. Events will "
-                       "not be generated.");
+        OX_LOG_WARNING(
+            "ox::CNewInput::SetEmulationMode", 1,
+            "Touch input can only be emulated from mouse device, but such is not available. Events will "
+            "not be generated.");
     ResetInputState();
     m_emulationMode = mode;
     m_listener->SetEmulationMode(mode);

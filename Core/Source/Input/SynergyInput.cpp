@@ -197,7 +197,8 @@ bool SynergyInput::Connect(const std::string& serverAddress, int32_t port, const
         m_running = false;
         return false;
     }
-    m_protocol = std::make_unique<CSynergyProtocol>(static_cast<ISynergyCallbacks&>(*this), m_clientName, m_screenWidth, m_screenHeight);
+    m_protocol = std::make_unique<CSynergyProtocol>(static_cast<ISynergyCallbacks&>(*this), m_clientName,
+                                                    m_screenWidth, m_screenHeight);
     m_thread = std::make_unique<Thread>();
     if (!m_thread->Start(&SynergyInput::ThreadMain, kThreadStackSize, this))
     {
@@ -350,7 +351,8 @@ void SynergyInput::ReleaseAll()
     m_modifiers = 0;
 }
 
-void SynergyInput::Mouse(uint16_t x, uint16_t y, int16_t wheelX, int16_t wheelY, bool left, bool right, bool middle)
+void SynergyInput::Mouse(uint16_t x, uint16_t y, int16_t wheelX, int16_t wheelY, bool left, bool right,
+                         bool middle)
 {
     const uint32_t modifiers = ConvertModifiers(m_modifiers);
     const vec2 position{static_cast<float>(x), static_cast<float>(y)};
@@ -401,10 +403,11 @@ void SynergyInput::Keyboard(uint16_t keyButton, uint16_t modifiers, bool down, b
     m_modifiers = modifiers;
 }
 
-void SynergyInput::Joystick(uint8_t pad, uint16_t buttons, int8_t leftX, int8_t leftY, int8_t rightX, int8_t rightY)
+void SynergyInput::Joystick(uint8_t pad, uint16_t buttons, int8_t leftX, int8_t leftY, int8_t rightX,
+                            int8_t rightY)
 {
-    OX_LOG_DEBUG("ox::SynergyInput", 1, "Synergy: joystick %d buttons %04X sticks %d %d %d %d", pad, buttons, leftX,
-                 leftY, rightX, rightY);
+    OX_LOG_DEBUG("ox::SynergyInput", 1, "Synergy: joystick %d buttons %04X sticks %d %d %d %d", pad, buttons,
+                 leftX, leftY, rightX, rightY);
 }
 
 void SynergyInput::DrawMarker()
@@ -417,8 +420,9 @@ void SynergyInput::DrawMarker()
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                InputServices().m_DrawDebugText({at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)}, "X",
-                                                black, m_markerScale);
+                InputServices().m_DrawDebugText(
+                    {at.x + static_cast<float>(dx), at.y + static_cast<float>(dy)}, "X", black,
+                    m_markerScale);
     InputServices().m_DrawDebugText(at, "X", white, m_markerScale);
 }
 } // namespace ox

@@ -52,14 +52,15 @@ struct SPayloadSize
 };
 
 // The fixed part of each message that carries a payload.
-constexpr SPayloadSize kPayloadSizes[] = {{"CINN", 10}, {"DMDN", 1}, {"DMUP", 1}, {"DMMV", 4}, {"DMWM", 4},
-                                          {"DKDN", 6},  {"DKRP", 8}, {"DKUP", 6}, {"DGBT", 3}, {"DGST", 5},
-                                          {"DCLP", 13}};
+constexpr SPayloadSize kPayloadSizes[] = {{"CINN", 10}, {"DMDN", 1}, {"DMUP", 1}, {"DMMV", 4},
+                                          {"DMWM", 4},  {"DKDN", 6}, {"DKRP", 8}, {"DKUP", 6},
+                                          {"DGBT", 3},  {"DGST", 5}, {"DCLP", 13}};
 } // namespace
 
-CSynergyProtocol::CSynergyProtocol(ISynergyCallbacks& callbacks, const std::string& clientName, uint16_t screenWidth,
-                                   uint16_t screenHeight)
-    : m_callbacks(callbacks), m_clientName(clientName), m_screenWidth(screenWidth), m_screenHeight(screenHeight)
+CSynergyProtocol::CSynergyProtocol(ISynergyCallbacks& callbacks, const std::string& clientName,
+                                   uint16_t screenWidth, uint16_t screenHeight)
+    : m_callbacks(callbacks), m_clientName(clientName), m_screenWidth(screenWidth),
+      m_screenHeight(screenHeight)
 {
 }
 
@@ -134,8 +135,8 @@ void CSynergyProtocol::SkipOversized(uint32_t length)
     char code[4] = {'?', '?', '?', '?'};
     for (size_t i = 0; i < 4 && 4 + i < m_received; ++i)
         code[i] = Printable(m_receiveBuffer[4 + i]);
-    OX_LOG_WARNING("ox::SynergyInput", 1, "Oversized packet: '%c%c%c%c' (length %d)", code[0], code[1], code[2],
-                   code[3], static_cast<int>(length));
+    OX_LOG_WARNING("ox::SynergyInput", 1, "Oversized packet: '%c%c%c%c' (length %d)", code[0], code[1],
+                   code[2], code[3], static_cast<int>(length));
     uint64_t remaining = uint64_t{length} - (m_received - 4);
     m_received = 0;
     uint8_t scratch[kBufferSize];
@@ -194,8 +195,8 @@ void CSynergyProtocol::HandleMessage(const uint8_t* message, size_t length)
     if (Is(code, "QINF"))
     {
         BeginReply("DINF");
-        for (uint16_t value : {uint16_t{0}, uint16_t{0}, m_screenWidth, m_screenHeight, uint16_t{0}, uint16_t{0},
-                               uint16_t{0}})
+        for (uint16_t value :
+             {uint16_t{0}, uint16_t{0}, m_screenWidth, m_screenHeight, uint16_t{0}, uint16_t{0}, uint16_t{0}})
             AddReply16(value);
         SendReply();
     }

@@ -68,7 +68,8 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
                 m_direction = Direction(m_start, touch.position);
             }
         }
-        else if (std::fabs(Gesture::Wrap(std::fabs(Direction(m_start, touch.position) - m_direction))) > kMaxTurn)
+        else if (std::fabs(Gesture::Wrap(std::fabs(Direction(m_start, touch.position) - m_direction))) >
+                 kMaxTurn)
         {
             Fail();
         }
@@ -94,7 +95,8 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CFlickGestureRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began && Gesture::Elapsed(m_startTime, now) > kFlickMilliseconds)
+    if (GetState() == EGestureState::Possible && m_began &&
+        Gesture::Elapsed(m_startTime, now) > kFlickMilliseconds)
         Fail();
 }
 

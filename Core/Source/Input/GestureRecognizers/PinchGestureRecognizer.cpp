@@ -56,7 +56,8 @@ void CPinchGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
         if (GetState() == EGestureState::Possible && m_fingers.HasTwo())
         {
             if (Gesture::Elapsed(m_fingers.secondTime, touch.time) > kSecondFingerMilliseconds ||
-                m_fingers.StartDistance() < kMinFingerDistance || m_fingers.CurrentDistance() < kMinFingerDistance)
+                m_fingers.StartDistance() < kMinFingerDistance ||
+                m_fingers.CurrentDistance() < kMinFingerDistance)
                 Fail();
             else if (std::fabs(m_fingers.CurrentDistance() - m_fingers.StartDistance()) > m_minChange)
                 SetState(EGestureState::Waiting);

@@ -18,7 +18,8 @@ float FingerAngle(const vec2& first, const vec2& second)
 }
 } // namespace
 
-CRotationGestureRecognizer::CRotationGestureRecognizer() : IGestureRecognizer(EGestureType::Rotation, false, false)
+CRotationGestureRecognizer::CRotationGestureRecognizer()
+    : IGestureRecognizer(EGestureType::Rotation, false, false)
 {
     m_info.type = EGestureType::Rotation;
 }
@@ -66,7 +67,8 @@ void CRotationGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
         if (GetState() == EGestureState::Possible && m_fingers.HasTwo())
         {
             if (Gesture::Elapsed(m_fingers.secondTime, touch.time) > kSecondFingerMilliseconds ||
-                m_fingers.StartDistance() < kMinFingerDistance || m_fingers.CurrentDistance() < kMinFingerDistance)
+                m_fingers.StartDistance() < kMinFingerDistance ||
+                m_fingers.CurrentDistance() < kMinFingerDistance)
                 Fail();
             else if (std::fabs(Gesture::Wrap(FingerAngle(m_fingers.current1, m_fingers.current2) -
                                              FingerAngle(m_fingers.start1, m_fingers.start2))) > kStartAngle)

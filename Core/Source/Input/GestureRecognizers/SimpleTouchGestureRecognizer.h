@@ -14,8 +14,8 @@ public:
     }
     CGestureTypeSet GetSimultaneousTypes() const override
     {
-        return {EGestureType::Tap,        EGestureType::Drag,      EGestureType::Grab, EGestureType::FirstTouch,
-                EGestureType::Flick,      EGestureType::LongPress, EGestureType::Press};
+        return {EGestureType::Tap,   EGestureType::Drag,      EGestureType::Grab, EGestureType::FirstTouch,
+                EGestureType::Flick, EGestureType::LongPress, EGestureType::Press};
     }
     void AddTouchEvent(const STouchEventInfo& touch) override;
     void Reset() override

@@ -65,7 +65,8 @@ void CTapGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CTapGestureRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began && Gesture::Elapsed(m_startTime, now) > kTapMilliseconds)
+    if (GetState() == EGestureState::Possible && m_began &&
+        Gesture::Elapsed(m_startTime, now) > kTapMilliseconds)
         Fail();
 }
 
