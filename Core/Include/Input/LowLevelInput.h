@@ -71,6 +71,8 @@ public:
 
 private:
     void PushMouse(ELowInputEventType type, const vec2& position, int32_t button, uint32_t modifiers);
+    void PushKey(ELowInputEventType type, int32_t key, uint32_t modifiers);
+    void PushPad(ELowInputEventType type, int32_t padId, int32_t button, const vec2& value);
     void PushTouch(int32_t touchId, const vec2& position, ETouchPhase phase, float pressure);
     // Rewrites the event just appended; true when the emulation handled it.
     bool EmulateTouch(const SLowInputEvent& received);

@@ -245,20 +245,22 @@ void CLowLevelInput::OnDevicesChanged()
         owner->RefreshDevices();
 }
 
-void CLowLevelInput::OnKeyDown(int32_t key, uint32_t modifiers)
+void CLowLevelInput::PushKey(ELowInputEventType type, int32_t key, uint32_t modifiers)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::KeyDown);
+    SLowInputEvent event = MakeEvent(type);
     event.keyCode = key;
     event.modifiers = modifiers;
     Push(event);
 }
 
+void CLowLevelInput::OnKeyDown(int32_t key, uint32_t modifiers)
+{
+    PushKey(ELowInputEventType::KeyDown, key, modifiers);
+}
+
 void CLowLevelInput::OnKeyUp(int32_t key, uint32_t modifiers)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::KeyUp);
-    event.keyCode = key;
-    event.modifiers = modifiers;
-    Push(event);
+    PushKey(ELowInputEventType::KeyUp, key, modifiers);
 }
 
 void CLowLevelInput::OnChar(uint32_t character)
@@ -360,45 +362,38 @@ void CLowLevelInput::OnGamepadConnected(int32_t padId, const SGamepadConnectInfo
     Push(event);
 }
 
+void CLowLevelInput::PushPad(ELowInputEventType type, int32_t padId, int32_t button, const vec2& value)
+{
+    SLowInputEvent event = MakeEvent(type);
+    event.padId = padId;
+    event.button = button;
+    event.padValue = value;
+    Push(event);
+}
+
 void CLowLevelInput::OnGamepadDisconnected(int32_t padId)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::GamepadDisconnected);
-    event.padId = padId;
-    Push(event);
+    PushPad(ELowInputEventType::GamepadDisconnected, padId, 0, {});
 }
 
 void CLowLevelInput::OnGamepadButtonDown(int32_t padId, int32_t button)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::GamepadButtonDown);
-    event.padId = padId;
-    event.button = button;
-    Push(event);
+    PushPad(ELowInputEventType::GamepadButtonDown, padId, button, {});
 }
 
 void CLowLevelInput::OnGamepadButtonUp(int32_t padId, int32_t button)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::GamepadButtonUp);
-    event.padId = padId;
-    event.button = button;
-    Push(event);
+    PushPad(ELowInputEventType::GamepadButtonUp, padId, button, {});
 }
 
 void CLowLevelInput::OnGamepadTrigger(int32_t padId, int32_t trigger, float value)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::GamepadTrigger);
-    event.padId = padId;
-    event.button = trigger;
-    event.padValue = {value, 0.0f};
-    Push(event);
+    PushPad(ELowInputEventType::GamepadTrigger, padId, trigger, {value, 0.0f});
 }
 
 void CLowLevelInput::OnGamepadStick(int32_t padId, int32_t stick, const vec2& position)
 {
-    SLowInputEvent event = MakeEvent(ELowInputEventType::GamepadStick);
-    event.padId = padId;
-    event.button = stick;
-    event.padValue = position;
-    Push(event);
+    PushPad(ELowInputEventType::GamepadStick, padId, stick, position);
 }
 
 void CLowLevelInput::OnActivate()

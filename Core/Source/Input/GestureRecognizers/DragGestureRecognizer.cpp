@@ -27,9 +27,8 @@ CGestureTypeSet CDragGestureRecognizer::GetRequiredFailures() const
 void CDragGestureRecognizer::ResetTracking()
 {
     IGestureRecognizer::Reset();
-    m_touchId = -1;
-    m_secondId = -1;
-    m_began = false;
+    m_touch.Clear();
+    m_second.Clear();
     m_info.delta = {};
     m_info.velocity = {};
 }
@@ -52,19 +51,16 @@ void CDragGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (IsFinal())
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
-        if (m_secondId == -1)
+        if (m_second.id == -1)
         {
-            m_secondId = touch.touchId;
-            m_secondStart = touch.position;
+            m_second.Follows(touch); // the first foreign touch becomes the second
+            m_second.Begin(touch);
         }
         if (IsPending())
             Fail();
-        else if (touch.touchId != m_secondId ||
-                 Gesture::Distance(touch.position, m_secondStart) > m_secondFingerDistance)
+        else if (!m_second.Follows(touch) || m_second.DistanceFrom(touch.position) > m_secondFingerDistance)
             Cancel();
         return;
     }
@@ -73,18 +69,17 @@ void CDragGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
     {
     case ETouchPhase::Began:
         SetState(EGestureState::Possible);
-        m_began = true;
+        m_touch.Begin(touch);
         m_info.startPosition = touch.position;
         Follow(touch);
         m_info.velocity = m_currentVelocity = {};
-        m_startTime = touch.time;
         break;
     case ETouchPhase::Moved:
         if (GetState() == EGestureState::Possible)
         {
             Follow(touch);
             // A drag that failed on time stays failed, whatever the distance.
-            if (m_began && Gesture::Elapsed(m_startTime, touch.time) > kDragStartMilliseconds)
+            if (m_touch.Older(touch.time, kDragStartMilliseconds))
                 Fail();
             else if (Gesture::Distance(touch.position, m_info.startPosition) > m_startDistance)
                 SetState(EGestureState::Waiting);
@@ -123,8 +118,7 @@ void CDragGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CDragGestureRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began &&
-        Gesture::Elapsed(m_startTime, now) > kDragStartMilliseconds)
+    if (GetState() == EGestureState::Possible && m_touch.Older(now, kDragStartMilliseconds))
         Fail();
 }
 

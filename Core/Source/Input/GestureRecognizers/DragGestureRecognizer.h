@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/IGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -22,7 +23,7 @@ protected:
     CDragGestureRecognizer(EGestureType type, bool needsConfirmation);
     // Forgets the touches and returns to Possible.
     void ResetTracking();
-    int32_t SecondTouchId() const { return m_secondId; }
+    int32_t SecondTouchId() const { return m_second.id; }
 
 private:
     SGestureEventInfo& Record() override { return m_info; }
@@ -33,11 +34,8 @@ private:
     SDragGestureEventInfo m_info;
     float m_startDistance;
     float m_secondFingerDistance;
-    int32_t m_touchId = -1;
-    int32_t m_secondId = -1;
-    vec2 m_secondStart;
-    bool m_began = false;
-    uint32_t m_startTime = 0;
+    STrackedTouch m_touch;
+    STrackedTouch m_second;
     vec2 m_current;
     vec2 m_currentVelocity;
 };

@@ -28,8 +28,8 @@ CFlickGestureRecognizer::CFlickGestureRecognizer()
 void CFlickGestureRecognizer::Reset()
 {
     IGestureRecognizer::Reset();
-    m_touchId = -1;
-    m_began = m_armed = false;
+    m_touch.Clear();
+    m_armed = false;
     m_info.velocity = {};
 }
 
@@ -37,9 +37,7 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (GetState() != EGestureState::Possible)
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
         Fail();
         return;
@@ -47,28 +45,26 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
     switch (touch.phase)
     {
     case ETouchPhase::Began:
-        m_began = true;
-        m_start = touch.position;
-        m_startTime = touch.time;
+        m_touch.Begin(touch);
         break;
     case ETouchPhase::Moved:
-        if (!m_began)
+        if (!m_touch.began)
             break;
-        if (Gesture::Elapsed(m_startTime, touch.time) > kFlickMilliseconds)
+        if (m_touch.Older(touch.time, kFlickMilliseconds))
         {
             Fail();
         }
         else if (!m_armed)
         {
-            if (Gesture::Distance(touch.position, m_start) > m_armDistance)
+            if (m_touch.DistanceFrom(touch.position) > m_armDistance)
             {
                 m_armed = true;
                 m_armPosition = touch.position;
                 m_armTime = touch.time;
-                m_direction = Direction(m_start, touch.position);
+                m_direction = Direction(m_touch.start, touch.position);
             }
         }
-        else if (std::fabs(Gesture::Wrap(std::fabs(Direction(m_start, touch.position) - m_direction))) >
+        else if (std::fabs(Gesture::Wrap(std::fabs(Direction(m_touch.start, touch.position) - m_direction))) >
                  kMaxTurn)
         {
             Fail();
@@ -76,7 +72,7 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
         break;
     case ETouchPhase::Ended:
     {
-        if (!m_began || !m_armed || Gesture::Elapsed(m_startTime, touch.time) > kFlickMilliseconds)
+        if (!m_touch.began || !m_armed || m_touch.Older(touch.time, kFlickMilliseconds))
         {
             Fail();
             break;
@@ -95,15 +91,14 @@ void CFlickGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CFlickGestureRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began &&
-        Gesture::Elapsed(m_startTime, now) > kFlickMilliseconds)
+    if (GetState() == EGestureState::Possible && m_touch.Older(now, kFlickMilliseconds))
         Fail();
 }
 
 void CFlickGestureRecognizer::OnStart()
 {
     SetState(EGestureState::Recognized);
-    m_info.position = m_start;
+    m_info.position = m_touch.start;
     ReportRecognized();
 }
 } // namespace ox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/IGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -22,10 +23,7 @@ private:
 
     SVelocityGestureEventInfo m_info;
     float m_armDistance;
-    int32_t m_touchId = -1;
-    bool m_began = false;
-    vec2 m_start;
-    uint32_t m_startTime = 0;
+    STrackedTouch m_touch;
     bool m_armed = false;
     vec2 m_armPosition;
     uint32_t m_armTime = 0;

@@ -14,7 +14,7 @@ void CGrabGestureRecognizer::Reset()
     IGestureRecognizer::Reset();
     m_tap.Reset();
     m_drag.Reset();
-    m_touchId = -1;
+    m_touch.Clear();
     m_info.doNotDrop = false;
 }
 
@@ -22,9 +22,7 @@ void CGrabGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (IsFinal())
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
         FailOrCancel();
         return;
@@ -51,7 +49,7 @@ void CGrabGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
     }
 
     if (touch.phase == ETouchPhase::Ended || touch.phase == ETouchPhase::Cancelled)
-        m_touchId = -1;
+        m_touch.Clear();
 }
 
 void CGrabGestureRecognizer::WhileGrabbed(const STouchEventInfo& touch)

@@ -2,6 +2,7 @@
 
 #include "DragGestureRecognizer.h"
 #include "TapGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -25,6 +26,6 @@ private:
     SGrabGestureEventInfo m_info;
     CTapGestureRecognizer m_tap;
     CDragGestureRecognizer m_drag;
-    int32_t m_touchId = -1;
+    STrackedTouch m_touch;
 };
 } // namespace ox

@@ -15,38 +15,33 @@ CHeldTouchRecognizer::CHeldTouchRecognizer(EGestureType type, uint32_t holdMilli
 void CHeldTouchRecognizer::Reset()
 {
     IGestureRecognizer::Reset();
-    m_touchId = -1;
-    m_began = false;
+    m_touch.Clear();
 }
 
 bool CHeldTouchRecognizer::IsHeldLongEnough(uint32_t now) const
 {
-    return m_holdMilliseconds == 0 || Gesture::Elapsed(m_startTime, now) > m_holdMilliseconds;
+    return m_holdMilliseconds == 0 || m_touch.Older(now, m_holdMilliseconds);
 }
 
 void CHeldTouchRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (IsFinal())
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
         FailOrCancel();
         return;
     }
-    const bool inPlace = Gesture::Distance(touch.position, m_start) <= m_maxDistance;
+    const bool inPlace = m_touch.DistanceFrom(touch.position) <= m_maxDistance;
     switch (touch.phase)
     {
     case ETouchPhase::Began:
-        m_began = true;
-        m_start = touch.position;
-        m_startTime = touch.time;
+        m_touch.Begin(touch);
         m_info.position = touch.position;
         SetState(IsHeldLongEnough(touch.time) ? EGestureState::Waiting : EGestureState::Possible);
         break;
     case ETouchPhase::Moved:
-        if (!m_began)
+        if (!m_touch.began)
             break;
         if (!inPlace)
             FailOrCancel();
@@ -72,14 +67,14 @@ void CHeldTouchRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CHeldTouchRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began && IsHeldLongEnough(now))
+    if (GetState() == EGestureState::Possible && m_touch.began && IsHeldLongEnough(now))
         SetState(EGestureState::Waiting);
 }
 
 void CHeldTouchRecognizer::OnStart()
 {
     SetState(EGestureState::Began);
-    m_info.position = m_start;
+    m_info.position = m_touch.start;
     ReportBegan();
 }
 } // namespace ox

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/IGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -25,10 +26,7 @@ private:
     SGestureEventInfo m_info;
     uint32_t m_holdMilliseconds;
     float m_maxDistance;
-    int32_t m_touchId = -1;
-    bool m_began = false;
-    vec2 m_start;
-    uint32_t m_startTime = 0;
+    STrackedTouch m_touch;
 };
 
 class CLongPressGestureRecognizer final : public CHeldTouchRecognizer

@@ -8,9 +8,7 @@ void CSimpleTouchGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (IsFinal())
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
         FailOrCancel();
         return;
@@ -18,7 +16,8 @@ void CSimpleTouchGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
     switch (touch.phase)
     {
     case ETouchPhase::Began:
-        m_start = m_current = touch.position;
+        m_touch.Begin(touch);
+        m_current = touch.position;
         m_info.position = touch.position;
         m_info.pressure = touch.pressure;
         SetState(EGestureState::Waiting);
@@ -58,9 +57,9 @@ void CSimpleTouchGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 void CSimpleTouchGestureRecognizer::OnStart()
 {
     SetState(EGestureState::Began);
-    m_info.position = m_start;
+    m_info.position = m_touch.start;
     ReportBegan();
-    if (!(m_current == m_start))
+    if (!(m_current == m_touch.start))
     {
         SetState(EGestureState::Updated);
         m_info.position = m_current;

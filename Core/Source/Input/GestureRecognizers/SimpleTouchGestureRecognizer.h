@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/IGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -21,7 +22,7 @@ public:
     void Reset() override
     {
         IGestureRecognizer::Reset();
-        m_touchId = -1;
+        m_touch.Clear();
     }
 
 private:
@@ -29,8 +30,7 @@ private:
     void OnStart() override;
 
     SGestureEventInfo m_info;
-    int32_t m_touchId = -1;
-    vec2 m_start;
+    STrackedTouch m_touch;
     vec2 m_current;
 };
 } // namespace ox

@@ -19,17 +19,14 @@ CTapGestureRecognizer::CTapGestureRecognizer()
 void CTapGestureRecognizer::Reset()
 {
     IGestureRecognizer::Reset();
-    m_touchId = -1;
-    m_began = false;
+    m_touch.Clear();
 }
 
 void CTapGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 {
     if (GetState() == EGestureState::Recognized || IsFinal())
         return;
-    if (m_touchId == -1)
-        m_touchId = touch.touchId;
-    if (touch.touchId != m_touchId)
+    if (!m_touch.Follows(touch))
     {
         Fail();
         return;
@@ -37,22 +34,20 @@ void CTapGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
     switch (touch.phase)
     {
     case ETouchPhase::Began:
-        m_began = true;
-        m_start = touch.position;
-        m_startTime = touch.time;
+        m_touch.Begin(touch);
         m_info.position = touch.position;
         break;
     case ETouchPhase::Moved:
-        if (GetState() == EGestureState::Possible && m_began &&
-            (Gesture::Distance(touch.position, m_start) > m_maxDistance ||
-             Gesture::Elapsed(m_startTime, touch.time) > kTapMilliseconds))
+        if (GetState() == EGestureState::Possible && m_touch.began &&
+            (m_touch.DistanceFrom(touch.position) > m_maxDistance ||
+             m_touch.Older(touch.time, kTapMilliseconds)))
             Fail();
         break;
     case ETouchPhase::Ended:
         if (GetState() != EGestureState::Possible)
             break;
-        if (m_began && Gesture::Distance(touch.position, m_start) <= m_maxDistance &&
-            Gesture::Elapsed(m_startTime, touch.time) <= kTapMilliseconds)
+        if (m_touch.began && m_touch.DistanceFrom(touch.position) <= m_maxDistance &&
+            !m_touch.Older(touch.time, kTapMilliseconds))
             SetState(EGestureState::Waiting);
         else
             Fail();
@@ -65,15 +60,14 @@ void CTapGestureRecognizer::AddTouchEvent(const STouchEventInfo& touch)
 
 void CTapGestureRecognizer::TimeTick(uint32_t now)
 {
-    if (GetState() == EGestureState::Possible && m_began &&
-        Gesture::Elapsed(m_startTime, now) > kTapMilliseconds)
+    if (GetState() == EGestureState::Possible && m_touch.Older(now, kTapMilliseconds))
         Fail();
 }
 
 void CTapGestureRecognizer::OnStart()
 {
     SetState(EGestureState::Recognized);
-    m_info.position = m_start;
-    ReportTap(m_start);
+    m_info.position = m_touch.start;
+    ReportTap(m_touch.start);
 }
 } // namespace ox

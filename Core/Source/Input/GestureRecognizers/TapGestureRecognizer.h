@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Input/IGestureRecognizer.h"
+#include "TrackedTouch.h"
 
 namespace ox
 {
@@ -13,7 +14,7 @@ public:
     void TimeTick(uint32_t now) override;
     void Reset() override;
     void Cancel() override { CancelOneShot(); }
-    vec2 GetReportPosition() const override { return m_start; }
+    vec2 GetReportPosition() const override { return m_touch.start; }
 
 private:
     SGestureEventInfo& Record() override { return m_info; }
@@ -21,9 +22,6 @@ private:
 
     SGestureEventInfo m_info;
     float m_maxDistance;
-    int32_t m_touchId = -1;
-    bool m_began = false;
-    vec2 m_start;
-    uint32_t m_startTime = 0;
+    STrackedTouch m_touch;
 };
 } // namespace ox
