@@ -284,6 +284,61 @@ TEST_F(GestureTest, Flick)
     EXPECT_FALSE(Has("Recognized Flick"));
 }
 
+TEST_F(GestureTest, FourTapNeedsFourFingersDownTogether)
+{
+    for (int fingers : {4, 3})
+    {
+        SCOPED_TRACE(fingers);
+        m_manager->m_calls.clear();
+        Start({G::FourTap, G::FirstTouch});
+        for (int id = 1; id <= fingers; ++id)
+            Touch(id, P::Began, float(40 * id), 100, 1000 + uint32_t(id));
+        for (int id = 1; id <= fingers; ++id)
+            Touch(id, P::Ended, float(40 * id), 101, 1200 + uint32_t(id));
+        EXPECT_EQ(Has("Recognized FourTap"), fingers == 4);
+        EXPECT_EQ(m_manager->Count("Recognized FirstTouch"), 1u);
+    }
+}
+
+TEST_F(GestureTest, SceneDragBeginsAfterASecondFingerLifted)
+{
+    Start({G::SceneDrag});
+    Touch(1, P::Began, 100, 100, 1000);
+    Touch(1, P::Moved, 150, 100, 1010); // one finger alone never drags the scene
+    EXPECT_FALSE(Has("Began SceneDrag"));
+    Touch(2, P::Began, 300, 100, 1020);
+    Touch(2, P::Ended, 300, 100, 1030);
+    Touch(1, P::Moved, 160, 100, 1040);
+    const std::vector<std::string> expected = {"Began SceneDrag", "Updated SceneDrag"};
+    EXPECT_EQ(Calls(), std::vector<std::string>(expected.begin(), expected.begin() + 1));
+    Touch(1, P::Moved, 170, 100, 1050);
+    EXPECT_EQ(Calls(), expected);
+    Touch(1, P::Ended, 170, 100, 1060);
+    EXPECT_TRUE(Has("Ended SceneDrag"));
+    EXPECT_TRUE(m_sequence->IsFinished());
+}
+
+TEST_F(GestureTest, SecondDragStartsOnlyWhenTheWidgetsSideConfirms)
+{
+    Start({G::Grab}); // brings a SecondDrag along
+    ASSERT_EQ(m_sequence->GetRecognizers().size(), 2u);
+    EXPECT_EQ(m_sequence->GetRecognizers()[1]->GetType(), G::SecondDrag);
+    Touch(1, P::Began, 10, 10, 1000);
+    Touch(1, P::Ended, 10, 10, 1100); // grabbed; the lifted finger wakes the second drag
+    ASSERT_TRUE(Has("Began Grab"));
+    Touch(2, P::Began, 100, 100, 1200);
+    Touch(2, P::Moved, 130, 100, 1250); // cancels the grab: the second drag may start
+    EXPECT_TRUE(Has("Cancelled Grab"));
+    const IGestureRecognizer& secondDrag = *m_sequence->GetRecognizers()[1];
+    EXPECT_TRUE(secondDrag.IsStartPending());
+    m_sequence->ConfirmSecondDrag(*m_manager);
+    EXPECT_FALSE(Has("Began Drag"));
+    m_manager->SetSecondDragAllowed(true);
+    m_sequence->ConfirmSecondDrag(*m_manager);
+    EXPECT_TRUE(Has("Began Drag"));
+    EXPECT_EQ(secondDrag.GetReportPosition(), (vec2{100, 100}));
+}
+
 TEST_F(GestureTest, UnknownKindsMakeNoRecognizer)
 {
     ScopedLogCapture log;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace ox
@@ -154,6 +155,28 @@ TEST_F(LowLevelQueueTest, QueueIsCappedButPadConnectionsPass)
     EXPECT_EQ(events.back().type, T::GamepadConnected);
     m_queue.OnKeyDown(EInputKeyCode::A, 0);
     EXPECT_EQ(Take().size(), 1u);
+}
+
+TEST_F(LowLevelQueueTest, TakesEventsThatOtherThreadsQueue)
+{
+    constexpr int kPerThread = 1000;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 2; ++t)
+        writers.emplace_back(
+            [this]
+            {
+                for (int i = 0; i < kPerThread; ++i)
+                    m_queue.OnKeyDown(EInputKeyCode::A, 0);
+            });
+    size_t taken = 0;
+    while (taken < 2 * kPerThread)
+    {
+        taken += Take().size();
+        std::this_thread::yield();
+    }
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(taken + Take().size(), size_t(2 * kPerThread));
 }
 
 TEST_F(LowLevelQueueTest, OtherEmulatedDeviceNeitherConvertsNorMerges)
