@@ -318,6 +318,17 @@ TEST_F(InputObjectTest, NewPadVibrationStopsAfterItsDuration)
     EXPECT_EQ(m_source->m_vibrations[0].leftMotor, 0.0f);
 }
 
+TEST_F(InputObjectTest, PixelsPerCentimetreFollowsTheSource)
+{
+    EXPECT_FLOAT_EQ(PixelsPerCentimetre(), 96.0f / 2.54f); // no input object: not kept
+    m_source->m_dpi = 192.0f;
+    InputServices().m_Input = [input = m_input] { return input; };
+    EXPECT_FLOAT_EQ(PixelsPerCentimetre(), 192.0f / 2.54f);
+    m_source->m_dpi = 96.0f;
+    EXPECT_FLOAT_EQ(PixelsPerCentimetre(), 192.0f / 2.54f); // kept for the run
+    ResetPixelsPerCentimetre();
+}
+
 TEST(InputPositionsTransformerTest, MapsClampsAndTestsTheActiveArea)
 {
     CInputPositionsTransformer transformer;

@@ -356,15 +356,18 @@ TEST_F(SynergyClientTest, KeysButtonsAndLeavingTheScreen)
     ASSERT_TRUE(m_server.Accept());
     m_server.Greet();
     m_server.Send(Message("CINN" + Be16(10) + Be16(20) + Be32(1) + Be16(0)));
-    m_server.Send(Message("DKDN" + Be16('1') + Be16(0) + Be16(2)));  // scan code 2
-    m_server.Send(Message("DKDN" + Be16('a') + Be16(1) + Be16(30))); // Shift + A
+    m_server.Send(Message("DKDN" + Be16('1') + Be16(0) + Be16(2)));     // scan code 2
+    m_server.Send(Message("DKDN" + Be16('a') + Be16(1) + Be16(30)));    // Shift + A
+    m_server.Send(Message("DKDN" + Be16(0xEF0D) + Be16(0) + Be16(28))); // Return
     m_server.Send(Message("DMMV" + Be16(100) + Be16(50)));
     m_server.Send(Message("DMDN" + Bytes(1, char(1))));
     m_server.Send(Message("COUT"));
     ASSERT_TRUE(m_listener->WaitFor("Leave"));
-    const std::vector<std::string> expected = {"Enter",    "KeyDown 63 0", "Char 1",      "KeyDown 36 2",
-                                               "Char A",   "Move 100,50",  "Move 100,50", "Down 0 100,50",
-                                               "Up 0 0,0", "KeyUp 63",     "KeyUp 36",    "Leave"};
+    // Leaving releases the held button at (0, 0), then every held key.
+    const std::vector<std::string> expected = {"Enter",       "KeyDown 63 0",  "Char 1",   "KeyDown 36 2",
+                                               "Char A",      "KeyDown 19 0",  "Char \r",  "Move 100,50",
+                                               "Move 100,50", "Down 0 100,50", "Up 0 0,0", "KeyUp 63",
+                                               "KeyUp 19",    "KeyUp 36",      "Leave"};
     EXPECT_EQ(m_listener->Calls(), expected);
     EXPECT_TRUE(m_synergy.IsRunning());
 }

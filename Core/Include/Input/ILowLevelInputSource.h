@@ -10,7 +10,8 @@
 // - Modifiers: Alt 1, Shift 2, Control 4, GUI 8 (the modifier bits of
 //   InputKeyCodes.h), from the modifier state at the time of the event.
 // - Wheel: delta = wheel y x 72 per notch.
-// - SDL_TEXTINPUT: one OnChar per code point of its UTF-8 text.
+// - SDL_TEXTINPUT: one OnChar per code point of its UTF-8 text; Backspace,
+//   Tab, Enter and Escape also arrive as OnChar 8, 9, 13 and 27.
 // - Finger positions (0..1) are multiplied by the window size.
 // - Mouse events whose `which` is SDL_TOUCH_MOUSEID are ignored, so a touch is
 //   not seen twice (as a touch and as the mouse it emulates).

@@ -35,6 +35,25 @@ uint32_t ConvertModifiers(uint16_t modifiers)
     return converted;
 }
 
+// Like every input source, the editing keys also arrive as their control
+// characters.
+uint32_t TypedCharacter(int32_t key, uint32_t modifiers)
+{
+    switch (key)
+    {
+    case EInputKeyCode::Backspace:
+        return 8;
+    case EInputKeyCode::Tab:
+        return 9;
+    case EInputKeyCode::Return:
+        return 13;
+    case EInputKeyCode::Escape:
+        return 27;
+    default:
+        return KeyToCharacter(key, modifiers);
+    }
+}
+
 uint16_t ScreenDimension(int32_t pixels)
 {
     return static_cast<uint16_t>(std::clamp(pixels, 0, 0xFFFF));
@@ -392,7 +411,7 @@ void SynergyInput::Keyboard(uint16_t keyButton, uint16_t modifiers, bool down, b
         m_listener->OnKeyDown(key, converted);
         // The character the key types with these modifiers (an edit box must
         // not receive a display glyph such as the one for Space).
-        if (const uint32_t character = KeyToCharacter(key, converted))
+        if (const uint32_t character = TypedCharacter(key, converted))
             m_listener->OnChar(character);
     }
     else
