@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -370,6 +371,47 @@ TEST_F(SynergyClientTest, KeysButtonsAndLeavingTheScreen)
                                                "KeyUp 19",    "KeyUp 36",      "Leave"};
     EXPECT_EQ(m_listener->Calls(), expected);
     EXPECT_TRUE(m_synergy.IsRunning());
+}
+
+TEST_F(SynergyClientTest, MarkerFollowsThePointerWhileOnThisScreen)
+{
+    struct SText
+    {
+        vec2 at;
+        color colour;
+        float scale;
+    };
+    std::vector<SText> texts;
+    InputServices().m_DrawDebugText = [&](const vec2& at, const char* text, const color& colour, float scale)
+    {
+        EXPECT_STREQ(text, "X");
+        texts.push_back({at, colour, scale});
+    };
+    m_transformer.SetScale({0.5f, 0.25f});
+    ASSERT_TRUE(m_synergy.Connect("127.0.0.1", m_server.Port(), "tester"));
+    ASSERT_TRUE(m_server.Accept());
+    m_server.Greet();
+    m_synergy.DrawMarker();
+    EXPECT_TRUE(texts.empty());
+
+    m_server.Send(Message("CINN" + Be16(0) + Be16(0) + Be32(1) + Be16(0)));
+    m_server.Send(Message("DMMV" + Be16(100) + Be16(50)));
+    ASSERT_TRUE(m_listener->WaitFor("Move 100,50"));
+    m_synergy.DrawMarker();
+    ASSERT_EQ(texts.size(), 9u);
+    for (size_t i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(texts[i].colour, (color{0, 0, 0, 1}));
+        EXPECT_LE(std::abs(texts[i].at.x - 100.0f) + std::abs(texts[i].at.y - 50.0f), 2.0f);
+    }
+    EXPECT_EQ(texts[8].at, (vec2{100, 50}));
+    EXPECT_EQ(texts[8].colour, (color{1, 1, 1, 1}));
+    EXPECT_FLOAT_EQ(texts[8].scale, 2.0f);
+
+    m_server.Send(Message("COUT"));
+    ASSERT_TRUE(m_listener->WaitFor("Leave"));
+    m_synergy.DrawMarker();
+    EXPECT_EQ(texts.size(), 9u);
 }
 
 TEST_F(SynergyClientTest, SilenceAfterTheGreetingReconnects)
