@@ -10,10 +10,6 @@ using namespace ox::test;
 
 namespace
 {
-cDSSoundBuffer& BufferOf(const std::shared_ptr<ISoundControler>& controller)
-{
-    return static_cast<cDSSoundBuffer&>(*static_cast<cSoundControler&>(*controller).GetBuffer());
-}
 
 // The hardware bytes of a buffer.
 std::vector<uint8_t> HardwareBytes(cDSSoundBuffer& buffer, uint32_t offset, uint32_t bytes)

@@ -4,7 +4,9 @@
 // output without the worker.
 #include "Audio2/AudioSystem.h"
 #include "Audio2/DSAudioSystem.h"
+#include "Audio2/DSSoundBuffer.h"
 #include "Audio2/NullAudioOutput.h"
+#include "Audio2/SoundControler.h"
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -89,6 +91,12 @@ inline std::vector<uint8_t> CountingFrames(uint32_t bytes)
     for (uint32_t i = 0; i < bytes; ++i)
         data[i] = uint8_t((i / 4) >> (8 * (i % 4)));
     return data;
+}
+
+// The back-end buffer a controller plays.
+inline cDSSoundBuffer& BufferOf(const std::shared_ptr<ISoundControler>& controller)
+{
+    return static_cast<cDSSoundBuffer&>(*static_cast<cSoundControler&>(*controller).GetBuffer());
 }
 
 class TempFolder
