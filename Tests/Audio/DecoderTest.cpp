@@ -4,6 +4,7 @@
 #include "Audio2/WaveDecoder.h"
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
+#include "MemoryAudioFile.h"
 #include "Utilities/Utilities.h"
 #include <cstring>
 #include <gtest/gtest.h>
@@ -27,46 +28,6 @@ std::vector<uint8_t> Chunk(const char* tag, uint32_t size)
     out.resize(out.size() + size + (size & 1), 0xAB);
     return out;
 }
-
-// A file in memory whose readable part can be cut short after opening.
-class CMemoryAudioFile final : public IAudioFile
-{
-public:
-    explicit CMemoryAudioFile(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)), m_Limit(m_Bytes.size())
-    {
-    }
-    void Cut(int limit) { m_Limit = size_t(limit); }
-    bool IsOpen() override { return true; }
-    int GetSize() override { return int(m_Bytes.size()); }
-    int GetPosition() override { return int(m_Position); }
-    std::string GetName() override { return "memory"; }
-    int Read(void* buffer, int bytes) override
-    {
-        size_t n = m_Position < m_Limit ? std::min(size_t(bytes), m_Limit - m_Position) : 0;
-        std::memcpy(buffer, m_Bytes.data() + m_Position, n);
-        m_Position += n;
-        return int(n);
-    }
-    bool Skip(int bytes) override { return SetPosition(int(m_Position) + bytes) != -1; }
-    int Seek(int offset, int origin) override
-    {
-        return SetPosition(origin == 0   ? offset
-                           : origin == 1 ? int(m_Position) + offset
-                                         : GetSize() - offset);
-    }
-    int SetPosition(int position) override
-    {
-        if (position < 0 || position > GetSize())
-            return -1;
-        m_Position = size_t(position);
-        return 1;
-    }
-
-private:
-    std::vector<uint8_t> m_Bytes;
-    size_t m_Limit;
-    size_t m_Position = 0;
-};
 
 // Accepts every file: shows which decoder the system tries next.
 class CAcceptAll final : public cDecoderBase
@@ -197,7 +158,8 @@ TEST(VorbisDecoderTest, ReadsTheWholeSoundAndSeeks)
 
 TEST(VorbisDecoderTest, AStreamThatEndsEarlyReadsAsCompleteWithAWarning)
 {
-    auto file = std::make_shared<CMemoryAudioFile>(ReadBytes(Media("noise.ogg")));
+    std::vector<uint8_t> bytes = ReadBytes(Media("noise.ogg"));
+    auto file = std::make_shared<CMemoryAudioFile>(bytes.data(), bytes.size());
     cVorbisDecoder decoder;
     ASSERT_TRUE(decoder.Init(file));
     file->Cut(file->GetSize() * 3 / 5); // the stream ends before its announced length
