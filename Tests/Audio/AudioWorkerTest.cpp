@@ -136,3 +136,15 @@ TEST(AudioWorkerTest, AnExceptionInAPassWritesACrashReportAndEndsTheWorker)
     EXPECT_EQ(chdir(previous), 0);
     cDSAudioSystem::SetDefaultOptions({});
 }
+
+TEST(AudioWorkerTest, AnAudioSubsystemThatCannotStartIsReported)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ScopedLogCapture log;
+    std::shared_ptr<cDSAudioSystem> system = StartSystem(nullptr);
+    EXPECT_FALSE(system->Initialize(nullptr));
+    EXPECT_EQ(log.Count("Can't load direct sound dll"), 1u);
+    EXPECT_FALSE(cAudioSystem::GetCurrent());
+    EXPECT_FALSE(system->LoadSound("anything.wav", false));
+    cDSAudioSystem::SetDefaultOptions({});
+}
