@@ -1,8 +1,6 @@
 #include "Audio2/Audio2Device.h"
 #include "Audio2/Audio2Sound.h"
 #include "AudioTestSupport.h"
-#include "Config/Config.h"
-#include "FileSystem/FileSystem.h"
 #include <gtest/gtest.h>
 
 using namespace ox;
@@ -23,12 +21,7 @@ protected:
     void SetUp() override
     {
         m_Folder.Write("second.wav", MakeWave(std::vector<uint8_t>(176400, 1))); // one second
-        auto config = std::make_shared<CConfig>("ox-audio-test-without-config-file");
-        config->SetString("FileSystem.RootPaths", m_Folder.Path().string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        m_Files = std::make_shared<CFileSystem>(services);
-        ASSERT_TRUE(m_Files->Initialize(false, false));
+        m_Files = MakeEngineFileSystem(m_Folder.Path());
         SDSAudioOptions options;
         options.m_Output = std::make_shared<NullAudioOutput>();
         options.m_StartWorker = false;

@@ -1,8 +1,6 @@
 #include "Audio2/Audio2FileSystem.h"
 #include "Audio2/CrtAudioFile.h"
 #include "AudioTestSupport.h"
-#include "Config/Config.h"
-#include "FileSystem/FileSystem.h"
 #include <gtest/gtest.h>
 
 using namespace ox;
@@ -17,12 +15,7 @@ protected:
     void SetUp() override
     {
         m_Folder.Write("ten.bin", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-        auto config = std::make_shared<CConfig>("ox-audio-test-without-config-file");
-        config->SetString("FileSystem.RootPaths", m_Folder.Path().string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        m_Engine = std::make_shared<CFileSystem>(services);
-        ASSERT_TRUE(m_Engine->Initialize(false, false));
+        m_Engine = MakeEngineFileSystem(m_Folder.Path());
         m_Systems.push_back(std::make_shared<cAudioFileSystem>());
         m_Systems.push_back(std::make_shared<CAudio2FileSystem>(m_Engine));
         m_Names = {(m_Folder.Path() / "ten.bin").string(), "ten.bin"};

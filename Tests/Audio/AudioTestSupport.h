@@ -7,6 +7,8 @@
 #include "Audio2/DSSoundBuffer.h"
 #include "Audio2/NullAudioOutput.h"
 #include "Audio2/SoundControler.h"
+#include "Config/Config.h"
+#include "FileSystem/FileSystem.h"
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +124,18 @@ public:
 private:
     fs::path m_Path;
 };
+
+// The engine's file system over one folder.
+inline std::shared_ptr<CFileSystem> MakeEngineFileSystem(const fs::path& root)
+{
+    auto config = std::make_shared<CConfig>("ox-audio-test-without-config-file");
+    config->SetString("FileSystem.RootPaths", root.string());
+    SFileSystemServices services;
+    services.m_Config = config;
+    auto files = std::make_shared<CFileSystem>(services);
+    EXPECT_TRUE(files->Initialize(false, false));
+    return files;
+}
 
 // An initialised system on a null output that moves only when told, without
 // the worker: tests run one pass at a time.

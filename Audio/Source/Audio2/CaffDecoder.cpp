@@ -549,21 +549,19 @@ bool cCaffDecoder::Read(void* destination, uint32_t bytes, uint32_t& delivered)
     if (wanted > 0)
     {
         uint32_t id = m_CaffInitData.m_Format.m_FormatID;
-        uint32_t copied = 0;
         if (id == kAlac)
-            ok = ReadAlac(out, wanted, skip, copied);
+            ok = ReadAlac(out, wanted, skip);
         else if (id == kAac)
-            ok = ReadAac(out, wanted, skip, copied);
+            ok = ReadAac(out, wanted, skip);
         else
-            ok = ReadIma4(out, wanted, skip, copied);
-        out += copied;
+            ok = ReadIma4(out, wanted, skip);
         m_FrameWithinPacket = 0;
     }
     delivered = uint32_t(out - static_cast<uint8_t*>(destination));
     return ok;
 }
 
-bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied)
+bool cCaffDecoder::ReadAlac(uint8_t*& out, uint32_t& wanted, uint32_t skip)
 {
     const uint32_t framesPerPacket = m_CaffInitData.m_Format.m_FramesPerPacket;
     const uint32_t capacity = m_Format.nBlockAlign * framesPerPacket + 512;
@@ -571,43 +569,33 @@ bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t bytes, uint32_t skip,
     CScratchBuffer input(capacity), output(capacity), scratch(scratchBytes);
     if (!input.Get() || !output.Get() || !scratch.Get())
         return false;
-    uint8_t* out = destination;
-    uint32_t wanted = bytes;
     while (wanted > 0)
     {
         if (m_PacketIndex >= m_PacketLimit)
             break;
         uint32_t size = 0;
         if (!ReadPacket(input.Get(), capacity, size))
-            return copied = uint32_t(out - destination), false;
+            return false;
         uint32_t frames = 0;
         if (m_AlacDecoder->Decode(input.Get(), size, output.Get(), framesPerPacket, m_Format.nChannels,
                                   scratch.Get(), scratchBytes, frames) != kALAC_NoError)
-            return copied = uint32_t(out - destination), false;
+            return false;
         uint32_t decoded = m_Format.nBlockAlign * frames;
         if (decoded <= skip)
-            return copied = uint32_t(out - destination), false;
+            return false;
         Deliver(output.Get() + skip, decoded - skip, out, wanted);
         skip = 0;
     }
-    copied = uint32_t(out - destination);
     return true;
 }
 
-bool cCaffDecoder::ReadAac(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied)
+bool cCaffDecoder::ReadAac(uint8_t*& out, uint32_t& wanted, uint32_t skip)
 {
     const uint32_t capacity = m_Format.nBlockAlign * m_CaffInitData.m_Format.m_FramesPerPacket + 512;
     CScratchBuffer input(capacity);
     if (!input.Get())
         return false;
     auto handle = static_cast<NeAACDecHandle>(m_AacDecoder);
-    uint8_t* out = destination;
-    uint32_t wanted = bytes;
-    auto fail = [&]
-    {
-        copied = uint32_t(out - destination);
-        return false;
-    };
     while (wanted > 0)
     {
         if (m_PacketIndex >= m_PacketLimit)
@@ -617,31 +605,30 @@ bool cCaffDecoder::ReadAac(uint8_t* destination, uint32_t bytes, uint32_t skip, 
         while (decoded == 0)
         {
             if (m_PacketIndex >= m_PacketLimit)
-                return fail();
+                return false;
             uint32_t size = 0;
             if (!ReadPacket(input.Get(), capacity, size))
-                return fail();
+                return false;
             NeAACDecFrameInfo info{};
             samples = static_cast<const uint8_t*>(NeAACDecDecode(handle, &info, input.Get(), size));
             if (info.error != 0)
-                return fail();
+                return false;
             if (info.bytesconsumed != size)
                 ReportRead("info.bytesconsumed == CurPacketSize");
             // A channel count other than the file's would misread the layout.
             if (info.samples > 0 && (!samples || info.channels != m_Format.nChannels))
-                return fail();
+                return false;
             decoded = uint32_t(info.samples * 2);
         }
         if (decoded <= skip)
-            return fail();
+            return false;
         Deliver(samples + skip, decoded - skip, out, wanted);
         skip = 0;
     }
-    copied = uint32_t(out - destination);
     return true;
 }
 
-bool cCaffDecoder::ReadIma4(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied)
+bool cCaffDecoder::ReadIma4(uint8_t*& out, uint32_t& wanted, uint32_t skip)
 {
     const SCaffFormat& desc = m_CaffInitData.m_Format;
     const uint32_t channels = m_Format.nChannels;
@@ -651,19 +638,12 @@ bool cCaffDecoder::ReadIma4(uint8_t* destination, uint32_t bytes, uint32_t skip,
     const uint32_t packetBytes = desc.m_BytesPerPacket;
     const uint32_t outputPerPacket = m_Format.nBlockAlign * desc.m_FramesPerPacket;
     const uint32_t packetsPerPass = kIma4PassBytes / outputPerPacket;
-    uint64_t framesWanted = uint64_t(m_FrameWithinPacket) + bytes / m_Format.nBlockAlign;
+    uint64_t framesWanted = uint64_t(m_FrameWithinPacket) + wanted / m_Format.nBlockAlign;
     uint64_t packetsNeeded = (framesWanted + desc.m_FramesPerPacket - 1) / desc.m_FramesPerPacket;
-    uint8_t* out = destination;
-    uint32_t wanted = bytes;
-    auto fail = [&]
-    {
-        copied = uint32_t(out - destination);
-        return false;
-    };
     while (wanted > 0)
     {
         if (m_PacketIndex >= m_PacketLimit)
-            return fail();
+            return false;
         uint32_t n =
             uint32_t(std::min<uint64_t>({packetsPerPass, packetsNeeded, m_PacketLimit - m_PacketIndex}));
         if (n == 0)
@@ -673,7 +653,7 @@ bool cCaffDecoder::ReadIma4(uint8_t* destination, uint32_t bytes, uint32_t skip,
                        "m_CaffInitData.m_Format.m_BytesPerPacket == 0");
         uint32_t readBytes = n * packetBytes;
         if (!ReadExact(*m_File, input.Get(), readBytes))
-            return fail();
+            return false;
         m_PacketIndex += n;
         packetsNeeded -= std::min<uint64_t>(packetsNeeded, n);
         const uint8_t* inputEnd = input.Get() + readBytes;
@@ -686,7 +666,6 @@ bool cCaffDecoder::ReadIma4(uint8_t* destination, uint32_t bytes, uint32_t skip,
             Deliver(output.Get() + skip, decoded - skip, out, wanted);
         skip = decoded > skip ? 0 : skip - decoded;
     }
-    copied = uint32_t(out - destination);
     return true;
 }
 } // namespace ox

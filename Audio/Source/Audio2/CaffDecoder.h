@@ -65,9 +65,11 @@ private:
     bool InitAlac();
     bool InitAac();
     bool InitIma4();
-    bool ReadAlac(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied);
-    bool ReadAac(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied);
-    bool ReadIma4(uint8_t* destination, uint32_t bytes, uint32_t skip, uint32_t& copied);
+    // Each decodes packets into out until wanted is 0 or the packets end,
+    // moving both on; skip bytes of the first packet are dropped.
+    bool ReadAlac(uint8_t*& out, uint32_t& wanted, uint32_t skip);
+    bool ReadAac(uint8_t*& out, uint32_t& wanted, uint32_t skip);
+    bool ReadIma4(uint8_t*& out, uint32_t& wanted, uint32_t skip);
     bool ReadPacket(uint8_t* buffer, uint32_t capacity, uint32_t& size);
     // Copies decoded bytes after skip; what the request leaves over waits in
     // m_Pending for the next Read, so sequential reads lose nothing.
