@@ -1,6 +1,7 @@
 #include "Audio2/IMA4/IMA4Decoder.h"
 #include "Utilities/Log.h"
 #include <algorithm>
+#include <cstddef>
 
 namespace ox
 {
