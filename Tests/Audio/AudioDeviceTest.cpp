@@ -1,6 +1,7 @@
 #include "Audio2/Audio2Device.h"
 #include "Audio2/Audio2Sound.h"
 #include "AudioTestSupport.h"
+#include "LogCapture.h"
 #include <gtest/gtest.h>
 
 using namespace ox;
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         m_Folder.Write("second.wav", MakeWave(std::vector<uint8_t>(176400, 1))); // one second
+        m_Folder.Write("junk.wav", std::vector<uint8_t>(64, 7));                 // no decoder takes it
         m_Files = MakeEngineFileSystem(m_Folder.Path());
         SDSAudioOptions options;
         options.m_Output = std::make_shared<NullAudioOutput>();
@@ -113,6 +115,10 @@ TEST_F(AudioDeviceTest, SoundObjectsLoadPlayAndClampTheirSettings)
     EXPECT_EQ(sound->GetPan(), -1.0f);
     EXPECT_FALSE(sound->Load("missing.wav"));
     EXPECT_FALSE(sound->IsLoaded());
+    ScopedLogCapture log;
+    EXPECT_FALSE(sound->Load("junk.wav"));
+    EXPECT_EQ(log.Count("Can't load audio file 'junk.wav'"), 1u);
+    EXPECT_FALSE(sound->Play(0.0f));
     ASSERT_TRUE(sound->Load("second.wav"));
     EXPECT_FLOAT_EQ(sound->GetDuration(), 1.0f);
     ASSERT_TRUE(sound->Play(0.0f));
