@@ -1,5 +1,6 @@
 #include "Core/ResourceGathering.h"
 #include "Config/Config.h"
+#include "Core/CoreServices.h"
 #include "FileSystem/FileSystem.h"
 #include "LogCapture.h"
 

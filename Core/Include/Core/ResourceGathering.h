@@ -55,11 +55,4 @@ private:
 // "ogv", "webm", "mp4", "bik", else "Unknown".
 const char* MovieFormatName(int code);
 
-namespace Util
-{
-// The text after the last '.', when the last of '.', '/' and '\' is a '.'.
-std::string GetExtension(std::string_view path);
-// The text before that '.'; the whole path without one.
-std::string RemoveExtension(std::string_view path);
-} // namespace Util
 } // namespace ox

@@ -1,5 +1,6 @@
 #include "Core/ResourceGathering.h"
 
+#include "Core/CoreServices.h"
 #include "Core/StringUtils.h"
 #include "FileSystem/IFileSystem.h"
 #include "ImageParser/VellImageParser.h"
@@ -21,22 +22,6 @@ bool IsNamed(const IXMLNode& node, const char* name)
     return Util::CompareNoCase(node.GetName(), name) == 0;
 }
 } // namespace
-
-namespace Util
-{
-std::string GetExtension(std::string_view path)
-{
-    const size_t last = path.find_last_of("./\\");
-    return last != std::string_view::npos && path[last] == '.' ? std::string(path.substr(last + 1))
-                                                               : std::string();
-}
-
-std::string RemoveExtension(std::string_view path)
-{
-    const size_t last = path.find_last_of("./\\");
-    return std::string(last != std::string_view::npos && path[last] == '.' ? path.substr(0, last) : path);
-}
-} // namespace Util
 
 const char* MovieFormatName(int code)
 {
