@@ -16,6 +16,7 @@
 
 namespace ox
 {
+class IFileSystem;
 class IStreamReader;
 class IStreamWriter;
 class TypeRefPtrBase;
@@ -50,6 +51,12 @@ uint32_t ReadReferenceValue(IStreamReader& reader, base_reference_ptr& value);
 uint32_t ReadClassReferenceValue(IStreamReader& reader, TypeRefPtrBase& value);
 uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& value);
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value);
+
+// True when the file opens through the file system and parses as XML with
+// every element closed; otherwise, for a document that does not parse, error
+// becomes "Line L, Column C: <what failed>" (from 1; CR, LF and CR LF each end
+// a line) and the answer is false. A file that does not open leaves error.
+bool IsValidXmlFile(IFileSystem& fileSystem, const std::string& fileName, std::string& error);
 
 // The path with "_hot" before its last '.'; unchanged without one.
 std::string MakeHotLibraryPath(const std::string& path);

@@ -1,11 +1,14 @@
 #include "Core/CoreServices.h"
 
+#include "FileSystem/IFileSystem.h"
+#include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "RTTI/ClassRefPtr.h"
 #include "RTTI/ReferencePtr.h"
 #include "RTTI/ValueTraits.h"
 #include "Utilities/Log.h"
+#include "XMLParser/XMLCheck.h"
 
 #include <algorithm>
 #include <atomic>
@@ -176,6 +179,46 @@ uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& v
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value)
 {
     return writer.Write(value);
+}
+
+namespace
+{
+// "Line L, Column C" of a byte position, both from 1.
+std::string LineAndColumn(const std::string& bytes, size_t position)
+{
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < position && i < bytes.size(); ++i)
+    {
+        const char c = bytes[i];
+        if (c == '\r' || (c == '\n' && (i == 0 || bytes[i - 1] != '\r')))
+        {
+            ++line;
+            column = 1;
+        }
+        else if (c != '\n')
+        {
+            ++column;
+        }
+    }
+    return "Line " + std::to_string(line) + ", Column " + std::to_string(column);
+}
+} // namespace
+
+bool IsValidXmlFile(IFileSystem& fileSystem, const std::string& fileName, std::string& error)
+{
+    std::shared_ptr<IStreamReader> reader = fileSystem.ReadStream(fileName);
+    std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
+    if (!stream)
+        return false;
+    std::string bytes(stream->GetSize(), '\0');
+    if (!bytes.empty() && reader->Read(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size())
+        return false;
+    SXMLCheckResult result;
+    if (CheckXMLText(bytes, result))
+        return true;
+    error = LineAndColumn(bytes, result.m_Position) + ": " + result.m_What;
+    return false;
 }
 
 std::string MakeHotLibraryPath(const std::string& path)

@@ -8,8 +8,7 @@
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
-#include "XMLParser/XMLSaxElement.h"
-#include "XMLParser/XMLSaxParser.h"
+#include "XMLParser/XMLCheck.h"
 
 #include <cerrno>
 #include <cstring>
@@ -120,31 +119,8 @@ bool VerifyPackage(IStream& in)
 bool VerifyXml(IStream& in)
 {
     std::string bytes;
-    if (!ReadAll(in, bytes) || bytes.empty() || !Util::IsValidUtf8(bytes))
-        return false;
-    std::shared_ptr<IStream> copy =
-        Util::CreateMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false, "xml");
-    CXMLSaxParser parser;
-    if (!copy || !parser.Open(Util::CreateStreamReader(copy, false)))
-        return false;
-    SXMLSaxElement element;
-    int depth = 0;
-    int elements = 0;
-    while (parser.NextElement(element))
-    {
-        if (element.Type == EXMLSaxElementType::ElementStart)
-        {
-            if (depth == 0 && elements != 0)
-                return false; // a second root
-            ++depth;
-            ++elements;
-        }
-        // Text ends its element: the parser reads no end tag after it.
-        else if (element.Type != EXMLSaxElementType::None && --depth < 0)
-            return false;
-        element.Reset();
-    }
-    return !parser.HasError() && depth == 0 && elements != 0;
+    SXMLCheckResult result;
+    return ReadAll(in, bytes) && CheckXMLText(bytes, result);
 }
 
 VerifyFunction VerifierFor(const std::string& path)
