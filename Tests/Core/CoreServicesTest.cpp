@@ -1,6 +1,5 @@
 #include "Core/CoreServices.h"
-#include "Config/Config.h"
-#include "FileSystem/FileSystem.h"
+#include "CoreTestSupport.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "IO/MemoryStream.h"
@@ -13,9 +12,6 @@
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
 
 using namespace ox;
 
@@ -141,27 +137,18 @@ TEST(CoreServices, UrlHandlers)
 
 TEST(CoreServices, XmlFileCheck)
 {
-    char pattern[] = "/tmp/ox-xmlcheck-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path root = pattern;
-    std::ofstream(root / "good.ach") << "<achievements>\r\n<a name=\"x\"/>\r\n</achievements>";
-    std::ofstream(root / "bad.ach")
-        << "<achievements>\r\n<a name=\"x\"/>\r\n  <b name=x/>\r\n</achievements>";
-    std::ofstream(root / "open.ach") << "<achievements>\n<a>\n";
-    auto config = std::make_shared<CConfig>("ox-xmlcheck-test-without-config-file");
-    config->SetString("FileSystem.RootPaths", root.string());
-    SFileSystemServices services;
-    services.m_Config = config;
-    CFileSystem fileSystem(services);
-    ASSERT_TRUE(fileSystem.Initialize(false, false));
+    test::CGameFolder folder;
+    folder.Write("good.ach", "<achievements>\r\n<a name=\"x\"/>\r\n</achievements>");
+    folder.Write("bad.ach", "<achievements>\r\n<a name=\"x\"/>\r\n  <b name=x/>\r\n</achievements>");
+    folder.Write("open.ach", "<achievements>\n<a>\n");
+    std::shared_ptr<CFileSystem> fileSystem = folder.MakeFileSystem();
 
     std::string error = "untouched";
-    EXPECT_TRUE(IsValidXmlFile(fileSystem, "good.ach", error));
-    EXPECT_FALSE(IsValidXmlFile(fileSystem, "missing.ach", error));
+    EXPECT_TRUE(IsValidXmlFile(*fileSystem, "good.ach", error));
+    EXPECT_FALSE(IsValidXmlFile(*fileSystem, "missing.ach", error));
     EXPECT_EQ(error, "untouched");
-    EXPECT_FALSE(IsValidXmlFile(fileSystem, "bad.ach", error));
+    EXPECT_FALSE(IsValidXmlFile(*fileSystem, "bad.ach", error));
     EXPECT_EQ(error.rfind("Line 3, Column ", 0), 0u) << error;
-    EXPECT_FALSE(IsValidXmlFile(fileSystem, "open.ach", error));
+    EXPECT_FALSE(IsValidXmlFile(*fileSystem, "open.ach", error));
     EXPECT_EQ(error, "Line 3, Column 1: an element is not closed");
-    std::filesystem::remove_all(root);
 }

@@ -1,5 +1,5 @@
 #include "Core/FontTable.h"
-#include "Config/Config.h"
+#include "CoreTestSupport.h"
 #include "FileSystem/FileSystem.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
@@ -36,13 +36,9 @@ class FontTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ox-fonts-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        fs::create_directories(m_Root / "Game");
-        Write("vell.vellfont",
-              "<fontscript><font name=\"System\" source=\"arial.ttf\" size=\"12\"/></fontscript>");
-        Write(
+        m_Folder.Write("vell.vellfont",
+                       "<fontscript><font name=\"System\" source=\"arial.ttf\" size=\"12\"/></fontscript>");
+        m_Folder.Write(
             "fonts.vellfont",
             "<FontScript>\n"
             "  <font name=\"Title\" source=\"arial.ttf\" size=\"20\" outlinesize=\"1.5\"/>\n"
@@ -53,20 +49,14 @@ protected:
             "  <language name=\"fr\"><font name=\"french\" source=\"fr.ttf\" size=\"10\"/></language>\n"
             "  <other/>\n"
             "</FontScript>");
-        Write("iphone_fonts.vellfont",
-              "<fontscript><font name=\"Phone\" source=\"arial.ttf\" size=\"20\"/></fontscript>");
-        m_Config = std::make_shared<CConfig>("ox-fonts-test-without-config-file");
-        m_Config->SetString("FileSystem.RootPaths", (m_Root / "Game").string());
+        m_Folder.Write("iphone_fonts.vellfont",
+                       "<fontscript><font name=\"Phone\" source=\"arial.ttf\" size=\"20\"/></fontscript>");
+        m_Config = m_Folder.GetConfig();
         m_Config->SetString("FONT_FILE", "fonts.vellfont");
-        m_Config->SetString("CURRENT_LANGUAGE", "de");
-        SFileSystemServices services;
-        services.m_Config = m_Config;
-        m_FileSystem = std::make_unique<CFileSystem>(services);
-        ASSERT_TRUE(m_FileSystem->Initialize(false, false));
+        m_FileSystem = m_Folder.MakeFileSystem();
     }
-    void TearDown() override { fs::remove_all(m_Root); }
 
-    void Write(const char* name, const std::string& text) { std::ofstream(m_Root / "Game" / name) << text; }
+    void Write(const char* name, const std::string& text) { m_Folder.Write(name, text); }
 
     CFontTable Table()
     {
@@ -78,9 +68,9 @@ protected:
         return CFontTable(std::move(services));
     }
 
-    fs::path m_Root;
+    test::CGameFolder m_Folder;
     std::shared_ptr<CConfig> m_Config;
-    std::unique_ptr<CFileSystem> m_FileSystem;
+    std::shared_ptr<CFileSystem> m_FileSystem;
     std::string m_Device = "windows";
 };
 } // namespace
@@ -194,7 +184,7 @@ TEST_F(FontTableTest, GenerationSizesWrittenSafely)
           "<language name=\"xx\"><FONT name=\"c\"/></language></fontscript>");
     m_FileSystem->RefreshMap();
     CFontTable table = Table();
-    const fs::path out = m_Root / "out";
+    const fs::path out = m_Folder.GetRoot() / "out";
     fs::create_directories(out);
     ASSERT_TRUE(table.AddGenSizesToFontScript("sizes.vellfont", out.string(), 0.5f));
     const std::string text = FontFileText(out / "sizes.vellfont");
@@ -203,8 +193,9 @@ TEST_F(FontTableTest, GenerationSizesWrittenSafely)
     EXPECT_NE(text.find("name=\"c\" gensize=\"0\""), std::string::npos) << text;
 
     test::ScopedLogCapture log;
-    EXPECT_FALSE(table.AddGenSizesToFontScript("sizes.vellfont", (m_Root / "no" / "folder").string(), 0.5f));
-    EXPECT_EQ(log.Count("Failed to write the font script " + (m_Root / "no" / "folder").string() +
+    EXPECT_FALSE(table.AddGenSizesToFontScript("sizes.vellfont",
+                                               (m_Folder.GetRoot() / "no" / "folder").string(), 0.5f));
+    EXPECT_EQ(log.Count("Failed to write the font script " + (m_Folder.GetRoot() / "no" / "folder").string() +
                         "/sizes.vellfont."),
               1u);
     EXPECT_FALSE(table.AddGenSizesToFontScript("missing.vellfont", out.string(), 0.5f));

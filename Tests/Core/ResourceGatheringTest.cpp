@@ -1,7 +1,6 @@
 #include "Core/ResourceGathering.h"
-#include "Config/Config.h"
 #include "Core/CoreServices.h"
-#include "FileSystem/FileSystem.h"
+#include "CoreTestSupport.h"
 #include "LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +20,6 @@ class ResourceGatheringTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ox-gather-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        fs::create_directories(m_Root / "Game");
         Write(
             "door.vellimage",
             "<animatedimage fps=\"2\"><f source=\"door_a.png\"/><f source=\"door_b.png\"/></animatedimage>");
@@ -34,16 +29,9 @@ protected:
               "<override source=\"nodevice.ogv\"/></MOVIE>");
         Write("bad.ostramovie", "<film source=\"x.ogv\"/>");
         Write("outro.webm", "");
-        auto config = std::make_shared<CConfig>("ox-gather-test-without-config-file");
-        config->SetString("FileSystem.RootPaths", (m_Root / "Game").string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        m_FileSystem = std::make_shared<CFileSystem>(services);
-        ASSERT_TRUE(m_FileSystem->Initialize(false, false));
+        m_FileSystem = m_Folder.MakeFileSystem();
     }
-    void TearDown() override { fs::remove_all(m_Root); }
-
-    void Write(const char* name, const std::string& text) { std::ofstream(m_Root / "Game" / name) << text; }
+    void Write(const char* name, const std::string& text) { m_Folder.Write(name, text); }
 
     CResourceGathering Gathering()
     {
@@ -62,7 +50,7 @@ protected:
         return CResourceGathering(std::move(services));
     }
 
-    fs::path m_Root;
+    test::CGameFolder m_Folder;
     std::shared_ptr<CFileSystem> m_FileSystem;
     std::string m_Device;
     int m_MovieFormat = -1;

@@ -1,6 +1,5 @@
 #include "Core/WallpaperGenerator.h"
-#include "Config/Config.h"
-#include "FileSystem/FileSystem.h"
+#include "CoreTestSupport.h"
 #include "IO/FileStream.h"
 #include "IO/StreamFactories.h"
 #include "ImageLoaders/ImageData.h"
@@ -55,24 +54,17 @@ class WallpaperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ox-wallpaper-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
+        m_Root = m_Folder.GetRoot();
         WritePng(m_Root / "Game" / "wallpapers" / "forest.png", 1000, 500, 128);
         WritePng(m_Root / "Game" / "logo.png", 40, 30, 255);
         WritePng(m_Root / "Game" / "huge.png", 2000, 20, 255);
         fs::copy_file(m_Root / "Game" / "logo.png", m_Root / "Game" / "logo.jpeg");
-        auto config = std::make_shared<CConfig>("ox-wallpaper-test-without-config-file");
-        config->SetString("FileSystem.RootPaths", (m_Root / "Game").string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        m_FileSystem = std::make_unique<CFileSystem>(services);
-        ASSERT_TRUE(m_FileSystem->Initialize(false, false));
+        m_FileSystem = m_Folder.MakeFileSystem();
     }
-    void TearDown() override { fs::remove_all(m_Root); }
 
+    test::CGameFolder m_Folder;
     fs::path m_Root;
-    std::unique_ptr<CFileSystem> m_FileSystem;
+    std::shared_ptr<CFileSystem> m_FileSystem;
 };
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "IO/IStreamWriter.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "IO/StreamRemaining.h"
 #include "RTTI/ValueText.h"
 #include "Utilities/Log.h"
 #include "XMLParser/IXMLNode.h"
@@ -28,23 +29,13 @@ namespace
 constexpr uint32_t kMinGroupBytes = 8;
 constexpr uint32_t kMinCurveBytes = 4;
 
-uint32_t BytesLeft(IStreamReader& reader)
-{
-    std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-        return 0;
-    const uint32_t size = stream->GetSize();
-    const uint32_t position = stream->Tell();
-    return position < size ? size - position : 0;
-}
-
 // Reads a count that must leave room for count records of at least
 // recordBytes each; false when it cannot.
 bool ReadCount(IStreamReader& reader, uint32_t recordBytes, int32_t& count)
 {
     if (reader.Read(count) != 4)
         return false;
-    return count <= 0 || static_cast<uint32_t>(count) <= BytesLeft(reader) / recordBytes;
+    return count <= 0 || static_cast<uint32_t>(count) <= Util::BytesLeft(reader) / recordBytes;
 }
 
 bool IsEmitterOrParticle(const CHierarchyObject& object)
@@ -204,7 +195,7 @@ std::shared_ptr<CHierarchy> LoadFromStream(const std::shared_ptr<IStreamReader>&
     if (!hierarchy)
         return nullptr;
     int32_t length = 0;
-    if (reader->Read(length) != 4 || length <= 0 || static_cast<uint32_t>(length) > BytesLeft(*reader))
+    if (reader->Read(length) != 4 || length <= 0 || static_cast<uint32_t>(length) > Util::BytesLeft(*reader))
         return hierarchy;
     std::shared_ptr<IXMLNode> node = CreateXMLNode();
     if (!node)

@@ -3,6 +3,7 @@
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
+#include "IO/StreamRemaining.h"
 
 namespace ox
 {
@@ -41,23 +42,13 @@ private:
     std::vector<SCurveKey> m_Keys;
 };
 
-// Bytes between the reader's position and its stream's end.
-uint32_t BytesLeft(IStreamReader& reader)
-{
-    std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-        return 0;
-    const uint32_t size = stream->GetSize();
-    const uint32_t position = stream->Tell();
-    return position < size ? size - position : 0;
-}
 } // namespace
 
 std::shared_ptr<ICurve> CCurveManager::ReadCurve(IStreamReader& reader) const
 {
     uint32_t kind = 0;
     uint32_t size = 0;
-    if (reader.Read(kind) != 4 || reader.Read(size) != 4 || size > BytesLeft(reader))
+    if (reader.Read(kind) != 4 || reader.Read(size) != 4 || size > Util::BytesLeft(reader))
         return nullptr;
     uint32_t count = 0;
     if (kind != kKeyedCurve || size < 4 || reader.Read(count) != 4 || (size - 4) / kKeyBytes < count ||
