@@ -10,6 +10,7 @@
 #include "RTTI/ReferencePtr.h"
 #include "RTTI/RttiClass.h"
 #include "RttiTestSupport.h"
+#include "JSON/JSONManager.h"
 
 #include <gtest/gtest.h>
 
@@ -151,4 +152,19 @@ TEST(CoreServices, XmlFileCheck)
     EXPECT_EQ(error.rfind("Line 3, Column ", 0), 0u) << error;
     EXPECT_FALSE(IsValidXmlFile(*fileSystem, "open.ach", error));
     EXPECT_EQ(error, "Line 3, Column 1: an element is not closed");
+}
+
+TEST(CoreServices, LocalizedText)
+{
+    CJSONManager json({}, "ox-no-such-game.json");
+    ASSERT_TRUE(json.InsertJsonData("{\"title\": \"Hello\"}"));
+    std::string out;
+    EXPECT_TRUE(GetLocalizedText(&json, nullptr, "json:title", out));
+    EXPECT_EQ(out, "Hello");
+    EXPECT_FALSE(GetLocalizedText(&json, nullptr, "json:missing", out));
+    EXPECT_EQ(out, "json:missing");
+    EXPECT_FALSE(GetLocalizedText(nullptr, nullptr, "json:title", out));
+    EXPECT_EQ(out, "json:title");
+    EXPECT_FALSE(GetLocalizedText(&json, nullptr, "MENU_PLAY", out)); // no locale system
+    EXPECT_EQ(out, "MENU_PLAY");
 }

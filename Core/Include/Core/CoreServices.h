@@ -17,6 +17,8 @@
 namespace ox
 {
 class IFileSystem;
+class IJSONManager;
+class ILocaleSystem;
 class IStreamReader;
 class IStreamWriter;
 class TypeRefPtrBase;
@@ -51,6 +53,12 @@ uint32_t ReadReferenceValue(IStreamReader& reader, base_reference_ptr& value);
 uint32_t ReadClassReferenceValue(IStreamReader& reader, TypeRefPtrBase& value);
 uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& value);
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value);
+
+// The translation of a text key: "json:<name>" from the merged JSON
+// documents, any other key from the locale system. Without the manager, or
+// without a text, the output is the key itself (prefix included) and the
+// answer false. The core passes its managers.
+bool GetLocalizedText(IJSONManager* json, ILocaleSystem* locale, std::string_view key, std::string& out);
 
 // True when the file opens through the file system and parses as XML with
 // every element closed; otherwise, for a document that does not parse, error

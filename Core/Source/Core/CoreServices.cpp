@@ -4,11 +4,13 @@
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
+#include "Localization/ILocaleSystem.h"
 #include "RTTI/ClassRefPtr.h"
 #include "RTTI/ReferencePtr.h"
 #include "RTTI/ValueTraits.h"
 #include "Utilities/Log.h"
 #include "XMLParser/XMLCheck.h"
+#include "JSON/IJSONManager.h"
 
 #include <algorithm>
 #include <atomic>
@@ -179,6 +181,22 @@ uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& v
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value)
 {
     return writer.Write(value);
+}
+
+bool GetLocalizedText(IJSONManager* json, ILocaleSystem* locale, std::string_view key, std::string& out)
+{
+    constexpr std::string_view kJsonPrefix = "json:";
+    if (key.substr(0, kJsonPrefix.size()) == kJsonPrefix)
+    {
+        if (json != nullptr && json->GetString(key.substr(kJsonPrefix.size()), out))
+            return true;
+    }
+    else if (locale != nullptr)
+    {
+        return locale->Translate(key, out, {});
+    }
+    out.assign(key);
+    return false;
 }
 
 namespace
