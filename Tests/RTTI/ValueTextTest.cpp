@@ -1,8 +1,13 @@
 #include "RTTI/ValueText.h"
 
+#include "RTTI/ClassRefPtr.h"
+#include "RTTI/ReferencePtr.h"
+#include "RttiTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace
@@ -206,7 +211,12 @@ TEST(ValueText, CompositeFormsAndFallbacks)
     EXPECT_EQ(point("0x10:1"), (ox::vec2i{16, 1}));
     EXPECT_EQ(point("1.5:2"), (ox::vec2i{0, 0}));
     EXPECT_EQ(vec3("1:2:3"), (ox::vec3{1, 2, 3}));
-    EXPECT_EQ(vec3("1::3"), (ox::vec3{0, 0, 0}));
+    EXPECT_EQ(vec3("1::3"), (ox::vec3{1, 0, 3})); // an empty middle component reads as 0
+    EXPECT_EQ(vec2(":5"), (ox::vec2{0, 5}));
+    EXPECT_EQ(vec2("1.5: 2"), (ox::vec2{1.5f, 2}));
+    EXPECT_EQ(vec2("1.5 : 2"), (ox::vec2{0, 0}));
+    EXPECT_EQ(vec3("1:2:"), (ox::vec3{0, 0, 0}));
+    EXPECT_EQ(color("1:2:3:4:5"), (ox::color{1, 2, 3, 4}));
     EXPECT_EQ(color("0.1:0.2:0.3:0.4"), (ox::color{0.1f, 0.2f, 0.3f, 0.4f}));
     EXPECT_EQ(color("1:2:3"), (ox::color{0, 0, 0, 0}));
     EXPECT_EQ(quat("1:2:3:4"), (ox::quaternion{1, 2, 3, 4}));
@@ -225,4 +235,65 @@ TEST(ValueText, CompositeFormsAndFallbacks)
     // Written forms read back.
     const ox::matrix4 sample = mat4("1:-2:3.5:4:5:6:7:8:9:10:11:12:13:14:15:0.25");
     EXPECT_EQ(mat4(ox::Matrix4ToString(sample)), sample);
+}
+
+TEST(ValueText, WidthsAssignFormsAndConverters)
+{
+    // A uint with all bits set goes as -1 and comes back; its unsigned text is out of range.
+    EXPECT_EQ(ox::IntToString(static_cast<int>(0xFFFFFFFFu)), "-1");
+    EXPECT_EQ(static_cast<unsigned>(Int("-1")), 0xFFFFFFFFu);
+    EXPECT_EQ(Int("4294967295"), 0);
+    // Narrow targets keep the low bits.
+    EXPECT_EQ(static_cast<unsigned char>(Int("300")), 44);
+    EXPECT_EQ(static_cast<unsigned char>(Int("0x1FF")), 255);
+    EXPECT_EQ(ox::FloatToStringByValue(1234567.0f), "1.23457e+06");
+    EXPECT_EQ(ox::StringToFloat("1.23457e+06", 11), 1234570.0f);
+    EXPECT_EQ(ox::DoubleFromString("0.5", 3), 0.5);
+
+    std::string pin = "previous text";
+    ox::IntToStringAssign(pin, -12);
+    EXPECT_EQ(pin, "-12");
+    ox::BoolToStringAssign(pin, true);
+    EXPECT_EQ(pin, "1");
+    ox::FloatToStringAssign(pin, 0.1);
+    EXPECT_EQ(pin, "0.1");
+    ox::Vec2ToStringAssign(pin, {1, 2});
+    EXPECT_EQ(pin, "1:2");
+    ox::VELL_GUID top;
+    top.m_guid.Data1 = 0x80000000u;
+    ox::GuidToStringAssign(pin, top);
+    EXPECT_EQ(pin, "-2147483648:0:0:0:0:0:0:0:0:0:0");
+    EXPECT_TRUE(ox::SameIdentity(ox::StringToGuid(pin.data(), pin.size()), top));
+
+    struct Case
+    {
+        const char* text;
+        bool value;
+    };
+    for (const Case& c : {Case{"TRUE", true}, Case{" 1", true}, Case{"true ", false}, Case{"yes", false},
+                          Case{"on", false}, Case{"", false}})
+    {
+        bool slot = !c.value;
+        EXPECT_TRUE(ox::ParseBoolInto(c.text, &slot));
+        EXPECT_EQ(slot, c.value) << '"' << c.text << '"';
+        EXPECT_EQ(ox::StringToBool(c.text, std::strlen(c.text)), c.value) << '"' << c.text << '"';
+    }
+    bool slot = true;
+    EXPECT_TRUE(ox::ParseBoolInto(nullptr, &slot));
+    EXPECT_FALSE(slot);
+
+    const ox::base_reference_ptr reference = ox::StringToReference(pin.data(), pin.size());
+    EXPECT_TRUE(ox::SameIdentity(reference.GetGuid(), top));
+    EXPECT_TRUE(reference.GetCache().expired());
+    EXPECT_TRUE(ox::StringToReference("1:2:3", 5).IsEmpty());
+}
+
+TEST(ValueText, ClassTypeNames)
+{
+    ASSERT_TRUE(ox::test::EnsureRegistered());
+    const ox::TypeRefPtrBase type = ox::StringToClassType("CRttiClass", 10);
+    EXPECT_FALSE(type.IsEmpty());
+    EXPECT_EQ(ox::ClassTypeToString(type), "CRttiClass");
+    EXPECT_TRUE(ox::StringToClassType("NoSuchClass", 11).IsEmpty());
+    EXPECT_EQ(ox::ClassTypeToString(ox::TypeRefPtrBase()), "");
 }

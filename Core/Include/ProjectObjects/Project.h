@@ -9,7 +9,9 @@
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox
@@ -49,11 +51,29 @@ public:
     void QueryGameSound(const std::string& name) override;
     bool PlayGameSound(const std::string& name) override;
 
+    // What the engine core reads ahead of the real project load.
+    const std::string& GetGameName() const { return m_GameName; }
+    const std::string& GetCompanyName() const { return m_CompanyName; }
+    bool IsCollectorsEdition() const { return m_IsCE; }
+    // The edition the profiles are kept for: "Survey", else "CE" or "SE".
+    std::string GetProfileVariant() const;
+    bool GetUseDepthBuffer() const { return m_UseDepthBuffer; }
+    uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
+    // Closing comes with the project subsystem; the core's pre-read closes
+    // without opening, saving or finalising anything.
+    void Close(bool) {}
+
 private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<CHierarchy> m_Templates;
     std::shared_ptr<CHierarchy> m_Dialogs;
     int m_ContentKind = 0;
     bool m_FastForwarding = false;
+    std::string m_GameName = "UNKNOWN_GAME_NAME";
+    std::string m_CompanyName = "Wendelby";
+    bool m_Survey = false;
+    bool m_IsCE = true;
+    bool m_UseDepthBuffer = false;
+    uint8_t m_RequiredMinimumShaderModel = 0;
 };
 } // namespace ox

@@ -24,7 +24,9 @@ bool Register(const CRttiClass& object);
 // Erases the object's GUID when the entry is that object (or empty).
 void Unregister(const CRttiClass& object);
 bool Has(const VELL_GUID& guid);
-// Enters the GUID with no object, so that it counts as taken.
+// Enters the GUID with no object, so that it counts as taken; an entry that
+// holds an object is emptied (Find answers nothing until the GUID is
+// registered again).
 void Reserve(const VELL_GUID& guid);
 // Erases the GUID when its entry holds no live object (a reservation that no
 // object took).

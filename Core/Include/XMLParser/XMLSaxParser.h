@@ -55,6 +55,14 @@ public:
     bool NextElement(SXMLSaxElement& element);
     // Set when opening failed or the document is malformed; cleared by Open.
     bool HasError() const { return m_Error; }
+    // Bytes of the document before the parser's position (where an error
+    // stopped it).
+    size_t GetPosition() const
+    {
+        return m_pCur != nullptr && m_Buffer.Begin() != nullptr
+                   ? static_cast<size_t>(m_pCur - m_Buffer.Begin())
+                   : 0;
+    }
     const std::string& GetStreamName() const { return m_Buffer.GetStreamName(); }
 
 private:

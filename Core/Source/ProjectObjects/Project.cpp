@@ -2,6 +2,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "RTTI/ClassFieldImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 
 #include <algorithm>
@@ -19,7 +20,21 @@ bool CProject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddTriggerDef(MakeTriggerDef<void()>("OnOpenDialog"));
     type->AddTriggerDef(MakeTriggerDef<void()>("OnShowDialog"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_IsCE, "", "is_ce"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_Survey, "", "Survey"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_GameName, "", "Game name"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_CompanyName, "", "Company name"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_UseDepthBuffer, "Rendering Options", "Use Depth Buffer"));
+    type->AddField(OX_RTTI_FIELD(type, CProject, m_RequiredMinimumShaderModel, "Rendering Options",
+                                 "Required Minimum Shader Model"));
     return true;
+}
+
+std::string CProject::GetProfileVariant() const
+{
+    if (m_Survey)
+        return "Survey";
+    return m_IsCE ? "CE" : "SE";
 }
 
 CProject::CProject() = default;

@@ -68,7 +68,7 @@ void Reserve(const VELL_GUID& guid)
     }
     STable& table = Table();
     ScopedLock lock(table.m_Lock);
-    table.m_Objects.emplace(guid, std::weak_ptr<CRttiClass>());
+    table.m_Objects[guid].reset();
 }
 
 void ReleaseReservation(const VELL_GUID& guid)

@@ -1,9 +1,12 @@
 #include "RTTI/ValueText.h"
 
+#include "RTTI/ClassRefPtr.h"
+#include "RTTI/ReferencePtr.h"
+#include "RTTI/ValueTraits.h"
 #include "Utilities/Utilities.h"
 
-#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 namespace ox
@@ -17,24 +20,16 @@ std::string_view View(const char* text, size_t length)
     return text != nullptr ? std::string_view(text, length) : std::string_view("", 0);
 }
 
-// A component of a composite text must hold something besides blanks: the
-// number parsers read an empty text as 0, but "1::2" is not three numbers.
-bool HasContent(std::string_view text)
-{
-    for (char c : text)
-    {
-        if (std::isspace(static_cast<unsigned char>(c)) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Cuts the first count ':'-separated pieces off text; whatever follows the
-// last of them is ignored. False when the text has fewer pieces.
+// last of them is ignored. False when the text ends where a piece should
+// start: "1:" has no second piece, while the empty middle piece of ":5" reads
+// as 0 like any empty number text.
 template <size_t N> bool SplitComponents(std::string_view text, std::string_view (&pieces)[N])
 {
     for (size_t i = 0; i < N; ++i)
     {
+        if (text.empty())
+            return false;
         const size_t colon = text.find(':');
         if (colon == std::string_view::npos)
         {
@@ -60,7 +55,7 @@ template <size_t N> bool ParseFloats(std::string_view text, float (&out)[N])
     float values[N];
     for (size_t i = 0; i < N; ++i)
     {
-        if (!HasContent(pieces[i]) || !Util::TryParseFloat(pieces[i], values[i]))
+        if (!Util::TryParseFloat(pieces[i], values[i]))
             return false;
     }
     for (size_t i = 0; i < N; ++i)
@@ -76,7 +71,7 @@ template <size_t N> bool ParseInts(std::string_view text, int32_t (&out)[N])
     int32_t values[N];
     for (size_t i = 0; i < N; ++i)
     {
-        if (!HasContent(pieces[i]) || !Util::TryParseInt(pieces[i], values[i]))
+        if (!Util::TryParseInt(pieces[i], values[i]))
             return false;
     }
     for (size_t i = 0; i < N; ++i)
@@ -119,6 +114,12 @@ std::string IntToString(int value)
     return out;
 }
 
+void IntToStringAssign(std::string& out, int value)
+{
+    out.clear();
+    AppendInt(out, value);
+}
+
 int StringToInt(const char* text, size_t length)
 {
     int32_t value = 0;
@@ -145,6 +146,17 @@ std::string FloatToString(double value)
     return out;
 }
 
+std::string FloatToStringByValue(float value)
+{
+    return FloatToString(value);
+}
+
+void FloatToStringAssign(std::string& out, double value)
+{
+    out.clear();
+    AppendFloat(out, value);
+}
+
 float StringToFloat(const char* text, size_t length)
 {
     float value = 0.0f;
@@ -162,15 +174,40 @@ std::string BoolToString(bool value)
     return value ? "1" : "0";
 }
 
+void BoolToStringAssign(std::string& out, bool value)
+{
+    out.assign(value ? "1" : "0");
+}
+
 bool StringToBool(const char* text, size_t length, bool& out)
 {
     return Util::TryParseBool(View(text, length), out);
 }
 
+bool StringToBool(const char* text, size_t length)
+{
+    bool value = false;
+    return StringToBool(text, length, value) && value;
+}
+
+bool ParseBoolInto(const char* text, bool* slot)
+{
+    if (slot != nullptr)
+        *slot = text != nullptr && StringToBool(text, std::strlen(text));
+    return true;
+}
+
 std::string GuidToString(const VELL_GUID& guid)
 {
-    const GUID& id = guid.GetInternalGUID();
     std::string out;
+    GuidToStringAssign(out, guid);
+    return out;
+}
+
+void GuidToStringAssign(std::string& out, const VELL_GUID& guid)
+{
+    const GUID& id = guid.GetInternalGUID();
+    out.clear();
     AppendInt(out, static_cast<int32_t>(id.Data1));
     out.push_back(':');
     AppendInt(out, id.Data2);
@@ -181,7 +218,6 @@ std::string GuidToString(const VELL_GUID& guid)
         out.push_back(':');
         AppendInt(out, byte);
     }
-    return out;
 }
 
 VELL_GUID StringToGuid(const char* text, size_t length)
@@ -203,6 +239,11 @@ std::string Vec2ToString(const vec2& value)
 {
     const float values[] = {value.x, value.y};
     return JoinFloats(values, 2);
+}
+
+void Vec2ToStringAssign(std::string& out, const vec2& value)
+{
+    out = Vec2ToString(value);
 }
 
 vec2 StringToVec2(const char* text, size_t length)
@@ -293,6 +334,27 @@ matrix4 StringToMatrix4(const char* text, size_t length)
 {
     matrix4 value; // the identity, also the fallback
     ParseFloats(View(text, length), value.m);
+    return value;
+}
+
+std::string ClassTypeToString(const TypeRefPtrBase& value)
+{
+    std::string out;
+    rtti::ToText(value, out);
+    return out;
+}
+
+TypeRefPtrBase StringToClassType(const char* text, size_t length)
+{
+    TypeRefPtrBase value;
+    rtti::FromText(View(text, length), value);
+    return value;
+}
+
+base_reference_ptr StringToReference(const char* text, size_t length)
+{
+    base_reference_ptr value;
+    value.SetGuid(StringToGuid(text, length));
     return value;
 }
 } // namespace ox
