@@ -182,6 +182,21 @@ TEST_F(AudioSystemTest, PlayingAStreamFromItsVeryEndPlaysSilenceThenStops)
     EXPECT_FALSE(controller->IsPlaying());
 }
 
+TEST_F(AudioSystemTest, TimesBeforeTheStartOrUndefinedPlayFromTheStart)
+{
+    std::shared_ptr<ISoundControler> controller =
+        m_System->LoadSound(m_Folder.Write("two.wav", MakeWave(std::vector<uint8_t>(352800, 1))), false);
+    ASSERT_TRUE(controller);
+    for (float seconds : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(controller->PlayFrom(1.0f));
+        EXPECT_EQ(controller->GetPositionBytes(), 176400u);
+        ASSERT_TRUE(controller->PlayFrom(seconds));
+        EXPECT_EQ(controller->GetPositionBytes(), 0u);
+    }
+}
+
 TEST_F(AudioSystemTest, ADroppedControllersSoundPlaysOnAndIsReleasedOnceStopped)
 {
     std::string path = m_Folder.Write("shot.wav", MakeWave(std::vector<uint8_t>(40000, 3)));
