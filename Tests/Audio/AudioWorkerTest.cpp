@@ -100,8 +100,10 @@ TEST(AudioWorkerTest, TheWorkerPlaysASoundToItsEndOnSdlsDummyDriver)
     std::shared_ptr<ISoundControler> controller =
         system->LoadSound(folder.Write("short.wav", MakeWave(std::vector<uint8_t>(17640, 9))), false);
     ASSERT_TRUE(controller);
+    system->FadeOut(0.0f);
+    system->FadeIn(0.5f); // the worker ramps the master volume while this thread reads it
     ASSERT_TRUE(controller->Play());
-    EXPECT_TRUE(WaitFor([&] { return !controller->IsPlaying(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return system->GetVolume() == 1.0f && !controller->IsPlaying(); }, 5000));
     controller.reset();
     EXPECT_TRUE(WaitFor(
         [&]
@@ -146,5 +148,26 @@ TEST(AudioWorkerTest, AnAudioSubsystemThatCannotStartIsReported)
     EXPECT_EQ(log.Count("Can't load direct sound dll"), 1u);
     EXPECT_FALSE(cAudioSystem::GetCurrent());
     EXPECT_FALSE(system->LoadSound("anything.wav", false));
+    cDSAudioSystem::SetDefaultOptions({});
+}
+
+TEST(AudioWorkerTest, WithoutADeviceSoundsPlayToTheirEndOnTheClock)
+{
+    // SDL's audio starts, but its disk driver cannot open a device in a folder that does not exist.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-ox-audio/out.raw", 1);
+    TempFolder folder;
+    ScopedLogCapture log;
+    std::shared_ptr<cDSAudioSystem> system = StartSystem(nullptr);
+    ASSERT_TRUE(system->Initialize(nullptr));
+    EXPECT_EQ(log.Count("Can't create Direct Sound object"), 1u);
+    EXPECT_TRUE(dynamic_cast<NullAudioOutput*>(system->GetOutput()));
+    std::shared_ptr<ISoundControler> controller =
+        system->LoadSound(folder.Write("tenth.wav", MakeWave(std::vector<uint8_t>(17640, 9))), false);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->Play());
+    EXPECT_TRUE(WaitFor([&] { return !controller->IsPlaying(); }, 5000));
+    EXPECT_TRUE(system->Deinitialize());
+    unsetenv("SDL_DISKAUDIOFILE");
     cDSAudioSystem::SetDefaultOptions({});
 }
