@@ -4,6 +4,7 @@
 #include "AudioTestSupport.h"
 #include "LogCapture.h"
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ox;
 using namespace ox::test;
@@ -158,6 +159,42 @@ TEST_F(AudioSystemTest, PlayingFromTheLastRingOfAStreamPlaysTheRestOnceThenStops
     EXPECT_GE(played, OutputFramesFor(2 * 262144) - 2048);
     Pass();
     EXPECT_EQ(m_System->GetActiveCount(), 0u);
+}
+
+TEST_F(AudioSystemTest, PlayingAStreamFromItsVeryEndPlaysSilenceThenStops)
+{
+    const uint32_t total = 705600; // four seconds
+    std::vector<uint8_t> sound(total, 0x55);
+    std::shared_ptr<ISoundControler> controller =
+        m_System->LoadSound(m_Folder.Write("four.wav", MakeWave(sound)), true);
+    ASSERT_TRUE(controller);
+    ASSERT_TRUE(controller->Play()); // the ring holds the sound's start
+    ASSERT_TRUE(controller->PlayFrom(4.0f));
+    cDSSoundBuffer& buffer = BufferOf(controller);
+    std::vector<uint8_t> ring = HardwareBytes(buffer, 0, 262144);
+    EXPECT_TRUE(std::all_of(ring.begin(), ring.end(), [](uint8_t b) { return b == 0; }));
+    uint32_t played = 0;
+    while (controller->IsPlaying() && played < OutputFramesFor(3 * 262144))
+    {
+        Pass(1024);
+        played += 1024;
+    }
+    EXPECT_FALSE(controller->IsPlaying());
+}
+
+TEST_F(AudioSystemTest, TimesBeforeTheStartOrUndefinedPlayFromTheStart)
+{
+    std::shared_ptr<ISoundControler> controller =
+        m_System->LoadSound(m_Folder.Write("two.wav", MakeWave(std::vector<uint8_t>(352800, 1))), false);
+    ASSERT_TRUE(controller);
+    for (float seconds : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        SCOPED_TRACE(seconds);
+        ASSERT_TRUE(controller->PlayFrom(1.0f));
+        EXPECT_EQ(controller->GetPositionBytes(), 176400u);
+        ASSERT_TRUE(controller->PlayFrom(seconds));
+        EXPECT_EQ(controller->GetPositionBytes(), 0u);
+    }
 }
 
 TEST_F(AudioSystemTest, ADroppedControllersSoundPlaysOnAndIsReleasedOnceStopped)

@@ -76,6 +76,16 @@ std::shared_ptr<cDSAudioSystem> StartSystem(std::shared_ptr<IAudioOutput> output
     return system;
 }
 
+// A tenth of a second of 44.1 kHz 16-bit stereo, loaded and playing.
+std::shared_ptr<ISoundControler> PlayTenth(cDSAudioSystem& system, const TempFolder& folder)
+{
+    std::shared_ptr<ISoundControler> controller =
+        system.LoadSound(folder.Write("tenth.wav", MakeWave(std::vector<uint8_t>(17640, 9))), false);
+    if (controller && !controller->Play())
+        controller.reset();
+    return controller;
+}
+
 template <class TCondition> bool WaitFor(TCondition condition, uint32_t milliseconds)
 {
     for (uint32_t waited = 0; waited < milliseconds; waited += 10)
@@ -97,11 +107,11 @@ TEST(AudioWorkerTest, TheWorkerPlaysASoundToItsEndOnSdlsDummyDriver)
     ASSERT_TRUE(system->Initialize(nullptr));
     EXPECT_EQ(log.Count("Working thread created ... OK"), 1u);
     EXPECT_FALSE(system->Initialize(nullptr)); // a system is current already
-    std::shared_ptr<ISoundControler> controller =
-        system->LoadSound(folder.Write("short.wav", MakeWave(std::vector<uint8_t>(17640, 9))), false);
+    system->FadeOut(0.0f);
+    system->FadeIn(0.5f); // the worker ramps the master volume while this thread reads it
+    std::shared_ptr<ISoundControler> controller = PlayTenth(*system, folder);
     ASSERT_TRUE(controller);
-    ASSERT_TRUE(controller->Play());
-    EXPECT_TRUE(WaitFor([&] { return !controller->IsPlaying(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return system->GetVolume() == 1.0f && !controller->IsPlaying(); }, 5000));
     controller.reset();
     EXPECT_TRUE(WaitFor(
         [&]
@@ -146,5 +156,24 @@ TEST(AudioWorkerTest, AnAudioSubsystemThatCannotStartIsReported)
     EXPECT_EQ(log.Count("Can't load direct sound dll"), 1u);
     EXPECT_FALSE(cAudioSystem::GetCurrent());
     EXPECT_FALSE(system->LoadSound("anything.wav", false));
+    cDSAudioSystem::SetDefaultOptions({});
+}
+
+TEST(AudioWorkerTest, WithoutADeviceSoundsPlayToTheirEndOnTheClock)
+{
+    // SDL's audio starts, but its disk driver cannot open a device in a folder that does not exist.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-ox-audio/out.raw", 1);
+    TempFolder folder;
+    ScopedLogCapture log;
+    std::shared_ptr<cDSAudioSystem> system = StartSystem(nullptr);
+    ASSERT_TRUE(system->Initialize(nullptr));
+    EXPECT_EQ(log.Count("Can't create Direct Sound object"), 1u);
+    EXPECT_TRUE(dynamic_cast<NullAudioOutput*>(system->GetOutput()));
+    std::shared_ptr<ISoundControler> controller = PlayTenth(*system, folder);
+    ASSERT_TRUE(controller);
+    EXPECT_TRUE(WaitFor([&] { return !controller->IsPlaying(); }, 5000));
+    EXPECT_TRUE(system->Deinitialize());
+    unsetenv("SDL_DISKAUDIOFILE");
     cDSAudioSystem::SetDefaultOptions({});
 }

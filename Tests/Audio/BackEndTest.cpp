@@ -3,6 +3,7 @@
 #include "Audio2/SoundControler.h"
 #include "Audio2/VirtualSecondaryBuffer.h"
 #include "AudioTestSupport.h"
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -136,6 +137,21 @@ TEST(BackEndTest, AOneShotStopsAtItsEndAndTheCursorFollowsTheFrequency)
     EXPECT_EQ(duplicate->GetFrequency(), 24000u);
     EXPECT_EQ(duplicate->GetCurrentPosition(), 0u);
     EXPECT_FALSE(duplicate->IsPlaying());
+
+    // Played from its very end, a one-shot ends at once; a looping buffer starts over.
+    uint8_t* data = nullptr;
+    uint32_t length = 0;
+    ASSERT_TRUE(buffer->Lock(0, 4000, data, length));
+    std::fill(data, data + length, uint8_t(0x40));
+    ASSERT_TRUE(buffer->SetCurrentPosition(4000));
+    buffer->Play(false);
+    mixer.Render(out.data(), 100);
+    EXPECT_FALSE(buffer->IsPlaying());
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + 200, [](float s) { return s == 0.0f; }));
+    ASSERT_TRUE(buffer->SetCurrentPosition(4000));
+    buffer->Play(true);
+    mixer.Render(out.data(), 500);
+    EXPECT_EQ(buffer->GetCurrentPosition(), 2000u);
 }
 
 TEST_F(AudioSystemTest, TheMasterVolumeReachesPlayingSoundsAtOnce)

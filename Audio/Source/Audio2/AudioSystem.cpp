@@ -118,6 +118,13 @@ void cAudioSystem::SetVolume(float volume)
     ApplyMasterVolume(m_FadeFactor * m_Volume);
 }
 
+float cAudioSystem::GetVolume()
+{
+    // The worker's ramp step stores the volume again under the lock.
+    ScopedLock lock(m_Lock);
+    return m_Volume;
+}
+
 void cAudioSystem::StartFade(float target, float seconds)
 {
     ScopedLock lock(m_Lock);

@@ -59,7 +59,7 @@ public:
     void RegisterDecoder(std::shared_ptr<IDecoder> decoder) override;
     std::shared_ptr<IDecoder> FindDecoder(const std::shared_ptr<IAudioFile>& file) override;
     void SetVolume(float volume) override;
-    float GetVolume() override { return m_Volume; }
+    float GetVolume() override;
     void FadeOut(float seconds) override;
     void FadeIn(float seconds) override;
     void Suspend() override {}

@@ -131,8 +131,16 @@ bool cDSSoundBuffer::LockRange(uint32_t offset, uint32_t bytes, uint8_t*& data)
 uint32_t cDSSoundBuffer::Fill(uint32_t start, const std::shared_ptr<IDecoder>& decoder)
 {
     uint8_t* data = nullptr;
-    if (!decoder || !LockRange(0, m_HardwareBytes, data))
+    if (!LockRange(0, m_HardwareBytes, data))
         return 0;
+    if (!decoder)
+    {
+        // Nothing can be decoded from there (a position at the sound's end):
+        // the ring plays silence, not again what it held before.
+        std::memset(data, 0, m_HardwareBytes);
+        m_Hardware->Unlock();
+        return 0;
+    }
     m_SourcePosition[0] = start;
     m_SourcePosition[1] = start + m_HardwareBytes / 2;
     uint32_t delivered = 0;

@@ -59,8 +59,8 @@ bool cSoundControler::PlayFrom(float seconds)
     if (!lock || !m_Buffer)
         return false;
     double bytes = double(m_Buffer->GetBytesPerSecond()) * double(m_Buffer->GetSpeed()) * double(seconds);
-    // Saturating conversion: a negative or huge time must not wrap around.
-    uint32_t offset = bytes <= 0.0 ? 0u : bytes >= 4294967295.0 ? UINT32_MAX : uint32_t(bytes);
+    // Saturating conversion: a negative, huge or undefined time must not wrap around.
+    uint32_t offset = !(bytes > 0.0) ? 0u : bytes >= 4294967295.0 ? UINT32_MAX : uint32_t(bytes);
     m_Buffer->SetPosition(offset);
     bool started = m_Buffer->StartPlayback();
     if (started)

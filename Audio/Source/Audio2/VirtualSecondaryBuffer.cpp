@@ -1,4 +1,5 @@
 #include "Audio2/VirtualSecondaryBuffer.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -133,8 +134,9 @@ bool CVirtualSecondaryBuffer::SetCurrentPosition(uint32_t bytes)
 {
     if (bytes > m_Data->size())
         return false;
-    uint32_t frame = bytes / m_Format.nBlockAlign;
-    m_Position = frame < m_Frames ? double(frame) : 0.0;
+    // The end itself is a position: a one-shot played from there ends at once
+    // instead of starting over.
+    m_Position = double(std::min(bytes / m_Format.nBlockAlign, m_Frames));
     return true;
 }
 
@@ -180,6 +182,13 @@ void CVirtualSecondaryBuffer::MixInto(float* stereo, uint32_t frames, uint32_t o
 {
     if (!m_Playing || m_Frames == 0 || outputRate == 0)
         return;
+    if (m_Position >= double(m_Frames)) // the cursor was set to the end
+    {
+        m_Position = 0.0;
+        m_Playing = m_Looping;
+        if (!m_Playing)
+            return;
+    }
     SMixState state{m_Data->data(), m_Frames,    m_Position, double(m_Frequency) / double(outputRate),
                     m_LeftGain,     m_RightGain, m_Looping,  true};
     switch (m_Format.wBitsPerSample)
