@@ -339,6 +339,28 @@ TEST_F(GestureTest, SecondDragStartsOnlyWhenTheWidgetsSideConfirms)
     EXPECT_EQ(secondDrag.GetReportPosition(), (vec2{100, 100}));
 }
 
+TEST_F(GestureTest, SlideReportsEveryMoveAndEndsWithTheTouch)
+{
+    ScopedLogCapture log;
+    Start({G::Slide});
+    IGestureRecognizer& slide = *m_sequence->GetRecognizers()[0];
+    Touch(1, P::Began, 0, 0, 1000);
+    Touch(1, P::Moved, 10, 0, 1020);
+    // Nothing starts, fails or cancels a slide.
+    slide.StartRecognition();
+    slide.Fail();
+    slide.Cancel();
+    EXPECT_EQ(slide.GetState(), EGestureState::Possible);
+    Touch(1, P::Ended, 12, 0, 1030);
+    const std::vector<std::string> expected = {"Updated Slide", "Ended Slide"};
+    EXPECT_EQ(Calls(), expected);
+    ASSERT_EQ(m_manager->m_gestures.size(), 2u);
+    EXPECT_EQ(m_manager->m_gestures[0].time, 1020u);
+    EXPECT_EQ(m_manager->m_gestures[1].state, EGestureState::Ended);
+    EXPECT_EQ(slide.GetState(), EGestureState::Ended);
+    EXPECT_EQ(log.Find("ASSERTION FAILED: m_state == EGestureState::Waiting"), nullptr);
+}
+
 TEST_F(GestureTest, UnknownKindsMakeNoRecognizer)
 {
     ScopedLogCapture log;

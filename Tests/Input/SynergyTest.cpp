@@ -136,6 +136,19 @@ TEST(SynergyProtocolTest, AnswersAndDropsMessagesByTheirFields)
     }
 }
 
+TEST(SynergyProtocolTest, ButtonsHeldWhenThePointerLeftAreNotPressedOnReturn)
+{
+    CScriptedPeer peer;
+    CSynergyProtocol protocol(peer, "me", 640, 480);
+    const Bytes enter = Message("CINN" + Be16(0) + Be16(0) + Be32(1) + Be16(0));
+    peer.m_incoming = enter + Message("DMDN" + Bytes(1, char(1))) + Message("COUT") + enter +
+                      Message("DMMV" + Be16(5) + Be16(6));
+    protocol.Update();
+    const std::vector<std::string> expected = {"enter", "mouse 0,0 wheel 0 left", "leave", "enter",
+                                               "mouse 5,6 wheel 0"};
+    EXPECT_EQ(peer.m_events, expected);
+}
+
 TEST(SynergyProtocolTest, MessagesThatCannotFitTheBufferAreSkipped)
 {
     for (uint32_t length : {4093u, 5000u, 70000u})

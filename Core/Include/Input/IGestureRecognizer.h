@@ -46,7 +46,7 @@ public:
     virtual void TimeTick(uint32_t now);
     virtual void Reset();
     // From Waiting: reports the gesture.
-    void StartRecognition();
+    virtual void StartRecognition();
     void MarkStartPending() { m_startPending = true; }
     // From Possible or Waiting.
     virtual void Fail();

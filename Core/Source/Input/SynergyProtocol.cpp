@@ -213,6 +213,9 @@ void CSynergyProtocol::HandleMessage(const uint8_t* message, size_t length)
     else if (Is(code, "COUT"))
     {
         m_captured = false;
+        // Leaving releases the held buttons; a button let go on another
+        // screen must not be pressed again when the pointer comes back.
+        m_left = m_right = m_middle = false;
         m_callbacks.ScreenActive(false);
         Reply("CNOP");
     }

@@ -15,6 +15,8 @@ public:
         m_info.slideConstant = 3000.0f;
     }
     void AddTouchEvent(const STouchEventInfo& touch) override;
+    // Slide has no state machine: nothing starts, fails or cancels it.
+    void StartRecognition() override {}
     void Fail() override {}
     void Cancel() override {}
 
