@@ -28,6 +28,8 @@ class IValue;
 class IVariant;
 class CVariant;
 class VariantStorage;
+class ByteReader;
+class ByteWriter;
 class IStreamReader;
 class IStreamWriter;
 class IDropDownList;
@@ -97,6 +99,11 @@ public:
     virtual uint32_t SetFromBinary(void* object, IStreamReader& reader);
     virtual uint32_t PushBackFromBinary(void* object, IStreamReader& reader);
     virtual uint32_t SaveToBinary(const void* object, IStreamWriter& writer) const;
+    // The same binary form read from and written to memory (the binary
+    // object files' path). The typed families read and write directly; the
+    // default goes through a stream over the same bytes.
+    virtual uint32_t SetFromBytes(void* object, ByteReader& reader);
+    virtual uint32_t SaveToBytes(const void* object, ByteWriter& writer) const;
     virtual bool InsertEmpty(void* object, uint32_t index);
     virtual bool InsertString(void* object, uint32_t index, const std::string& text, uint32_t word);
     virtual bool Insert(void* object, uint32_t index, const void* element, uint32_t word);
