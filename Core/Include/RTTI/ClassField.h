@@ -208,7 +208,19 @@ protected:
 
     // The address of the value for storage kinds 1, 3 and 4 (null for a
     // linked field, which the typed templates resolve themselves).
-    void* ValueAddress(void* object) const;
+    // Inline: every value access of the typed families goes through it.
+    void* ValueAddress(void* object) const
+    {
+        if (m_StorageKind == FS_STATIC)
+            return m_pStaticValue;
+        if (!object)
+            return nullptr;
+        char* base = static_cast<char*>(object) + m_Offset;
+        if (m_StorageKind != FS_LINKED)
+            return base;
+        char* linked = *reinterpret_cast<char**>(base);
+        return linked ? linked + m_LinkedOffset : nullptr;
+    }
     const void* ValueAddress(const void* object) const { return ValueAddress(const_cast<void*>(object)); }
 
     TypeReference m_Type;

@@ -49,24 +49,6 @@ CClassField::CClassField(const SFieldKey& key, void* staticValue) : CClassField(
 
 CClassField::~CClassField() = default;
 
-void* CClassField::ValueAddress(void* object) const
-{
-    switch (m_StorageKind)
-    {
-    case FS_STATIC:
-        return m_pStaticValue;
-    case FS_LINKED:
-    {
-        if (!object)
-            return nullptr;
-        char* linked = *reinterpret_cast<char**>(static_cast<char*>(object) + m_Offset);
-        return linked ? linked + m_LinkedOffset : nullptr;
-    }
-    default:
-        return object ? static_cast<char*>(object) + m_Offset : nullptr;
-    }
-}
-
 bool CClassField::IsVector() const
 {
     return false;

@@ -12,9 +12,13 @@
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/GameSerialize.h"
+#include "RTTI/ObjectTable.h"
 #include "RTTI/RttiClass.h"
 #include "RTTI/TriggerDef.h"
+#include "Threading/Mutex.h"
 #include "Utilities/Log.h"
+
+#include <optional>
 
 namespace ox
 {
@@ -142,6 +146,13 @@ bool CRttiClass::Load(CGameLoader& loader, const SLoadContext& context)
         if (!LoadField(loader))
             return false;
     }
+    // Binding a connection looks its target up in the object table: one lock
+    // for all of the object's connections instead of one each.
+    std::optional<ScopedLock> tableLock;
+    if (triggerCount != 0)
+    {
+        tableLock.emplace(ObjectTable::GetLock());
+    }
     for (uint32_t i = 0; i < triggerCount; ++i)
     {
         std::string savedName;
@@ -180,6 +191,7 @@ bool CRttiClass::Load(CGameLoader& loader, const SLoadContext& context)
                 connection->BindLoaded(function, context.Resolve(target));
         }
     }
+    tableLock.reset();
     uint8_t hasCustomData = 0;
     if (!loader.LoadUint8(hasCustomData))
     {
