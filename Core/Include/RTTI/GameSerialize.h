@@ -116,6 +116,7 @@ private:
     void Count(uint32_t bytes);
     // Bytes go to m_Pending first and reach the stream in large writes.
     void Append(const void* data, uint32_t count);
+    template <size_t N> void AppendSmall(const uint8_t (&bytes)[N], uint32_t count);
     bool Flush();
     bool WidenChunk(SChunk& chunk);
     bool Patch(const void* bytes, uint32_t count, uint32_t position);

@@ -49,9 +49,20 @@ struct CGameSaver::SChunk
 
 struct CGameSaver::STables
 {
+    // What every record of a field starts with: its id and the placeholder
+    // for the value's size, as wide as the largest size the field allows.
+    struct SFieldHead
+    {
+        uint8_t m_Bytes[10] = {};
+        uint8_t m_Length = 0;
+        uint8_t m_Width = 0;
+        uint32_t m_Maximum = 0;
+    };
+
     std::vector<const CClassTypeInfo*> m_Types;
     std::vector<const CTriggerDef*> m_Triggers;
     std::vector<const CClassField*> m_Fields;
+    std::vector<SFieldHead> m_FieldHeads; // by field id, set when entered
     std::vector<const CFunctionDef*> m_Functions;
 };
 
@@ -88,6 +99,7 @@ bool CGameSaver::InitSaver(const std::shared_ptr<IStreamWriter>& writer)
     m_Tables->m_Types.assign(CTypeInfo::GetTypeIdCount() + 1, nullptr);
     m_Tables->m_Triggers.assign(CClassTypeInfo::GetTriggerIdCount() + 1, nullptr);
     m_Tables->m_Fields.assign(CClassTypeInfo::GetFieldIdCount() + 1, nullptr);
+    m_Tables->m_FieldHeads.assign(m_Tables->m_Fields.size(), STables::SFieldHead());
     m_Tables->m_Functions.assign(CClassTypeInfo::GetFunctionIdCount() + 1, nullptr);
     m_Size = 0;
     m_TopLevelBytes = 0;
@@ -261,23 +273,50 @@ bool CGameSaver::Flush()
     return true;
 }
 
+// A few bytes from a fixed-size array: one copy of the whole array.
+template <size_t N> inline void CGameSaver::AppendSmall(const uint8_t (&bytes)[N], uint32_t count)
+{
+    if (m_Pending.IsEmpty())
+    {
+        m_PendingStart = m_Stream->GetSize();
+    }
+    m_Pending.WriteFirst(bytes, count);
+    Count(count);
+}
+
 bool CGameSaver::SaveUint8(uint8_t value)
 {
-    return SaveBytes(&value, 1);
+    if (!m_Writer)
+    {
+        return false;
+    }
+    const uint8_t bytes[1] = {value};
+    AppendSmall(bytes, 1);
+    return true;
 }
 
 bool CGameSaver::SaveUint32(uint32_t value)
 {
+    if (!m_Writer)
+    {
+        return false;
+    }
     uint8_t bytes[4];
     Util::StoreLittleEndian32(bytes, value);
-    return SaveBytes(bytes, 4);
+    AppendSmall(bytes, 4);
+    return true;
 }
 
 uint32_t CGameSaver::SaveMultibyteUint32(uint32_t value, uint32_t minimumBytes)
 {
+    if (!m_Writer)
+    {
+        return 0;
+    }
     uint8_t bytes[5];
     const uint32_t length = Util::EncodeVarUInt(value, bytes, minimumBytes);
-    return SaveBytes(bytes, length) ? length : 0;
+    AppendSmall(bytes, length);
+    return length;
 }
 
 bool CGameSaver::SaveString(const std::string& text)
@@ -317,7 +356,12 @@ bool CGameSaver::SaveGUID(const VELL_GUID& guid)
     bytes[6] = static_cast<uint8_t>(id.Data3);
     bytes[7] = static_cast<uint8_t>(id.Data3 >> 8);
     std::memcpy(bytes + 8, id.Data4, 8);
-    return SaveBytes(bytes, 16);
+    if (!m_Writer)
+    {
+        return false;
+    }
+    AppendSmall(bytes, 16);
+    return true;
 }
 
 // Rewrites bytes already written: in the buffer while they are there, in
@@ -453,6 +497,11 @@ bool CGameSaver::EnterFieldDef(const CClassField& field)
         Fail("a field has no dictionary id");
         return false;
     }
+    STables::SFieldHead& head = m_Tables->m_FieldHeads[field.GetUniqueID()];
+    head.m_Maximum = field.GetMaxFieldSize();
+    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head.m_Bytes, 0);
+    head.m_Width = static_cast<uint8_t>(Util::EncodeVarUInt(head.m_Maximum, head.m_Bytes + idLength, 0));
+    head.m_Length = static_cast<uint8_t>(idLength + head.m_Width);
     return true;
 }
 
@@ -483,16 +532,10 @@ bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
     {
         return false;
     }
-    // The field's id and a placeholder for the value's size (as wide as the
-    // largest size the field allows), in one write.
-    const uint32_t maximum = field.GetMaxFieldSize();
-    uint8_t head[10];
-    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head, 0);
-    const uint32_t width = Util::EncodeVarUInt(maximum, head + idLength, 0);
-    if (!SaveBytes(head, idLength + width))
-    {
-        return false;
-    }
+    const STables::SFieldHead& head = m_Tables->m_FieldHeads[field.GetUniqueID()];
+    const uint32_t maximum = head.m_Maximum;
+    const uint32_t width = head.m_Width;
+    AppendSmall(head.m_Bytes, head.m_Length);
     // The value goes straight into the buffer, where its size is then filled in.
     const size_t sizeOffset = m_Pending.GetSize() - width;
     field.SaveToBytes(object, m_Pending);
@@ -510,9 +553,8 @@ bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
     {
         return false;
     }
-    uint8_t size[5];
-    Util::EncodeVarUInt(written, size, width);
-    std::memcpy(m_Pending.GetData() + sizeOffset, size, width);
+    // written <= maximum: its encoding takes exactly the placeholder's width.
+    Util::EncodeVarUInt(written, m_Pending.GetData() + sizeOffset, width);
     return true;
 }
 

@@ -44,6 +44,15 @@ public:
         m_Size += count;
         return count;
     }
+    // The first count bytes of an array (count <= N), copied as the whole
+    // array in one fixed-size move: for short heads of varying length.
+    template <size_t N> uint32_t WriteFirst(const uint8_t (&bytes)[N], uint32_t count)
+    {
+        Reserve(N);
+        std::memcpy(m_Data.get() + m_Size, bytes, N);
+        m_Size += count < N ? count : N;
+        return count < N ? count : static_cast<uint32_t>(N);
+    }
     // A literal would otherwise silently pick the bool overload.
     uint32_t Write(const char* text) = delete;
     uint32_t Write(int8_t value) { return WriteValue(value); }
