@@ -10,6 +10,7 @@
 #include "KernelNamespace.h"
 #include "Utilities/VellGuid.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -75,12 +76,19 @@ public:
 private:
     template <class T> static T Load(const uint8_t* bytes)
     {
-        using U = std::make_unsigned_t<std::conditional_t<std::is_same_v<T, float>, uint32_t, T>>;
-        U bits = 0;
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bits = static_cast<U>(bits | static_cast<U>(static_cast<U>(bytes[i]) << (8 * i)));
         T value;
-        std::memcpy(&value, &bits, sizeof(T));
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            std::memcpy(&value, bytes, sizeof(T));
+        }
+        else
+        {
+            using U = std::make_unsigned_t<std::conditional_t<std::is_same_v<T, float>, uint32_t, T>>;
+            U bits = 0;
+            for (size_t i = 0; i < sizeof(T); ++i)
+                bits = static_cast<U>(bits | static_cast<U>(static_cast<U>(bytes[i]) << (8 * i)));
+            std::memcpy(&value, &bits, sizeof(T));
+        }
         return value;
     }
     template <class T> uint32_t ReadValue(T& value)

@@ -10,6 +10,7 @@
 #include "Utilities/VarUInt.h"
 #include "Utilities/VellGuid.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -102,11 +103,18 @@ private:
     }
     template <class T> static void Store(uint8_t* bytes, T value)
     {
-        using U = std::make_unsigned_t<std::conditional_t<std::is_same_v<T, float>, uint32_t, T>>;
-        U bits;
-        std::memcpy(&bits, &value, sizeof(T));
-        for (size_t i = 0; i < sizeof(T); ++i)
-            bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+        if constexpr (std::endian::native == std::endian::little)
+        {
+            std::memcpy(bytes, &value, sizeof(T));
+        }
+        else
+        {
+            using U = std::make_unsigned_t<std::conditional_t<std::is_same_v<T, float>, uint32_t, T>>;
+            U bits;
+            std::memcpy(&bits, &value, sizeof(T));
+            for (size_t i = 0; i < sizeof(T); ++i)
+                bytes[i] = static_cast<uint8_t>(bits >> (8 * i));
+        }
     }
     template <class T> uint32_t WriteValue(T value)
     {
