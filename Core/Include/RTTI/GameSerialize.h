@@ -71,8 +71,9 @@ public:
     bool BeginChunk(uint8_t id, uint8_t version, bool small);
     // A chunk that keeps the small header when its size turns out to fit and
     // takes the large one when it does not: its content then moves up by one
-    // byte on EndChunk, which needs a stream that exposes its memory (a
-    // memory stream); on another stream an outgrown chunk fails the save.
+    // byte on EndChunk, in the saver's buffer or, once handed to the stream,
+    // in the stream's memory; when the content already went to a stream
+    // without exposed memory (a file), an outgrown chunk fails the save.
     bool BeginChunkSmallIfFits(uint8_t id, uint8_t version);
     bool EndChunk();
     bool SaveUint8(uint8_t value);
