@@ -1,5 +1,7 @@
 #include "IO/BaseStream.h"
 #include "IO/BaseStreamWrapper.h"
+#include "IO/ByteReader.h"
+#include "IO/ByteWriter.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "LogCapture.h"
@@ -142,31 +144,31 @@ TEST(StreamFactories, CloseOnDestroyClosesTheStreamOnlyWhenSet)
 
 // --- Fixed-width values -----------------------------------------------------------
 
-TEST(StreamTyped, EveryValueIsItsLittleEndianBytesAndReadsBack)
+// Every kind of typed value once, through either writer.
+template <class Writer> uint32_t WriteTypedSample(Writer& writer)
 {
-    auto stream = ox::Util::CreateMemoryStream("typed");
-    auto writer = ox::Util::CreateStreamWriter(stream, false);
     uint32_t produced = 0;
-    produced += writer->Write(int8_t{-2});
-    produced += writer->Write(int64_t{0x0102030405060708});
-    produced += writer->Write(1.0f);
-    produced += writer->Write(uint8_t{0xAB});
-    produced += writer->Write(uint16_t{0x1234});
-    produced += writer->Write(uint32_t{0xDEADBEEF});
-    produced += writer->Write(int32_t{-1});
-    produced += writer->Write(true);
-    produced += writer->Write(SampleGuid());
-    EXPECT_EQ(produced, 1u + 8 + 4 + 1 + 2 + 4 + 4 + 1 + 20);
+    produced += writer.Write(int8_t{-2});
+    produced += writer.Write(int64_t{0x0102030405060708});
+    produced += writer.Write(1.0f);
+    produced += writer.Write(uint8_t{0xAB});
+    produced += writer.Write(uint16_t{0x1234});
+    produced += writer.Write(uint32_t{0xDEADBEEF});
+    produced += writer.Write(int32_t{-1});
+    produced += writer.Write(true);
+    produced += writer.Write(SampleGuid());
+    return produced;
+}
 
-    const Bytes expected = {0xFE, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F,
-                            0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0xFF, 0xFF, 0xFF, 0xFF, 0x01,
-                            // GUID: Data1, Data2, Data3, Data4, then the fifth word.
-                            0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
-                            0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14};
-    EXPECT_EQ(StreamContents(*stream), expected);
+const Bytes kTypedSampleBytes = {0xFE, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0x80, 0x3F,
+                                 0xAB, 0x34, 0x12, 0xEF, 0xBE, 0xAD, 0xDE, 0xFF, 0xFF, 0xFF, 0xFF, 0x01,
+                                 // GUID: Data1, Data2, Data3, Data4, then the fifth word.
+                                 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D,
+                                 0x0E, 0x0F, 0x10, 0x11, 0x12, 0x13, 0x14};
 
-    ASSERT_TRUE(stream->Seek(0, ox::STREAM_SEEK_BEGIN));
-    auto reader = ox::Util::CreateStreamReader(stream, false);
+// Reads the sample back through either reader.
+template <class Reader> void ExpectTypedSample(Reader& reader)
+{
     int8_t i8 = 0;
     int64_t i64 = 0;
     float f = 0;
@@ -176,15 +178,15 @@ TEST(StreamTyped, EveryValueIsItsLittleEndianBytesAndReadsBack)
     int32_t i32 = 0;
     bool flag = false;
     ox::VELL_GUID guid;
-    EXPECT_EQ(reader->Read(i8), 1u);
-    EXPECT_EQ(reader->Read(i64), 8u);
-    EXPECT_EQ(reader->Read(f), 4u);
-    EXPECT_EQ(reader->Read(u8), 1u);
-    EXPECT_EQ(reader->Read(u16), 2u);
-    EXPECT_EQ(reader->Read(u32), 4u);
-    EXPECT_EQ(reader->Read(i32), 4u);
-    EXPECT_EQ(reader->Read(flag), 1u);
-    EXPECT_EQ(reader->Read(guid), 20u);
+    EXPECT_EQ(reader.Read(i8), 1u);
+    EXPECT_EQ(reader.Read(i64), 8u);
+    EXPECT_EQ(reader.Read(f), 4u);
+    EXPECT_EQ(reader.Read(u8), 1u);
+    EXPECT_EQ(reader.Read(u16), 2u);
+    EXPECT_EQ(reader.Read(u32), 4u);
+    EXPECT_EQ(reader.Read(i32), 4u);
+    EXPECT_EQ(reader.Read(flag), 1u);
+    EXPECT_EQ(reader.Read(guid), 20u);
     EXPECT_EQ(i8, -2);
     EXPECT_EQ(i64, 0x0102030405060708);
     EXPECT_EQ(f, 1.0f);
@@ -196,7 +198,69 @@ TEST(StreamTyped, EveryValueIsItsLittleEndianBytesAndReadsBack)
     EXPECT_EQ(std::memcmp(&guid.m_guid.Data4, SampleGuid().m_guid.Data4, 8), 0);
     EXPECT_EQ(guid.m_guid.Data1, 0x04030201u);
     EXPECT_EQ(guid.m_word, 0x14131211u);
-    EXPECT_TRUE(reader->IsExhausted());
+    EXPECT_TRUE(reader.IsExhausted());
+}
+
+TEST(StreamTyped, EveryValueIsItsLittleEndianBytesAndReadsBack)
+{
+    auto stream = ox::Util::CreateMemoryStream("typed");
+    auto writer = ox::Util::CreateStreamWriter(stream, false);
+    EXPECT_EQ(WriteTypedSample(*writer), 1u + 8 + 4 + 1 + 2 + 4 + 4 + 1 + 20);
+    EXPECT_EQ(StreamContents(*stream), kTypedSampleBytes);
+
+    ASSERT_TRUE(stream->Seek(0, ox::STREAM_SEEK_BEGIN));
+    auto reader = ox::Util::CreateStreamReader(stream, false);
+    ExpectTypedSample(*reader);
+}
+
+// The in-memory reader and writer keep the streams' layouts.
+TEST(ByteReaderWriter, TheSameBytesAsThroughAStream)
+{
+    ox::ByteWriter writer;
+    EXPECT_EQ(WriteTypedSample(writer), uint32_t(kTypedSampleBytes.size()));
+    ASSERT_EQ(writer.GetSize(), kTypedSampleBytes.size());
+    EXPECT_EQ(Bytes(writer.GetData(), writer.GetData() + writer.GetSize()), kTypedSampleBytes);
+
+    ox::ByteReader reader(writer.GetData(), uint32_t(writer.GetSize()));
+    ExpectTypedSample(reader);
+}
+
+TEST(ByteReaderWriter, ShortReadTakesWhatIsLeftAndLeavesTheValue)
+{
+    // Three bytes readable in a larger buffer: the reader never looks past them.
+    const uint8_t three[8] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    ox::ByteReader reader(three, 3);
+    uint32_t value = 7;
+    EXPECT_EQ(reader.Read(value), 3u);
+    EXPECT_EQ(value, 7u);
+    EXPECT_TRUE(reader.IsExhausted());
+    EXPECT_EQ(reader.Read(value), 0u);
+
+    const Bytes twenty(20, 0xEE);
+    ox::ByteReader guidReader(twenty.data(), 19);
+    ox::VELL_GUID guid;
+    EXPECT_EQ(guidReader.Read(guid), 19u);
+    EXPECT_EQ(guid.m_guid.Data1, 0u);
+    EXPECT_EQ(guid.m_word, 0u);
+
+    uint8_t copy[4] = {};
+    ox::ByteReader partReader(three, 3);
+    EXPECT_EQ(partReader.Read(copy, 4), 3u);
+    EXPECT_EQ(Bytes(copy, copy + 4), (Bytes{0x11, 0x22, 0x33, 0x00}));
+}
+
+TEST(ByteReaderWriter, WriterGrowsTakesPartsOfArraysAndInsertsBytes)
+{
+    ox::ByteWriter writer;
+    const Bytes big(1000, 0x5A);
+    EXPECT_EQ(writer.Write(big.data(), uint32_t(big.size())), 1000u);
+    const uint8_t head[5] = {1, 2, 3, 4, 5};
+    EXPECT_EQ(writer.WriteFirst(head, 2), 2u);
+    writer.InsertZero(1000);
+    ASSERT_EQ(writer.GetSize(), 1003u);
+    EXPECT_EQ(Bytes(writer.GetData() + 998, writer.GetData() + 1003), (Bytes{0x5A, 0x5A, 0, 1, 2}));
+    writer.Clear();
+    EXPECT_TRUE(writer.IsEmpty());
 }
 
 TEST(StreamTyped, ShortReadReportsTheBytesThatCameAndLeavesTheValue)

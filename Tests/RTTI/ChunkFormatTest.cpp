@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ox
@@ -214,6 +215,62 @@ TEST_F(ChunkFormatTest, SmallChunksHoldAtMost0xFFFFBytes)
         test::ScopedLogCapture capture;
         EXPECT_EQ(saver.CloseSave(), total == 0xFFFF) << total;
     }
+}
+
+// A chunk begun small that outgrows 0xFFFF bytes ends as the same bytes as
+// one begun large, whether its content still lies in the saver's buffer or
+// has partly been written out to the stream.
+TEST_F(ChunkFormatTest, AnOutgrownSmallChunkEqualsALargeOne)
+{
+    for (uint32_t innerChunks : {2u, 8u})
+    {
+        std::vector<uint8_t> saved[2];
+        for (int large = 0; large < 2; ++large)
+        {
+            auto stream = Util::CreateMemoryStream();
+            CGameSaver saver;
+            ASSERT_TRUE(saver.InitSaver(Util::CreateStreamWriter(stream, false)));
+            if (large)
+                saver.BeginChunk(SAVEGAME_CHUNK_ID, 1, false);
+            else
+                saver.BeginChunkSmallIfFits(SAVEGAME_CHUNK_ID, 1);
+            for (uint32_t i = 0; i < innerChunks; ++i)
+            {
+                saver.BeginChunk(FIELD_CHUNK_ID, 0, false);
+                const std::vector<uint8_t> payload(50000, uint8_t(i + 1));
+                saver.SaveBytes(payload.data(), uint32_t(payload.size()));
+                saver.EndChunk();
+            }
+            saver.EndChunk();
+            ASSERT_TRUE(saver.CloseSave());
+            saved[large] = Bytes(stream);
+        }
+        ASSERT_EQ(saved[0].size(), 12u + 4 + innerChunks * (4 + 50000) + 4 * 8) << innerChunks;
+        EXPECT_EQ(saved[0][12], 0x18) << innerChunks; // id 8, version 1, large
+        EXPECT_TRUE(saved[0] == saved[1]) << innerChunks;
+    }
+}
+
+// In memory a field reads its own record and nothing after it: a string
+// whose length runs past its record is cut off (the target keeps its value)
+// and the load goes on after the record.
+TEST_F(ChunkFormatTest, AFieldReadsNothingPastItsRecord)
+{
+    auto source = Create<CChunkSchemaV1>();
+    source->m_Kept = 5;
+    source->m_Text = "ab";
+    std::vector<uint8_t> bytes = Save({source.get()});
+    const uint8_t record[] = {0xC0, 0x00, 0x03, 0x02, 'a', 'b'};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(record), std::end(record));
+    ASSERT_NE(at, bytes.end());
+    at[3] = 0x03; // the text claims one byte more than its record holds
+
+    auto target = Create<CChunkSchemaV1>();
+    target->m_Text = "kept";
+    test::ScopedLogCapture capture;
+    EXPECT_TRUE(Load(bytes, {target.get()}));
+    EXPECT_EQ(target->m_Text, "kept");
+    EXPECT_EQ(target->m_Kept, 5);
 }
 
 TEST_F(ChunkFormatTest, EveryFieldTypeRoundTrips)

@@ -28,6 +28,8 @@ class IValue;
 class IVariant;
 class CVariant;
 class VariantStorage;
+class ByteReader;
+class ByteWriter;
 class IStreamReader;
 class IStreamWriter;
 class IDropDownList;
@@ -97,6 +99,11 @@ public:
     virtual uint32_t SetFromBinary(void* object, IStreamReader& reader);
     virtual uint32_t PushBackFromBinary(void* object, IStreamReader& reader);
     virtual uint32_t SaveToBinary(const void* object, IStreamWriter& writer) const;
+    // The same binary form read from and written to memory (the binary
+    // object files' path). The typed families read and write directly; the
+    // default goes through a stream over the same bytes.
+    virtual uint32_t SetFromBytes(void* object, ByteReader& reader);
+    virtual uint32_t SaveToBytes(const void* object, ByteWriter& writer) const;
     virtual bool InsertEmpty(void* object, uint32_t index);
     virtual bool InsertString(void* object, uint32_t index, const std::string& text, uint32_t word);
     virtual bool Insert(void* object, uint32_t index, const void* element, uint32_t word);
@@ -201,7 +208,19 @@ protected:
 
     // The address of the value for storage kinds 1, 3 and 4 (null for a
     // linked field, which the typed templates resolve themselves).
-    void* ValueAddress(void* object) const;
+    // Inline: every value access of the typed families goes through it.
+    void* ValueAddress(void* object) const
+    {
+        if (m_StorageKind == FS_STATIC)
+            return m_pStaticValue;
+        if (!object)
+            return nullptr;
+        char* base = static_cast<char*>(object) + m_Offset;
+        if (m_StorageKind != FS_LINKED)
+            return base;
+        char* linked = *reinterpret_cast<char**>(base);
+        return linked ? linked + m_LinkedOffset : nullptr;
+    }
     const void* ValueAddress(const void* object) const { return ValueAddress(const_cast<void*>(object)); }
 
     TypeReference m_Type;

@@ -88,6 +88,8 @@ public:
     std::shared_ptr<IValue> CreateValue() const override;
     uint32_t SetFromBinary(void* object, IStreamReader& reader) override;
     uint32_t SaveToBinary(const void* object, IStreamWriter& writer) const override;
+    uint32_t SetFromBytes(void* object, ByteReader& reader) override;
+    uint32_t SaveToBytes(const void* object, ByteWriter& writer) const override;
     bool InitField(const CClassTypeInfo& scope) override;
     void* GetStoragePtr(void* object) const override;
     bool ConstructValue(void* object) override;
@@ -96,6 +98,8 @@ public:
     bool CopyValue(void* destination, const void* source) override;
 
 private:
+    template <class Reader> uint32_t Read(void* object, Reader& reader);
+    template <class Writer> uint32_t Write(const void* object, Writer& writer) const;
     T* Value(void* object) const { return static_cast<T*>(ValueAddress(object)); }
     const T* Value(const void* object) const { return static_cast<const T*>(ValueAddress(object)); }
 
@@ -126,6 +130,8 @@ public:
     uint32_t SetFromBinary(void* object, IStreamReader& reader) override;
     uint32_t PushBackFromBinary(void* object, IStreamReader& reader) override;
     uint32_t SaveToBinary(const void* object, IStreamWriter& writer) const override;
+    uint32_t SetFromBytes(void* object, ByteReader& reader) override;
+    uint32_t SaveToBytes(const void* object, ByteWriter& writer) const override;
     bool InsertEmpty(void* object, uint32_t index) override;
     bool InsertString(void* object, uint32_t index, const std::string& text, uint32_t word) override;
     bool Insert(void* object, uint32_t index, const void* element, uint32_t word) override;
@@ -149,6 +155,9 @@ public:
     bool CopyValue(void* destination, const void* source) override;
 
 private:
+    // remaining: the bytes the reader holds (UINT32_MAX: unknown).
+    template <class Reader> uint32_t Read(void* object, Reader& reader, uint32_t remaining);
+    template <class Writer> uint32_t Write(const void* object, Writer& writer) const;
     using Vector = std::vector<E>;
     Vector* Vec(void* object) const { return static_cast<Vector*>(ValueAddress(object)); }
     const Vector* Vec(const void* object) const { return static_cast<const Vector*>(ValueAddress(object)); }

@@ -4,6 +4,8 @@
 // that vectors of reference_ptr<C> can be instantiated where they are
 // declared. The basic element types are compiled once in ClassFieldImpl.cpp.
 
+#include "IO/ByteReader.h"
+#include "IO/ByteWriter.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "RTTI/Value.h"
@@ -173,6 +175,21 @@ template <class E> std::shared_ptr<IValue> cClassVectorFieldImpl<E>::CreateValue
 
 template <class E> uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object, IStreamReader& reader)
 {
+    // Left after the count: what the stream holds minus the count's 4 bytes.
+    const uint32_t remaining = rtti::RemainingBytes(reader);
+    return Read(object, reader, remaining == UINT32_MAX || remaining < 4 ? remaining : remaining - 4);
+}
+
+template <class E> uint32_t cClassVectorFieldImpl<E>::SetFromBytes(void* object, ByteReader& reader)
+{
+    const uint32_t remaining = reader.GetRemaining();
+    return Read(object, reader, remaining < 4 ? 0 : remaining - 4);
+}
+
+template <class E>
+template <class Reader>
+uint32_t cClassVectorFieldImpl<E>::Read(void* object, Reader& reader, uint32_t remaining)
+{
     static const char* const kFunction = "ox::cClassVectorFieldImpl::SetFromBinary";
     Vector* vector = Vec(object);
     if (!vector)
@@ -183,7 +200,6 @@ template <class E> uint32_t cClassVectorFieldImpl<E>::SetFromBinary(void* object
         return bytes;
     OX_ASSERT(count < 10000 && "Size < 10000");
     // A corrupt count must not make us allocate more than the stream holds.
-    const uint32_t remaining = rtti::RemainingBytes(reader);
     if (remaining != UINT32_MAX && count > remaining / rtti::MinBinarySize<E>())
     {
         OX_LOG_ERROR(kFunction, 0, "Field %s: %u elements can't fit in the %u bytes left",
@@ -212,6 +228,19 @@ template <class E> uint32_t cClassVectorFieldImpl<E>::PushBackFromBinary(void* o
 
 template <class E>
 uint32_t cClassVectorFieldImpl<E>::SaveToBinary(const void* object, IStreamWriter& writer) const
+{
+    return Write(object, writer);
+}
+
+template <class E>
+uint32_t cClassVectorFieldImpl<E>::SaveToBytes(const void* object, ByteWriter& writer) const
+{
+    return Write(object, writer);
+}
+
+template <class E>
+template <class Writer>
+uint32_t cClassVectorFieldImpl<E>::Write(const void* object, Writer& writer) const
 {
     const Vector* vector = Vec(object);
     if (!vector)

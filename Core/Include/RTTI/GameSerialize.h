@@ -20,6 +20,7 @@
 // and length is checked against the bytes that remain in the enclosing chunk
 // or table, and the first violation fails the load (HasFailed stays set).
 
+#include "IO/ByteWriter.h"
 #include "Utilities/VellGuid.h"
 
 #include <cstdint>
@@ -70,8 +71,9 @@ public:
     bool BeginChunk(uint8_t id, uint8_t version, bool small);
     // A chunk that keeps the small header when its size turns out to fit and
     // takes the large one when it does not: its content then moves up by one
-    // byte on EndChunk, which needs a stream that exposes its memory (a
-    // memory stream); on another stream an outgrown chunk fails the save.
+    // byte on EndChunk, in the saver's buffer or, once handed to the stream,
+    // in the stream's memory; when the content already went to a stream
+    // without exposed memory (a file), an outgrown chunk fails the save.
     bool BeginChunkSmallIfFits(uint8_t id, uint8_t version);
     bool EndChunk();
     bool SaveUint8(uint8_t value);
@@ -101,12 +103,22 @@ public:
     bool CloseSave();
     bool HasFailed() const { return m_Failed; }
     void Fail(const char* reason);
-    IStreamWriter* GetWriter() const { return m_Writer.get(); }
+    // The writer, with every byte saved so far handed to it. What is written
+    // through it directly is not counted in any chunk.
+    IStreamWriter* GetWriter();
+    // A vector for one object's field list, reused from object to object;
+    // give it back when done (a nested save finds it taken and uses its own).
+    std::vector<CClassField*> TakeFieldList();
+    void GiveBackFieldList(std::vector<CClassField*>&& fields);
 
 private:
     struct SChunk;
     struct STables;
     void Count(uint32_t bytes);
+    // Bytes go to m_Pending first and reach the stream in large writes.
+    void Append(const void* data, uint32_t count);
+    template <size_t N> void AppendSmall(const uint8_t (&bytes)[N], uint32_t count);
+    bool Flush();
     bool WidenChunk(SChunk& chunk);
     bool Patch(const void* bytes, uint32_t count, uint32_t position);
     bool EnterFieldDef(const CClassField& field);
@@ -119,6 +131,10 @@ private:
     uint32_t m_TopLevelBytes = 0;
     std::vector<SChunk> m_Chunks;
     std::unique_ptr<STables> m_Tables;
+    // Saved bytes not yet written to the stream; they start at m_PendingStart.
+    ByteWriter m_Pending;
+    uint32_t m_PendingStart = 0;
+    std::vector<CClassField*> m_FieldList;
     bool m_Failed = false;
 };
 
@@ -172,6 +188,7 @@ private:
     struct STables;
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t end);
     bool Need(uint32_t bytes);
+    bool LoadNumberInPlace(uint32_t& value);
     bool ReadNeeded(void* data, uint32_t count);
     bool SyncStream();
     void UpdateInPlaceEnd();

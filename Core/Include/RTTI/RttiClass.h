@@ -230,6 +230,8 @@ public:
     // The fields of the class that a save writes: the stored ones that differ
     // from the default object or must always be saved.
     std::vector<CClassField*> CollectFieldsToSave(bool binary) const;
+    // The same into a list the caller keeps (cleared first).
+    void CollectFieldsToSave(bool binary, std::vector<CClassField*>& fields) const;
 
     // Custom data: a class that has some overrides all three.
     virtual bool HasCustomData(bool binary) const;

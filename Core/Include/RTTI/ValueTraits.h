@@ -21,6 +21,8 @@
 
 namespace ox
 {
+class ByteReader;
+class ByteWriter;
 class IStreamReader;
 class IStreamWriter;
 } // namespace ox
@@ -32,9 +34,11 @@ namespace ox::rtti
     void ToText(const T& value, std::string& out);                                                           \
     /* Parses text into value; a text that does not parse gives the fallback. */                             \
     void FromText(std::string_view text, T& value);                                                          \
-    /* The binary form; the byte count moved. */                                                             \
+    /* The binary form, through a stream or in memory; the byte count moved. */                              \
     uint32_t WriteBinary(IStreamWriter& writer, const T& value);                                             \
+    uint32_t WriteBinary(ByteWriter& writer, const T& value);                                                \
     uint32_t ReadBinary(IStreamReader& reader, T& value);                                                    \
+    uint32_t ReadBinary(ByteReader& reader, T& value);                                                       \
     /* Exact equality (floats as numbers, GUID records on all 20 bytes). */                                  \
     bool ValueEqual(const T& a, const T& b);
 OX_RTTI_VALUE_TYPES(OX_RTTI_VALUE_TRAITS)

@@ -1,5 +1,9 @@
 #include "RTTI/ClassField.h"
 
+#include "IO/ByteReader.h"
+#include "IO/ByteWriter.h"
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/RttiClass.h"
 #include "RTTI/TypeInfo.h"
@@ -44,24 +48,6 @@ CClassField::CClassField(const SFieldKey& key, void* staticValue) : CClassField(
 }
 
 CClassField::~CClassField() = default;
-
-void* CClassField::ValueAddress(void* object) const
-{
-    switch (m_StorageKind)
-    {
-    case FS_STATIC:
-        return m_pStaticValue;
-    case FS_LINKED:
-    {
-        if (!object)
-            return nullptr;
-        char* linked = *reinterpret_cast<char**>(static_cast<char*>(object) + m_Offset);
-        return linked ? linked + m_LinkedOffset : nullptr;
-    }
-    default:
-        return object ? static_cast<char*>(object) + m_Offset : nullptr;
-    }
-}
 
 bool CClassField::IsVector() const
 {
@@ -178,6 +164,30 @@ uint32_t CClassField::PushBackFromBinary(void*, IStreamReader&)
 uint32_t CClassField::SaveToBinary(const void*, IStreamWriter&) const
 {
     return 0;
+}
+
+uint32_t CClassField::SetFromBytes(void* object, ByteReader& reader)
+{
+    auto stream = Util::CreateMemoryStream(reader.GetCurrent(), reader.GetRemaining(), false, false, nullptr);
+    auto streamReader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
+    if (!streamReader)
+    {
+        return 0;
+    }
+    const uint32_t consumed = SetFromBinary(object, *streamReader);
+    return reader.Skip(consumed);
+}
+
+uint32_t CClassField::SaveToBytes(const void* object, ByteWriter& writer) const
+{
+    auto stream = Util::CreateMemoryStream();
+    auto streamWriter = stream ? Util::CreateStreamWriter(stream, false) : nullptr;
+    if (!streamWriter)
+    {
+        return 0;
+    }
+    SaveToBinary(object, *streamWriter);
+    return writer.Write(stream->GetData(), stream->GetSize());
 }
 
 bool CClassField::InsertEmpty(void*, uint32_t)

@@ -1,5 +1,7 @@
 #include "RTTI/ClassFieldImpl.h"
 
+#include "IO/ByteReader.h"
+#include "IO/ByteWriter.h"
 #include "IO/IStream.h"
 #include "RTTI/RttiClass.h"
 #include "RTTI/Value.h"
@@ -263,6 +265,30 @@ template <class T> std::shared_ptr<IValue> cClassSimpleFieldImpl<T>::CreateValue
 
 template <class T> uint32_t cClassSimpleFieldImpl<T>::SetFromBinary(void* object, IStreamReader& reader)
 {
+    return Read(object, reader);
+}
+
+template <class T> uint32_t cClassSimpleFieldImpl<T>::SetFromBytes(void* object, ByteReader& reader)
+{
+    return Read(object, reader);
+}
+
+template <class T>
+uint32_t cClassSimpleFieldImpl<T>::SaveToBytes(const void* object, ByteWriter& writer) const
+{
+    return Write(object, writer);
+}
+
+template <class T>
+uint32_t cClassSimpleFieldImpl<T>::SaveToBinary(const void* object, IStreamWriter& writer) const
+{
+    return Write(object, writer);
+}
+
+template <class T>
+template <class Reader>
+uint32_t cClassSimpleFieldImpl<T>::Read(void* object, Reader& reader)
+{
     T* target = Value(object);
     if (!target)
     {
@@ -274,7 +300,8 @@ template <class T> uint32_t cClassSimpleFieldImpl<T>::SetFromBinary(void* object
 }
 
 template <class T>
-uint32_t cClassSimpleFieldImpl<T>::SaveToBinary(const void* object, IStreamWriter& writer) const
+template <class Writer>
+uint32_t cClassSimpleFieldImpl<T>::Write(const void* object, Writer& writer) const
 {
     const T* value = Value(object);
     if (!value)

@@ -1,6 +1,7 @@
 #include "RTTI/GameSerialize.h"
 
 #include "IO/BaseStream.h"
+#include "IO/ByteReader.h"
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
@@ -28,6 +29,10 @@ uint32_t ChunkHeaderSize(bool small)
 {
     return small ? 3u : 4u;
 }
+
+// The saver hands its buffered bytes to the stream at the end of every
+// top-level chunk, and of any chunk once this many are waiting.
+constexpr size_t kFlushBytes = 256 * 1024;
 } // namespace
 
 // --- Saver --------------------------------------------------------------------
@@ -44,9 +49,20 @@ struct CGameSaver::SChunk
 
 struct CGameSaver::STables
 {
+    // What every record of a field starts with: its id and the placeholder
+    // for the value's size, as wide as the largest size the field allows.
+    struct SFieldHead
+    {
+        uint8_t m_Bytes[10] = {};
+        uint8_t m_Length = 0;
+        uint8_t m_Width = 0;
+        uint32_t m_Maximum = 0;
+    };
+
     std::vector<const CClassTypeInfo*> m_Types;
     std::vector<const CTriggerDef*> m_Triggers;
     std::vector<const CClassField*> m_Fields;
+    std::vector<SFieldHead> m_FieldHeads; // by field id, set when entered
     std::vector<const CFunctionDef*> m_Functions;
 };
 
@@ -76,12 +92,14 @@ bool CGameSaver::InitSaver(const std::shared_ptr<IStreamWriter>& writer)
     m_Writer = writer;
     m_Stream = stream;
     m_Chunks.clear();
+    m_Pending.Clear();
     m_Failed = false;
     m_HeaderPos = stream->GetSize();
     m_Tables = std::make_unique<STables>();
     m_Tables->m_Types.assign(CTypeInfo::GetTypeIdCount() + 1, nullptr);
     m_Tables->m_Triggers.assign(CClassTypeInfo::GetTriggerIdCount() + 1, nullptr);
     m_Tables->m_Fields.assign(CClassTypeInfo::GetFieldIdCount() + 1, nullptr);
+    m_Tables->m_FieldHeads.assign(m_Tables->m_Fields.size(), STables::SFieldHead());
     m_Tables->m_Functions.assign(CClassTypeInfo::GetFunctionIdCount() + 1, nullptr);
     m_Size = 0;
     m_TopLevelBytes = 0;
@@ -127,14 +145,11 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool small)
     chunk.m_Id = id;
     chunk.m_Version = version;
     chunk.m_Small = small;
-    chunk.m_StartPos = m_Stream->GetSize();
+    chunk.m_StartPos = GetSize();
     m_Chunks.push_back(chunk);
     const uint8_t header[4] = {static_cast<uint8_t>(id | (version << 4) | (small ? 0x80 : 0)), 0, 0, 0};
     const uint32_t length = ChunkHeaderSize(small);
-    if (m_Writer->Write(header, length) != length)
-    {
-        Fail("a chunk header could not be written");
-    }
+    Append(header, length);
     Count(length);
     return true;
 }
@@ -153,8 +168,21 @@ bool CGameSaver::WidenChunk(SChunk& chunk)
 {
     // Nothing is patched inside a chunk once it is closed, so its content
     // may move; the parents' records and the header lie before it.
-    const uint32_t end = m_Stream->GetSize();
     const uint32_t content = chunk.m_StartPos + ChunkHeaderSize(true);
+    if (!m_Pending.IsEmpty() && content >= m_PendingStart)
+    {
+        // The content has not left the buffer yet.
+        m_Pending.InsertZero(content - m_PendingStart);
+        chunk.m_Small = false;
+        chunk.m_Bytes += 1;
+        m_Size += 1;
+        return true;
+    }
+    if (!Flush())
+    {
+        return false;
+    }
+    const uint32_t end = m_Stream->GetSize();
     if (!m_Stream->GetData() || m_Stream->Tell() != end || m_Writer->Write(uint8_t(0)) != 1)
     {
         return false;
@@ -181,7 +209,7 @@ bool CGameSaver::EndChunk()
     }
     SChunk chunk = m_Chunks.back();
     m_Chunks.pop_back();
-    const uint32_t total = m_Stream->GetSize();
+    const uint32_t total = GetSize();
     OX_ASSERT(chunk.m_Bytes == total - chunk.m_StartPos && "Bytes == ( TotalSize-m_pCurChunk->StartPos )");
     if (chunk.m_Small && chunk.m_MayWiden && chunk.m_Bytes > 0xFFFFu)
     {
@@ -212,25 +240,71 @@ bool CGameSaver::EndChunk()
     {
         m_Chunks.back().m_Bytes += chunk.m_Bytes;
     }
+    if (m_Chunks.empty() || m_Pending.GetSize() >= kFlushBytes)
+    {
+        Flush();
+    }
     return true;
+}
+
+void CGameSaver::Append(const void* data, uint32_t count)
+{
+    if (m_Pending.IsEmpty())
+    {
+        m_PendingStart = m_Stream->GetSize();
+    }
+    m_Pending.Write(data, count);
+}
+
+bool CGameSaver::Flush()
+{
+    if (m_Pending.IsEmpty())
+    {
+        return true;
+    }
+    const uint32_t size = static_cast<uint32_t>(m_Pending.GetSize());
+    const uint32_t written = m_Writer->Write(m_Pending.GetData(), size);
+    m_Pending.Clear();
+    if (written != size)
+    {
+        Fail("bytes could not be written");
+        return false;
+    }
+    return true;
+}
+
+// A few bytes from a fixed-size array: one copy of the whole array.
+template <size_t N> inline void CGameSaver::AppendSmall(const uint8_t (&bytes)[N], uint32_t count)
+{
+    if (m_Pending.IsEmpty())
+    {
+        m_PendingStart = m_Stream->GetSize();
+    }
+    m_Pending.WriteFirst(bytes, count);
+    Count(count);
 }
 
 bool CGameSaver::SaveUint8(uint8_t value)
 {
-    const uint32_t written = m_Writer ? m_Writer->Write(value) : 0;
-    Count(written);
-    if (written != 1)
-        Fail("a byte could not be written");
-    return written == 1;
+    if (!m_Writer)
+    {
+        return false;
+    }
+    const uint8_t bytes[1] = {value};
+    AppendSmall(bytes, 1);
+    return true;
 }
 
 bool CGameSaver::SaveUint32(uint32_t value)
 {
-    const uint32_t written = m_Writer ? m_Writer->Write(value) : 0;
-    Count(written);
-    if (written != 4)
-        Fail("a word could not be written");
-    return written == 4;
+    if (!m_Writer)
+    {
+        return false;
+    }
+    uint8_t bytes[4];
+    Util::StoreLittleEndian32(bytes, value);
+    AppendSmall(bytes, 4);
+    return true;
 }
 
 uint32_t CGameSaver::SaveMultibyteUint32(uint32_t value, uint32_t minimumBytes)
@@ -239,11 +313,10 @@ uint32_t CGameSaver::SaveMultibyteUint32(uint32_t value, uint32_t minimumBytes)
     {
         return 0;
     }
-    const uint32_t written = Util::WriteVarUInt(*m_Writer, value, minimumBytes);
-    Count(written);
-    if (written == 0)
-        Fail("a number could not be written");
-    return written;
+    uint8_t bytes[5];
+    const uint32_t length = Util::EncodeVarUInt(value, bytes, minimumBytes);
+    AppendSmall(bytes, length);
+    return length;
 }
 
 bool CGameSaver::SaveString(const std::string& text)
@@ -259,15 +332,17 @@ bool CGameSaver::SaveString(const std::string& text)
 
 bool CGameSaver::SaveBytes(const void* data, uint32_t count)
 {
+    if (!m_Writer)
+    {
+        return false;
+    }
     if (count == 0)
     {
         return true;
     }
-    const uint32_t written = m_Writer ? m_Writer->Write(data, count) : 0;
-    Count(written);
-    if (written != count)
-        Fail("bytes could not be written");
-    return written == count;
+    Append(data, count);
+    Count(count);
+    return true;
 }
 
 bool CGameSaver::SaveGUID(const VELL_GUID& guid)
@@ -281,12 +356,33 @@ bool CGameSaver::SaveGUID(const VELL_GUID& guid)
     bytes[6] = static_cast<uint8_t>(id.Data3);
     bytes[7] = static_cast<uint8_t>(id.Data3 >> 8);
     std::memcpy(bytes + 8, id.Data4, 8);
-    return SaveBytes(bytes, 16);
+    if (!m_Writer)
+    {
+        return false;
+    }
+    AppendSmall(bytes, 16);
+    return true;
 }
 
-// Rewrites bytes already written: in place when the stream lies in memory.
+// Rewrites bytes already written: in the buffer while they are there, in
+// place when the stream lies in memory.
 bool CGameSaver::Patch(const void* bytes, uint32_t count, uint32_t position)
 {
+    if (!m_Pending.IsEmpty() && position >= m_PendingStart)
+    {
+        const uint32_t offset = position - m_PendingStart;
+        if (offset > m_Pending.GetSize() || count > m_Pending.GetSize() - offset)
+        {
+            return false;
+        }
+        std::memcpy(m_Pending.GetData() + offset, bytes, count);
+        return true;
+    }
+    if (!m_Pending.IsEmpty() && count > m_PendingStart - position && !Flush())
+    {
+        // The bytes straddle the stream's end and the buffer.
+        return false;
+    }
     uint8_t* data = m_Stream->GetData();
     if (data && position <= m_Stream->GetSize() && count <= m_Stream->GetSize() - position)
     {
@@ -401,6 +497,11 @@ bool CGameSaver::EnterFieldDef(const CClassField& field)
         Fail("a field has no dictionary id");
         return false;
     }
+    STables::SFieldHead& head = m_Tables->m_FieldHeads[field.GetUniqueID()];
+    head.m_Maximum = field.GetMaxFieldSize();
+    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head.m_Bytes, 0);
+    head.m_Width = static_cast<uint8_t>(Util::EncodeVarUInt(head.m_Maximum, head.m_Bytes + idLength, 0));
+    head.m_Length = static_cast<uint8_t>(idLength + head.m_Width);
     return true;
 }
 
@@ -431,18 +532,14 @@ bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
     {
         return false;
     }
-    // The field's id and a placeholder for the value's size (as wide as the
-    // largest size the field allows), in one write.
-    const uint32_t maximum = field.GetMaxFieldSize();
-    uint8_t head[10];
-    const uint32_t idLength = Util::EncodeVarUInt(field.GetUniqueID(), head, 0);
-    const uint32_t width = Util::EncodeVarUInt(maximum, head + idLength, 0);
-    const uint32_t position = GetSize() + idLength;
-    if (!SaveBytes(head, idLength + width))
-    {
-        return false;
-    }
-    const uint32_t written = field.SaveToBinary(object, *m_Writer);
+    const STables::SFieldHead& head = m_Tables->m_FieldHeads[field.GetUniqueID()];
+    const uint32_t maximum = head.m_Maximum;
+    const uint32_t width = head.m_Width;
+    AppendSmall(head.m_Bytes, head.m_Length);
+    // The value goes straight into the buffer, where its size is then filled in.
+    const size_t sizeOffset = m_Pending.GetSize() - width;
+    field.SaveToBytes(object, m_Pending);
+    const uint32_t written = static_cast<uint32_t>(m_Pending.GetSize() - sizeOffset - width);
     Count(written);
     OX_ASSERT(written <= maximum && "Size <= pField->GetMaxFieldSize()");
     if (written > maximum)
@@ -451,12 +548,45 @@ bool CGameSaver::SaveFieldRecord(const CClassField& field, const void* object)
         Fail("a value is larger than its field allows");
         return false;
     }
-    return SaveMultibyteUint32At(written, position, width) == width;
+    OX_ASSERT(!m_Chunks.empty() && "a field record lies inside a chunk");
+    if (m_Chunks.empty())
+    {
+        return false;
+    }
+    // written <= maximum: its encoding takes exactly the placeholder's width.
+    Util::EncodeVarUInt(written, m_Pending.GetData() + sizeOffset, width);
+    return true;
 }
 
 uint32_t CGameSaver::GetSize() const
 {
-    return m_Stream ? m_Stream->GetSize() : 0;
+    if (!m_Stream)
+    {
+        return 0;
+    }
+    return m_Pending.IsEmpty() ? m_Stream->GetSize()
+                               : m_PendingStart + static_cast<uint32_t>(m_Pending.GetSize());
+}
+
+std::vector<CClassField*> CGameSaver::TakeFieldList()
+{
+    std::vector<CClassField*> fields = std::move(m_FieldList);
+    m_FieldList.clear();
+    return fields;
+}
+
+void CGameSaver::GiveBackFieldList(std::vector<CClassField*>&& fields)
+{
+    if (fields.capacity() > m_FieldList.capacity())
+    {
+        m_FieldList = std::move(fields);
+    }
+}
+
+IStreamWriter* CGameSaver::GetWriter()
+{
+    Flush();
+    return m_Writer.get();
 }
 
 bool CGameSaver::WriteTables()
@@ -464,7 +594,7 @@ bool CGameSaver::WriteTables()
     STables& t = *m_Tables;
     auto table = [&](auto& entries, auto writeRecord)
     {
-        const uint32_t countPos = m_Stream->GetSize();
+        const uint32_t countPos = GetSize();
         SaveUint32(0);
         SaveUint32(static_cast<uint32_t>(entries.size()));
         uint32_t count = 0;
@@ -478,7 +608,7 @@ bool CGameSaver::WriteTables()
         }
         const uint8_t bytes[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
                                   static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
-        if (m_Writer->WriteAtPos(bytes, 4, countPos) != 4)
+        if (!Patch(bytes, 4, countPos))
             Fail("a dictionary count could not be patched");
     };
     auto scopeId = [&](CClassTypeInfo* scope)
@@ -517,8 +647,9 @@ bool CGameSaver::CloseSave()
     {
         return false;
     }
-    const uint32_t dictionary = m_Stream->GetSize();
+    const uint32_t dictionary = GetSize();
     WriteTables();
+    Flush();
     const uint8_t words[8] = {static_cast<uint8_t>(dictionary),       static_cast<uint8_t>(dictionary >> 8),
                               static_cast<uint8_t>(dictionary >> 16), static_cast<uint8_t>(dictionary >> 24),
                               static_cast<uint8_t>(m_Size),           static_cast<uint8_t>(m_Size >> 8),
@@ -531,6 +662,7 @@ bool CGameSaver::CloseSave()
     m_Writer.reset();
     m_Stream.reset();
     m_Tables.reset();
+    m_Pending.Clear();
     return result;
 }
 
@@ -956,25 +1088,37 @@ bool CGameLoader::LoadUint32(uint32_t& value)
     return true;
 }
 
+// The compact number at the cursor when it lies whole and valid in place;
+// false, with nothing read, otherwise (the reading path then reports it).
+inline bool CGameLoader::LoadNumberInPlace(uint32_t& value)
+{
+    if (m_Cursor >= m_InPlaceEnd)
+    {
+        return false;
+    }
+    // Most numbers (ids, counts, sizes) take one byte.
+    const uint8_t first = m_Data[m_Cursor];
+    if (first < 0x80)
+    {
+        value = first;
+        ++m_Cursor;
+        return true;
+    }
+    const uint32_t length = Util::VarUIntLength(first);
+    if (length > 5 || length > m_InPlaceEnd - m_Cursor ||
+        Util::DecodeVarUInt(value, length, m_Data + m_Cursor) != length)
+    {
+        return false;
+    }
+    m_Cursor += length;
+    return true;
+}
+
 bool CGameLoader::LoadMultibyteUint32(uint32_t& value)
 {
-    if (m_Cursor < m_InPlaceEnd)
+    if (LoadNumberInPlace(value))
     {
-        // Most numbers (ids, counts, sizes) take one byte.
-        const uint8_t first = m_Data[m_Cursor];
-        if (first < 0x80)
-        {
-            value = first;
-            ++m_Cursor;
-            return true;
-        }
-        const uint32_t length = Util::VarUIntLength(first);
-        if (length <= 5 && length <= m_InPlaceEnd - m_Cursor &&
-            Util::DecodeVarUInt(value, length, m_Data + m_Cursor) == length)
-        {
-            m_Cursor += length;
-            return true;
-        }
+        return true;
     }
     value = 0;
     uint8_t bytes[5] = {};
@@ -1078,13 +1222,13 @@ std::shared_ptr<CFunctionDef> CGameLoader::LoadFunctionDef()
 bool CGameLoader::LoadFieldRecord(CRttiClass& object)
 {
     uint32_t id = 0;
-    if (!m_Tables || !LoadMultibyteUint32(id))
+    if (!m_Tables || !(LoadNumberInPlace(id) || LoadMultibyteUint32(id)))
     {
         return false;
     }
     CClassField* field = id < m_Tables->m_Fields.size() ? m_Tables->m_Fields[id].get() : nullptr;
     uint32_t size = 0;
-    if (!LoadMultibyteUint32(size) || !Need(size))
+    if (!(LoadNumberInPlace(size) || LoadMultibyteUint32(size)) || !Need(size))
     {
         return false;
     }
@@ -1100,16 +1244,21 @@ bool CGameLoader::LoadFieldRecord(CRttiClass& object)
                        scope ? scope->GetName().c_str() : "", object.GetClassName());
         field = nullptr;
     }
+    if (m_Data)
+    {
+        // In memory a field reads the record's own bytes and nothing beyond
+        // (Need() has granted them).
+        if (field)
+        {
+            ByteReader reader(m_Data + m_Cursor, size);
+            field->SetFromBytes(&object, reader);
+        }
+        m_Cursor = end;
+        return true;
+    }
     if (field)
     {
         field->SetFromBinary(&object, LendReader());
-        if (m_Data)
-        {
-            // A field reads through the reader only: the bytes stayed where
-            // they were, and the record's end is known.
-            m_Lent = false;
-            UpdateInPlaceEnd();
-        }
     }
     return SeekTo(end);
 }

@@ -250,10 +250,17 @@ bool CRttiClass::LoadCustomData(IStreamReader&, const SLoadContext&)
 std::vector<CClassField*> CRttiClass::CollectFieldsToSave(bool binary) const
 {
     std::vector<CClassField*> fields;
+    CollectFieldsToSave(binary, fields);
+    return fields;
+}
+
+void CRttiClass::CollectFieldsToSave(bool binary, std::vector<CClassField*>& fields) const
+{
+    fields.clear();
     CClassTypeInfo* type = GetTypeInfoRaw();
     if (!type)
     {
-        return fields;
+        return;
     }
     const CRttiClass* defaults = type->GetDefaultObject();
     const auto& candidates = binary ? type->GetStoredFields() : type->GetFields();
@@ -270,7 +277,6 @@ std::vector<CClassField*> CRttiClass::CollectFieldsToSave(bool binary) const
         if ((field->GetFlags() & CFF_ALWAYS_SAVE) || !defaults || !field->IsValueEqual(this, defaults))
             fields.push_back(field.get());
     }
-    return fields;
 }
 
 VELL_GUID SLoadContext::Resolve(const VELL_GUID& stored) const

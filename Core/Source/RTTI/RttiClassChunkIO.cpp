@@ -12,9 +12,13 @@
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/GameSerialize.h"
+#include "RTTI/ObjectTable.h"
 #include "RTTI/RttiClass.h"
 #include "RTTI/TriggerDef.h"
+#include "Threading/Mutex.h"
 #include "Utilities/Log.h"
+
+#include <optional>
 
 namespace ox
 {
@@ -22,15 +26,10 @@ namespace
 {
 constexpr uint8_t kClassChunkVersion = 2;
 
-std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CTriggersList& triggers)
+// The triggers a save writes: those with a definition and connections.
+bool IsSaved(const CTrigger& trigger)
 {
-    std::vector<std::shared_ptr<CTrigger>> result;
-    for (std::shared_ptr<CTrigger> trigger = triggers.GetFirst(); trigger; trigger = trigger->GetNext())
-    {
-        if (trigger->GetConnectionCount() > 0 && trigger->GetDef())
-            result.push_back(trigger);
-    }
-    return result;
+    return trigger.GetConnectionCount() > 0 && trigger.GetDef();
 }
 } // namespace
 
@@ -47,14 +46,20 @@ bool CRttiClass::LoadField(CGameLoader& loader)
 
 bool CRttiClass::Save(CGameSaver& saver)
 {
-    const std::vector<CClassField*> fields = CollectFieldsToSave(true);
-    const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(m_Triggers);
+    std::vector<CClassField*> fields = saver.TakeFieldList();
+    CollectFieldsToSave(true, fields);
+    uint32_t triggerCount = 0;
+    for (const CTrigger* trigger = m_Triggers.GetFirst().get(); trigger; trigger = trigger->GetNext().get())
+    {
+        triggerCount += IsSaved(*trigger) ? 1 : 0;
+    }
     if (!saver.BeginChunk(TYPEINFO_CHUNK_ID, kClassChunkVersion, false))
     {
+        saver.GiveBackFieldList(std::move(fields));
         return false;
     }
     saver.SaveMultibyteUint32(static_cast<uint32_t>(fields.size()));
-    saver.SaveMultibyteUint32(static_cast<uint32_t>(triggers.size() * 2 + (m_BoolFields != 0 ? 1 : 0)));
+    saver.SaveMultibyteUint32(triggerCount * 2 + (m_BoolFields != 0 ? 1 : 0));
     if (m_BoolFields != 0)
     {
         saver.SaveUint32(m_BoolFields);
@@ -63,8 +68,11 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         SaveField(saver, *field);
     }
-    for (const auto& trigger : triggers)
+    saver.GiveBackFieldList(std::move(fields));
+    for (const CTrigger* trigger = m_Triggers.GetFirst().get(); trigger; trigger = trigger->GetNext().get())
     {
+        if (!IsSaved(*trigger))
+            continue;
         saver.SaveTriggerDef(*trigger->GetDef());
         const size_t count = trigger->GetConnectionCount();
         saver.SaveMultibyteUint32(static_cast<uint32_t>(count));
@@ -138,6 +146,13 @@ bool CRttiClass::Load(CGameLoader& loader, const SLoadContext& context)
         if (!LoadField(loader))
             return false;
     }
+    // Binding a connection looks its target up in the object table: one lock
+    // for all of the object's connections instead of one each.
+    std::optional<ScopedLock> tableLock;
+    if (triggerCount != 0)
+    {
+        tableLock.emplace(ObjectTable::GetLock());
+    }
     for (uint32_t i = 0; i < triggerCount; ++i)
     {
         std::string savedName;
@@ -176,6 +191,7 @@ bool CRttiClass::Load(CGameLoader& loader, const SLoadContext& context)
                 connection->BindLoaded(function, context.Resolve(target));
         }
     }
+    tableLock.reset();
     uint8_t hasCustomData = 0;
     if (!loader.LoadUint8(hasCustomData))
     {

@@ -1,5 +1,7 @@
 #include "RTTI/ValueTraits.h"
 
+#include "IO/ByteReader.h"
+#include "IO/ByteWriter.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "RTTI/ClassTypeInfo.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <type_traits>
 
 namespace ox::rtti
 {
@@ -18,7 +21,7 @@ namespace
 {
 // Reads a fixed number of values; the target is written only when every one
 // of them arrived, so a cut-off stream leaves the previous value.
-template <class Scalar, size_t N> uint32_t ReadScalars(IStreamReader& reader, Scalar (&out)[N])
+template <class Reader, class Scalar, size_t N> uint32_t ReadScalars(Reader& reader, Scalar (&out)[N])
 {
     Scalar values[N];
     uint32_t total = 0;
@@ -33,7 +36,7 @@ template <class Scalar, size_t N> uint32_t ReadScalars(IStreamReader& reader, Sc
     return total;
 }
 
-template <size_t N> uint32_t WriteFloats(IStreamWriter& writer, const float (&values)[N])
+template <class Writer, size_t N> uint32_t WriteFloats(Writer& writer, const float (&values)[N])
 {
     uint32_t total = 0;
     for (float value : values)
@@ -65,8 +68,28 @@ std::string_view NameOf(const std::shared_ptr<const CClassTypeInfo>& type)
 // A compact length, then the bytes. The length comes from the data: the bytes
 // are read in chunks as they arrive instead of being reserved up front, and a
 // cut-off or malformed string leaves the target as it was.
-uint32_t ReadCompactText(IStreamReader& reader, std::string& value)
+template <class Reader> uint32_t ReadCompactText(Reader& reader, std::string& value)
 {
+    if constexpr (std::is_same_v<Reader, ByteReader>)
+    {
+        // In memory the length is checked against the bytes there are, and
+        // the text is taken in one piece.
+        if (reader.GetRemaining() != 0)
+        {
+            const uint8_t* bytes = reader.GetCurrent();
+            const uint32_t prefixLength = Util::VarUIntLength(bytes[0]);
+            uint32_t length = 0;
+            if (prefixLength <= 5 && prefixLength <= reader.GetRemaining() &&
+                Util::DecodeVarUInt(length, prefixLength, bytes) == prefixLength &&
+                length <= reader.GetRemaining() - prefixLength)
+            {
+                value.assign(reinterpret_cast<const char*>(bytes + prefixLength), length);
+                reader.Skip(prefixLength + length);
+                return prefixLength + length;
+            }
+        }
+        // Cut off or malformed: the stream path below reports it the same way.
+    }
     uint8_t prefix[5] = {};
     if (reader.Read(prefix[0]) != 1)
         return 0;
@@ -122,12 +145,12 @@ void FromText(std::string_view text, bool& value)
     value = StringToBool(text.data(), text.size(), parsed) && parsed;
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const bool& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const bool& value)
 {
     return writer.Write(value);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, bool& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, bool& value)
 {
     return reader.Read(value);
 }
@@ -151,12 +174,12 @@ void FromText(std::string_view text, char& value)
     value = static_cast<char>(StringToInt(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const char& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const char& value)
 {
     return writer.Write(static_cast<uint8_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, char& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, char& value)
 {
     uint8_t byte = 0;
     const uint32_t got = reader.Read(byte);
@@ -180,12 +203,12 @@ void FromText(std::string_view text, unsigned char& value)
     value = static_cast<unsigned char>(StringToInt(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const unsigned char& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const unsigned char& value)
 {
     return writer.Write(static_cast<uint8_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, unsigned char& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, unsigned char& value)
 {
     return reader.Read(value);
 }
@@ -205,12 +228,12 @@ void FromText(std::string_view text, short& value)
     value = static_cast<short>(StringToInt(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const short& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const short& value)
 {
     return writer.Write(static_cast<uint16_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, short& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, short& value)
 {
     uint16_t bits = 0;
     const uint32_t got = reader.Read(bits);
@@ -234,12 +257,12 @@ void FromText(std::string_view text, unsigned short& value)
     value = static_cast<unsigned short>(StringToInt(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const unsigned short& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const unsigned short& value)
 {
     return writer.Write(static_cast<uint16_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, unsigned short& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, unsigned short& value)
 {
     return reader.Read(value);
 }
@@ -259,12 +282,12 @@ void FromText(std::string_view text, int& value)
     value = StringToInt(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const int& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const int& value)
 {
     return writer.Write(static_cast<int32_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, int& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, int& value)
 {
     return reader.Read(value);
 }
@@ -284,12 +307,12 @@ void FromText(std::string_view text, unsigned int& value)
     value = static_cast<unsigned int>(StringToInt(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const unsigned int& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const unsigned int& value)
 {
     return writer.Write(static_cast<uint32_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, unsigned int& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, unsigned int& value)
 {
     return reader.Read(value);
 }
@@ -309,12 +332,12 @@ void FromText(std::string_view text, int64_t& value)
     value = StringToInt64(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const int64_t& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const int64_t& value)
 {
     return writer.Write(value);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, int64_t& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, int64_t& value)
 {
     return reader.Read(value);
 }
@@ -334,12 +357,12 @@ void FromText(std::string_view text, uint64_t& value)
     value = static_cast<uint64_t>(StringToInt64(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const uint64_t& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const uint64_t& value)
 {
     return writer.Write(static_cast<int64_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, uint64_t& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, uint64_t& value)
 {
     int64_t bits = 0;
     const uint32_t got = reader.Read(bits);
@@ -365,12 +388,12 @@ void FromText(std::string_view text, float& value)
     value = StringToFloat(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const float& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const float& value)
 {
     return writer.Write(value);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, float& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, float& value)
 {
     return reader.Read(value);
 }
@@ -390,12 +413,12 @@ void FromText(std::string_view text, double& value)
     value = StringToDouble(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const double& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const double& value)
 {
     return writer.Write(std::bit_cast<int64_t>(value));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, double& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, double& value)
 {
     int64_t bits = 0;
     const uint32_t got = reader.Read(bits);
@@ -421,12 +444,12 @@ void FromText(std::string_view text, std::string& value)
     value.assign(text);
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const std::string& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const std::string& value)
 {
     return writer.WriteCompactString(value);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, std::string& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, std::string& value)
 {
     return ReadCompactText(reader, value);
 }
@@ -448,12 +471,12 @@ void FromText(std::string_view text, VELL_GUID& value)
     value = StringToGuid(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const VELL_GUID& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const VELL_GUID& value)
 {
     return writer.Write(value);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, VELL_GUID& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, VELL_GUID& value)
 {
     VELL_GUID read;
     const uint32_t got = reader.Read(read);
@@ -479,12 +502,12 @@ void FromText(std::string_view text, vec2& value)
     value = StringToVec2(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const vec2& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const vec2& value)
 {
     return WriteFloats(writer, {value.x, value.y});
 }
 
-uint32_t ReadBinary(IStreamReader& reader, vec2& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, vec2& value)
 {
     float values[2] = {value.x, value.y};
     const uint32_t got = ReadScalars(reader, values);
@@ -507,12 +530,12 @@ void FromText(std::string_view text, vec2i& value)
     value = StringToPoint(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const vec2i& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const vec2i& value)
 {
     return writer.Write(value.x) + writer.Write(value.y);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, vec2i& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, vec2i& value)
 {
     int32_t values[2] = {value.x, value.y};
     const uint32_t got = ReadScalars(reader, values);
@@ -535,12 +558,12 @@ void FromText(std::string_view text, vec3& value)
     value = StringToVec3(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const vec3& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const vec3& value)
 {
     return WriteFloats(writer, {value.x, value.y, value.z});
 }
 
-uint32_t ReadBinary(IStreamReader& reader, vec3& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, vec3& value)
 {
     float values[3] = {value.x, value.y, value.z};
     const uint32_t got = ReadScalars(reader, values);
@@ -563,14 +586,14 @@ void FromText(std::string_view text, color& value)
     value = StringToColor(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const color& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const color& value)
 {
     const uint32_t word = ColorChannel(value.a) << 24 | ColorChannel(value.r) << 16 |
                           ColorChannel(value.g) << 8 | ColorChannel(value.b);
     return writer.Write(word);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, color& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, color& value)
 {
     uint32_t word = 0;
     const uint32_t got = reader.Read(word);
@@ -595,12 +618,12 @@ void FromText(std::string_view text, quaternion& value)
     value = StringToQuaternion(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const quaternion& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const quaternion& value)
 {
     return WriteFloats(writer, {value.x, value.y, value.z, value.w});
 }
 
-uint32_t ReadBinary(IStreamReader& reader, quaternion& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, quaternion& value)
 {
     float values[4] = {value.x, value.y, value.z, value.w};
     const uint32_t got = ReadScalars(reader, values);
@@ -623,12 +646,12 @@ void FromText(std::string_view text, matrix3& value)
     value = StringToMatrix3(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const matrix3& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const matrix3& value)
 {
     return WriteFloats(writer, value.m);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, matrix3& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, matrix3& value)
 {
     return ReadScalars(reader, value.m);
 }
@@ -648,12 +671,12 @@ void FromText(std::string_view text, matrix4& value)
     value = StringToMatrix4(text.data(), text.size());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const matrix4& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const matrix4& value)
 {
     return WriteFloats(writer, value.m);
 }
 
-uint32_t ReadBinary(IStreamReader& reader, matrix4& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, matrix4& value)
 {
     return ReadScalars(reader, value.m);
 }
@@ -677,12 +700,12 @@ void FromText(std::string_view text, base_reference_ptr& value)
     value.SetGuid(StringToGuid(text.data(), text.size()));
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const base_reference_ptr& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const base_reference_ptr& value)
 {
     return writer.Write(value.GetGuid());
 }
 
-uint32_t ReadBinary(IStreamReader& reader, base_reference_ptr& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, base_reference_ptr& value)
 {
     value.ClearCache();
     VELL_GUID read;
@@ -715,12 +738,12 @@ void FromText(std::string_view text, TypeRefPtrBase& value)
         value.SetTypeGuid(found.GetTypeGuid());
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const TypeRefPtrBase& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const TypeRefPtrBase& value)
 {
     return writer.WriteCompactString(std::string(NameOf(value.LockAs(nullptr))));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, TypeRefPtrBase& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, TypeRefPtrBase& value)
 {
     std::string name;
     const uint32_t got = ReadCompactText(reader, name);
@@ -749,12 +772,12 @@ void FromText(std::string_view text, CConstClassTypeInfoWeakPtr& value)
     value = registry != nullptr ? registry->FindTypeByName(text, false) : nullptr;
 }
 
-uint32_t WriteBinary(IStreamWriter& writer, const CConstClassTypeInfoWeakPtr& value)
+template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const CConstClassTypeInfoWeakPtr& value)
 {
     return writer.WriteCompactString(std::string(NameOf(value.lock())));
 }
 
-uint32_t ReadBinary(IStreamReader& reader, CConstClassTypeInfoWeakPtr& value)
+template <class Reader> uint32_t ReadBinaryAny(Reader& reader, CConstClassTypeInfoWeakPtr& value)
 {
     std::string name;
     const uint32_t got = ReadCompactText(reader, name);
@@ -771,4 +794,25 @@ bool ValueEqual(const CConstClassTypeInfoWeakPtr& a, const CConstClassTypeInfoWe
 {
     return a.lock() == b.lock();
 }
+
+// The binary forms through a stream and through memory: one body each.
+#define OX_RTTI_BINARY_FORMS(T)                                                                              \
+    uint32_t WriteBinary(IStreamWriter& writer, const T& value)                                              \
+    {                                                                                                        \
+        return WriteBinaryAny(writer, value);                                                                \
+    }                                                                                                        \
+    uint32_t WriteBinary(ByteWriter& writer, const T& value)                                                 \
+    {                                                                                                        \
+        return WriteBinaryAny(writer, value);                                                                \
+    }                                                                                                        \
+    uint32_t ReadBinary(IStreamReader& reader, T& value)                                                     \
+    {                                                                                                        \
+        return ReadBinaryAny(reader, value);                                                                 \
+    }                                                                                                        \
+    uint32_t ReadBinary(ByteReader& reader, T& value)                                                        \
+    {                                                                                                        \
+        return ReadBinaryAny(reader, value);                                                                 \
+    }
+OX_RTTI_VALUE_TYPES(OX_RTTI_BINARY_FORMS)
+#undef OX_RTTI_BINARY_FORMS
 } // namespace ox::rtti
