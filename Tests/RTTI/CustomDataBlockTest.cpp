@@ -97,8 +97,9 @@ TEST_F(CustomDataBlockTest, BlocksCarrySizeAndVersionAndRoundTripThroughAnObject
     ASSERT_TRUE(source->Save(*Util::CreateStreamWriter(record, false), written));
     auto target = std::static_pointer_cast<CBlockTestObject>(type->CreateInstance(VELL_GUID(), "b"));
     uint32_t read = 0;
-    ASSERT_TRUE(target->Load(*CustomDataReaderOver({record->GetData(), record->GetData() + record->GetSize()}),
-                             SLoadContext(), read));
+    ASSERT_TRUE(
+        target->Load(*CustomDataReaderOver({record->GetData(), record->GetData() + record->GetSize()}),
+                     SLoadContext(), read));
     EXPECT_EQ(target->m_Value, 0x01020304u);
     EXPECT_EQ(target->m_Label, "lamp");
 }
