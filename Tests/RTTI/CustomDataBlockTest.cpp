@@ -60,7 +60,7 @@ bool CBlockTestObject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 
 namespace
 {
-std::shared_ptr<IStreamReader> ReaderOver(const std::vector<uint8_t>& bytes)
+std::shared_ptr<IStreamReader> CustomDataReaderOver(const std::vector<uint8_t>& bytes)
 {
     auto stream = Util::CreateMemoryStream(bytes.data(), uint32_t(bytes.size()), false, true, nullptr);
     return Util::CreateStreamReader(stream, false);
@@ -97,15 +97,16 @@ TEST_F(CustomDataBlockTest, BlocksCarrySizeAndVersionAndRoundTripThroughAnObject
     ASSERT_TRUE(source->Save(*Util::CreateStreamWriter(record, false), written));
     auto target = std::static_pointer_cast<CBlockTestObject>(type->CreateInstance(VELL_GUID(), "b"));
     uint32_t read = 0;
-    ASSERT_TRUE(target->Load(*ReaderOver({record->GetData(), record->GetData() + record->GetSize()}),
-                             SLoadContext(), read));
+    ASSERT_TRUE(
+        target->Load(*CustomDataReaderOver({record->GetData(), record->GetData() + record->GetSize()}),
+                     SLoadContext(), read));
     EXPECT_EQ(target->m_Value, 0x01020304u);
     EXPECT_EQ(target->m_Label, "lamp");
 }
 
 TEST_F(CustomDataBlockTest, ABlockOfAnotherVersionIsLeftWhereItIs)
 {
-    auto reader = ReaderOver({3, 0, 0, 0, 7, 0, 0, 0, 'a', 'b', 'c'});
+    auto reader = CustomDataReaderOver({3, 0, 0, 0, 7, 0, 0, 0, 'a', 'b', 'c'});
     EXPECT_EQ(CRttiClass::OpenCustomDataChunk(2, *reader), 0u);
     EXPECT_EQ(reader->GetStream()->Tell(), 0u);
     // The reader can try the version it finds instead.
@@ -131,7 +132,7 @@ TEST_F(CustomDataBlockTest, DamagedBlocksAreNotRead)
     for (const SCase& c : cases)
     {
         test::ScopedLogCapture log;
-        auto reader = ReaderOver(c.bytes);
+        auto reader = CustomDataReaderOver(c.bytes);
         EXPECT_EQ(CRttiClass::OpenCustomDataChunk(1, *reader, c.end), 0u) << c.what;
         EXPECT_EQ(reader->GetStream()->Tell(), 0u) << c.what;
         EXPECT_EQ(log.Entries().size(), c.logged ? 1u : 0u) << c.what;
