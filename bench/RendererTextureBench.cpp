@@ -180,7 +180,7 @@ void BM_TextureFromStack(benchmark::State& state)
     (*renderer).CreateTexture(stream, "stacked"); // dropped at once: onto the stack
     for (auto _ : state)
     {
-        std::shared_ptr<ox::cTexture> texture = (*renderer).CreateTexture(nullptr, "stacked");
+        std::shared_ptr<ox::cTexture> texture = (*renderer).GetFromStack("stacked");
         if (!texture)
             state.SkipWithError("not on the stack");
         benchmark::DoNotOptimize(texture.get());

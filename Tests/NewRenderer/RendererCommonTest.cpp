@@ -82,10 +82,13 @@ TEST_F(RendererCommonTest, FreshStateIsAllDirtyWithItsDefaults)
     EXPECT_TRUE(fresh.IsZWriteEnabled());
     EXPECT_TRUE(fresh.IsStageEnabled(0));
     EXPECT_FALSE(fresh.IsStageEnabled(1));
-    EXPECT_EQ(fresh.GetColorOp(0), 0);
-    EXPECT_EQ(fresh.GetColorArg(0, 0), 1);
-    EXPECT_EQ(fresh.GetColorArg(0, 1), 0);
-    EXPECT_EQ(fresh.GetAlphaArg(0, 0), 1);
+    // MODULATE of TEXTURE and CURRENT, for colour and alpha.
+    EXPECT_EQ(fresh.GetColorOp(0), int(eColorOp::MODULATE));
+    EXPECT_EQ(fresh.GetColorArg(0, 0), int(eStageArg::TEXTURE));
+    EXPECT_EQ(fresh.GetColorArg(0, 1), int(eStageArg::CURRENT));
+    EXPECT_EQ(fresh.GetAlphaOp(0), int(eAlphaOp::MODULATE));
+    EXPECT_EQ(fresh.GetAlphaArg(0, 0), int(eStageArg::TEXTURE));
+    EXPECT_EQ(fresh.GetAlphaArg(0, 1), int(eStageArg::CURRENT));
     EXPECT_EQ(fresh.GetTextureMemoryBudget(), 32u << 20);
 }
 

@@ -62,8 +62,13 @@ TEST_F(TextureStackTest, ReleasedFileTexturesWaitAndComeBackOnce)
     EXPECT_FALSE(m_Renderer->GetFromStack("a"));
     EXPECT_EQ(StackCount(), 0u);
     again.reset();
-    // Through the back end the texture comes back from the stack without a load.
-    EXPECT_EQ(m_Renderer->CreateTexture(nullptr, "a").get(), raw);
+    EXPECT_EQ(StackCount(), 1u);
+    // The null back end loads anew and leaves the stacked texture alone.
+    EXPECT_FALSE(m_Renderer->CreateTexture(nullptr, "a"));
+    std::shared_ptr<cTexture> loaded = Load("a", 1);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded.get(), raw);
+    EXPECT_EQ(StackCount(), 1u);
 }
 
 TEST_F(TextureStackTest, DynamicTexturesAreDestroyed)

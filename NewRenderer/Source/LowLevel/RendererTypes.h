@@ -107,4 +107,48 @@ struct sRenderStatistics
 static_assert(sizeof(sRenderStatistics) == 196);
 
 inline constexpr unsigned MAX_MULTITEXTURES = 8;
+
+// Stage state values; the stage setters and getters carry them as ints.
+enum class eColorOp : int
+{
+    MODULATE = 0,
+    ADD = 1,
+    SUBTRACT = 2,
+    SELARG1 = 3,
+    SELARG2 = 4,
+    BLENDTEXTUREALPHA = 5,
+    YUV_COMPOSE = 6,
+    BLENDCURRENTALPHA = 7, // known to the state shaders only
+};
+
+enum class eAlphaOp : int
+{
+    MODULATE = 0,
+    ADD = 1,
+    SUBTRACT = 2,
+    SELARG1 = 3,
+    SELARG2 = 4,
+    YUV_FIX = 5,
+};
+
+enum class eStageArg : int
+{
+    CURRENT = 0,
+    TEXTURE = 1,
+    CONST = 2,
+    DIFFUSE = 3,
+    TEXTURE_R = 4,
+    TEXTURE_G = 5,
+    TEXTURE_B = 6,
+    TEXTURE_A = 7,
+    TEXTURE_X_AS_X111 = 8,
+    TEXTURE_X_AS_1X11 = 9,
+    TEXTURE_X_AS_11X1 = 10,
+    TEXTURE_X_AS_111X = 11,
+    // Known to the state shaders only.
+    CURRENT_R = 12,
+    CURRENT_G = 13,
+    CURRENT_B = 14,
+    CURRENT_A = 15,
+};
 } // namespace ox

@@ -164,17 +164,14 @@ std::shared_ptr<cTexture> cNullRenderer::CreateTexture(std::shared_ptr<IStream> 
     if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
         return texture;
 
-    // A texture released earlier waits on the stack: taking it back costs no load.
-    std::shared_ptr<cTexture> texture = GetFromStack(textureName);
-    if (!texture)
-    {
-        if (!stream)
-            return {};
-        texture = MakeTexturePtr(new cNullTexture);
-        if (!texture->Load(stream))
-            return {};
-        texture->SetName(textureName);
-    }
+    // Without device data a load costs nothing here, so the stack is not
+    // searched: a released texture of this name stays where it is.
+    if (!stream)
+        return {};
+    std::shared_ptr<cTexture> texture = MakeTexturePtr(new cNullTexture);
+    if (!texture->Load(stream))
+        return {};
+    texture->SetName(textureName);
     texture->SetStackable(true);
     ScopedLock lock(m_Lock);
     RegisterNamedTexture(textureName, texture);
