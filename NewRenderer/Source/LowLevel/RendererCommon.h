@@ -227,6 +227,12 @@ public:
         return false;
     }
     virtual void BindStateShaderVariables(CommonHelpers::sCachedShader&) {}
+    // Makes the cached entry for the description current (building or
+    // borrowing one on a miss) and activates its shader; false when a new
+    // pair had to be built and building failed.
+    bool SelectAndSetStateShader(const CommonHelpers::sShaderStateDesc& desc);
+    // Remembers the shader to draw with (dirty bit 0x40000 when it changed).
+    void SetActiveShader(const std::shared_ptr<cShader>& shader);
 
     // A resource reports that its data was created (bFree false) or released.
     void OnTextureDataChange(cTexture* texture, bool bFree);

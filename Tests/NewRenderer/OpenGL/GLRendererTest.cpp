@@ -1,0 +1,352 @@
+#include "GLTestFixture.h"
+#include "LogCapture.h"
+
+#include "LowLevel/OpenGL/GLResources.h"
+#include "LowLevel/Shader.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ox::test
+{
+namespace
+{
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+// An asymmetric 8x8 picture: four distinct corners and an "F" in the middle.
+std::vector<uint32_t> FTexture()
+{
+    std::vector<uint32_t> texels(64, 0xFF202020u);
+    const char* const rows[8] = {"........", "..####..", "..#.....", "..###...",
+                                 "..#.....", "..#.....", "........", "........"};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (rows[y][x] == '#')
+                texels[size_t(y * 8 + x)] = 0xFFF0E0D0u;
+    texels[0] = 0xFFFF0000u;  // top left red
+    texels[7] = 0xFF00FF00u;  // top right green
+    texels[56] = 0xFF0000FFu; // bottom left blue
+    texels[63] = 0xFFFFFF00u; // bottom right yellow
+    return texels;
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance = 1)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+// A target whose scene cannot be closed.
+class cFailingTarget final : public cGLRenderTarget
+{
+public:
+    cFailingTarget()
+    {
+        m_Width = 4;
+        m_Height = 4;
+    }
+    void Free() override {}
+    int GetType() override { return RRT_RENDER_TEXTURE; }
+    bool Resize(uint32_t, uint32_t) override { return false; }
+    bool ReadPixels(void*, uint32_t) override { return false; }
+    bool BeginTargetScene() override { return true; }
+    bool EndTargetScene() override { return false; }
+    bool FlipBuffer() override { return true; }
+};
+
+class cNoCompilerRenderer final : public cGLRenderer
+{
+public:
+    bool IsShaderCompilerAvailable() override { return m_Compiler; }
+    bool m_Compiler = true; // Init builds the built-in shaders
+};
+} // namespace
+
+TEST_F(GLTest, InitNamesTheBackEndAndBuildsTheBuiltInShaders)
+{
+    EXPECT_STREQ(m_Renderer->GetName(), "OpenGL");
+    EXPECT_EQ(m_Renderer->GetRendererType(), eRendererType::RT_OPENGL);
+    EXPECT_FALSE(m_Renderer->IsResetRequired());
+    EXPECT_TRUE(m_Renderer->IsShaderCompilerAvailable());
+    EXPECT_FALSE(m_Renderer->GrabFrame(8, 8));
+    EXPECT_FALSE(m_Renderer->PaintGrabbedFrame());
+    // Under Xvfb swap control is refused: the renderer reports no vertical sync.
+    EXPECT_EQ(m_Renderer->GetVSync(), m_Renderer->IsVSyncSupported());
+    if (!m_Renderer->IsVSyncSupported())
+    {
+        EXPECT_FALSE(m_Renderer->SetVSync(true));
+    }
+}
+
+TEST_F(GLTest, ClearFillsTheWindowWithTheClearColour)
+{
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{1, 0, 0, 1});
+    m_Renderer->Clear(true, true);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kRed; }));
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, TextureDrawsTexelExactAndUprightInWindowAndRenderTexture)
+{
+    const std::vector<uint32_t> texels = FTexture();
+    std::shared_ptr<cTexture> texture = MakeTexture(8, 8, texels);
+    ASSERT_TRUE(texture);
+    std::shared_ptr<cRenderTarget> renderTexture = m_Renderer->CreateRenderTexture(32, 16, "rt");
+    ASSERT_TRUE(renderTexture);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(4, 2, 8, 8);
+    for (std::shared_ptr<cRenderTarget> target : {m_Renderer->GetDefaultRenderTarget(), renderTexture})
+        for (int filter : {0, 2})
+        {
+            SCOPED_TRACE(testing::Message() << "target " << target->GetType() << " filter " << filter);
+            m_Renderer->SetRenderTarget(target);
+            SetPixelProjection(int(target->GetWidth()), int(target->GetHeight()));
+            ASSERT_TRUE(m_Renderer->BeginScene());
+            m_Renderer->Clear(true, true);
+            m_Renderer->SetTexture(0, texture);
+            m_Renderer->SetTextMinFilter(0, filter);
+            m_Renderer->SetTextMagFilter(0, filter);
+            m_Renderer->SetVertexBuffer(quad);
+            m_Renderer->Render(1);
+            const std::vector<uint32_t> pixels = Read(*target);
+            const uint32_t width = target->GetWidth();
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    EXPECT_TRUE(
+                        Near(pixels[size_t(y + 2) * width + size_t(x + 4)], texels[size_t(y * 8 + x)]))
+                        << x << "," << y << std::hex << " " << pixels[size_t(y + 2) * width + size_t(x + 4)];
+            EXPECT_EQ(pixels[0], kBlack);
+            EXPECT_TRUE(m_Renderer->EndScene());
+        }
+}
+
+TEST_F(GLTest, PackedVertexColourReadsRed)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, ScissorTouchesExactlyItsPixelsInWindowAndTexture)
+{
+    std::shared_ptr<cRenderTarget> renderTexture = m_Renderer->CreateRenderTexture(kWidth, kHeight, "");
+    ASSERT_TRUE(renderTexture);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight);
+    for (std::shared_ptr<cRenderTarget> target : {m_Renderer->GetDefaultRenderTarget(), renderTexture})
+    {
+        m_Renderer->SetRenderTarget(target);
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        m_Renderer->EnableScissorRect(false);
+        m_Renderer->Clear(true, true);
+        m_Renderer->SetScissorRect(10, 20, 30, 5);
+        m_Renderer->EnableScissorRect(true);
+        m_Renderer->SetVertexBuffer(quad);
+        m_Renderer->Render(1);
+        const std::vector<uint32_t> pixels = Read(*target);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+            {
+                const bool inside = x >= 10 && x < 40 && y >= 20 && y < 25;
+                ASSERT_EQ(pixels[size_t(y * kWidth + x)], inside ? kWhite : kBlack) << x << "," << y;
+            }
+        m_Renderer->EnableScissorRect(false);
+        EXPECT_TRUE(m_Renderer->EndScene());
+    }
+}
+
+TEST_F(GLTest, ViewportOfTheLeftHalfClearsTheLeftHalf)
+{
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetViewport(0, 0, kWidth / 2, kHeight);
+    m_Renderer->SetClearColor(color{1, 0, 0, 1});
+    m_Renderer->Clear(true, false);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; ++x)
+            ASSERT_EQ(pixels[size_t(y * kWidth + x)], x < kWidth / 2 ? kRed : kBlack) << x << "," << y;
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, TwoOverdrawLayersOnWhiteMultiplyByTheQuantisedFactor)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight);
+    m_Renderer->EnableOverdrawView(true);
+    m_Renderer->SetOverdrawFactor(0.87f);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true); // white under the overdraw view
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(Near(pixels[size_t(kWidth * 5 + 5)], 0xFFC0C0C0u, 1))
+        << std::hex << pixels[size_t(kWidth * 5 + 5)];
+    EXPECT_TRUE(m_Renderer->EndScene());
+    EXPECT_FLOAT_EQ(GLBackEnd::QuantiseChannel(0.87f), 221.0f / 255.0f);
+}
+
+TEST_F(GLTest, StateReachesGLOnlyWhenItChanged)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 8, 8);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    m_Renderer->SetSrcBlend(1);
+    m_Renderer->SetSrcBlend(1);
+    m_Renderer->Render(1);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glBlendFunc"), 1);
+    m_Renderer->Render(1);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glBlendFunc"), 1);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDrawArrays"), 2);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, DrawRangesAreCheckedAgainstTheBuffers)
+{
+    std::shared_ptr<cVertexBuffer> twenty = m_Renderer->CreateVertexBuffer(kQuadVertexType, 0, 20);
+    std::shared_ptr<cVertexBuffer> twentyFive = m_Renderer->CreateVertexBuffer(kQuadVertexType, 0, 25);
+    std::shared_ptr<cIndexBuffer> indices = m_Renderer->CreateIndexBuffer(0, 6, false);
+    ASSERT_TRUE(twenty && twentyFive && indices);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    GLBackEnd::SetCallCounting(true);
+    m_Renderer->SetVertexBuffer(twenty);
+    m_Renderer->Render(1, 10, 5);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDrawArrays"), 0);
+    m_Renderer->SetVertexBuffer(twentyFive);
+    m_Renderer->Render(1, 10, 5);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDrawArrays"), 1);
+    m_Renderer->SetIndexBuffer(indices);
+    {
+        ScopedLogCapture log;
+        m_Renderer->RenderIndexed(1, 3);
+        EXPECT_EQ(GLBackEnd::GetCallCount("glDrawElements"), 0);
+        EXPECT_FALSE(log.Entries().empty()); // the assertion
+    }
+    m_Renderer->RenderIndexed(1, 0);
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDrawElements"), 1);
+    m_Renderer->Render(3, 0, 1); // no such primitive
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDrawArrays"), 1);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, SecondBeginSceneAnswersFalse)
+{
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_FALSE(m_Renderer->BeginScene());
+    EXPECT_TRUE(m_Renderer->EndScene());
+    EXPECT_FALSE(m_Renderer->EndScene());
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, AFailedTargetSceneEndDoesNotBlockLaterFrames)
+{
+    std::shared_ptr<cRenderTarget> failing = std::make_shared<cFailingTarget>();
+    m_Renderer->SetRenderTarget(failing);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_FALSE(m_Renderer->EndScene());
+    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, NewStateWithoutCompilerBorrowsTheDefaultShaderAndLogsOnce)
+{
+    m_Renderer->Shutdown();
+    auto renderer = std::make_shared<cNoCompilerRenderer>();
+    OsWinData data;
+    data.Window = m_Window;
+    ASSERT_TRUE(renderer->Init(data, kWidth, kHeight));
+    renderer->m_Compiler = false;
+    m_Renderer = renderer;
+    SetPixelProjection(kWidth, kHeight);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 8, 8);
+    ScopedLogCapture log;
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->SetColorOp(0, 2); // SUBTRACT: no built-in shader has it
+    m_Renderer->Render(1);
+    m_Renderer->Render(1);
+    m_Renderer->SetColorOp(0, 0);
+    m_Renderer->Render(1);
+    m_Renderer->SetColorOp(0, 2);
+    m_Renderer->Render(1);
+    EXPECT_TRUE(m_Renderer->EndScene());
+    EXPECT_EQ(log.Count("Shader compiler is not available - creating cached shader from default template"),
+              1u);
+    EXPECT_EQ(log.Count("There is no cached shader for following state:"), 1u);
+}
+
+TEST_F(GLTest, ShaderVariablesWriteThroughHandles)
+{
+    std::shared_ptr<cShader> shader =
+        m_Renderer->CompileShader("#version 330 core\nuniform mat4 M;\nlayout(location = 0) in vec4 InPos;\n"
+                                  "void main() { gl_Position = M * InPos; }\n",
+                                  "#version 330 core\nuniform vec4 CustomColor;\nout vec4 OutColor;\n"
+                                  "void main() { OutColor = CustomColor; }\n");
+    ASSERT_TRUE(shader);
+    const uint32_t colour = shader->GetVariableHandle("CustomColor");
+    const uint32_t matrix = shader->GetVariableHandle("M");
+    ASSERT_NE(colour, 0u);
+    EXPECT_EQ(shader->GetVariableHandle("CustomColor"), colour);
+    EXPECT_EQ(shader->GetVariableHandle("Missing"), 0u);
+    EXPECT_EQ(shader->GetVariableSize(colour), 16u);
+    EXPECT_EQ(shader->GetVariableSize(matrix), 64u);
+    EXPECT_EQ(shader->GetVariableSize(99), 0u);
+    EXPECT_TRUE(shader->SetFloat(colour, 0.5f));
+    const matrix4 identity;
+    EXPECT_FALSE(shader->SetFloatArray(matrix, identity.m, 16)); // a 4x4 is not a float vector
+    EXPECT_TRUE(shader->SetMatrix4(matrix, matrix4()));
+    EXPECT_FALSE(shader->SetMatrix4(colour, matrix4()));
+    EXPECT_FALSE(shader->SetMatrix3(matrix, identity.m));
+    EXPECT_FALSE(shader->SetFloat(0, 1.0f));
+}
+
+TEST(GLFactory, DisplayModesAreOrderedAndSixtyHertzIsChosen)
+{
+    std::vector<sDisplayMode> modes;
+    auto add = [&](uint32_t w, uint32_t h, uint16_t hz)
+    {
+        sDisplayMode mode;
+        mode.m_Width = w;
+        mode.m_Height = h;
+        mode.m_RefreshRate = hz;
+        cGLRenderer::InsertDisplayMode(modes, mode);
+    };
+    add(1280, 720, 60);
+    add(1920, 1080, 75);
+    add(1920, 1080, 60);
+    add(1280, 720, 60);
+    ASSERT_EQ(modes.size(), 4u);
+    EXPECT_EQ(modes[0].m_RefreshRate, 75);
+    EXPECT_EQ(modes[1].m_Width, 1280u);
+    EXPECT_EQ(modes[2].m_Width, 1280u);
+    EXPECT_EQ(modes[3].m_Width, 1920u);
+    struct sCase
+    {
+        int w, h, expectedW, expectedH;
+    } cases[] = {{1600, 1000, 1280, 720}, {1920, 1080, 1920, 1080}, {1024, 768, 1024, 768}};
+    for (const sCase& c : cases)
+    {
+        int w = c.w;
+        int h = c.h;
+        cGLRenderer::ChooseFullScreenSize(modes, w, h);
+        EXPECT_EQ(w, c.expectedW);
+        EXPECT_EQ(h, c.expectedH);
+    }
+}
+} // namespace ox::test
