@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 
 namespace ox::test
 {
@@ -348,5 +349,55 @@ TEST(GLFactory, DisplayModesAreOrderedAndSixtyHertzIsChosen)
         EXPECT_EQ(w, c.expectedW);
         EXPECT_EQ(h, c.expectedH);
     }
+}
+} // namespace ox::test
+
+namespace ox::test
+{
+TEST_F(GLTest, TextureMadeOnALoaderThreadDrawsAfterTheNextBeginScene)
+{
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    std::shared_ptr<cTexture> texture;
+    std::shared_ptr<cVertexBuffer> quad;
+    std::thread loader(
+        [&]
+        {
+            texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+            quad = MakeQuad(0, 0, kWidth, kHeight);
+        });
+    loader.join();
+    ASSERT_TRUE(texture && quad);
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0); // nothing reached GL off the render thread
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 2u);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 0u);
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetTexture(0, texture);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 20 + 30)], 0xFF00FF00u);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
+{
+    std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kBlack));
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight);
+    uint16_t pitch = 0;
+    auto* texels = static_cast<uint32_t*>(texture->Lock(&pitch));
+    ASSERT_NE(texels, nullptr);
+    EXPECT_EQ(pitch, 8);
+    EXPECT_EQ(texture->Lock(&pitch), nullptr); // one lock at a time
+    std::fill(texels, texels + 4, 0xFF0000FFu);
+    EXPECT_TRUE(texture->Unlock());
+    EXPECT_FALSE(texture->Unlock());
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetTexture(0, texture);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 20 + 30)], 0xFF0000FFu);
+    EXPECT_TRUE(m_Renderer->EndScene());
 }
 } // namespace ox::test

@@ -296,6 +296,7 @@ bool cGLRenderer::Shutdown()
         return true;
     ScopedLock lock(m_Lock);
     SDL_GL_MakeCurrent(m_Window, m_Context);
+    DrainDeviceWork();
     m_BoundTarget.reset();
     m_Device = sDeviceState();
     cRendererCommon::Shutdown();
@@ -432,6 +433,34 @@ void cGLRenderer::BindStateShaderVariables(sCachedShader& entry)
 
 // --- Frames -----------------------------------------------------------------
 
+void cGLRenderer::RunOnRenderThread(std::function<void()> work)
+{
+    if (m_Context && GLBackEnd::IsRenderThread())
+    {
+        work();
+        return;
+    }
+    std::lock_guard lock(m_WorkLock);
+    m_DeviceWork.push_back(std::move(work));
+}
+
+size_t cGLRenderer::GetPendingDeviceWork()
+{
+    std::lock_guard lock(m_WorkLock);
+    return m_DeviceWork.size();
+}
+
+void cGLRenderer::DrainDeviceWork()
+{
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(m_WorkLock);
+        work.swap(m_DeviceWork);
+    }
+    for (std::function<void()>& item : work)
+        item();
+}
+
 bool cGLRenderer::BeginScene()
 {
     Lock();
@@ -440,6 +469,7 @@ bool cGLRenderer::BeginScene()
         Unlock();
         return false;
     }
+    DrainDeviceWork();
     if (m_CurrentRenderTarget &&
         m_CurrentRenderTarget != std::static_pointer_cast<cRenderTarget>(m_BoundTarget))
         DoSetRenderTarget(m_CurrentRenderTarget);

@@ -9,8 +9,9 @@
 #include "LowLevel/RendererCommon.h"
 #include "LowLevel/StateShader.h"
 
-#include <array>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct SDL_Window;
@@ -69,6 +70,10 @@ public:
     void* GetStageTextureHandle(uint8_t Stage) override;
 
     // Inside the back end.
+    // Runs GL work at once on the context's thread; from any other thread the
+    // work waits for the next BeginScene.
+    void RunOnRenderThread(std::function<void()> work);
+    size_t GetPendingDeviceWork();
     std::shared_ptr<cGLTexture> CreateEmptyTexture(uint32_t width, uint32_t height);
     void OnTextureReleased(cTexture* texture);
     void OnRenderTargetReleased(cRenderTarget* target);
@@ -92,11 +97,14 @@ private:
     void BindShader(const std::shared_ptr<cShader>& shader);
     bool PrepareDraw();
     bool DrawReady() const { return m_InScene && m_Context; }
+    void DrainDeviceWork();
 
     SDL_Window* m_Window = nullptr;
     void* m_Context = nullptr;
     uint32_t m_VertexArray = 0;
     bool m_HasS3TC = false;
+    std::mutex m_WorkLock;
+    std::vector<std::function<void()>> m_DeviceWork;
     std::shared_ptr<cGLRenderTarget> m_BoundTarget;
 
     // What GL holds.

@@ -33,14 +33,35 @@ void UploadRanges(uint32_t name, sShadowBuffer& shadow)
     OX_GL(glBindBuffer, GL_COPY_WRITE_BUFFER, 0);
 }
 
-uint32_t MakeBuffer(uint32_t size)
+// Makes the GL buffer of a vertex or index buffer on the render thread.
+template <class TBuffer> void MakeBuffer(cGLRenderer& renderer, TBuffer& buffer, uint32_t size)
 {
-    GLuint name = 0;
-    OX_GL(glGenBuffers, 1, &name);
-    OX_GL(glBindBuffer, GL_COPY_WRITE_BUFFER, name);
-    OX_GL(glBufferData, GL_COPY_WRITE_BUFFER, GLsizeiptr(size), nullptr, GL_DYNAMIC_DRAW);
-    OX_GL(glBindBuffer, GL_COPY_WRITE_BUFFER, 0);
-    return name;
+    std::weak_ptr<IRendererRes> self = buffer.GetSelf();
+    renderer.RunOnRenderThread(
+        [self, size]()
+        {
+            std::shared_ptr<IRendererRes> owner = self.lock();
+            auto* target = dynamic_cast<TBuffer*>(owner.get());
+            if (!target || target->GetGLName())
+                return;
+            GLuint name = 0;
+            OX_GL(glGenBuffers, 1, &name);
+            OX_GL(glBindBuffer, GL_COPY_WRITE_BUFFER, name);
+            OX_GL(glBufferData, GL_COPY_WRITE_BUFFER, GLsizeiptr(size), nullptr, GL_DYNAMIC_DRAW);
+            OX_GL(glBindBuffer, GL_COPY_WRITE_BUFFER, 0);
+            target->SetGLName(name);
+        });
+}
+
+// Deletes a GL buffer on the render thread.
+void DeleteBuffer(cGLRenderer& renderer, uint32_t name)
+{
+    renderer.RunOnRenderThread(
+        [name]()
+        {
+            GLuint buffer = name;
+            OX_GL(glDeleteBuffers, 1, &buffer);
+        });
 }
 
 void FlipRows(uint8_t* pixels, uint32_t rowBytes, uint32_t rows)
@@ -65,13 +86,19 @@ cGLTexture::~cGLTexture()
 void cGLTexture::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
+    if (m_Loaded && renderer)
+        renderer->OnTextureDataChange(this, true);
     if (m_Name && renderer)
     {
-        if (m_Loaded)
-            renderer->OnTextureDataChange(this, true);
-        renderer->OnTextureReleased(this);
-        GLuint name = m_Name;
-        OX_GL(glDeleteTextures, 1, &name);
+        const uint32_t name = m_Name;
+        cTexture* self = this;
+        renderer->RunOnRenderThread(
+            [renderer, name, self]()
+            {
+                renderer->OnTextureReleased(self); // compared only, never used
+                GLuint texture = name;
+                OX_GL(glDeleteTextures, 1, &texture);
+            });
     }
     m_Name = 0;
     m_Width = m_Height = 0;
@@ -137,45 +164,98 @@ bool cGLTexture::Load(TextureLoader& loader)
     sTextureData data;
     if (loader.HasData() && !loader.LoadTextureData(data, renderer->GetBlobAllocator(), false, false))
         return false;
-    const uint32_t width = level.m_DstWidth;
-    const uint32_t height = level.m_DstHeight;
-    const uint8_t* pixels = data.m_Blob.m_Data;
-
-    GLuint name = 0;
-    OX_GL(glGenTextures, 1, &name);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, name);
-    OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
-    OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    if (compressed)
+    sUpload upload;
+    upload.m_Internal = internal;
+    upload.m_Width = level.m_DstWidth;
+    upload.m_Height = level.m_DstHeight;
+    upload.m_Compressed = compressed;
+    upload.m_Red = format == PF_R_8;
+    if (data.m_Blob.m_Data)
     {
-        OX_GL(glCompressedTexImage2D, GL_TEXTURE_2D, 0, internal, GLsizei(width), GLsizei(height), 0,
-              GLsizei(data.m_Blob.m_Size), pixels);
+        upload.m_Bytes.assign(data.m_Blob.m_Data, data.m_Blob.m_Data + data.m_Blob.m_Size);
+        if (!compressed && data.m_Pitch)
+            upload.m_RowLength = data.m_Pitch / (upload.m_Red ? 1 : 4);
     }
-    else
-    {
-        const bool red = format == PF_R_8;
-        if (pixels && data.m_Pitch)
-            OX_GL(glPixelStorei, GL_UNPACK_ROW_LENGTH, GLint(data.m_Pitch / (red ? 1 : 4)));
-        OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GLint(internal), GLsizei(width), GLsizei(height), 0,
-              red ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-        OX_GL(glPixelStorei, GL_UNPACK_ROW_LENGTH, 0);
-        if (red)
-        {
-            const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-            OX_GL(glTexParameteriv, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-        }
-    }
-    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
-    m_Name = name;
-    m_Width = uint16_t(width);
-    m_Height = uint16_t(height);
+    m_Width = uint16_t(upload.m_Width);
+    m_Height = uint16_t(upload.m_Height);
     m_DataSize = level.m_DstSize;
     m_DataFormat = format;
     m_InternalFormat = internalFormat;
     m_Managed = true;
     m_Loaded = true;
+    Submit(std::move(upload));
     renderer->OnTextureDataChange(this, false);
     return true;
+}
+
+void cGLTexture::Submit(sUpload upload)
+{
+    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
+    if (!renderer)
+        return;
+    std::weak_ptr<IRendererRes> self = GetSelf();
+    if (self.expired())
+    {
+        // Not owned yet (only during creation on the render thread).
+        if (GLBackEnd::IsRenderThread())
+            Send(upload);
+        return;
+    }
+    renderer->RunOnRenderThread(
+        [self, upload = std::move(upload)]()
+        {
+            std::shared_ptr<IRendererRes> owner = self.lock();
+            if (auto* texture = dynamic_cast<cGLTexture*>(owner.get()); texture && texture->m_Loaded)
+                texture->Send(upload);
+        });
+}
+
+void cGLTexture::Send(const sUpload& upload)
+{
+    const uint8_t* pixels = upload.m_Bytes.empty() ? nullptr : upload.m_Bytes.data();
+    if (upload.m_SubImage)
+    {
+        if (!m_Name || !pixels)
+            return;
+        OX_GL(glBindTexture, GL_TEXTURE_2D, m_Name);
+        OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
+        OX_GL(glTexSubImage2D, GL_TEXTURE_2D, 0, 0, 0, GLsizei(upload.m_Width), GLsizei(upload.m_Height),
+              GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+    }
+    else
+    {
+        if (m_Name)
+            return;
+        GLuint name = 0;
+        OX_GL(glGenTextures, 1, &name);
+        OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+        OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
+        OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        if (upload.m_Compressed)
+        {
+            OX_GL(glCompressedTexImage2D, GL_TEXTURE_2D, 0, upload.m_Internal, GLsizei(upload.m_Width),
+                  GLsizei(upload.m_Height), 0, GLsizei(upload.m_Bytes.size()), pixels);
+        }
+        else
+        {
+            OX_GL(glPixelStorei, GL_UNPACK_ROW_LENGTH, GLint(upload.m_RowLength));
+            OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GLint(upload.m_Internal), GLsizei(upload.m_Width),
+                  GLsizei(upload.m_Height), 0, upload.m_Red ? GL_RED : GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+            OX_GL(glPixelStorei, GL_UNPACK_ROW_LENGTH, 0);
+            if (upload.m_Red)
+            {
+                const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+                OX_GL(glTexParameteriv, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+            }
+        }
+        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+        m_Name = name;
+        std::fill(std::begin(m_Sampling), std::end(m_Sampling), -1);
+    }
+    // The stage that had this texture bound lost it above.
+    if (cGLRenderer* renderer = GLBackEnd::GetActiveRenderer())
+        renderer->OnTextureReleased(this);
 }
 
 bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
@@ -206,26 +286,26 @@ bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
 
 bool cGLTexture::UpdateData(const void* pixels, uint32_t width, uint32_t height)
 {
-    if (!pixels || !m_Name || GetBytesPerPixel(m_DataFormat) != 4)
+    if (!pixels || !m_Loaded || !m_Managed || GetBytesPerPixel(m_DataFormat) != 4)
         return false;
     if (width != m_Width || height != m_Height)
     {
         OX_LOG_ERROR("cGLTexture::UpdateData", 0, "Wrong texture size passed to UpdateData");
         return false;
     }
-    OX_GL(glBindTexture, GL_TEXTURE_2D, m_Name);
-    OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
-    OX_GL(glTexSubImage2D, GL_TEXTURE_2D, 0, 0, 0, GLsizei(width), GLsizei(height), GL_BGRA, GL_UNSIGNED_BYTE,
-          pixels);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
-    if (cGLRenderer* renderer = GLBackEnd::GetActiveRenderer())
-        renderer->OnTextureReleased(this); // the stage binding was changed above
+    sUpload upload;
+    upload.m_Width = width;
+    upload.m_Height = height;
+    upload.m_SubImage = true;
+    const auto* bytes = static_cast<const uint8_t*>(pixels);
+    upload.m_Bytes.assign(bytes, bytes + size_t(width) * height * 4);
+    Submit(std::move(upload));
     return true;
 }
 
 void* cGLTexture::Lock(uint16_t* pitch)
 {
-    if (!m_Name || m_Locked || !m_Managed || GetBytesPerPixel(m_DataFormat) != 4)
+    if (!m_Loaded || m_Locked || !m_Managed || GetBytesPerPixel(m_DataFormat) != 4)
         return nullptr;
     m_Staging.assign(size_t(m_Width) * m_Height * 4, 0);
     m_Locked = true;
@@ -564,13 +644,13 @@ cGLVertexBuffer::~cGLVertexBuffer()
 bool cGLVertexBuffer::Create(std::shared_ptr<cVertexDef> definition, int count)
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (!renderer || !definition || m_Name || count <= 0)
+    if (!renderer || !definition || m_Shadow.GetSize() || count <= 0)
         return false;
     const uint64_t size = uint64_t(definition->GetStride()) * uint64_t(count);
     if (size == 0 || size > UINT32_MAX)
         return false;
-    m_Name = MakeBuffer(uint32_t(size));
     m_Shadow.Resize(uint32_t(size));
+    MakeBuffer(*renderer, *this, uint32_t(size));
     m_Definition = std::move(definition);
     m_VertexCount = uint32_t(count);
     renderer->OnVetexBufferDataChange(this, false);
@@ -580,19 +660,18 @@ bool cGLVertexBuffer::Create(std::shared_ptr<cVertexDef> definition, int count)
 void cGLVertexBuffer::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (m_Name && renderer)
-    {
-        GLuint name = m_Name;
-        OX_GL(glDeleteBuffers, 1, &name);
+    if (renderer && m_Shadow.GetSize())
         renderer->OnVetexBufferDataChange(this, true);
-    }
+    if (renderer && m_Name)
+        DeleteBuffer(*renderer, m_Name);
     m_Name = 0;
     m_VertexCount = 0;
+    m_Shadow.Resize(0);
 }
 
 void* cGLVertexBuffer::Lock(uint32_t firstVertex, uint32_t vertexCount)
 {
-    if (!m_Name || !m_Definition)
+    if (!m_Shadow.GetSize() || !m_Definition)
         return nullptr;
     const uint32_t stride = m_Definition->GetStride();
     if (uint64_t(firstVertex) + vertexCount > m_VertexCount)
@@ -628,14 +707,14 @@ cGLIndexBuffer::~cGLIndexBuffer()
 bool cGLIndexBuffer::Create(int count, bool is32Bit)
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (!renderer || m_Name || count <= 0)
+    if (!renderer || m_Shadow.GetSize() || count <= 0)
         return false;
     m_IndexWidth = is32Bit ? 4 : 2;
     const uint64_t size = uint64_t(m_IndexWidth) * uint64_t(count);
     if (size > UINT32_MAX)
         return false;
-    m_Name = MakeBuffer(uint32_t(size));
     m_Shadow.Resize(uint32_t(size));
+    MakeBuffer(*renderer, *this, uint32_t(size));
     m_IndexCount = uint32_t(count);
     renderer->OnIndexBufferDataChange(this, false);
     return true;
@@ -644,18 +723,18 @@ bool cGLIndexBuffer::Create(int count, bool is32Bit)
 void cGLIndexBuffer::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (m_Name && renderer)
-    {
-        GLuint name = m_Name;
-        OX_GL(glDeleteBuffers, 1, &name);
+    if (renderer && m_Shadow.GetSize())
         renderer->OnIndexBufferDataChange(this, true);
-    }
+    if (renderer && m_Name)
+        DeleteBuffer(*renderer, m_Name);
     m_Name = 0;
+    m_IndexCount = 0;
+    m_Shadow.Resize(0);
 }
 
 uint8_t* cGLIndexBuffer::Range(uint32_t width, uint32_t first, uint32_t count)
 {
-    if (!m_Name || width != m_IndexWidth || uint64_t(first) + count > m_IndexCount)
+    if (!m_Shadow.GetSize() || width != m_IndexWidth || uint64_t(first) + count > m_IndexCount)
         return nullptr;
     return m_Shadow.Lock(first * width, count * width);
 }

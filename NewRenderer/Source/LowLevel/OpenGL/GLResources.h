@@ -36,7 +36,25 @@ public:
     // Sets the sampling of this texture object when it differs from what it has.
     void ApplySampling(int wrapU, int wrapV, int minFilter, int magFilter);
 
+    // Pixels on their way to GL (made on any thread, sent on the render thread).
+    struct sUpload
+    {
+        uint32_t m_Internal = 0;
+        uint32_t m_Width = 0;
+        uint32_t m_Height = 0;
+        uint32_t m_RowLength = 0; // pixels per source row; 0 tight
+        bool m_Compressed = false;
+        bool m_Red = false;
+        bool m_SubImage = false; // replaces the pixels of the existing texture
+        std::vector<uint8_t> m_Bytes;
+    };
+
 private:
+    // Sends an upload to GL (render thread only).
+    void Send(const sUpload& upload);
+    // Queues or runs an upload for this texture.
+    void Submit(sUpload upload);
+
     uint32_t m_Name = 0;
     int m_Sampling[4] = {-1, -1, -1, -1};
     std::vector<uint8_t> m_Staging; // the pixels of a lock in progress
@@ -130,6 +148,7 @@ public:
     // Sends the dirty ranges of the system copy.
     bool CommitData();
     uint32_t GetGLName() const { return m_Name; }
+    void SetGLName(uint32_t name) { m_Name = name; }
 
 private:
     uint32_t m_Name = 0;
@@ -150,6 +169,7 @@ public:
     bool Write32(uint32_t first, uint32_t count, const uint32_t* data) override;
     bool CommitData();
     uint32_t GetGLName() const { return m_Name; }
+    void SetGLName(uint32_t name) { m_Name = name; }
 
 private:
     uint8_t* Range(uint32_t width, uint32_t first, uint32_t count);
