@@ -327,17 +327,20 @@ std::shared_ptr<cRenderTarget> cRendererCommon::SetSecondaryTarget(std::shared_p
     return previous;
 }
 
-const std::string& cRendererCommon::SetCustomShaderName(const std::string&)
+const std::string& cRendererCommon::SetCustomShaderName(const std::string& name)
 {
-    // Custom shaders come with the device back end; nothing is selected yet.
+    if (name != m_CustomShaderName)
+    {
+        m_CustomShaderName = name;
+        m_DirtyFlags |= RD_SHADER;
+    }
     static const std::string kEmpty;
     return kEmpty;
 }
 
 const std::string& cRendererCommon::GetCustomShaderName()
 {
-    static const std::string kEmpty;
-    return kEmpty;
+    return m_CustomShaderName;
 }
 
 std::shared_ptr<IShaderVarsSet> cRendererCommon::SetShaderVariables(std::shared_ptr<IShaderVarsSet> variables)

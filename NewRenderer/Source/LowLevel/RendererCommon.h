@@ -27,6 +27,7 @@ namespace CommonHelpers
 {
 struct sCachedShader;
 struct sCachedCustomShader;
+struct sCustomShaderSource;
 struct sShaderStateDesc;
 } // namespace CommonHelpers
 
@@ -110,7 +111,7 @@ public:
     float SetGamma(float gamma) override;
     const std::string& SetCustomShaderName(const std::string& name) override;
     std::shared_ptr<IShaderVarsSet> SetShaderVariables(std::shared_ptr<IShaderVarsSet> variables) override;
-    std::shared_ptr<IShaderVarsSet> CreateShaderVarsSet() override { return {}; }
+    std::shared_ptr<IShaderVarsSet> CreateShaderVarsSet() override;
     const color& GetBlendColor() override { return m_BlendColor; }
     const color& GetOverrideColor() override { return m_OverrideColor; }
     const matrix4& GetViewMatrix() override { return m_ViewMatrix; }
@@ -231,6 +232,10 @@ public:
     // borrowing one on a miss) and activates its shader; false when a new
     // pair had to be built and building failed.
     bool SelectAndSetStateShader(const CommonHelpers::sShaderStateDesc& desc);
+    // Makes the custom shader of that name current (empty name: none). A
+    // name that is neither cached nor a source drops the current one, so that
+    // state shaders draw, and is logged once.
+    void SetCustomShader(const char* name, const std::shared_ptr<IShaderVarsSet>& variables);
     // Remembers the shader to draw with (dirty bit 0x40000 when it changed).
     void SetActiveShader(const std::shared_ptr<cShader>& shader);
 
@@ -400,7 +405,8 @@ protected:
     std::string m_CustomShaderName;
     std::shared_ptr<CommonHelpers::sCachedCustomShader> m_CurrentCustomShader;
     std::vector<std::shared_ptr<CommonHelpers::sCachedCustomShader>> m_CustomShaderCache;
-    std::vector<std::shared_ptr<CommonHelpers::sCachedCustomShader>> m_CustomShaderSources;
+    std::vector<std::shared_ptr<CommonHelpers::sCustomShaderSource>> m_CustomShaderSources;
+    std::vector<std::string> m_UnknownCustomShaders; // logged once each
     std::atomic<int> m_LiveCounts[LIVE_KIND_COUNT] = {};
     std::weak_ptr<IRendererCallback> m_Callback;
     Mutex m_Lock;

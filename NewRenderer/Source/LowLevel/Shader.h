@@ -77,6 +77,14 @@ struct sCachedCustomShader : sCachedShader
     std::string m_Name;
 };
 
+// The text of a custom shader compiled on first use.
+struct sCustomShaderSource
+{
+    std::string m_Name;
+    std::string m_VertexText;
+    std::string m_PixelText;
+};
+
 // Fills the entry's handles of the standard variables from its shader.
 void BindStandardVariables(sCachedShader& entry);
 } // namespace CommonHelpers

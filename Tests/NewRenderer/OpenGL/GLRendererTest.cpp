@@ -3,6 +3,7 @@
 
 #include "LowLevel/OpenGL/GLResources.h"
 #include "LowLevel/Shader.h"
+#include "LowLevel/ShaderVariables.h"
 
 #include <epoxy/gl.h>
 
@@ -399,5 +400,76 @@ TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
     m_Renderer->Render(1);
     EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 20 + 30)], 0xFF0000FFu);
     EXPECT_TRUE(m_Renderer->EndScene());
+}
+} // namespace ox::test
+
+namespace ox::test
+{
+namespace
+{
+#pragma pack(push, 1)
+struct sSkinVertex
+{
+    float x, y, z;
+    float nx, ny, nz;
+    uint32_t color;
+    float u, v;
+    float weights[4];
+    float indices[4];
+};
+#pragma pack(pop)
+constexpr int kSkinVertexType = VT_POSITION | VT_NORMAL | VT_DIFFUSE | 0x10 | 0x400 | 0x4000;
+} // namespace
+
+TEST_F(GLTest, SkeletalWithIdentityBonesDrawsTextureTimesColourTimesCustomColor)
+{
+    std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kWhite));
+    std::shared_ptr<cVertexBuffer> buffer = m_Renderer->CreateVertexBuffer(kSkinVertexType, 0, 6);
+    ASSERT_TRUE(buffer);
+    ASSERT_EQ(buffer->GetStride(), sizeof(sSkinVertex));
+    const float corners[6][2] = {{0, 0}, {32, 0}, {0, 32}, {32, 0}, {32, 32}, {0, 32}};
+    sSkinVertex vertices[6];
+    for (int i = 0; i < 6; ++i)
+        vertices[i] = {corners[i][0], corners[i][1], 0,           0, 0, 1, kWhite, 0.5f,
+                       0.5f,          {1, 0, 0, 0},  {0, 0, 0, 0}};
+    ASSERT_TRUE(buffer->Write(0, 6, vertices));
+    std::shared_ptr<IShaderVarsSet> variables = m_Renderer->CreateShaderVarsSet();
+    ASSERT_TRUE(variables);
+    const std::vector<matrix4> bones(60);
+    variables->SetMatrix4Array("Bones", bones.data(), 60);
+    variables->SetMatrix4("CustomWorldView", matrix4());
+    const float green[4] = {0, 1, 0, 1};
+    variables->SetFloatArray("CustomColor", green, 4);
+    EXPECT_EQ(variables->SetFloatArray("Bones", green, 4), nullptr); // a 4x4 name stays a matrix
+
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetCustomShaderName("Skeletal");
+    m_Renderer->SetShaderVariables(variables);
+    m_Renderer->SetTexture(0, texture);
+    m_Renderer->SetVertexBuffer(buffer);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], 0xFF00FF00u) << std::hex << pixels[size_t(kWidth * 10 + 10)];
+    EXPECT_EQ(pixels[size_t(kWidth * 40 + 40)], kBlack);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, AnUnknownCustomShaderNameLetsStateShadersDrawAndIsLoggedOnce)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ScopedLogCapture log;
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->SetCustomShaderName("Skeletal"); // draws nothing without bones
+    m_Renderer->Render(1);
+    m_Renderer->SetCustomShaderName("NoSuchShader");
+    m_Renderer->Render(1);
+    m_Renderer->Render(1);
+    EXPECT_EQ(m_Renderer->GetCustomShaderName(), "NoSuchShader");
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+    EXPECT_EQ(log.Count("Unknown custom shader 'NoSuchShader'"), 1u);
 }
 } // namespace ox::test

@@ -3,6 +3,7 @@
 #include "LowLevel/OpenGL/GLCalls.h"
 #include "LowLevel/OpenGL/GLResources.h"
 #include "LowLevel/Shader.h"
+#include "LowLevel/ShaderVariables.h"
 
 #include "IO/IStream.h"
 #include "Utilities/Log.h"
@@ -153,6 +154,66 @@ const char* const kOverdrawVertex = "#version 330 core\n"
                                     "void main()\n{\n    gl_Position = WorldViewProj * InPos;\n"
                                     "    gl_Position.y *= FlipY;\n"
                                     "    gl_Position.z = 2.0 * gl_Position.z - gl_Position.w;\n}\n";
+// The skinned-mesh programs: one vertex program, three pixel programs.
+const char* const kSkeletalVertex =
+    "#version 330 core\n"
+    "uniform mat4 WorldViewProj;\nuniform vec2 InvRTSize;\nuniform float ExtrudeAmount = 0.0;\n"
+    "uniform mat4 CustomWorldView;\nuniform mat4 Bones[60];\nuniform float FlipY;\n"
+    "layout(location = 0) in vec4 InPos;\nlayout(location = 1) in vec3 InNormal;\n"
+    "layout(location = 2) in vec4 InDiffuse;\nlayout(location = 4) in vec2 InTexCoord0;\n"
+    "layout(location = 5) in vec4 InWeights;\nlayout(location = 6) in vec4 InIndices;\n"
+    "out vec4 Diffuse;\nout vec2 TexCoord0;\nout vec3 Normal;\nout vec4 ScreenPos;\n"
+    "void main()\n{\n"
+    "    vec4 p = vec4(0.0);\n    vec3 n = vec3(0.0);\n"
+    "    for (int i = 0; i < 4; ++i)\n    {\n"
+    "        mat4 bone = Bones[int(InIndices[i])];\n"
+    "        p += InWeights[i] * (bone * InPos);\n"
+    "        n += InWeights[i] * (bone * vec4(InNormal, 0.0)).xyz;\n    }\n"
+    "    Normal = (CustomWorldView * vec4(n, 0.0)).xyz;\n"
+    "    p.xyz += n * ExtrudeAmount;\n"
+    "    vec4 position = WorldViewProj * p;\n"
+    "    ScreenPos = vec4(position.xyz, 1.0) / position.w;\n"
+    "    ScreenPos.xy = (ScreenPos.xy * 0.5 + 0.5) * vec2(1.0, -1.0);\n"
+    "    position.y *= FlipY;\n"
+    "    position.z = 2.0 * position.z - position.w;\n"
+    "    gl_Position = position;\n    Diffuse = InDiffuse;\n    TexCoord0 = InTexCoord0;\n}\n";
+const char* const kSkeletalPixel =
+    "#version 330 core\n"
+    "uniform sampler2D Texture0;\nuniform vec4 CustomColor = vec4(1.0);\n"
+    "in vec4 Diffuse;\nin vec2 TexCoord0;\nout vec4 OutColor;\n"
+    "void main()\n{\n"
+    "    OutColor = texture(Texture0, TexCoord0) * Diffuse * CustomColor;\n}\n";
+const char* const kOutlinePass1Pixel =
+    "#version 330 core\n"
+    "in vec3 Normal;\nin vec4 ScreenPos;\nout vec4 OutColor;\n"
+    "void main()\n{\n"
+    "    OutColor = vec4(normalize(Normal) * 0.5 + 0.5, ScreenPos.z);\n}\n";
+const char* const kOutlinePass2Pixel =
+    "#version 330 core\n"
+    "uniform sampler2D Texture0;\nuniform sampler2D Texture1;\nuniform vec2 InvRTSize;\n"
+    "in vec4 Diffuse;\nin vec2 TexCoord0;\nin vec4 ScreenPos;\nout vec4 OutColor;\n"
+    "void main()\n{\n"
+    "    vec4 s[9];\n"
+    "    for (int r = -1; r <= 1; ++r)\n"
+    "        for (int c = -1; c <= 1; ++c)\n"
+    "            s[(r + 1) * 3 + (c + 1)] = texture(Texture1, ScreenPos.xy + vec2(float(c), float(r)) * 1.5 "
+    "* "
+    "InvRTSize);\n"
+    "    float t1 = s[2].w + s[8].w + 2.0 * s[5].w - s[0].w - 2.0 * s[3].w - s[6].w;\n"
+    "    float t2 = s[6].w + 2.0 * s[7].w + s[8].w - s[0].w - 2.0 * s[1].w - s[2].w;\n"
+    "    vec4 outline = vec4(0.0, 0.0, 0.0, 1.0);\n"
+    "    vec4 colour = texture(Texture0, TexCoord0);\n"
+    "    if (t1 * t1 + t2 * t2 > 0.05)\n        colour = outline;\n"
+    "    else\n    {\n"
+    "        vec3 centre = s[4].xyz * 2.0 - 1.0;\n"
+    "        float d[9];\n"
+    "        for (int i = 0; i < 9; ++i)\n"
+    "            d[i] = clamp(dot(s[i].xyz * 2.0 - 1.0, centre), 0.0, 1.0);\n"
+    "        float t = (2.0 * (d[1] + d[3] + d[5] + d[7]) + (d[0] + d[2] + d[6] + d[8])) / 12.0;\n"
+    "        t = clamp((t - 0.33) / (1.0 - 0.33 - 0.05), 0.0, 1.0);\n"
+    "        t = 1.0 - clamp(2.0 * t * t, 0.0, 1.0);\n"
+    "        colour = mix(colour, outline, t);\n    }\n"
+    "    OutColor = colour * Diffuse;\n}\n";
 const char* const kOverdrawPixel = "#version 330 core\nout vec4 OutColor;\n"
                                    "void main()\n{\n   OutColor = vec4(0,0,0,1);\n}\n";
 } // namespace
@@ -375,6 +436,23 @@ bool cGLRenderer::InitDefaultShaders()
             m_DefaultTemplateShader = entry;
         m_StateShaderCache.push_back(entry);
     }
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Pixel;
+    } customs[] = {{"Skeletal", kSkeletalPixel},
+                   {"SkeletalOutlinePass1", kOutlinePass1Pixel},
+                   {"SkeletalOutlinePass2", kOutlinePass2Pixel}};
+    for (const auto& custom : customs)
+    {
+        auto entry = std::make_shared<CommonHelpers::sCachedCustomShader>();
+        if (CreateCustomShader(custom.m_Name, kSkeletalVertex, custom.m_Pixel, *entry))
+            m_CustomShaderCache.push_back(entry);
+        else
+            OX_LOG_ERROR("cGLRenderer::InitDefaultShaders", 0, "Can't restore custom shader '%s'!",
+                         custom.m_Name);
+    }
+    m_CustomShaderSources.clear();
     if (m_DefaultTemplateShader)
         SetActiveShader(m_DefaultTemplateShader->m_Shader);
     return true;
@@ -424,6 +502,18 @@ bool cGLRenderer::BuildStateShader(const sShaderStateDesc& desc, sCachedShader& 
     if (!CommonHelpers::GenerateStateShaderSource(desc, CommonHelpers::SD_GLSL_330, vertexText, pixelText))
         return false;
     return CreateStateShader(desc, vertexText.c_str(), pixelText.c_str(), entry);
+}
+
+bool cGLRenderer::CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
+                                     CommonHelpers::sCachedCustomShader& entry)
+{
+    std::shared_ptr<cShader> shader = CompileShader(vertexText, pixelText);
+    if (!shader)
+        return false;
+    entry.m_Shader = shader;
+    entry.m_Name = name;
+    BindStateShaderVariables(entry);
+    return true;
 }
 
 void cGLRenderer::BindStateShaderVariables(sCachedShader& entry)
@@ -630,6 +720,8 @@ void cGLRenderer::SendShaderConstants()
     if (!program)
         return;
     sCachedShader* entry = m_CurrentStateShader.get();
+    if (m_CurrentCustomShader && m_CurrentCustomShader->m_Shader == shader)
+        entry = m_CurrentCustomShader.get();
     if (entry && entry->m_Shader == shader)
     {
         for (int stage = 0; stage < std::min<int>(m_StageCount, 8); ++stage)
@@ -649,6 +741,8 @@ void cGLRenderer::SendShaderConstants()
     }
     const bool topDown = m_BoundTarget && m_BoundTarget->IsTopDown();
     program->SetFloat(program->GetVariableHandle("FlipY"), topDown ? -1.0f : 1.0f);
+    if (std::shared_ptr<IShaderVarsSet> variables = m_ShaderVariables.lock())
+        variables->ApplyToShader(this, shader);
     program->Upload();
 }
 
@@ -718,8 +812,11 @@ void cGLRenderer::ApplyStates()
             }
         }
         m_Desc.ComputeHash();
+        SetCustomShader(m_CustomShaderName.c_str(), m_ShaderVariables.lock());
+        if (m_CurrentCustomShader && !m_OverdrawView)
+            SetActiveShader(m_CurrentCustomShader->m_Shader);
         const sCachedShader* current = m_CurrentStateShader.get();
-        if (!m_OverdrawView &&
+        if (!m_CurrentCustomShader && !m_OverdrawView &&
             (!current || current->m_BuiltForHash != m_Desc.m_Hash || current == m_OverdrawShader.get()))
             SelectAndSetStateShader(m_Desc);
         std::shared_ptr<cShader> active = m_ActiveShader.lock();

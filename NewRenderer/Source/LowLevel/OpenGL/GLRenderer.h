@@ -66,6 +66,8 @@ public:
     bool BuildStateShader(const CommonHelpers::sShaderStateDesc& desc,
                           CommonHelpers::sCachedShader& entry) override;
     void BindStateShaderVariables(CommonHelpers::sCachedShader& entry) override;
+    bool CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
+                            CommonHelpers::sCachedCustomShader& entry) override;
     std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText);
     void* GetStageTextureHandle(uint8_t Stage) override;
 

@@ -1,5 +1,8 @@
 #include "LowLevel/RendererCommon.h"
 #include "LowLevel/Shader.h"
+#include "LowLevel/ShaderVariables.h"
+
+#include <algorithm>
 
 #include "Utilities/Log.h"
 
@@ -36,6 +39,57 @@ void BindStandardVariables(sCachedShader& entry)
     entry.m_InvRTSize = shader->GetVariableHandle("InvRTSize");
 }
 } // namespace CommonHelpers
+
+std::shared_ptr<IShaderVarsSet> cRendererCommon::CreateShaderVarsSet()
+{
+    return std::make_shared<cShaderVarsSet>();
+}
+
+void cRendererCommon::SetCustomShader(const char* name, const std::shared_ptr<IShaderVarsSet>&)
+{
+    using CommonHelpers::sCachedCustomShader;
+    if (!name || !*name)
+    {
+        m_CurrentCustomShader.reset();
+        return;
+    }
+    if (m_CurrentCustomShader && m_CurrentCustomShader->m_Name == name)
+        return;
+    for (const std::shared_ptr<sCachedCustomShader>& cached : m_CustomShaderCache)
+        if (cached && cached->m_Name == name)
+        {
+            m_CurrentCustomShader = cached;
+            return;
+        }
+    for (const std::shared_ptr<CommonHelpers::sCustomShaderSource>& source : m_CustomShaderSources)
+    {
+        if (!source || source->m_Name != name)
+            continue;
+        OX_LOG_INFO("cRendererCommon::SetCustomShader", 0, "Create cached custom shader '%s'", name);
+        auto entry = std::make_shared<sCachedCustomShader>();
+        if (CreateCustomShader(source->m_Name, source->m_VertexText.c_str(), source->m_PixelText.c_str(),
+                               *entry))
+        {
+            m_CustomShaderCache.push_back(entry);
+            m_CurrentCustomShader = entry;
+            OX_LOG_INFO("cRendererCommon::SetCustomShader", 0, "Compilation succesfull - shader cached");
+        }
+        else
+        {
+            m_CurrentCustomShader.reset();
+        }
+        return;
+    }
+    // An unknown name must not leave an unrelated custom shader drawing: the
+    // state shaders draw instead.
+    m_CurrentCustomShader.reset();
+    if (std::find(m_UnknownCustomShaders.begin(), m_UnknownCustomShaders.end(), name) ==
+        m_UnknownCustomShaders.end())
+    {
+        m_UnknownCustomShaders.emplace_back(name);
+        OX_LOG_WARNING("cRendererCommon::SetCustomShader", 0, "Unknown custom shader '%s'", name);
+    }
+}
 
 void cRendererCommon::SetActiveShader(const std::shared_ptr<cShader>& shader)
 {
