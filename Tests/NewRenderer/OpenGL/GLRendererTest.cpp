@@ -473,3 +473,62 @@ TEST_F(GLTest, AnUnknownCustomShaderNameLetsStateShadersDrawAndIsLoggedOnce)
     EXPECT_EQ(log.Count("Unknown custom shader 'NoSuchShader'"), 1u);
 }
 } // namespace ox::test
+
+namespace ox::test
+{
+namespace
+{
+class cEventRecorder final : public IRendererCallback
+{
+public:
+    void OnRendererEvent(int event) override { m_Events.push_back(event); }
+    std::vector<int> m_Events;
+};
+} // namespace
+
+TEST_F(GLTest, BackedUpRenderTextureKeepsItsImageThroughADeviceReset)
+{
+    auto events = std::make_shared<cEventRecorder>();
+    m_Renderer->SetCallback(events);
+    std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "backed");
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->SetUseBackup(true));
+    m_Renderer->SetRenderTarget(target);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 1, 0.5f});
+    m_Renderer->Clear(true, true);
+    ASSERT_TRUE(m_Renderer->EndScene()); // refreshes the backup
+
+    m_Renderer->SimulateDeviceReset();
+    EXPECT_EQ(events->m_Events, std::vector<int>{1});
+    std::shared_ptr<cTexture> backup = target->GetColorTexture();
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(m_Renderer->FindTexture("backed"), backup);
+
+    // Draw the backup into the window: blue with opaque alpha.
+    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+    SetPixelProjection(kWidth, kHeight);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 16, 8);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 0, 1});
+    m_Renderer->Clear(true, true);
+    m_Renderer->EnableAlphaBlend(false);
+    m_Renderer->SetTexture(0, backup);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 4 + 8)], 0xFF0000FFu) << std::hex << pixels[size_t(kWidth * 4 + 8)];
+    EXPECT_TRUE(m_Renderer->EndScene());
+    m_Renderer->SetCallback({});
+}
+
+TEST_F(GLTest, FactoryMakesTheGLBackEndForTheDeviceSlot)
+{
+    GLBackEnd::Register();
+    std::shared_ptr<IRenderer> renderer =
+        cRendererFactory::CreateRenderer(eRendererType::RT_DIRECT3D9, eShaderModel::SM_2_0);
+    ASSERT_TRUE(renderer);
+    EXPECT_STREQ(renderer->GetName(), "OpenGL");
+    cRendererFactory::SetDeviceBackEnd({});
+}
+} // namespace ox::test

@@ -523,6 +523,47 @@ void cGLRenderer::BindStateShaderVariables(sCachedShader& entry)
 
 // --- Frames -----------------------------------------------------------------
 
+void cGLRenderer::SimulateDeviceReset()
+{
+    if (!m_Context)
+        return;
+    ScopedLock lock(m_Lock);
+    OX_LOG_DEBUG("cGLRenderer::SimulateDeviceReset", 0, "FreeD3DData");
+    DoSetRenderTarget(m_DefaultRenderTarget);
+    const std::vector<std::weak_ptr<IRendererRes>> resources = m_Resources;
+    for (const std::weak_ptr<IRendererRes>& entry : resources)
+        if (std::shared_ptr<IRendererRes> resource = entry.lock(); resource && !resource->IsManaged())
+            resource->Free();
+
+    OX_LOG_INFO("cGLRenderer::SimulateDeviceReset", 0, "Recreating resources ...");
+    if (auto* window = dynamic_cast<cGLRenderWindow*>(m_DefaultRenderTarget.get()))
+        window->Create();
+    if (std::shared_ptr<IRendererCallback> callback = m_Callback.lock())
+        callback->OnRendererEvent(1);
+    ResetDeviceStateCache();
+    DoSetRenderTarget(m_DefaultRenderTarget);
+    for (const std::weak_ptr<IRendererRes>& entry : resources)
+    {
+        std::shared_ptr<IRendererRes> resource = entry.lock();
+        if (!resource)
+            continue;
+        if (resource->GetType() == RRT_RENDER_WINDOW)
+        {
+            auto* window = dynamic_cast<cGLRenderWindow*>(resource.get());
+            OX_ASSERT(window);
+            if (window)
+                window->Create();
+        }
+        else if (resource->GetType() == RRT_RENDER_TEXTURE)
+        {
+            auto* texture = dynamic_cast<cGLRenderTexture*>(resource.get());
+            OX_ASSERT(texture);
+            if (texture)
+                texture->Recreate();
+        }
+    }
+}
+
 void cGLRenderer::RunOnRenderThread(std::function<void()> work)
 {
     if (m_Context && GLBackEnd::IsRenderThread())

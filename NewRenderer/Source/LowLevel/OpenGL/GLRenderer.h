@@ -71,6 +71,11 @@ public:
     std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText);
     void* GetStageTextureHandle(uint8_t Stage) override;
 
+    // Test hook: frees what a lost device would lose (render targets and
+    // their textures) and rebuilds it as a reset does; the callback hears
+    // event 1. GL itself never loses the device.
+    void SimulateDeviceReset();
+
     // Inside the back end.
     // Runs GL work at once on the context's thread; from any other thread the
     // work waits for the next BeginScene.
