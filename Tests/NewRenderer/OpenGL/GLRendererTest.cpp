@@ -532,3 +532,50 @@ TEST_F(GLTest, FactoryMakesTheGLBackEndForTheDeviceSlot)
     cRendererFactory::SetDeviceBackEnd({});
 }
 } // namespace ox::test
+
+namespace ox::test
+{
+TEST_F(GLTest, Dxt1IndexThreeIsTransparentAndRedTexturesReadAsGrey)
+{
+    ASSERT_TRUE(m_Renderer->HasS3TC()) << "Mesa offers S3TC";
+    // colour0 black <= colour1 red: three-colour mode; row 0 index 1, the rest index 3.
+    const uint8_t block[8] = {0x00, 0x00, 0x00, 0xF8, 0x55, 0xFF, 0xFF, 0xFF};
+    sTextureDesc dxt;
+    dxt.m_Width = 4;
+    dxt.m_Height = 4;
+    dxt.m_InternalFormat = IF_DXT1;
+    dxt.m_Data = block;
+    dxt.m_DataSize = sizeof(block);
+    std::shared_ptr<cTexture> dxtTexture = m_Renderer->CreateTexture(dxt);
+    ASSERT_TRUE(dxtTexture);
+    const uint8_t luminance[4] = {0x80, 0x80, 0x80, 0x80};
+    sTextureDesc red;
+    red.m_Width = 2;
+    red.m_Height = 2;
+    red.m_InternalFormat = IF_L8;
+    red.m_Data = luminance;
+    red.m_DataSize = sizeof(luminance);
+    std::shared_ptr<cTexture> redTexture = m_Renderer->CreateTexture(red);
+    ASSERT_TRUE(redTexture);
+    std::shared_ptr<cVertexBuffer> left = MakeQuad(0, 0, 4, 4);
+    std::shared_ptr<cVertexBuffer> right = MakeQuad(8, 0, 4, 4);
+
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{1, 1, 1, 1});
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetTextMinFilter(0, 0);
+    m_Renderer->SetTextMagFilter(0, 0);
+    m_Renderer->SetTexture(0, dxtTexture);
+    m_Renderer->SetVertexBuffer(left);
+    m_Renderer->Render(1);
+    m_Renderer->SetTexture(0, redTexture);
+    m_Renderer->SetVertexBuffer(right);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[1], kRed);
+    EXPECT_EQ(pixels[size_t(kWidth * 2 + 1)], kWhite);
+    EXPECT_TRUE(Near(pixels[size_t(kWidth * 2 + 9)], 0xFF808080u))
+        << std::hex << pixels[size_t(kWidth * 2 + 9)];
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+} // namespace ox::test
