@@ -579,3 +579,22 @@ TEST_F(GLTest, Dxt1IndexThreeIsTransparentAndRedTexturesReadAsGrey)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 } // namespace ox::test
+
+namespace ox::test
+{
+TEST_F(GLTest, GLErrorsAreReportedWithTheCallSite)
+{
+    ScopedLogCapture log;
+    glBindTexture(GL_TEXTURE_2D, 0xFFFFFFu); // not a texture name: GL_INVALID_OPERATION
+    EXPECT_FALSE(GLBackEnd::CheckCall("file.cpp", "Caller", 12));
+    EXPECT_EQ(log.Count("OpenGL error in function 'Caller', line 12  (file file.cpp)"), 1u);
+    EXPECT_TRUE(GLBackEnd::CheckCall("file.cpp", "Caller", 13));
+    GLBackEnd::Register();
+    IRenderer::SetGlErrorHandlingLevel(1); // the level reaches KHR_debug without a warning
+    EXPECT_EQ(
+        log.Count("Ostra is compiled without OpenGl - setting error handling level will have no effect"), 0u);
+    IRenderer::SetGlErrorHandlingLevel(0);
+    IRenderer::SetGlErrorHandler({});
+    cRendererFactory::SetDeviceBackEnd({});
+}
+} // namespace ox::test

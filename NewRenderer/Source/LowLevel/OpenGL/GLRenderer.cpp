@@ -29,6 +29,7 @@ cGLRenderer* GetActiveRenderer()
 
 void Register()
 {
+    IRenderer::SetGlErrorHandler([](int level) { SetErrorHandlingLevel(level); });
     cRendererFactory::SetDeviceBackEnd(
         []() -> std::shared_ptr<IRenderer>
         {
@@ -316,6 +317,7 @@ bool cGLRenderer::Init(const OsData& data, int width, int height)
     OX_GL(glBindVertexArray, vertexArray);
     m_VertexArray = vertexArray;
     OX_GL(glDepthFunc, GL_LEQUAL);
+    GLBackEnd::ApplyErrorHandlingLevel();
     OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
     SetActiveRenderer(this);
 
@@ -1008,6 +1010,7 @@ void cGLRenderer::Render(int primitive)
     const uint32_t count = buffer->GetVertexCount() / uint32_t(per);
     if (count)
         OX_GL(glDrawArrays, mode, 0, GLsizei(count * uint32_t(per)));
+    OX_GL_CHECK();
 }
 
 void cGLRenderer::Render(int primitive, int startVertex, int primitiveCount)
@@ -1022,6 +1025,7 @@ void cGLRenderer::Render(int primitive, int startVertex, int primitiveCount)
     if (uint64_t(buffer->GetVertexCount()) < uint64_t(startVertex) + uint64_t(per) * uint64_t(primitiveCount))
         return;
     OX_GL(glDrawArrays, mode, startVertex, GLsizei(per * primitiveCount));
+    OX_GL_CHECK();
 }
 
 void cGLRenderer::RenderIndexed(int primitive, int FirstVertex)
