@@ -101,7 +101,8 @@ void BM_BackEndSprites(benchmark::State& state)
         renderer.SetVertexBuffer(quad);
         for (int i = 0; i < count; ++i)
         {
-            renderer.SetWorldMatrix(Translation(float((i * 37) % (kWidth - 32)), float((i * 17) % (kHeight - 32))));
+            renderer.SetWorldMatrix(
+                Translation(float((i * 37) % (kWidth - 32)), float((i * 17) % (kHeight - 32))));
             renderer.Render(1);
         }
         renderer.EndScene();
@@ -127,7 +128,8 @@ void BM_BareGLSprites(benchmark::State& state)
     const char* pixelText = "#version 330 core\nuniform sampler2D S;\nin vec4 c;\nin vec2 t;\nout vec4 o;\n"
                             "void main() { o = texture(S, t) * c; }\n";
     const GLuint program = glCreateProgram();
-    for (auto [kind, text] : {std::pair{GL_VERTEX_SHADER, vertexText}, std::pair{GL_FRAGMENT_SHADER, pixelText}})
+    for (auto [kind, text] :
+         {std::pair{GL_VERTEX_SHADER, vertexText}, std::pair{GL_FRAGMENT_SHADER, pixelText}})
     {
         const GLuint shader = glCreateShader(kind);
         glShaderSource(shader, 1, &text, nullptr);
@@ -147,7 +149,8 @@ void BM_BareGLSprites(benchmark::State& state)
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(sVertex), nullptr);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(sVertex), reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(sVertex),
+                          reinterpret_cast<void*>(12));
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, sizeof(sVertex), reinterpret_cast<void*>(16));
     std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);

@@ -817,4 +817,41 @@ void cRendererCommon::DeleteTexture(cTexture* texture)
     else
         delete texture;
 }
+
+std::shared_ptr<cTexture> cRendererCommon::CreateTextureFromStream(const std::shared_ptr<IStream>& stream,
+                                                                   const char* name, cTexture* fresh)
+{
+    std::shared_ptr<cTexture> owner = MakeTexturePtr(fresh);
+    const std::string textureName = name ? name : (stream ? stream->GetName() : std::string());
+    if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
+        return texture;
+    // A texture released earlier waits on the stack: taking it back costs no load.
+    std::shared_ptr<cTexture> texture = GetFromStack(textureName);
+    if (!texture)
+    {
+        if (!stream)
+            return {};
+        texture = owner;
+        texture->SetName(textureName);
+        if (!texture->Load(stream))
+            return {};
+    }
+    texture->SetStackable(true);
+    ScopedLock lock(m_Lock);
+    RegisterNamedTexture(textureName, texture);
+    RegisterResource(texture);
+    return texture;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::CreateTextureFromDesc(const sTextureDesc& desc, cTexture* fresh)
+{
+    std::shared_ptr<cTexture> texture = MakeTexturePtr(fresh);
+    if (!texture->Create(desc))
+        return {};
+    texture->SetName(GetDynamicResourceName());
+    ScopedLock lock(m_Lock);
+    RegisterNamedTexture(texture->GetName(), texture);
+    RegisterResource(texture);
+    return texture;
+}
 } // namespace ox

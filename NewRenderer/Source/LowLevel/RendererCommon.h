@@ -267,6 +267,13 @@ public:
         resource->SetSelf(owner);
         return owner;
     }
+    // The shared steps of CreateTexture for every back end: the texture known
+    // by that name, else one waiting on the stack, else the fresh one loaded
+    // from the stream (fresh is owned here and dropped when not used).
+    std::shared_ptr<cTexture> CreateTextureFromStream(const std::shared_ptr<IStream>& stream,
+                                                      const char* name, cTexture* fresh);
+    // The fresh texture filled from the description under a generated name.
+    std::shared_ptr<cTexture> CreateTextureFromDesc(const sTextureDesc& desc, cTexture* fresh);
     // Enters a resource in the resource list (under the lock).
     void RegisterResource(const std::shared_ptr<IRendererRes>& resource);
     // Enters a texture in the named-texture table (under the lock).

@@ -160,37 +160,11 @@ std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int width, int
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(std::shared_ptr<IStream> stream, const char* name)
 {
-    const std::string textureName = name ? name : (stream ? stream->GetName() : std::string());
-    if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
-        return texture;
-
-    // A texture released earlier waits on the stack: taking it back costs no load.
-    std::shared_ptr<cTexture> texture = GetFromStack(textureName);
-    if (!texture)
-    {
-        if (!stream)
-            return {};
-        texture = MakeTexturePtr(new cNullTexture);
-        if (!texture->Load(stream))
-            return {};
-        texture->SetName(textureName);
-    }
-    texture->SetStackable(true);
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(textureName, texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromStream(stream, name, new cNullTexture);
 }
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(const sTextureDesc& desc)
 {
-    std::shared_ptr<cTexture> texture = MakeTexturePtr(new cNullTexture);
-    if (!texture->Create(desc))
-        return {};
-    texture->SetName(GetDynamicResourceName());
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(texture->GetName(), texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromDesc(desc, new cNullTexture);
 }
 } // namespace ox

@@ -1137,36 +1137,12 @@ std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int h
 
 std::shared_ptr<cTexture> cGLRenderer::CreateTexture(std::shared_ptr<IStream> stream, const char* name)
 {
-    const std::string textureName = name ? name : (stream ? stream->GetName() : std::string());
-    if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
-        return texture;
-    std::shared_ptr<cTexture> texture = GetFromStack(textureName);
-    if (!texture)
-    {
-        if (!stream)
-            return {};
-        texture = MakeTexturePtr(new cGLTexture);
-        texture->SetName(textureName);
-        if (!texture->Load(stream))
-            return {};
-    }
-    texture->SetStackable(true);
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(textureName, texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromStream(stream, name, new cGLTexture);
 }
 
 std::shared_ptr<cTexture> cGLRenderer::CreateTexture(const sTextureDesc& desc)
 {
-    std::shared_ptr<cTexture> texture = MakeTexturePtr(new cGLTexture);
-    if (!texture->Create(desc))
-        return {};
-    texture->SetName(GetDynamicResourceName());
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(texture->GetName(), texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromDesc(desc, new cGLTexture);
 }
 
 std::shared_ptr<cGLTexture> cGLRenderer::CreateEmptyTexture(uint32_t width, uint32_t height)
