@@ -145,11 +145,13 @@ function(ox_link_whole_archive target)
     endforeach()
 endfunction()
 
-# ox_add_test(<name> SOURCES <files...> DEPS <targets...> [PREFIX <text>]): one
+# ox_add_test(<name> SOURCES <files...> DEPS <targets...> [PREFIX <text>]
+#             [LAUNCHER <command...>] [LABELS <labels...>]): one
 # GoogleTest executable per module, its cases discovered by CTest (named
 # <PREFIX><Suite>.<Case>, so that two executables never share a test name).
+# LAUNCHER runs the executable (e.g. under xvfb-run); LABELS tag its cases.
 function(ox_add_test name)
-    cmake_parse_arguments(T "" "PREFIX" "SOURCES;DEPS;WHOLE" ${ARGN})
+    cmake_parse_arguments(T "" "PREFIX" "SOURCES;DEPS;WHOLE;LAUNCHER;LABELS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_compile_options(${name} PRIVATE ${OX_WARNINGS})
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -161,5 +163,12 @@ function(ox_add_test name)
     if(T_WHOLE)
         ox_link_whole_archive(${name} ${T_WHOLE})
     endif()
-    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    if(T_LAUNCHER)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${T_LAUNCHER}")
+    endif()
+    set(T_PROPERTIES TIMEOUT 300)
+    if(T_LABELS)
+        list(APPEND T_PROPERTIES LABELS "${T_LABELS}")
+    endif()
+    gtest_discover_tests(${name} TEST_PREFIX "${T_PREFIX}" DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
 endfunction()

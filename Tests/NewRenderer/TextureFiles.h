@@ -7,6 +7,7 @@
 #include "LowLevel/Null/NullRenderer.h"
 #include "LowLevel/TextureLoader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -38,7 +39,8 @@ inline std::vector<uint8_t> MakeStex(uint32_t width, uint32_t height, uint8_t fa
                                      const std::vector<uint8_t>& level, uint16_t version = 1,
                                      uint16_t levelCount = 1)
 {
-    std::vector<uint8_t> file(28 + 8);
+    // Sized once: growing it by insert trips a false -Warray-bounds in g++ 12.
+    std::vector<uint8_t> file(28 + 8 + level.size());
     std::memcpy(file.data(), "STEX", 4);
     PutLE16(file, 4, version);
     PutLE16(file, 6, 1);
@@ -50,7 +52,7 @@ inline std::vector<uint8_t> MakeStex(uint32_t width, uint32_t height, uint8_t fa
     PutLE32(file, 24, subFormat);
     PutLE32(file, 28, uint32_t(level.size()));
     PutLE32(file, 32, uint32_t(level.size()));
-    file.insert(file.end(), level.begin(), level.end());
+    std::copy(level.begin(), level.end(), file.begin() + 36);
     PutLE32(file, 8, uint32_t(file.size()));
     return file;
 }

@@ -83,10 +83,31 @@ const char* GetShaderModelName(eShaderModel model)
     return index < std::size(kNames) ? kNames[index] : "unknown";
 }
 
-void IRenderer::SetGlErrorHandlingLevel(int)
+namespace
 {
+std::function<void(int)> g_GlErrorHandler;
+} // namespace
+
+void IRenderer::SetGlErrorHandlingLevel(int level)
+{
+    std::function<void(int)> handler;
+    {
+        ScopedLock lock(g_DeviceBackEndLock);
+        handler = g_GlErrorHandler;
+    }
+    if (handler)
+    {
+        handler(level);
+        return;
+    }
     OX_LOG_WARNING("IRenderer::SetGlErrorHandlingLevel", 0,
                    "Ostra is compiled without OpenGl - setting error handling level will have no effect");
+}
+
+void IRenderer::SetGlErrorHandler(std::function<void(int)> handler)
+{
+    ScopedLock lock(g_DeviceBackEndLock);
+    g_GlErrorHandler = std::move(handler);
 }
 
 IRenderer* GetActiveRenderer()

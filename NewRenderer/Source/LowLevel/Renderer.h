@@ -188,8 +188,11 @@ public:
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
 
-    // Kept for an OpenGL back end of another build; only logs a warning.
+    // Sets how the OpenGL back end reports driver messages (0 off, 1 errors,
+    // 2 warnings too); only logs a warning when no OpenGL back end registered.
     static void SetGlErrorHandlingLevel(int level);
+    // The OpenGL back end's receiver of the level (set when it registers).
+    static void SetGlErrorHandler(std::function<void(int)> handler);
 };
 
 // The initialised renderer, or null. Read by resources on any thread.

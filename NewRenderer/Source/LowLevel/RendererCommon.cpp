@@ -327,17 +327,20 @@ std::shared_ptr<cRenderTarget> cRendererCommon::SetSecondaryTarget(std::shared_p
     return previous;
 }
 
-const std::string& cRendererCommon::SetCustomShaderName(const std::string&)
+const std::string& cRendererCommon::SetCustomShaderName(const std::string& name)
 {
-    // Custom shaders come with the device back end; nothing is selected yet.
+    if (name != m_CustomShaderName)
+    {
+        m_CustomShaderName = name;
+        m_DirtyFlags |= RD_SHADER;
+    }
     static const std::string kEmpty;
     return kEmpty;
 }
 
 const std::string& cRendererCommon::GetCustomShaderName()
 {
-    static const std::string kEmpty;
-    return kEmpty;
+    return m_CustomShaderName;
 }
 
 std::shared_ptr<IShaderVarsSet> cRendererCommon::SetShaderVariables(std::shared_ptr<IShaderVarsSet> variables)
@@ -813,5 +816,43 @@ void cRendererCommon::DeleteTexture(cTexture* texture)
         renderer->AddToStack(texture);
     else
         delete texture;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::CreateTextureFromStream(const std::shared_ptr<IStream>& stream,
+                                                                   const char* name, cTexture* fresh,
+                                                                   bool searchStack)
+{
+    std::shared_ptr<cTexture> owner = MakeTexturePtr(fresh);
+    const std::string textureName = name ? name : (stream ? stream->GetName() : std::string());
+    if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
+        return texture;
+    // A texture released earlier waits on the stack: taking it back costs no load.
+    std::shared_ptr<cTexture> texture = searchStack ? GetFromStack(textureName) : nullptr;
+    if (!texture)
+    {
+        if (!stream)
+            return {};
+        texture = owner;
+        texture->SetName(textureName);
+        if (!texture->Load(stream))
+            return {};
+    }
+    texture->SetStackable(true);
+    ScopedLock lock(m_Lock);
+    RegisterNamedTexture(textureName, texture);
+    RegisterResource(texture);
+    return texture;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::CreateTextureFromDesc(const sTextureDesc& desc, cTexture* fresh)
+{
+    std::shared_ptr<cTexture> texture = MakeTexturePtr(fresh);
+    if (!texture->Create(desc))
+        return {};
+    texture->SetName(GetDynamicResourceName());
+    ScopedLock lock(m_Lock);
+    RegisterNamedTexture(texture->GetName(), texture);
+    RegisterResource(texture);
+    return texture;
 }
 } // namespace ox

@@ -27,6 +27,7 @@ namespace CommonHelpers
 {
 struct sCachedShader;
 struct sCachedCustomShader;
+struct sCustomShaderSource;
 struct sShaderStateDesc;
 } // namespace CommonHelpers
 
@@ -110,7 +111,7 @@ public:
     float SetGamma(float gamma) override;
     const std::string& SetCustomShaderName(const std::string& name) override;
     std::shared_ptr<IShaderVarsSet> SetShaderVariables(std::shared_ptr<IShaderVarsSet> variables) override;
-    std::shared_ptr<IShaderVarsSet> CreateShaderVarsSet() override { return {}; }
+    std::shared_ptr<IShaderVarsSet> CreateShaderVarsSet() override;
     const color& GetBlendColor() override { return m_BlendColor; }
     const color& GetOverrideColor() override { return m_OverrideColor; }
     const matrix4& GetViewMatrix() override { return m_ViewMatrix; }
@@ -227,6 +228,16 @@ public:
         return false;
     }
     virtual void BindStateShaderVariables(CommonHelpers::sCachedShader&) {}
+    // Makes the cached entry for the description current (building or
+    // borrowing one on a miss) and activates its shader; false when a new
+    // pair had to be built and building failed.
+    bool SelectAndSetStateShader(const CommonHelpers::sShaderStateDesc& desc);
+    // Makes the custom shader of that name current (empty name: none). A
+    // name that is neither cached nor a source drops the current one, so that
+    // state shaders draw, and is logged once.
+    void SetCustomShader(const char* name, const std::shared_ptr<IShaderVarsSet>& variables);
+    // Remembers the shader to draw with (dirty bit 0x40000 when it changed).
+    void SetActiveShader(const std::shared_ptr<cShader>& shader);
 
     // A resource reports that its data was created (bFree false) or released.
     void OnTextureDataChange(cTexture* texture, bool bFree);
@@ -256,6 +267,15 @@ public:
         resource->SetSelf(owner);
         return owner;
     }
+    // The shared steps of CreateTexture for every back end: the texture known
+    // by that name, else (when searchStack) one waiting on the stack, else the
+    // fresh one loaded from the stream (fresh is owned here and dropped when
+    // not used).
+    std::shared_ptr<cTexture> CreateTextureFromStream(const std::shared_ptr<IStream>& stream,
+                                                      const char* name, cTexture* fresh,
+                                                      bool searchStack = true);
+    // The fresh texture filled from the description under a generated name.
+    std::shared_ptr<cTexture> CreateTextureFromDesc(const sTextureDesc& desc, cTexture* fresh);
     // Enters a resource in the resource list (under the lock).
     void RegisterResource(const std::shared_ptr<IRendererRes>& resource);
     // Enters a texture in the named-texture table (under the lock).
@@ -394,7 +414,8 @@ protected:
     std::string m_CustomShaderName;
     std::shared_ptr<CommonHelpers::sCachedCustomShader> m_CurrentCustomShader;
     std::vector<std::shared_ptr<CommonHelpers::sCachedCustomShader>> m_CustomShaderCache;
-    std::vector<std::shared_ptr<CommonHelpers::sCachedCustomShader>> m_CustomShaderSources;
+    std::vector<std::shared_ptr<CommonHelpers::sCustomShaderSource>> m_CustomShaderSources;
+    std::vector<std::string> m_UnknownCustomShaders; // logged once each
     std::atomic<int> m_LiveCounts[LIVE_KIND_COUNT] = {};
     std::weak_ptr<IRendererCallback> m_Callback;
     Mutex m_Lock;

@@ -160,34 +160,13 @@ std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int width, int
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(std::shared_ptr<IStream> stream, const char* name)
 {
-    const std::string textureName = name ? name : (stream ? stream->GetName() : std::string());
-    if (std::shared_ptr<cTexture> texture = FindTexture(textureName.c_str()))
-        return texture;
-
     // Without device data a load costs nothing here, so the stack is not
     // searched: a released texture of this name stays where it is.
-    if (!stream)
-        return {};
-    std::shared_ptr<cTexture> texture = MakeTexturePtr(new cNullTexture);
-    if (!texture->Load(stream))
-        return {};
-    texture->SetName(textureName);
-    texture->SetStackable(true);
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(textureName, texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromStream(stream, name, new cNullTexture, false);
 }
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(const sTextureDesc& desc)
 {
-    std::shared_ptr<cTexture> texture = MakeTexturePtr(new cNullTexture);
-    if (!texture->Create(desc))
-        return {};
-    texture->SetName(GetDynamicResourceName());
-    ScopedLock lock(m_Lock);
-    RegisterNamedTexture(texture->GetName(), texture);
-    RegisterResource(texture);
-    return texture;
+    return CreateTextureFromDesc(desc, new cNullTexture);
 }
 } // namespace ox
