@@ -34,6 +34,8 @@ private:
 // wraps to 1, since a magic with the top bit set never validates.
 uint16_t NextPoolMagic(uint16_t& counter);
 constexpr uint16_t FREED_POOL_MAGIC = 0xFFFF;
+// Elements of a new pool buffer, unless one request needs more.
+constexpr int32_t DEFAULT_POOL_SIZE = 32767;
 } // namespace ox
 
 namespace ox

@@ -9,7 +9,6 @@ namespace ox
 namespace
 {
 uint16_t s_IndexMagic = 1;
-constexpr int32_t DEFAULT_POOL_SIZE = 32767;
 } // namespace
 
 std::weak_ptr<CGfxIndexBufferManager> CGfxIndexBufferManager::s_Instance;

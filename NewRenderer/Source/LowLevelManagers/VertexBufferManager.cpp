@@ -9,7 +9,6 @@ namespace ox
 namespace
 {
 uint16_t s_VertexMagic = 1;
-constexpr int32_t DEFAULT_POOL_SIZE = 32767;
 constexpr int32_t SMALL_POOL_SIZE = 4095;
 } // namespace
 

@@ -127,6 +127,19 @@ public:
         return Create(EGfxObjectKind::AnimatedCustom2D);
     }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return std::make_shared<CGfxScene2D>(); }
+    std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return nullptr; }
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, uint32_t, uint32_t,
+                                                           uint32_t) override
+    {
+        return nullptr;
+    }
+    uint32_t CalculateHash(uint32_t group, uint32_t priority) override
+    {
+        return ox::CalculateHash(group, priority);
+    }
+    std::shared_ptr<IGfxScene2D> GetOverlayScene() override { return nullptr; }
+    std::shared_ptr<IGfxRenderWindow> GetMainWindow() override { return nullptr; }
 
     int NextId() override { return m_NextId++; }
     void SetNextId(int id) override { m_NextId = id; }
