@@ -38,7 +38,8 @@ inline std::vector<uint8_t> MakeStex(uint32_t width, uint32_t height, uint8_t fa
                                      const std::vector<uint8_t>& level, uint16_t version = 1,
                                      uint16_t levelCount = 1)
 {
-    std::vector<uint8_t> file(28 + 8);
+    // Sized once: growing it by insert trips a false bounds warning of g++ 12.
+    std::vector<uint8_t> file(28 + 8 + level.size());
     std::memcpy(file.data(), "STEX", 4);
     PutLE16(file, 4, version);
     PutLE16(file, 6, 1);
@@ -50,7 +51,8 @@ inline std::vector<uint8_t> MakeStex(uint32_t width, uint32_t height, uint8_t fa
     PutLE32(file, 24, subFormat);
     PutLE32(file, 28, uint32_t(level.size()));
     PutLE32(file, 32, uint32_t(level.size()));
-    file.insert(file.end(), level.begin(), level.end());
+    if (!level.empty())
+        std::memcpy(file.data() + 36, level.data(), level.size());
     PutLE32(file, 8, uint32_t(file.size()));
     return file;
 }

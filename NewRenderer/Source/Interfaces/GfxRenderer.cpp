@@ -9,7 +9,9 @@
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "Resources/RenderList.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 
 #include <vector>
 
@@ -105,6 +107,8 @@ IRenderer* CGfxRenderer::GetActiveRenderSystem()
     return s_Instance ? s_Instance->m_RenderSystem.get() : nullptr;
 }
 
+CGfxRenderer::CGfxRenderer() = default;
+
 CGfxRenderer::~CGfxRenderer()
 {
     if (s_Instance == this)
@@ -155,6 +159,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_DefaultViewport = std::make_shared<CGfxViewport>();
     m_OverlayScene = std::make_shared<CGfxScene2D>();
     m_OverlayScene->m_Filtered = false;
+    m_PreviousCounter = Util::GetPerformanceCounter();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // the buffer managers, the main window with its default viewport and the
 // overlay scene, and hands out scenes, targets and drawables.
 
+#include "Interfaces/GfxRenderPass.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "LowLevel/RendererTypes.h"
 
@@ -23,6 +24,7 @@ class CGfxViewport;
 class CGfxScene2D;
 class CGfxVertexBufferManager;
 class CGfxIndexBufferManager;
+class RenderList;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -59,7 +61,7 @@ struct SGfxRendererStartup
 class CGfxRenderer final : public IGfxRenderer, public IRendererCallback
 {
 public:
-    CGfxRenderer() = default;
+    CGfxRenderer();
     ~CGfxRenderer() override;
     CGfxRenderer(const CGfxRenderer&) = delete;
     CGfxRenderer& operator=(const CGfxRenderer&) = delete;
@@ -93,6 +95,24 @@ public:
 
     void OnRendererEvent(int event) override;
 
+    // ---- The frame ----
+    // A request without scenes is refused; empty target and viewport become
+    // the main window and the default viewport.
+    bool AddRenderPass(const SGfxRenderPass& pass);
+    // Answers the number of requests left.
+    size_t RemoveRenderPasses(uint8_t tag);
+    void ClearRenderPasses() { m_Passes.clear(); }
+    // Raises the frame's floor render key; false when it is not higher.
+    bool RaiseMinRenderKey(uint32_t group, uint32_t priority);
+    // One frame: collect, prepare once, draw the queued targets and the
+    // main window, present; the requests and queue are emptied.
+    bool Render();
+    void DrawTarget(const std::shared_ptr<IGfxRenderTarget>& target);
+    void ClearScreen(bool color, bool depth);
+    // Seconds.
+    float GetLastFrameTime() const;
+    int TakeEndSceneTime();
+
     ERendererKind GetRendererKind() const { return m_RendererKind; }
     const std::shared_ptr<IRenderer>& GetRenderSystem() const { return m_RenderSystem; }
     const std::shared_ptr<CGfxViewport>& GetDefaultViewport() const { return m_DefaultViewport; }
@@ -104,6 +124,11 @@ public:
 
 private:
     bool InitLowLevelRenderer();
+    RenderList* GetRenderList(uint32_t minKey);
+    void ReleaseRenderList(RenderList* list);
+    void EndOfFrame();
+
+    static constexpr size_t FRAME_TIME_COUNT = 200;
 
     std::weak_ptr<CGfxRenderer> m_Self;
     IHost* m_Host = nullptr;
@@ -123,6 +148,16 @@ private:
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     int m_NextId = 0;
+    std::vector<SGfxRenderPass> m_Passes;
+    uint32_t m_MinRenderKey = 0;
+    bool m_RenderingAllowed = true;
+    float m_Gamma = 1.0f;
+    int m_EndSceneTime = 0;
+    int64_t m_PreviousCounter = 0;
+    float m_FrameTimes[FRAME_TIME_COUNT] = {};
+    size_t m_FrameTimeIndex = 0;
+    std::vector<std::unique_ptr<RenderList>> m_RenderLists;
+    size_t m_RenderListsUsed = 0;
     bool m_LowLevelReady = false;
 
     static CGfxRenderer* s_Instance;
