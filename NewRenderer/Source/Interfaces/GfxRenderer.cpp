@@ -1,5 +1,7 @@
 #include "Interfaces/GfxRenderer.h"
 
+#include "FileSystem/GfxFileSystem.h"
+#include "Helpers/GfxFile.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
@@ -122,11 +124,23 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_Self = self;
     s_Instance = this;
     m_Host = startup.m_Host;
+    m_Core = startup.m_Core;
     m_RendererKind = m_PreferredKind = startup.m_Kind;
     m_MinShaderModel = startup.m_MinShaderModel;
     m_UseDepthBuffer = startup.m_UseDepthBuffer;
     m_AllowShaderCompiler = startup.m_AllowShaderCompiler;
 
+    m_FileSystem = std::make_shared<CGfxFileSystem>();
+    CGfxFileSystem::SetInstance(m_FileSystem);
+    // The low-level renderer's texture files come through the renderer file
+    // system.
+    SetGfxFileOpener(
+        [](const char* name, bool flag) -> std::shared_ptr<IStream>
+        {
+            const std::shared_ptr<CGfxFileSystem> files = CGfxFileSystem::GetInstance();
+            const std::shared_ptr<CGfxStream> stream = files && name ? files->Open(name, flag) : nullptr;
+            return stream ? stream->m_Stream : nullptr;
+        });
     m_VertexBufferManager = std::make_shared<CGfxVertexBufferManager>();
     CGfxVertexBufferManager::SetInstance(m_VertexBufferManager);
     m_IndexBufferManager = std::make_shared<CGfxIndexBufferManager>();
@@ -192,6 +206,10 @@ bool CGfxRenderer::Finalize()
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
     m_PlaceholderTexture.reset();
+    OX_LOG_INFO(function, 0, "...OK");
+    OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
+    SetGfxFileOpener(nullptr);
+    m_FileSystem.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying IndexBufferManager...");
     m_IndexBufferManager.reset();

@@ -16,6 +16,8 @@
 namespace ox
 {
 class IHost;
+class IGfxCore;
+class CGfxFileSystem;
 class IRenderer;
 class cTexture;
 class CGfxRenderTarget;
@@ -52,6 +54,8 @@ std::vector<uint32_t> MakePlaceholderPixels();
 struct SGfxRendererStartup
 {
     IHost* m_Host = nullptr;
+    // Configuration and files; none in a headless test without files.
+    IGfxCore* m_Core = nullptr;
     ERendererKind m_Kind = ERendererKind::Null;
     eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
     bool m_UseDepthBuffer = false;
@@ -113,6 +117,7 @@ public:
     float GetLastFrameTime() const;
     int TakeEndSceneTime();
 
+    IGfxCore* GetCore() const { return m_Core; }
     ERendererKind GetRendererKind() const { return m_RendererKind; }
     const std::shared_ptr<IRenderer>& GetRenderSystem() const { return m_RenderSystem; }
     const std::shared_ptr<CGfxViewport>& GetDefaultViewport() const { return m_DefaultViewport; }
@@ -132,10 +137,12 @@ private:
 
     std::weak_ptr<CGfxRenderer> m_Self;
     IHost* m_Host = nullptr;
+    IGfxCore* m_Core = nullptr;
     ERendererKind m_RendererKind = ERendererKind::Null;
     ERendererKind m_PreferredKind = ERendererKind::Null;
     eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
     std::shared_ptr<IRenderer> m_RenderSystem;
+    std::shared_ptr<CGfxFileSystem> m_FileSystem;
     std::shared_ptr<CGfxVertexBufferManager> m_VertexBufferManager;
     std::shared_ptr<CGfxIndexBufferManager> m_IndexBufferManager;
     std::vector<std::weak_ptr<CGfxRenderTarget>> m_QueuedTargets;
