@@ -21,19 +21,9 @@ CGfxIndexBufferManager::CGfxIndexBufferManager()
 bool CGfxIndexBufferManager::Alloc(int32_t count, bool is32Bit, IndexBufferBinding& binding)
 {
     int32_t emptySlot = -1;
-    int32_t slot = -1;
-    for (size_t i = 0; i < m_Buffers.size() && slot < 0; ++i)
-    {
-        SIndexPoolBuffer& pool = m_Buffers[i];
-        if (!pool.m_Buffer)
-        {
-            if (emptySlot < 0)
-                emptySlot = static_cast<int32_t>(i);
-            continue;
-        }
-        if (pool.m_Is32Bit == is32Bit && pool.m_FreeRanges.Take(count, binding.m_Start))
-            slot = static_cast<int32_t>(i);
-    }
+    int32_t slot = TakeFromPools(
+        m_Buffers, count, binding,
+        [is32Bit](const SIndexPoolBuffer& pool) { return pool.m_Is32Bit == is32Bit; }, emptySlot);
     if (slot < 0)
     {
         if (!m_Renderer)
@@ -48,66 +38,25 @@ bool CGfxIndexBufferManager::Alloc(int32_t count, bool is32Bit, IndexBufferBindi
         pool.m_Is32Bit = buffer->GetIndexWidth() == 4;
         pool.m_Magic = NextPoolMagic(s_IndexMagic);
         pool.m_Count = buffer->GetIndexCount();
-        pool.m_FreeRanges.Reset(static_cast<int32_t>(pool.m_Count));
         pool.m_Buffer = std::move(buffer);
-        if (emptySlot >= 0)
-        {
-            slot = emptySlot;
-            m_Buffers[static_cast<size_t>(slot)] = std::move(pool);
-        }
-        else
-        {
-            slot = static_cast<int32_t>(m_Buffers.size());
-            m_Buffers.push_back(std::move(pool));
-        }
-        if (!m_Buffers[static_cast<size_t>(slot)].m_FreeRanges.Take(count, binding.m_Start))
+        slot = PlaceNewPool(m_Buffers, std::move(pool), emptySlot, count, binding);
+        if (slot < 0)
             return false;
     }
-    binding.m_Buffer = static_cast<int16_t>(slot);
-    binding.m_Count = count;
-    binding.m_DataDirty = true;
-    binding.m_Magic = m_Buffers[static_cast<size_t>(slot)].m_Magic;
+    BindToSlot(binding, slot, count, m_Buffers[static_cast<size_t>(slot)].m_Magic);
     return true;
 }
 
 bool CGfxIndexBufferManager::Free(IndexBufferBinding& binding)
 {
-    if (binding.m_Buffer < 0 || static_cast<size_t>(binding.m_Buffer) >= m_Buffers.size())
-    {
-        OX_LOG_ERROR("CGfxIndexBufferManager::Free", 0, "Trying free on non existing index buffer %2d",
-                     binding.m_Buffer);
-        return false;
-    }
-    SIndexPoolBuffer& pool = m_Buffers[static_cast<size_t>(binding.m_Buffer)];
-    if (pool.m_Magic != binding.m_Magic)
-    {
-        OX_LOG_WARNING("CGfxIndexBufferManager::Free", 0,
-                       "Trying free on non existing index buffer %2d (magic error)", binding.m_Buffer);
-        return false;
-    }
-    pool.m_FreeRanges.Give(binding.m_Start, binding.m_Count);
-    binding.m_Count = 0;
-    binding.m_Buffer = -1;
-    binding.m_Start = 0;
-    return true;
+    return FreeInPools(m_Buffers, binding, "CGfxIndexBufferManager::Free", "index");
 }
 
 bool CGfxIndexBufferManager::FreeUnreferenced()
 {
-    for (size_t i = m_Buffers.size(); i-- > 0;)
-    {
-        SIndexPoolBuffer& pool = m_Buffers[i];
-        const auto& ranges = pool.m_FreeRanges.GetRanges();
-        if (pool.m_Buffer && ranges.size() == 1 &&
-            ranges[0].m_Length == static_cast<int32_t>(pool.m_Buffer->GetIndexCount()))
-        {
-            pool.m_Magic = FREED_POOL_MAGIC;
-            pool.m_Buffer.reset();
-            pool.m_FreeRanges.Clear();
-            OX_LOG_DEBUG("CGfxIndexBufferManager::FreeUnreferenced", 0, "Free unref index buffer: id(%2d)",
-                         static_cast<int>(i));
-        }
-    }
+    FreeUnreferencedPools(
+        m_Buffers, [](const SIndexPoolBuffer& pool) { return pool.m_Buffer->GetIndexCount(); },
+        "CGfxIndexBufferManager::FreeUnreferenced", "index");
     return true;
 }
 
@@ -121,10 +70,7 @@ bool CGfxIndexBufferManager::IsValid(int32_t index, int32_t magic) const
 
 std::shared_ptr<cIndexBuffer> CGfxIndexBufferManager::GetBuffer(int32_t index, uint16_t magic) const
 {
-    if ((magic & 0x8000) || index < 0 || static_cast<size_t>(index) >= m_Buffers.size() ||
-        m_Buffers[static_cast<size_t>(index)].m_Magic != magic)
-        return nullptr;
-    return m_Buffers[static_cast<size_t>(index)].m_Buffer;
+    return BufferOfSlot(m_Buffers, index, magic);
 }
 
 bool IndexBufferBinding::Create(int32_t count, bool is32Bit)
@@ -142,10 +88,7 @@ void IndexBufferBinding::Release()
             manager->Free(*this);
         m_Buffer = -1;
     }
-    m_Start = -1;
-    m_Magic = FREED_POOL_MAGIC;
-    m_Count = -1;
-    m_DataDirty = true;
+    Reset();
 }
 
 bool IndexBufferBinding::IsValid() const

@@ -3,7 +3,7 @@
 // Pooled index buffers, one pool per index width; the same scheme as the
 // vertex pools (slot and 16-bit magic, best-fit free ranges).
 
-#include "LowLevelManagers/FreeRanges.h"
+#include "LowLevelManagers/PoolSlots.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,16 +14,13 @@ namespace ox
 class IRenderer;
 class cIndexBuffer;
 
-struct SIndexPoolBuffer
+struct SIndexPoolBuffer : SPoolSlot
 {
     std::shared_ptr<cIndexBuffer> m_Buffer;
     bool m_Is32Bit = false;
-    uint16_t m_Magic = FREED_POOL_MAGIC;
-    uint32_t m_Count = 0;
-    CFreeRanges m_FreeRanges;
 };
 
-class IndexBufferBinding
+class IndexBufferBinding : public SBufferBinding
 {
 public:
     IndexBufferBinding() = default;
@@ -43,12 +40,6 @@ public:
     // A range outside the binding is asserted and refused without writing.
     bool LoadToBuffer(uint32_t first, uint32_t count, const uint16_t* data);
     bool LoadToBuffer(uint32_t first, uint32_t count, const uint32_t* data);
-
-    int32_t m_Start = -1;
-    int16_t m_Buffer = -1;
-    uint16_t m_Magic = FREED_POOL_MAGIC;
-    int32_t m_Count = -1;
-    bool m_DataDirty = true;
 };
 
 class CGfxIndexBufferManager

@@ -4,7 +4,7 @@
 // vertex type through their bindings. A pool buffer is named by its slot and
 // a 16-bit magic, so a binding that outlived its buffer is told stale.
 
-#include "LowLevelManagers/FreeRanges.h"
+#include "LowLevelManagers/PoolSlots.h"
 
 #include <cstdint>
 #include <map>
@@ -17,16 +17,13 @@ class IRenderer;
 class cVertexBuffer;
 class cVertexDef;
 
-struct SVertexPoolBuffer
+struct SVertexPoolBuffer : SPoolSlot
 {
     std::shared_ptr<cVertexBuffer> m_Buffer;
     uint32_t m_VertexType = 0;
-    uint16_t m_Magic = FREED_POOL_MAGIC;
-    uint32_t m_Count = 0;
-    CFreeRanges m_FreeRanges;
 };
 
-class VertexBufferBinding
+class VertexBufferBinding : public SBufferBinding
 {
 public:
     VertexBufferBinding() = default;
@@ -47,12 +44,6 @@ public:
     // Writes count vertices at first (relative to the binding); a range
     // outside the binding is asserted and refused without writing.
     bool LoadToBuffer(uint32_t first, uint32_t count, const void* data);
-
-    int32_t m_Start = -1;
-    int16_t m_Buffer = -1;
-    uint16_t m_Magic = FREED_POOL_MAGIC;
-    int32_t m_Count = -1;
-    bool m_DataDirty = true;
 };
 
 class CGfxVertexBufferManager
