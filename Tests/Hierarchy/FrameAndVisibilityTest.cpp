@@ -3,7 +3,6 @@
 // tree, the timed rotation and scaling of 2-D objects, render-group
 // inheritance and the log lines of visible and 2-D objects.
 
-#include "Helpers/RecordingGfxRenderer.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -12,6 +11,7 @@
 #include "Objects/Group.h"
 #include "Objects/Timer.h"
 #include "RTTI/ValueText.h"
+#include "RecordingGfxRenderer.h"
 #include "RttiTestSupport.h"
 #include "Utilities/MathOps.h"
 
@@ -134,7 +134,7 @@ protected:
 
     static CRecordingGfxObject& Recorded(const std::shared_ptr<IGfxObject>& gfx)
     {
-        return *std::static_pointer_cast<CRecordingGfxObject>(gfx);
+        return dynamic_cast<CRecordingGfxObject&>(*gfx->AsObject());
     }
 
     SHierarchyServices m_SavedServices;
@@ -258,7 +258,7 @@ TEST_F(FrameAndVisibilityTest, PreRenderNumbersObjectsAndDrawablesInWalkOrder)
     auto plain = Make<CHierarchyObject2D>("second", object);
     auto grandchild = Make("grandchild", plain);
 
-    m_Renderer.SetNextRenderPriority(40);
+    m_Renderer.SetNextId(40);
     object->PreRender();
     EXPECT_EQ(object->GetDepthOrder(), 40u);
     for (int i = 0; i < 3; ++i)
@@ -268,17 +268,17 @@ TEST_F(FrameAndVisibilityTest, PreRenderNumbersObjectsAndDrawablesInWalkOrder)
     EXPECT_EQ(plain->GetDepthOrder(), 46u);
     EXPECT_EQ(grandchild->GetDepthOrder(), 47u);
     // The priorities keep the render group above them.
-    EXPECT_EQ(own[0]->GetRenderKey(), (7u << IGfxObject::PRIORITY_BITS) | 41u);
+    EXPECT_EQ(Recorded(own[0]).GetRenderKey(), (7u << IGfxObject::PRIORITY_BITS) | 41u);
 
     // The next frame numbers afresh from the renderer's counter.
-    m_Renderer.SetNextRenderPriority(10);
+    m_Renderer.SetNextId(10);
     object->PreRender();
     EXPECT_EQ(object->GetDepthOrder(), 10u);
     EXPECT_EQ(Recorded(own[2]).GetRenderPriority(), 13u);
 
     // A new depth order takes new priorities for the drawables; an equal one
     // nothing.
-    m_Renderer.SetNextRenderPriority(100);
+    m_Renderer.SetNextId(100);
     object->SetDepthOrder(10);
     EXPECT_EQ(Recorded(own[0]).GetRenderPriority(), 11u);
     object->SetDepthOrder(50);

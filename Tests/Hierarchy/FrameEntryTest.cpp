@@ -3,7 +3,6 @@
 // optimisation pass, hidden dialogs), the fast-forward loop protection, and
 // the hierarchy binder and root.
 
-#include "Helpers/RecordingGfxRenderer.h"
 #include "HierarchyAndObjects/FFLoopProtect.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
@@ -11,6 +10,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "LogCapture.h"
+#include "RecordingGfxRenderer.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>

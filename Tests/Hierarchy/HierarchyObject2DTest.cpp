@@ -3,7 +3,6 @@
 // render groups and channels, and showing and hiding.
 
 #include "HierarchyAndObjects/HierarchyObject2D.h"
-#include "Helpers/RecordingGfxRenderer.h"
 #include "HierarchyAndObjects/Component.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -13,6 +12,7 @@
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/ObjectTable.h"
+#include "RecordingGfxRenderer.h"
 #include "RttiTestSupport.h"
 #include "Utilities/MathOps.h"
 
@@ -157,7 +157,7 @@ protected:
 
     CRecordingGfxObject& Recorded(const std::shared_ptr<IGfxObject>& gfx)
     {
-        return *std::static_pointer_cast<CRecordingGfxObject>(gfx);
+        return dynamic_cast<CRecordingGfxObject&>(*gfx->AsObject());
     }
 
     SHierarchyServices m_SavedServices;
@@ -493,15 +493,15 @@ TEST_F(HierarchyObject2DTest, DrawablesGetOwnerGroupAndChannels)
     {
         std::shared_ptr<IGfxObject> gfx = object->AddGfx(code);
         ASSERT_TRUE(gfx) << code;
-        EXPECT_EQ(gfx->GetKind(), kinds[code]);
-        EXPECT_EQ(gfx->GetOwner(), std::static_pointer_cast<void>(object->GetSelf()));
+        EXPECT_EQ(Recorded(gfx).GetKind(), kinds[code]);
+        EXPECT_EQ(gfx->GetOwner(), object->GetGfxOwner());
         EXPECT_EQ(gfx->GetRenderGroup(), 3u);
-        EXPECT_EQ(gfx->GetRenderKey() >> IGfxObject::PRIORITY_BITS, 3u);
-        EXPECT_EQ(gfx->GetRenderChannels(), 0x00FF);
+        EXPECT_EQ(Recorded(gfx).GetRenderKey() >> IGfxObject::PRIORITY_BITS, 3u);
+        EXPECT_EQ(Recorded(gfx).GetRenderChannels(), 0x00FF);
         EXPECT_FALSE(gfx->IsLoaded()); // no hierarchy with loaded resources
     }
-    EXPECT_EQ(object->AddWideImage2D()->GetKind(), EGfxObjectKind::WideImage2D);
-    EXPECT_EQ(object->AddAnimatedCustom2D()->GetKind(), EGfxObjectKind::AnimatedCustom2D);
+    EXPECT_EQ(Recorded(object->AddWideImage2D()).GetKind(), EGfxObjectKind::WideImage2D);
+    EXPECT_EQ(Recorded(object->AddAnimatedCustom2D()).GetKind(), EGfxObjectKind::AnimatedCustom2D);
     EXPECT_EQ(object->GetGfxObjects().size(), 6u);
 
     // Other codes are the base class's, which has no drawables.

@@ -18,6 +18,8 @@
 #include "RTTI/RttiCommon.h"
 #include "Utilities/MathTypes.h"
 
+#include "Interfaces/IGfxOwner.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,7 +62,7 @@ enum EHierarchyLifeCycle : uint8_t
     HLC_END_PLAY_SUPER_CALLED = 0x20,
 };
 
-class CHierarchyObject : public CRttiClass
+class CHierarchyObject : public CRttiClass, public IGfxOwner
 {
     OX_RTTI_CLASS(CHierarchyObject, CRttiClass)
 public:
@@ -206,7 +208,11 @@ public:
     virtual bool CanAddComponent(const CClassTypeInfo* componentClass) const;
     // The constant opaque white; 2-D objects answer their colours.
     virtual color GetObjectColor() const;
-    virtual const matrix4& GetTransformation();
+    const matrix4& GetTransformation() override;
+    // The drawables' view of this object: a number property by name (0 when
+    // there is none) and this object as their owner.
+    float GetGfxFloat(std::string_view name) override;
+    std::shared_ptr<IGfxOwner> GetGfxOwner();
     // The hierarchy is in edit mode (no timers start then).
     bool IsHierarchyFlagSet() const;
     bool IsFastForwarding() const;

@@ -27,7 +27,7 @@
 // passed as void.
 
 #include "HierarchyAndObjects/VisibleObject.h"
-#include "Interfaces/2D/IGfxObject.h"
+#include "Interfaces/2D/IGfxObject2D.h"
 #include "Utilities/MathTypes.h"
 
 #include <array>
@@ -246,18 +246,18 @@ public:
     // 0 image, 1 text, 2 custom, 3 particle emitter; other kinds go to the
     // base class, which has none.
     std::shared_ptr<IGfxObject> AddGfx(int kind) override;
-    std::shared_ptr<IGfxObject> AddImage2D();
-    std::shared_ptr<IGfxObject> AddText2D();
-    std::shared_ptr<IGfxObject> AddCustom2D();
-    std::shared_ptr<IGfxObject> AddParticleEmitter2D();
-    std::shared_ptr<IGfxObject> AddWideImage2D();
-    std::shared_ptr<IGfxObject> AddAnimatedCustom2D();
+    std::shared_ptr<IGfxObject2D> AddImage2D();
+    std::shared_ptr<IGfxObject2D> AddText2D();
+    std::shared_ptr<IGfxObject2D> AddCustom2D();
+    std::shared_ptr<IGfxObject2D> AddParticleEmitter2D();
+    std::shared_ptr<IGfxObject2D> AddWideImage2D();
+    std::shared_ptr<IGfxObject2D> AddAnimatedCustom2D();
     // Both do nothing while the hierarchy is being finalised (its render
     // scene goes as a whole).
     void RemoveGfx(const std::shared_ptr<IGfxObject>& gfx) override;
     void RemoveAllGfx() override;
     void LoadGfx();
-    const std::vector<std::shared_ptr<IGfxObject>>& GetGfxObjects() const { return m_Gfx; }
+    const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return m_Gfx; }
     // Moves the drawables into the scene; nothing at all (not even for the
     // children) when the scene is the one held already.
     void SetRenderScene(const std::shared_ptr<void>& scene, bool recursive) override;
@@ -295,8 +295,8 @@ private:
     // The bound form of GetPositionAbsolute (its script signature returns a
     // mutable reference).
     vec2& GetPositionAbsoluteBound();
-    std::shared_ptr<IGfxObject> AttachGfx(std::shared_ptr<IGfxObject> (IGfxRenderer::*create)(),
-                                          bool checkOwner);
+    std::shared_ptr<IGfxObject2D> AttachGfx(std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)(),
+                                            bool checkOwner);
     // The common tail of the position and rotation changes: compare, store,
     // report, mark.
     void StorePosition(const vec2& position);
@@ -331,7 +331,7 @@ private:
     bool m_RotationAbsoluteDirty = true;
     bool m_PositionAbsoluteDirty = true;
     bool m_ColorAbsoluteDirty = true;
-    std::vector<std::shared_ptr<IGfxObject>> m_Gfx;
+    std::vector<std::shared_ptr<IGfxObject2D>> m_Gfx;
     int m_DepthOrder = 0;
     uint16_t m_RenderChannels = 0x00FF;
     uint8_t m_RenderGroup = EVellRenderGroup::DEFAULT;

@@ -496,10 +496,10 @@ void CHierarchyObject2D::UpdateTransformation()
 
 void CHierarchyObject2D::OnTransformationUpdated()
 {
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
-            gfx->OnTransformationChanged();
+            gfx->OnTransformChanged();
     }
 }
 
@@ -610,7 +610,7 @@ void CHierarchyObject2D::RefreshColorAbsolute()
 void CHierarchyObject2D::TransformColor()
 {
     const color value = GetColorAbsolute();
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
             gfx->SetColor(value);
@@ -910,7 +910,7 @@ void CHierarchyObject2D::SetRenderGroup(EVellRenderGroup::TYPE group)
     const auto value = static_cast<uint32_t>(group);
     OX_ASSERT((value & ~IGfxObject::GROUP_MAX_MASK) == 0);
     m_RenderGroup = static_cast<uint8_t>(value & IGfxObject::GROUP_MAX_MASK);
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
             gfx->SetRenderGroup(m_RenderGroup);
@@ -943,10 +943,10 @@ void CHierarchyObject2D::SetRenderChannels(uint16_t mask)
         return;
     }
     m_RenderChannels = mask;
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
-            gfx->SetRenderChannels(m_RenderChannels);
+            gfx->SetRenderMask(m_RenderChannels);
     }
 }
 
@@ -1037,10 +1037,10 @@ void CHierarchyObject2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy
     CVisibleObject::Initialize(hierarchy);
     // Drawables added before the object joined its hierarchy get their owner
     // again.
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
-            gfx->SetOwner(GetWeakSelf());
+            gfx->SetOwner(GetGfxOwner());
     }
 }
 

@@ -7,8 +7,8 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
-#include "Interfaces/2D/IGfxRenderer.h"
-#include "Interfaces/2D/IGfxScene.h"
+#include "Interfaces/IGfxRenderer.h"
+#include "Interfaces/IGfxScene.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -34,61 +34,61 @@ std::shared_ptr<IGfxObject> CHierarchyObject2D::AddGfx(int kind)
     }
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddImage2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddImage2D()
 {
     return AttachGfx(&IGfxRenderer::CreateImage2D, true);
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddText2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddText2D()
 {
     return AttachGfx(&IGfxRenderer::CreateText2D, false);
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddCustom2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddCustom2D()
 {
     return AttachGfx(&IGfxRenderer::CreateCustom2D, false);
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddParticleEmitter2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddParticleEmitter2D()
 {
     return AttachGfx(&IGfxRenderer::CreateParticleEmitter2D, false);
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddWideImage2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddWideImage2D()
 {
     return AttachGfx(&IGfxRenderer::CreateWideImage2D, false);
 }
 
-std::shared_ptr<IGfxObject> CHierarchyObject2D::AddAnimatedCustom2D()
+std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AddAnimatedCustom2D()
 {
     return AttachGfx(&IGfxRenderer::CreateAnimatedCustom2D, false);
 }
 
-std::shared_ptr<IGfxObject>
-CHierarchyObject2D::AttachGfx(std::shared_ptr<IGfxObject> (IGfxRenderer::*create)(), bool checkOwner)
+std::shared_ptr<IGfxObject2D>
+CHierarchyObject2D::AttachGfx(std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)(), bool checkOwner)
 {
     const SHierarchyServices& services = HierarchyServices();
     if (!services.m_CoreExists || !services.m_Renderer)
     {
         return nullptr;
     }
-    std::shared_ptr<IGfxObject> gfx = (services.m_Renderer->*create)();
+    std::shared_ptr<IGfxObject2D> gfx = (services.m_Renderer->*create)();
     if (!gfx)
     {
         return nullptr;
     }
-    gfx->SetOwner(GetWeakSelf());
+    gfx->SetOwner(GetGfxOwner());
     if (checkOwner)
     {
-        const std::shared_ptr<void> owner = gfx->GetOwner();
-        if (!owner || owner.get() != static_cast<const void*>(static_cast<CRttiClass*>(this)))
+        const std::shared_ptr<IGfxOwner> owner = gfx->GetOwner();
+        if (!owner || owner.get() != static_cast<IGfxOwner*>(this))
         {
             OX_LOG_ERROR("ox::CHierarchyObject2D::AddImage2D", 0, "Failed to set parent!!! %s",
                          GetClassName());
         }
     }
     gfx->SetRenderGroup(m_RenderGroup);
-    gfx->SetRenderChannels(m_RenderChannels);
+    gfx->SetRenderMask(m_RenderChannels);
     // A drawable added to a hidden object stays hidden with it.
     const bool visible = IsVisible();
     gfx->SetVisible(visible);
@@ -117,7 +117,9 @@ void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
     {
         return;
     }
-    auto it = std::find(m_Gfx.begin(), m_Gfx.end(), gfx);
+    const auto it = std::find_if(m_Gfx.begin(), m_Gfx.end(),
+                                 [&](const std::shared_ptr<IGfxObject2D>& own)
+                                 { return static_cast<IGfxObject*>(own.get()) == gfx.get(); });
     if (!gfx || it == m_Gfx.end())
     {
         return;
@@ -144,7 +146,7 @@ void CHierarchyObject2D::RemoveAllGfx()
 
 void CHierarchyObject2D::LoadGfx()
 {
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
             gfx->Load();
@@ -162,7 +164,7 @@ void CHierarchyObject2D::LoadResources()
 
 void CHierarchyObject2D::UnloadResources()
 {
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
             gfx->Unload();
@@ -177,12 +179,12 @@ void CHierarchyObject2D::SetRenderScene(const std::shared_ptr<void>& scene, bool
     {
         return;
     }
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx && old)
             old->RemoveObject(gfx);
     }
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx && target)
             target->AddObject(gfx);
@@ -199,7 +201,7 @@ void CHierarchyObject2D::OnVisibilityChange()
     {
         LoadGfx();
     }
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
             gfx->SetVisible(visible);
@@ -222,7 +224,7 @@ void CHierarchyObject2D::Update(float deltaTime)
     // By index: a drawable's step may add or remove drawables.
     for (size_t i = 0; i < m_Gfx.size(); ++i)
     {
-        if (const std::shared_ptr<IGfxObject> gfx = m_Gfx[i])
+        if (const std::shared_ptr<IGfxObject2D> gfx = m_Gfx[i])
             gfx->Update(deltaTime);
     }
     CVisibleObject::Update(deltaTime);
@@ -234,7 +236,7 @@ void CHierarchyObject2D::PreRender()
     // (an object pre-rendered on its own) the numbering is left out.
     if (IGfxRenderer* renderer = HierarchyServices().m_Renderer)
     {
-        const int order = static_cast<int>(renderer->GetNextRenderPriority());
+        const int order = static_cast<int>(renderer->NextId());
         const bool changed = order != m_DepthOrder;
         m_DepthOrder = order;
         AssignRenderPriorities(changed);
@@ -268,10 +270,10 @@ void CHierarchyObject2D::AssignRenderPriorities(bool)
     {
         return;
     }
-    for (const std::shared_ptr<IGfxObject>& gfx : m_Gfx)
+    for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
         if (gfx)
-            gfx->SetRenderPriority(renderer->GetNextRenderPriority());
+            gfx->SetRenderPriority(static_cast<uint32_t>(renderer->NextId()));
     }
 }
 } // namespace ox

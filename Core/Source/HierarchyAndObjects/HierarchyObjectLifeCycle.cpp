@@ -9,6 +9,7 @@
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "HierarchyAndObjects/ScriptEvents.h"
 #include "RTTI/ClassField.h"
+#include "SchemaAndProperty/Property.h"
 #include "Threading/Mutex.h"
 #include "Utilities/Log.h"
 
@@ -198,6 +199,21 @@ const matrix4& CHierarchyObject::GetTransformation()
 {
     static const matrix4 identity;
     return identity;
+}
+
+float CHierarchyObject::GetGfxFloat(std::string_view name)
+{
+    const std::shared_ptr<IProperty> property = GetProperty(std::string_view(), name);
+    if (!property)
+        return 0.0f;
+    double value = 0.0;
+    property->GetValue(value);
+    return static_cast<float>(value);
+}
+
+std::shared_ptr<IGfxOwner> CHierarchyObject::GetGfxOwner()
+{
+    return std::static_pointer_cast<CHierarchyObject>(GetWeakSelf().lock());
 }
 
 bool CHierarchyObject::IsHierarchyFlagSet() const

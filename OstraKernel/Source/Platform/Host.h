@@ -34,6 +34,9 @@ public:
     virtual bool AreProfilesInGameFolder() = 0;
     // The game's main window (an SDL window on this platform), null before it exists.
     virtual void* GetWindowHandle() = 0;
+    // The size of the window's drawable area in pixels (0 without a window).
+    virtual int GetClientWidth() = 0;
+    virtual int GetClientHeight() = 0;
     virtual void SetDataFolder(const std::string& folder) = 0;
     virtual const std::string& GetDataFolder() = 0;
     virtual void SetCacheFolder(const std::string& folder) = 0;
@@ -81,6 +84,8 @@ public:
     const std::string& GetCompanyName() override { return m_companyName; }
     bool AreProfilesInGameFolder() override { return false; }
     void* GetWindowHandle() override { return nullptr; }
+    int GetClientWidth() override { return 0; }
+    int GetClientHeight() override { return 0; }
 
     void SetDataFolder(const std::string& folder) override
     {

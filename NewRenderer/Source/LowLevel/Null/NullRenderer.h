@@ -9,7 +9,7 @@
 
 namespace ox
 {
-class cNullRenderer final : public cRendererCommon
+class cNullRenderer : public cRendererCommon
 {
 public:
     cNullRenderer();

@@ -1,0 +1,172 @@
+#pragma once
+
+// The graphics renderer the engine talks to: one per process. It owns the
+// low-level renderer (the null back end stands in when the chosen one fails),
+// the buffer managers, the main window with its default viewport and the
+// overlay scene, and hands out scenes, targets and drawables.
+
+#include "Interfaces/GfxRenderPass.h"
+#include "Interfaces/IGfxRenderer.h"
+#include "LowLevel/RendererTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ox
+{
+class IHost;
+class IGfxCore;
+class CGfxFileSystem;
+class IRenderer;
+class cTexture;
+class CGfxRenderTarget;
+class CGfxRenderWindow;
+class CGfxViewport;
+class CGfxScene2D;
+class CGfxVertexBufferManager;
+class CGfxIndexBufferManager;
+class RenderList;
+
+// The engine's renderer choice (saved in configurations by number).
+enum class ERendererKind : int32_t
+{
+    Null = 0,
+    Direct3D9 = 1,
+    OpenGL = 2,
+    Unused = 3,
+    Automatic = 4,
+    Direct3D9SL = 5,
+    GLSL = 6,
+    Direct3D10 = 7,
+    Direct3D11 = 8,
+    GNMX = 9,
+};
+
+// The low-level type made for a kind; the automatic choice depends on the
+// minimum shader model.
+eRendererType ToRendererType(ERendererKind kind, eShaderModel minimumModel);
+
+// The 32x32 ARGB stand-in for missing textures: a checker of two colours
+// with transparent diagonals and a lettered band.
+std::vector<uint32_t> MakePlaceholderPixels();
+
+struct SGfxRendererStartup
+{
+    IHost* m_Host = nullptr;
+    // Configuration and files; none in a headless test without files.
+    IGfxCore* m_Core = nullptr;
+    ERendererKind m_Kind = ERendererKind::Null;
+    eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
+    bool m_UseDepthBuffer = false;
+    bool m_AllowShaderCompiler = true;
+};
+
+class CGfxRenderer final : public IGfxRenderer, public IRendererCallback
+{
+public:
+    CGfxRenderer();
+    ~CGfxRenderer() override;
+    CGfxRenderer(const CGfxRenderer&) = delete;
+    CGfxRenderer& operator=(const CGfxRenderer&) = delete;
+
+    // Empty when initialisation failed.
+    static std::shared_ptr<IGfxRenderer> CreateInstance(const SGfxRendererStartup& startup);
+    static CGfxRenderer* GetInstance() { return s_Instance; }
+    // The instance's low-level renderer, or null.
+    static IRenderer* GetActiveRenderSystem();
+
+    bool Initialize(const std::shared_ptr<CGfxRenderer>& self, const SGfxRendererStartup& startup);
+    bool Finalize();
+
+    std::shared_ptr<IGfxViewport> CreateViewport() override;
+    std::shared_ptr<IGfxScene2D> CreateScene2D() override;
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override;
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, uint32_t width,
+                                                           uint32_t height, uint32_t flags) override;
+    // The drawables of the later renderer work answer empty until they exist.
+    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
+    std::shared_ptr<IGfxScene2D> GetOverlayScene() override;
+    std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
+    int NextId() override { return m_NextId++; }
+    void SetNextId(int id) override { m_NextId = id; }
+
+    void OnRendererEvent(int event) override;
+
+    // ---- The frame ----
+    // A request without scenes is refused; empty target and viewport become
+    // the main window and the default viewport.
+    bool AddRenderPass(const SGfxRenderPass& pass);
+    // Answers the number of requests left.
+    size_t RemoveRenderPasses(uint8_t tag);
+    void ClearRenderPasses() { m_Passes.clear(); }
+    // Raises the frame's floor render key; false when it is not higher.
+    bool RaiseMinRenderKey(uint32_t group, uint32_t priority);
+    // One frame: collect, prepare once, draw the queued targets and the
+    // main window, present; the requests and queue are emptied.
+    bool Render();
+    void DrawTarget(const std::shared_ptr<IGfxRenderTarget>& target);
+    void ClearScreen(bool color, bool depth);
+    // Seconds.
+    float GetLastFrameTime() const;
+    int TakeEndSceneTime();
+
+    IGfxCore* GetCore() const { return m_Core; }
+    ERendererKind GetRendererKind() const { return m_RendererKind; }
+    const std::shared_ptr<IRenderer>& GetRenderSystem() const { return m_RenderSystem; }
+    const std::shared_ptr<CGfxViewport>& GetDefaultViewport() const { return m_DefaultViewport; }
+    bool IsUsingDepthBuffer() const { return m_UseDepthBuffer; }
+    // The 32x32 stand-in for missing textures, made on first use.
+    std::shared_ptr<cTexture> GetPlaceholderTexture();
+    void QueueTargetForRender(const std::shared_ptr<CGfxRenderTarget>& target);
+    const std::vector<std::weak_ptr<CGfxRenderTarget>>& GetQueuedTargets() const { return m_QueuedTargets; }
+
+private:
+    bool InitLowLevelRenderer();
+    RenderList* GetRenderList(uint32_t minKey);
+    void ReleaseRenderList(RenderList* list);
+    void EndOfFrame();
+
+    static constexpr size_t FRAME_TIME_COUNT = 200;
+
+    std::weak_ptr<CGfxRenderer> m_Self;
+    IHost* m_Host = nullptr;
+    IGfxCore* m_Core = nullptr;
+    ERendererKind m_RendererKind = ERendererKind::Null;
+    ERendererKind m_PreferredKind = ERendererKind::Null;
+    eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
+    std::shared_ptr<IRenderer> m_RenderSystem;
+    std::shared_ptr<CGfxFileSystem> m_FileSystem;
+    std::shared_ptr<CGfxVertexBufferManager> m_VertexBufferManager;
+    std::shared_ptr<CGfxIndexBufferManager> m_IndexBufferManager;
+    std::vector<std::weak_ptr<CGfxRenderTarget>> m_QueuedTargets;
+    bool m_FrontEndFlag = false;
+    bool m_UseDepthBuffer = false;
+    bool m_AllowShaderCompiler = true;
+    bool m_VSync = true;
+    std::shared_ptr<CGfxScene2D> m_OverlayScene;
+    std::shared_ptr<CGfxRenderWindow> m_MainWindow;
+    std::shared_ptr<CGfxViewport> m_DefaultViewport;
+    std::shared_ptr<cTexture> m_PlaceholderTexture;
+    int m_NextId = 0;
+    std::vector<SGfxRenderPass> m_Passes;
+    uint32_t m_MinRenderKey = 0;
+    bool m_RenderingAllowed = true;
+    float m_Gamma = 1.0f;
+    int m_EndSceneTime = 0;
+    int64_t m_PreviousCounter = 0;
+    float m_FrameTimes[FRAME_TIME_COUNT] = {};
+    size_t m_FrameTimeIndex = 0;
+    std::vector<std::unique_ptr<RenderList>> m_RenderLists;
+    size_t m_RenderListsUsed = 0;
+    bool m_LowLevelReady = false;
+
+    static CGfxRenderer* s_Instance;
+};
+} // namespace ox

@@ -1,0 +1,22 @@
+#pragma once
+
+// What a drawable reads of the engine object that attached it. The renderer
+// never sees the object model: the owner answers its world transformation and
+// a number by property name (a drawable that sizes itself from its owner reads
+// "Width" and "Height").
+
+#include "Utilities/MathTypes.h"
+
+#include <string_view>
+
+namespace ox
+{
+class IGfxOwner
+{
+public:
+    virtual ~IGfxOwner() = default;
+    virtual const matrix4& GetTransformation() = 0;
+    // 0 when the owner has no property of that name.
+    virtual float GetGfxFloat(std::string_view name) = 0;
+};
+} // namespace ox

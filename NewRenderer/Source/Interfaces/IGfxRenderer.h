@@ -1,0 +1,45 @@
+#pragma once
+
+// The graphics renderer as the engine's objects see it: the factories of the
+// 2-D drawables and scenes, and the frame's draw-order counter. Each factory
+// answers a new drawable, not yet owned, loaded or placed in a scene, or
+// empty when that kind cannot be made.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ox
+{
+class IGfxObject2D;
+class IGfxScene2D;
+class IGfxViewport;
+class IGfxRenderWindow;
+class IGfxRenderTexture;
+
+class IGfxRenderer
+{
+public:
+    virtual ~IGfxRenderer() = default;
+    virtual std::shared_ptr<IGfxViewport> CreateViewport() = 0;
+    virtual std::shared_ptr<IGfxScene2D> CreateScene2D() = 0;
+    virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
+    // flags bit 0: the low-level texture keeps a copy across device resets.
+    virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, uint32_t width,
+                                                                   uint32_t height, uint32_t flags) = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateImage2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateText2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateCustom2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+
+    virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
+    virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;
+    virtual std::shared_ptr<IGfxRenderWindow> GetMainWindow() = 0;
+
+    // The draw-order counter: answers the current value, then advances it.
+    virtual int NextId() = 0;
+    virtual void SetNextId(int id) = 0;
+};
+} // namespace ox

@@ -1,0 +1,167 @@
+#include "LogCapture.h"
+
+#include "Interfaces/GfxRenderTarget.h"
+#include "Interfaces/GfxRenderer.h"
+#include "Interfaces/GfxScene.h"
+#include "Interfaces/GfxViewport.h"
+#include "LowLevel/Null/NullRenderer.h"
+#include "LowLevel/RenderTarget.h"
+#include "LowLevel/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+using namespace ox;
+using ox::test::ScopedLogCapture;
+
+// A device back end whose Init fails.
+class CFailingRenderer final : public cNullRenderer
+{
+public:
+    bool Init(const OsData&, int, int) override { return false; }
+};
+
+class GfxRendererTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Renderer)
+            static_cast<CGfxRenderer&>(*m_Renderer).Finalize();
+        cRendererFactory::SetDeviceBackEnd(nullptr);
+    }
+
+    void Start(ERendererKind kind = ERendererKind::Null, bool depth = false)
+    {
+        SGfxRendererStartup startup;
+        startup.m_Kind = kind;
+        startup.m_UseDepthBuffer = depth;
+        m_Renderer = CGfxRenderer::CreateInstance(startup);
+        ASSERT_TRUE(m_Renderer);
+    }
+
+    static bool Logged(ScopedLogCapture& log, const std::string& message)
+    {
+        for (const auto& entry : log.Entries())
+            if (entry.message == message)
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+};
+
+TEST_F(GfxRendererTest, AFailingDeviceLeavesARunningNullBackEnd)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CFailingRenderer>(); });
+    ScopedLogCapture log;
+    Start(ERendererKind::Direct3D9);
+    EXPECT_TRUE(Logged(log, "RenderSystem failed to init!"));
+    IRenderer* system = CGfxRenderer::GetActiveRenderSystem();
+    ASSERT_TRUE(system);
+    EXPECT_STREQ(system->GetName(), "Null");
+    EXPECT_TRUE(m_Renderer->GetMainWindow()->IsValid());
+    EXPECT_TRUE(m_Renderer->GetMainWindow()->GetOverlayEnabled());
+}
+
+TEST_F(GfxRendererTest, SecondInstanceIsRefusedAndTheFirstKeepsWorking)
+{
+    Start();
+    EXPECT_FALSE(CGfxRenderer::CreateInstance(SGfxRendererStartup{}));
+    EXPECT_EQ(CGfxRenderer::GetInstance(), m_Renderer.get());
+    EXPECT_EQ(m_Renderer->NextId(), 0);
+    EXPECT_EQ(m_Renderer->NextId(), 1);
+    EXPECT_EQ(m_Renderer->CalculateHash(15, 0xFFFFF), 16777215u);
+}
+
+TEST_F(GfxRendererTest, AutomaticKindFollowsTheShaderModel)
+{
+    EXPECT_EQ(ToRendererType(ERendererKind::Automatic, eShaderModel::SM_4_0), eRendererType::RT_DIRECT3D11);
+    EXPECT_EQ(ToRendererType(ERendererKind::Automatic, eShaderModel::SM_2_0), eRendererType::RT_DIRECT3D9);
+    EXPECT_EQ(ToRendererType(ERendererKind::GNMX, eShaderModel::SM_2_0), eRendererType::RT_DIRECT3D9);
+    EXPECT_EQ(ToRendererType(ERendererKind::Direct3D10, eShaderModel::SM_2_0), eRendererType::RT_DIRECT3D10);
+}
+
+TEST_F(GfxRendererTest, PlaceholderPixels)
+{
+    Start();
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    std::shared_ptr<cTexture> texture = renderer.GetPlaceholderTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(renderer.GetPlaceholderTexture(), texture);
+    EXPECT_EQ(texture->GetWidth(), 32u);
+    const std::vector<uint32_t> pixels = MakePlaceholderPixels();
+    const uint32_t odd = 0xFF4CFF4C, even = 0xFFFF4C4C, letter = 0xFF7F00CC;
+    EXPECT_EQ(pixels[0 * 32 + 0], 0u);
+    EXPECT_EQ(pixels[0 * 32 + 1], odd);
+    EXPECT_EQ(pixels[0 * 32 + 2], even);
+    EXPECT_EQ(pixels[1 * 32 + 2], odd);
+    EXPECT_EQ(pixels[3 * 32 + 2], letter);
+}
+
+TEST_F(GfxRendererTest, RenderWindowsAndTextures)
+{
+    {
+        // No renderer: no target.
+        CGfxRenderWindow window;
+        EXPECT_FALSE(window.IsValid());
+        EXPECT_EQ(window.GetWidth(), 0u);
+        EXPECT_TRUE(window.SetWindowHandle(nullptr));
+        EXPECT_FALSE(window.QueueForRender());
+    }
+    Start(ERendererKind::Null, true);
+    std::shared_ptr<IGfxRenderWindow> window = m_Renderer->CreateRenderWindow();
+    ASSERT_TRUE(window->IsValid());
+    const auto defaultTarget = window->AsRenderWindow()->GetLowLevelTarget();
+    EXPECT_TRUE(window->SetWindowHandle(nullptr));
+    EXPECT_EQ(window->AsRenderWindow()->GetLowLevelTarget(), defaultTarget);
+    EXPECT_TRUE(window->SetRotation(1));
+    EXPECT_EQ(window->GetRotation(), 1u);
+
+    std::shared_ptr<IGfxRenderTexture> texture = m_Renderer->CreateRenderTexture("rt", 64, 32, 0);
+    EXPECT_FALSE(texture->SetRotation(1));
+    EXPECT_EQ(texture->GetRotation(), 0u);
+    {
+        ScopedLogCapture log;
+        ASSERT_TRUE(texture->LoadResources());
+        EXPECT_TRUE(Logged(log, "Creating Render Texture (64x32), name: rt"));
+    }
+    const auto first = texture->AsRenderTexture()->GetLowLevelTarget();
+    EXPECT_TRUE(texture->LoadResources());
+    EXPECT_EQ(texture->AsRenderTexture()->GetLowLevelTarget(), first);
+    EXPECT_EQ(texture->GetWidth(), 64u);
+
+    // A reset drops the low-level targets; windows get new ones, textures
+    // wait for their owner.
+    CGfxRenderTarget::ReleaseAllTargets();
+    EXPECT_FALSE(window->IsValid());
+    CGfxRenderTarget::RestoreAllTargets();
+    EXPECT_TRUE(window->IsValid());
+    EXPECT_EQ(window->GetWindowHandle(), nullptr);
+    EXPECT_TRUE(texture->IsLoaded());
+    EXPECT_FALSE(texture->IsValid());
+    texture->ReleaseResources();
+    EXPECT_TRUE(texture->LoadResources());
+    EXPECT_TRUE(texture->IsValid());
+
+    EXPECT_TRUE(texture->QueueForRender());
+    EXPECT_TRUE(texture->QueueForRender());
+    EXPECT_EQ(static_cast<CGfxRenderer&>(*m_Renderer).GetQueuedTargets().size(), 2u);
+}
+
+TEST_F(GfxRendererTest, ViewportAndOverlayDefaults)
+{
+    Start();
+    std::shared_ptr<IGfxViewport> viewport = m_Renderer->CreateViewport();
+    EXPECT_EQ(viewport->GetX(), 0.0f);
+    EXPECT_EQ(viewport->GetWidth(), 1.0f);
+    EXPECT_EQ(viewport->GetHeight(), 1.0f);
+    EXPECT_TRUE(viewport->GetClearEnabled());
+    EXPECT_EQ(viewport->GetClearColor()->a, 1.0f);
+    EXPECT_EQ(viewport->GetClearColor()->r, 0.0f);
+    EXPECT_FALSE(m_Renderer->GetOverlayScene()->AsScene2D()->m_Filtered);
+}
+} // namespace

@@ -1,0 +1,92 @@
+// A frame of N 2-D drawables on the null back end, against a baseline in the
+// same run: sorting N key/pointer pairs and one virtual call each. Reported
+// per drawable. (The image drawable is not built yet; these drawables only
+// count their draws, so this measures the frame's own overhead.)
+
+#include "Interfaces/2D/GfxObject2D.h"
+#include "Interfaces/GfxRenderer.h"
+#include "Interfaces/GfxScene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace
+{
+using namespace ox;
+
+class CSprite final : public CGfxObject2D
+{
+public:
+    bool Render(IRenderer&) override
+    {
+        ++m_Draws;
+        return true;
+    }
+    uint64_t m_Draws = 0;
+};
+
+void FrameOfSprites(benchmark::State& state)
+{
+    const auto count = static_cast<size_t>(state.range(0));
+    std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
+    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
+    std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
+    std::vector<std::shared_ptr<CSprite>> sprites;
+    std::mt19937 random(7);
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto sprite = std::make_shared<CSprite>();
+        sprite->SetRenderPriority(random() & 0xFFFFF);
+        sprite->Load();
+        scene->AddObject(std::static_pointer_cast<IGfxObject2D>(sprite));
+        sprites.push_back(sprite);
+    }
+    SGfxRenderPass pass;
+    pass.Scenes = {scene};
+    for (auto _ : state)
+    {
+        renderer->AddRenderPass(pass);
+        renderer->Render();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+    scene->RemoveAllObjects();
+    renderer->Finalize();
+}
+
+struct IDrawBaseline
+{
+    virtual ~IDrawBaseline() = default;
+    virtual void Draw() = 0;
+};
+
+struct CDrawBaseline final : IDrawBaseline
+{
+    void Draw() override { benchmark::DoNotOptimize(++m_Draws); }
+    uint64_t m_Draws = 0;
+};
+
+void BaselineSortAndCall(benchmark::State& state)
+{
+    const auto count = static_cast<size_t>(state.range(0));
+    std::vector<CDrawBaseline> objects(count);
+    std::vector<std::pair<uint32_t, IDrawBaseline*>> entries(count);
+    std::mt19937 random(7);
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < count; ++i)
+            entries[i] = {static_cast<uint32_t>(random() & 0xFFFFFF), &objects[i]};
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& entry : entries)
+            entry.second->Draw();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+}
+} // namespace
+
+BENCHMARK(FrameOfSprites)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(BaselineSortAndCall)->Arg(1000)->Arg(5000)->Arg(10000);
