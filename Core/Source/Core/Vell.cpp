@@ -1,6 +1,7 @@
 #include "Core/Vell.h"
 
 #include "Config/IConfig.h"
+#include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
 #include "Core/FontTable.h"
 #include "Core/ObjectLibrary.h"
@@ -8,17 +9,16 @@
 #include "Core/PortingManager.h"
 #include "Core/Reporting.h"
 #include "Core/ResourceGathering.h"
-#include "Core/CoreServices.h"
 #include "FeaturePack/IFeaturePack.h"
 #include "FeaturePack/IReportingService.h"
 #include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
-#include "JSON/IJSONManager.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Utilities/Log.h"
 #include "VellState.h"
+#include "JSON/IJSONManager.h"
 
 #include "Audio2/AudioDevice.h"
 #include "Input/IInput.h"
@@ -204,7 +204,8 @@ std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName
         hierarchy->FindObjects(CProject::GetStaticTypeInfoRaw());
     if (!projects || projects->GetCount() != 1)
     {
-        OX_LOG_ERROR(kFunction, 1, "Project loading error. More than one CProject object in project hierarchy.");
+        OX_LOG_ERROR(kFunction, 1,
+                     "Project loading error. More than one CProject object in project hierarchy.");
         return {};
     }
     hierarchy->BeginPlay();

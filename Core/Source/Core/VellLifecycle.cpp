@@ -4,8 +4,8 @@
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
 #include "Core/PortingManager.h"
-#include "Core/Reporting.h"
 #include "Core/RendererFrontEndHooks.h"
+#include "Core/Reporting.h"
 #include "Core/ResourceGathering.h"
 #include "Core/StartupConfig.h"
 #include "Core/StartupParams.h"
@@ -15,7 +15,6 @@
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
-#include "JSON/JSONManager.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
@@ -28,6 +27,7 @@
 #include "Utilities/Log.h"
 #include "Utilities/Random.h"
 #include "VellState.h"
+#include "JSON/JSONManager.h"
 
 #include "Audio2/Audio2Device.h"
 #include "Input/InputServices.h"
@@ -131,17 +131,20 @@ void FillServices(CVell& core)
     hierarchy.m_FileSystem = state.m_FileSystem.get();
     const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice();
     const int32_t platform = device ? device->GetPlatform() : -1;
-    hierarchy.m_ConsoleOrTVPlatform = IsConsolePlatformCode(platform) || platform == PLATFORM_APPLE_TV ||
-                                      platform == PLATFORM_ANDROID_TV;
-    hierarchy.m_RequestQuit = [](const char* text) {
+    hierarchy.m_ConsoleOrTVPlatform =
+        IsConsolePlatformCode(platform) || platform == PLATFORM_APPLE_TV || platform == PLATFORM_ANDROID_TV;
+    hierarchy.m_RequestQuit = [](const char* text)
+    {
         Util::ShowAlert("Error", text != nullptr ? text : "", "Ok");
         Util::PostQuitToHost(GetHost());
     };
-    hierarchy.m_MainMenuShown = [] {
+    hierarchy.m_MainMenuShown = []
+    {
         if (std::shared_ptr<IReportingService> reporting = GetReportingService())
             reporting->MainMenuShown();
     };
-    hierarchy.m_ResetInputState = [] {
+    hierarchy.m_ResetInputState = []
+    {
         if (VellState().m_Input)
             VellState().m_Input->ResetInputState();
     };
@@ -149,7 +152,8 @@ void FillServices(CVell& core)
     SInputServices& input = InputServices();
     input.m_Input = [] { return VellState().m_Input; };
     input.m_NotifyFirstInput = {};
-    input.m_ScreenSize = [&core] {
+    input.m_ScreenSize = [&core]
+    {
         int32_t width = 0, height = 0;
         core.GetRequestedWindowSize(width, height);
         return vec2i{width, height};
@@ -257,7 +261,8 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
 
     // Device preset and the low-resources decision.
     const std::string deviceName = params.m_DeviceName.empty() ? "windows" : params.m_DeviceName;
-    if (std::shared_ptr<IDeviceTypeInfo> device = core->GetPortingManager()->FindDeviceByName(deviceName.c_str()))
+    if (std::shared_ptr<IDeviceTypeInfo> device =
+            core->GetPortingManager()->FindDeviceByName(deviceName.c_str()))
     {
         OX_LOG_INFO(kInitialize, 0, "Configuring for \"%s\" device.", device->GetName().c_str());
         core->SetCurrentDevice(device);
@@ -289,9 +294,8 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         ApplyPreferredLanguages(*config, languages);
     }
 
-    auto json = std::make_shared<CJSONManager>([] {
-        return VellState().m_FileSystem ? VellState().m_FileSystem->GetLanguage() : std::string();
-    });
+    auto json = std::make_shared<CJSONManager>(
+        [] { return VellState().m_FileSystem ? VellState().m_FileSystem->GetLanguage() : std::string(); });
     state.m_Json = json;
 
     SFileSystemServices fileServices;
@@ -322,16 +326,15 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
 
     STextureInfoServices textureServices;
     textureServices.m_FileSystem = fileSystem.get();
-    textureServices.m_GatherTextures = [core](const std::string& fileName, std::vector<std::string>& textures) {
-        return core->GetResourceGathering().GatherTextures(fileName, textures);
-    };
+    textureServices.m_GatherTextures = [core](const std::string& fileName, std::vector<std::string>& textures)
+    { return core->GetResourceGathering().GatherTextures(fileName, textures); };
     state.m_TextureInfo = std::make_shared<CTextureInformationManager>(std::move(textureServices));
     SResourceInfoServices resourceServices;
     resourceServices.m_FileSystem = fileSystem;
-    resourceServices.m_LoadProject = [core](std::string_view name) { return core->LoadProject(std::string(name)); };
-    resourceServices.m_ResolveMovieFile = [core](std::string_view path, std::string& video) {
-        return core->GetResourceGathering().ResolveMovieFile(path, video);
-    };
+    resourceServices.m_LoadProject = [core](std::string_view name)
+    { return core->LoadProject(std::string(name)); };
+    resourceServices.m_ResolveMovieFile = [core](std::string_view path, std::string& video)
+    { return core->GetResourceGathering().ResolveMovieFile(path, video); };
     state.m_ResourceInfo = CResourceInformationManager::Create(std::move(resourceServices));
 
     FillServices(*core);
