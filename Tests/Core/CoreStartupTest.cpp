@@ -219,3 +219,17 @@ TEST_F(CoreStartupTest, WindowSizeIsRounded)
     EXPECT_EQ(height, 768);
     EXPECT_TRUE(core->GetUseAtlas()); // the core's fixed value
 }
+
+TEST_F(CoreStartupTest, WithoutHostStartsWithoutTheHostSteps)
+{
+    m_Params.m_Host = nullptr;
+    m_Params.m_ToolMode = true;
+    m_Params.m_BundleId = "bundle.id";
+    test::ScopedLogCapture log;
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(log.Count("Assertion failed: NULL != s_Host (Initialize)"), 1u);
+    EXPECT_EQ(core->GetHost(), nullptr);
+    EXPECT_TRUE(core->IsToolMode());
+    EXPECT_EQ(CVell::GetInitState(), 0x7Fu); // the skipped steps still mark their stages
+}
