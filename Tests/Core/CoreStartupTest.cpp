@@ -84,6 +84,8 @@ TEST_F(CoreStartupTest, StartsEveryStageAndHandsOutTheManagers)
     EXPECT_TRUE(core->GetFileSystem());
     EXPECT_TRUE(core->GetJSONManager());
     EXPECT_TRUE(core->GetInput());
+    EXPECT_TRUE(core->GetLocaleSystem());
+    EXPECT_TRUE(HierarchyServices().m_LocaleHasKey);
     EXPECT_TRUE(core->GetRenderer());
     EXPECT_TRUE(core->GetAudioDevice());
     EXPECT_TRUE(core->GetTextureInformationManager());

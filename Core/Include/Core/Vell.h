@@ -29,6 +29,7 @@ class IFileSystem;
 class IHost;
 class IInput;
 class IJSONManager;
+class ILocaleSystem;
 class IObjectLibrary;
 class IPortingManager;
 class IRenderer;
@@ -54,6 +55,7 @@ public:
     virtual std::shared_ptr<IFileSystem> GetFileSystem() const = 0;
     virtual std::shared_ptr<IConfig> GetConfig() const = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() const = 0;
+    virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() const = 0;
     virtual std::shared_ptr<IInput> GetInput() const = 0;
     virtual std::shared_ptr<IRenderer> GetRenderer() const = 0;
     virtual std::shared_ptr<IAudioDevice> GetAudioDevice() const = 0;
@@ -85,6 +87,7 @@ public:
     std::shared_ptr<IFileSystem> GetFileSystem() const override;
     std::shared_ptr<IConfig> GetConfig() const override;
     std::shared_ptr<IJSONManager> GetJSONManager() const override;
+    std::shared_ptr<ILocaleSystem> GetLocaleSystem() const override;
     std::shared_ptr<IInput> GetInput() const override;
     std::shared_ptr<IRenderer> GetRenderer() const override;
     std::shared_ptr<IAudioDevice> GetAudioDevice() const override;

@@ -14,6 +14,7 @@
 #include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "Localization/ILocaleSystem.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Utilities/Log.h"
@@ -90,6 +91,10 @@ std::shared_ptr<IConfig> CVell::GetConfig() const
 std::shared_ptr<IJSONManager> CVell::GetJSONManager() const
 {
     return VellState().m_Json;
+}
+std::shared_ptr<ILocaleSystem> CVell::GetLocaleSystem() const
+{
+    return VellState().m_Locale;
 }
 std::shared_ptr<IInput> CVell::GetInput() const
 {

@@ -15,6 +15,8 @@
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "Localization/ILocaleSystem.h"
+#include "Localization/LocaleFactories.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
@@ -346,6 +348,14 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         project = PreReadProject(*core, *fileSystem, startupProject);
     state.m_InitState |= kInitProjectPreRead;
 
+    SLocaleServices localeServices;
+    localeServices.m_FileSystem = fileSystem;
+    localeServices.m_Json = json;
+    localeServices.m_DeviceDictionaries = [core] { return core->GetPortingManager()->GetDictionaries(); };
+    state.m_Locale = CreateLocaleSystem(std::move(localeServices));
+    if (state.m_Locale)
+        HierarchyServices().m_LocaleHasKey = [](const std::string& key)
+        { return VellState().m_Locale && VellState().m_Locale->HasKey(key); };
     if (state.m_Host != nullptr && !params.m_BundleId.empty())
         state.m_Host->SetApplicationName(params.m_BundleId);
     core->m_SpareText = params.m_SpecialMode;
@@ -416,6 +426,7 @@ void SVellLifecycle::Finalize()
         state.m_Config.reset();
         state.m_FileSystem.reset();
         state.m_InitState &= ~kInitFileSystem;
+        state.m_Locale.reset();
         state.m_Input.reset();
         state.m_TextureInfo.reset();
         state.m_ResourceInfo.reset();

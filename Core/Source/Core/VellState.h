@@ -20,6 +20,7 @@ class IFileSystem;
 class IHost;
 class IInput;
 class IJSONManager;
+class ILocaleSystem;
 class IRenderer;
 
 struct SVellState
@@ -34,6 +35,7 @@ struct SVellState
     std::shared_ptr<IConfig> m_Config;
     std::shared_ptr<IJSONManager> m_Json;
     std::shared_ptr<IFileSystem> m_FileSystem;
+    std::shared_ptr<ILocaleSystem> m_Locale;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<CTextureInformationManager> m_TextureInfo;
     std::shared_ptr<CResourceInformationManager> m_ResourceInfo;
