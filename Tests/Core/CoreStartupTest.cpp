@@ -6,12 +6,15 @@
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Input/InputServices.h"
 #include "LogCapture.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
 #include "RTTI/RttiSystem.h"
+#include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +237,42 @@ TEST_F(CoreStartupTest, WithoutHostStartsWithoutTheHostSteps)
     EXPECT_EQ(core->GetHost(), nullptr);
     EXPECT_TRUE(core->IsToolMode());
     EXPECT_EQ(CVell::GetInitState(), 0x7Fu); // the skipped steps still mark their stages
+}
+
+TEST_F(CoreStartupTest, PreReadGivesTheHostTheProjectIdentity)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    ASSERT_NE(CVell::Initialize(m_Params), nullptr);
+    {
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
+        std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(root->SetPropertyText("", "Game name", "Talvoren"));
+        ASSERT_TRUE(root->SetPropertyText("", "Company name", "Maker"));
+        ASSERT_TRUE(root->SetPropertyText("Rendering Options", "Use Depth Buffer", "1"));
+        ASSERT_TRUE(root->SetPropertyText("Rendering Options", "Required Minimum Shader Model", "2"));
+        ASSERT_TRUE(hierarchy->Save("talvoren.vellproject", (m_Root / "Game").string()));
+        hierarchy->Finalize(1);
+    }
+    CVell::Finalize();
+    ASSERT_TRUE(std::filesystem::exists(m_Root / "Game" / "talvoren.vellproject"));
+
+    static SRendererStartParams seen;
+    RendererFrontEndHooks().m_Start =
+        [](const std::shared_ptr<IRenderer>&, const SRendererStartParams& params)
+    {
+        seen = params;
+        return true;
+    };
+    ASSERT_NE(CVell::Initialize(m_Params), nullptr);
+    RendererFrontEndHooks() = SRendererFrontEndHooks();
+    EXPECT_TRUE(seen.m_DepthBuffer);
+    EXPECT_EQ(seen.m_MinimumShaderModel, 2);
+    EXPECT_EQ(seen.m_Host, &m_Host);
+    EXPECT_EQ(m_Host.GetGameName(), "Talvoren");
+    EXPECT_EQ(m_Host.GetApplicationName(), "Talvoren");
+    EXPECT_EQ(m_Host.GetCompanyName(), "Maker");
+    std::string startup;
+    EXPECT_TRUE(CVell::Vell()->GetConfig()->GetString("STARTUP_PROJECT", startup));
+    EXPECT_EQ(startup, "talvoren.vellproject");
 }
