@@ -229,6 +229,7 @@ TEST_F(CoreStartupTest, WithoutHostStartsWithoutTheHostSteps)
 {
     m_Params.m_Host = nullptr;
     m_Params.m_ToolMode = true;
+    m_Params.m_ConfigOverrides = {{"LOCALIZE_TEST", "1"}, {"LOCALIZE_TEST_LANG", "DE, FR"}};
     m_Params.m_BundleId = "bundle.id";
     test::ScopedLogCapture log;
     CVell* core = CVell::Initialize(m_Params);
@@ -236,6 +237,8 @@ TEST_F(CoreStartupTest, WithoutHostStartsWithoutTheHostSteps)
     EXPECT_EQ(log.Count("Assertion failed: NULL != s_Host (Initialize)"), 1u);
     EXPECT_EQ(core->GetHost(), nullptr);
     EXPECT_TRUE(core->IsToolMode());
+    EXPECT_TRUE(core->GetLocalizeTestSettings().m_Enabled);
+    EXPECT_EQ(core->GetLocalizeTestSettings().m_Languages, (std::vector<std::string>{"de", "fr"}));
     EXPECT_EQ(CVell::GetInitState(), 0x7Fu); // the skipped steps still mark their stages
 }
 

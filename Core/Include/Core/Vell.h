@@ -117,6 +117,15 @@ public:
     // lacks the key, false without a configuration.
     bool GetUseAtlas() const;
 
+    // The localisation test: on, use atlases, the test languages.
+    struct SLocalizeTest
+    {
+        bool m_Enabled = false;
+        bool m_UseAtlas = false;
+        std::vector<std::string> m_Languages;
+    };
+    const SLocalizeTest& GetLocalizeTestSettings() const { return m_LocalizeTest; }
+
     CFontTable& GetFontTable() { return *m_FontTable; }
     const CResourceGathering& GetResourceGathering() const { return *m_ResourceGathering; }
 
@@ -149,6 +158,8 @@ public:
 private:
     friend struct SVellLifecycle;
     CVell();
+    // The font table and the gathering over the managers once they exist.
+    void ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, IConfig* config);
 
     struct SLibrary
     {
@@ -171,6 +182,7 @@ private:
     int32_t m_WindowWidth = 0;
     int32_t m_WindowHeight = 0;
     int32_t m_ResolutionClass = 0;
+    SLocalizeTest m_LocalizeTest;
     std::vector<SLibrary> m_Libraries;
 };
 

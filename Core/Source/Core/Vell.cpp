@@ -59,14 +59,21 @@ void CVell::AddFinalizeCallback(void (*callback)())
 
 CVell::CVell()
 {
-    // The core's services reach the managers through the process-wide
-    // pointers, so the font table and the gathering see them come and go.
+    ConnectManagers({}, nullptr);
+}
+
+void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, IConfig* config)
+{
+    const auto deviceName = [this] { return m_CurrentDevice ? m_CurrentDevice->GetName() : std::string(); };
     SFontServices fonts;
-    fonts.m_DeviceName = [this] { return m_CurrentDevice ? m_CurrentDevice->GetName() : std::string(); };
+    fonts.m_FileSystem = fileSystem.get();
+    fonts.m_Config = config;
+    fonts.m_DeviceName = deviceName;
     m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
     SGatherServices gather;
-    gather.m_DeviceName = [this] { return m_CurrentDevice ? m_CurrentDevice->GetName() : std::string(); };
-    gather.m_MovieFormat = [] { return -1; }; // no load information yet
+    gather.m_FileSystem = fileSystem;
+    gather.m_DeviceName = deviceName;
+    gather.m_MovieFormat = [] { return -1; }; // no load information is loaded
     m_ResourceGathering = std::make_unique<CResourceGathering>(std::move(gather));
 }
 

@@ -323,6 +323,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (!params.m_SimulatedBuild.empty())
         OX_LOG_INFO(kInitialize, 1, "Simulation of build %s failed", params.m_SimulatedBuild.c_str());
 
+    core->ConnectManagers(fileSystem, config.get());
     std::shared_ptr<CNewInput> input = CNewInput::Create();
     state.m_Input = input;
 
@@ -347,6 +348,20 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (state.m_Host != nullptr)
         project = PreReadProject(*core, *fileSystem, startupProject);
     state.m_InitState |= kInitProjectPreRead;
+
+    bool localizeTest = false;
+    if (config->GetBool("LOCALIZE_TEST", localizeTest) && localizeTest)
+    {
+        CVell::SLocalizeTest& test = core->m_LocalizeTest;
+        config->GetBool("UseAtlas", test.m_UseAtlas);
+        std::string text;
+        config->GetString("LOCALIZE_TEST_LANG", text);
+        std::vector<std::string> buildLanguages;
+        for (uint32_t index = 0; index < fileSystem->GetLanguageCount(); ++index)
+            buildLanguages.push_back(fileSystem->GetAvailableLanguage(index));
+        test.m_Languages = LocalizeTestLanguages(text, buildLanguages);
+        test.m_Enabled = !test.m_Languages.empty();
+    }
 
     SLocaleServices localeServices;
     localeServices.m_FileSystem = fileSystem;
@@ -395,6 +410,9 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
                              translation.c_str());
         }
     }
+
+    // No load information is loaded yet: the default font script at scale 1.
+    core->GetFontTable().LoadFonts({}, {}, 1.0f);
 
     StartRenderer(*core, params, project);
 
