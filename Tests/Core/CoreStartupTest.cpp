@@ -279,3 +279,17 @@ TEST_F(CoreStartupTest, PreReadGivesTheHostTheProjectIdentity)
     EXPECT_TRUE(CVell::Vell()->GetConfig()->GetString("STARTUP_PROJECT", startup));
     EXPECT_EQ(startup, "talvoren.vellproject");
 }
+
+TEST_F(CoreStartupTest, UnknownDeviceAndShortProjectName)
+{
+    m_Params.m_DeviceName = "no such device";
+    test::ScopedLogCapture log;
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(log.Count("Device does not match to any known configuration."), 1u);
+    EXPECT_EQ(core->GetCurrentDevice(), nullptr);
+    EXPECT_EQ(core->GetCurrentPlatform(), -1);
+    EXPECT_FALSE(core->LoadProject("ab.xml"));
+    EXPECT_EQ(log.Count("Project file name too short ! name='ab.xml' , size=6"), 1u);
+    EXPECT_FALSE(core->LoadProject("missing.vellproject")); // no root: nothing loaded
+}
