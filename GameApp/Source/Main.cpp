@@ -1,14 +1,15 @@
 // The program's entry point. For now it brings up the kernel with a host, logs
-// the build and system information, runs one pass of the main-thread dispatch
-// queue, writes the profiler's reports and exits; the engine core and the game
-// take over from here later.
+// the system information, starts the engine core, runs one pass of the
+// main-thread dispatch queue and shuts the core down again (which writes the
+// profiler's reports); the game's frame loop takes over from here later.
 
 #include "GameHost.h"
 
+#include "Core/CoreServices.h"
+#include "Core/StartupParams.h"
+#include "Core/Vell.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Platform.h"
-#include "Profiler/Profiler.h"
-#include "RTTI/RttiSystem.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -49,22 +50,26 @@ int main()
 
     LogBuildAndSystemInformation();
 
+    ox::SStartupParams params;
+    params.m_Host = &host;
+    ox::CVell* core = nullptr;
+    if (ox::StartCore(core, params) == nullptr)
+    {
+        // A missing data package is the one failure the player can mend.
+        if (ox::GetCoreLastError() == "no_packs")
+            ox::Util::ShowErrorMessage("Data corrupted. Please reinstall the application.", "Error");
+        OX_LOG_ERROR(kFunction, 0, "The engine core did not start");
+        ox::SetHost(nullptr);
+        return 1;
+    }
+
     // The main-thread registration runs through the queue, so it happens on the
     // thread that runs the frame loop.
-    ox::DispatchQueue::Post(&ox::SetMainThread, 0);
     ox::DispatchQueue::Dispatch();
     OX_LOG_INFO(kFunction, 0, "Main thread: %u", ox::GetMainThreadId());
 
-    // Reflected classes are registered before anything creates objects.
-    if (!ox::CRTTISystem::Get()->_RegisterStaticTypes())
-    {
-        OX_LOG_ERROR(kFunction, 0, "Registering the reflected classes failed");
-    }
-
-    // Shutdown: the profiler's reports cover the whole run, so they come once
-    // everything that was timed has ended.
-    ox::Profiler::Report();
-    ox::DispatchQueue::CleanUp();
-    ox::SetHost(nullptr);
+    // Shutdown: the core writes the profiler's reports once everything that
+    // was timed has ended.
+    ox::CVell::Finalize();
     return 0;
 }

@@ -1,0 +1,192 @@
+#pragma once
+
+// The engine core: one object made by start-up and destroyed by shut-down.
+// Everything reaches it through CVell::Vell() and asks it for the managers,
+// which live in process-wide shared pointers next to it; the getters hand out
+// copies, so a holder keeps a manager alive after the core let it go.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ox
+{
+class CFontTable;
+class CHierarchy;
+class CHierarchyObject;
+class CResourceGathering;
+class CResourceInformationManager;
+class CTextureInformationManager;
+class IAudioDevice;
+class IConfig;
+class IDeviceTypeInfo;
+class IFeaturePack;
+class IFileSystem;
+class IHost;
+class IInput;
+class IJSONManager;
+class ILocaleSystem;
+class IObjectLibrary;
+class IPortingManager;
+class IRenderer;
+struct SStartupParams;
+
+// Start-up progress bits (CVell::GetInitState).
+enum : uint32_t
+{
+    kInitClasses = 0x1,
+    kInitFileSystem = 0x2,
+    kInitProjectPreRead = 0x4,
+    kInitObjectsLibraries = 0x8,
+    kInitScriptClasses = 0x10,
+    kInitRenderer = 0x20,
+    kInitAudio = 0x40,
+};
+
+// The engine's service table.
+class IVell
+{
+public:
+    virtual ~IVell() = default;
+    virtual std::shared_ptr<IFileSystem> GetFileSystem() const = 0;
+    virtual std::shared_ptr<IConfig> GetConfig() const = 0;
+    virtual std::shared_ptr<IJSONManager> GetJSONManager() const = 0;
+    virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() const = 0;
+    virtual std::shared_ptr<IInput> GetInput() const = 0;
+    virtual std::shared_ptr<IRenderer> GetRenderer() const = 0;
+    virtual std::shared_ptr<IAudioDevice> GetAudioDevice() const = 0;
+    virtual std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() const = 0;
+    virtual std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const = 0;
+    virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    virtual std::shared_ptr<IFeaturePack> GetFeaturePack() const = 0;
+    virtual IHost* GetHost() const = 0;
+};
+
+class CVell final : public IVell
+{
+public:
+    // The core; null (with an error line on every call) while none exists.
+    static CVell* Vell();
+    static uint32_t GetInitState();
+    // Builds the core and its managers; the existing core on a second call,
+    // null when start-up failed (everything made so far is released again).
+    static CVell* Initialize(SStartupParams& params);
+    // Releases the managers and destroys the core; safe without a core.
+    static void Finalize();
+    // Runs in the next Finalize, in registration order.
+    static void AddFinalizeCallback(void (*callback)());
+
+    ~CVell() override;
+    CVell(const CVell&) = delete;
+    CVell& operator=(const CVell&) = delete;
+
+    std::shared_ptr<IFileSystem> GetFileSystem() const override;
+    std::shared_ptr<IConfig> GetConfig() const override;
+    std::shared_ptr<IJSONManager> GetJSONManager() const override;
+    std::shared_ptr<ILocaleSystem> GetLocaleSystem() const override;
+    std::shared_ptr<IInput> GetInput() const override;
+    std::shared_ptr<IRenderer> GetRenderer() const override;
+    std::shared_ptr<IAudioDevice> GetAudioDevice() const override;
+    std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() const override;
+    std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const override;
+    std::shared_ptr<IPortingManager> GetPortingManager() override;
+    std::shared_ptr<IFeaturePack> GetFeaturePack() const override;
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack);
+    // Hands a value to the feature pack's reporting service; false without one.
+    bool SetFeaturePackServiceValue(const std::string& name, const std::string& value);
+    IHost* GetHost() const override;
+
+    // A new empty hierarchy; the core keeps nothing of it.
+    std::shared_ptr<CHierarchy> CreateHierarchy(std::string_view name = {}) const;
+    // Loads a project file into a new hierarchy and answers its root; empty
+    // when the file cannot be loaded.
+    std::shared_ptr<CHierarchyObject> LoadProject(const std::string& fileName, int32_t mapCreation = 0,
+                                                  bool projectFlag = false) const;
+
+    void SetCurrentDevice(const std::shared_ptr<IDeviceTypeInfo>& device) { m_CurrentDevice = device; }
+    std::shared_ptr<IDeviceTypeInfo> GetCurrentDevice() const { return m_CurrentDevice; }
+    // The current preset's platform; -1 without a preset.
+    int GetCurrentPlatform() const;
+    std::string GetCurrentLanguage() const;
+
+    // "UseAtlas" of the configuration; false (and the key written) when it
+    // lacks the key, false without a configuration.
+    bool GetUseAtlas() const;
+
+    // The localisation test: on, use atlases, the test languages.
+    struct SLocalizeTest
+    {
+        bool m_Enabled = false;
+        bool m_UseAtlas = false;
+        std::vector<std::string> m_Languages;
+    };
+    const SLocalizeTest& GetLocalizeTestSettings() const { return m_LocalizeTest; }
+
+    CFontTable& GetFontTable() { return *m_FontTable; }
+    const CResourceGathering& GetResourceGathering() const { return *m_ResourceGathering; }
+
+    void SetUserValue(int32_t value) { m_UserValue = value; }
+    int32_t GetUserValue() const { return m_UserValue; }
+    bool IsToolMode() const { return m_ToolMode; }
+    bool IsDeviceOverridden() const { return m_DeviceOverridden; }
+    bool IsFinalizing() const { return m_Finalizing; }
+    const std::string& GetSimulatedBuild() const { return m_SimulatedBuild; }
+    void GetRequestedWindowSize(int32_t& width, int32_t& height) const;
+    int32_t GetResolutionClass() const { return m_ResolutionClass; }
+    bool IsHighResolution() const { return m_ResolutionClass != 0; }
+
+    // Objects libraries. A factory that leaves the pointer empty registers
+    // nothing.
+    using LibraryFactory = void (*)(IVell* core, std::shared_ptr<IObjectLibrary>& library);
+    bool LoadExternalObjectsLibrary(LibraryFactory factory);
+    // A library linked into the executable; false for an empty pointer.
+    bool LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library);
+    // True when the library is registered, lists classes and no live object
+    // is of one of them (a static library lists none).
+    bool CanUnloadObjectsLibrary(const std::string& name) const;
+    // Unloads every library and moves freshly built library files into
+    // place; true when one was moved.
+    bool ReloadExternalObjectsLibraries();
+    // From the last registered to the first.
+    void UnloadExternalObjectsLibraries();
+    size_t GetObjectsLibraryCount() const { return m_Libraries.size(); }
+
+private:
+    friend struct SVellLifecycle;
+    CVell();
+    // The font table and the gathering over the managers once they exist.
+    void ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, IConfig* config);
+
+    struct SLibrary
+    {
+        std::string m_Name; // empty for a static library
+        std::string m_Path; // empty for a static library
+        std::shared_ptr<IObjectLibrary> m_Library;
+        std::vector<std::string> m_Classes; // the classes it registered
+    };
+
+    std::unique_ptr<CFontTable> m_FontTable;
+    std::unique_ptr<CResourceGathering> m_ResourceGathering;
+    std::shared_ptr<IDeviceTypeInfo> m_CurrentDevice;
+    std::shared_ptr<IPortingManager> m_PortingManager;
+    int32_t m_UserValue = 0;
+    std::string m_SpareText;
+    bool m_ToolMode = false;
+    bool m_DeviceOverridden = false;
+    bool m_Finalizing = false;
+    std::string m_SimulatedBuild;
+    int32_t m_WindowWidth = 0;
+    int32_t m_WindowHeight = 0;
+    int32_t m_ResolutionClass = 0;
+    SLocalizeTest m_LocalizeTest;
+    std::vector<SLibrary> m_Libraries;
+};
+
+// The host's entry: records the main thread through the dispatch queue, then
+// starts the core and stores it in core.
+CVell* StartCore(CVell*& core, SStartupParams& params);
+} // namespace ox

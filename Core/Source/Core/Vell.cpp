@@ -1,0 +1,314 @@
+#include "Core/Vell.h"
+
+#include "Config/IConfig.h"
+#include "Core/CoreServices.h"
+#include "Core/DeviceTypeInfo.h"
+#include "Core/FontTable.h"
+#include "Core/ObjectLibrary.h"
+#include "Core/ObjectRegistry.h"
+#include "Core/PortingManager.h"
+#include "Core/Reporting.h"
+#include "Core/ResourceGathering.h"
+#include "FeaturePack/IFeaturePack.h"
+#include "FeaturePack/IReportingService.h"
+#include "FileSystem/IFileSystem.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "Localization/ILocaleSystem.h"
+#include "ProjectObjects/Project.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "Utilities/Log.h"
+#include "VellState.h"
+#include "JSON/IJSONManager.h"
+
+#include "Audio2/AudioDevice.h"
+#include "Input/IInput.h"
+#include "LowLevel/Renderer.h"
+#include "Resources/ResourceInfoManager.h"
+#include "Resources/TextureInfoManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ox
+{
+SVellState& VellState()
+{
+    static SVellState state;
+    return state;
+}
+
+CVell* CVell::Vell()
+{
+    CVell* core = VellState().m_Core;
+    if (core == nullptr)
+        OX_LOG_ERROR("ox::CVell::Vell", 1, "Try to get IVell before initialization");
+    return core;
+}
+
+uint32_t CVell::GetInitState()
+{
+    return VellState().m_InitState;
+}
+
+void CVell::AddFinalizeCallback(void (*callback)())
+{
+    if (callback != nullptr)
+        VellState().m_FinalizeCallbacks.push_back(callback);
+}
+
+CVell::CVell()
+{
+    ConnectManagers({}, nullptr);
+}
+
+void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, IConfig* config)
+{
+    const auto deviceName = [this] { return m_CurrentDevice ? m_CurrentDevice->GetName() : std::string(); };
+    SFontServices fonts;
+    fonts.m_FileSystem = fileSystem.get();
+    fonts.m_Config = config;
+    fonts.m_DeviceName = deviceName;
+    m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
+    SGatherServices gather;
+    gather.m_FileSystem = fileSystem;
+    gather.m_DeviceName = deviceName;
+    gather.m_MovieFormat = [] { return -1; }; // no load information is loaded
+    m_ResourceGathering = std::make_unique<CResourceGathering>(std::move(gather));
+}
+
+CVell::~CVell()
+{
+    constexpr const char* kFunction = "ox::CVell::~CVell";
+    OX_LOG_WARNING(kFunction, 2, "Destroying Ostra core");
+    OX_LOG_INFO(kFunction, 2, "  List of unfreed objects:");
+    // No class counts its live objects, so the list has no entries.
+    OX_LOG_INFO(kFunction, 3, "Ostra core destroying finished");
+    SetCoreFeaturePack({});
+}
+
+std::shared_ptr<IFileSystem> CVell::GetFileSystem() const
+{
+    return VellState().m_FileSystem;
+}
+std::shared_ptr<IConfig> CVell::GetConfig() const
+{
+    return VellState().m_Config;
+}
+std::shared_ptr<IJSONManager> CVell::GetJSONManager() const
+{
+    return VellState().m_Json;
+}
+std::shared_ptr<ILocaleSystem> CVell::GetLocaleSystem() const
+{
+    return VellState().m_Locale;
+}
+std::shared_ptr<IInput> CVell::GetInput() const
+{
+    return VellState().m_Input;
+}
+std::shared_ptr<IRenderer> CVell::GetRenderer() const
+{
+    return VellState().m_Renderer;
+}
+std::shared_ptr<IAudioDevice> CVell::GetAudioDevice() const
+{
+    return VellState().m_AudioDevice;
+}
+std::shared_ptr<CTextureInformationManager> CVell::GetTextureInformationManager() const
+{
+    return VellState().m_TextureInfo;
+}
+std::shared_ptr<CResourceInformationManager> CVell::GetResourceInformationManager() const
+{
+    return VellState().m_ResourceInfo;
+}
+IHost* CVell::GetHost() const
+{
+    return VellState().m_Host;
+}
+
+std::shared_ptr<IPortingManager> CVell::GetPortingManager()
+{
+    if (!m_PortingManager)
+        m_PortingManager =
+            std::make_shared<CPortingManager>([this] { return m_CurrentDevice; }, std::function<bool()>());
+    return m_PortingManager;
+}
+
+std::shared_ptr<IFeaturePack> CVell::GetFeaturePack() const
+{
+    return GetCoreFeaturePack();
+}
+
+void CVell::SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack)
+{
+    SetCoreFeaturePack(featurePack);
+}
+
+bool CVell::SetFeaturePackServiceValue(const std::string& name, const std::string& value)
+{
+    // No service of the feature pack takes named values here.
+    (void)name;
+    (void)value;
+    return false;
+}
+
+int CVell::GetCurrentPlatform() const
+{
+    return m_CurrentDevice ? m_CurrentDevice->GetPlatform() : -1;
+}
+
+std::string CVell::GetCurrentLanguage() const
+{
+    const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
+    return fileSystem ? fileSystem->GetLanguage() : std::string();
+}
+
+bool CVell::GetUseAtlas() const
+{
+    const std::shared_ptr<IConfig> config = GetConfig();
+    if (!config)
+        return false;
+    bool useAtlas = false;
+    if (!config->GetBool("UseAtlas", useAtlas))
+        config->SetBool("UseAtlas", false);
+    return useAtlas;
+}
+
+void CVell::GetRequestedWindowSize(int32_t& width, int32_t& height) const
+{
+    width = m_WindowWidth;
+    height = m_WindowHeight;
+}
+
+std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name) const
+{
+    return CHierarchy::Create(name);
+}
+
+std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName, int32_t mapCreation,
+                                                     bool projectFlag) const
+{
+    constexpr const char* kFunction = "ox::CVell::LoadProject";
+    (void)projectFlag; // the hierarchy has no creation flag of its own
+    (void)mapCreation;
+    if (fileName.size() <= 6)
+    {
+        OX_LOG_ERROR(kFunction, 0, "Project file name too short ! name='%s' , size=%d", fileName.c_str(),
+                     static_cast<int>(fileName.size()));
+        return {};
+    }
+    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(fileName);
+    const std::string binaryName = fileName.substr(0, fileName.size() - 7) + "binproj";
+    const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
+    if (fileSystem && fileSystem->FileExists(binaryName))
+    {
+        OX_LOG_INFO(kFunction, 3, "Loading binary project file");
+        hierarchy->Load(binaryName, true);
+    }
+    else
+        hierarchy->Load(fileName, true);
+    std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
+    if (!std::dynamic_pointer_cast<CProject>(root))
+        return {};
+    const std::shared_ptr<CHierarchyObjectCollection> projects =
+        hierarchy->FindObjects(CProject::GetStaticTypeInfoRaw());
+    if (!projects || projects->GetCount() != 1)
+    {
+        OX_LOG_ERROR(kFunction, 1,
+                     "Project loading error. More than one CProject object in project hierarchy.");
+        return {};
+    }
+    hierarchy->BeginPlay();
+    return root;
+}
+
+bool CVell::LoadExternalObjectsLibrary(LibraryFactory factory)
+{
+    if (factory == nullptr)
+        return false;
+    std::shared_ptr<IObjectLibrary> library;
+    factory(this, library);
+    return LoadExternalObjectsStaticLibrary(library);
+}
+
+bool CVell::LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library)
+{
+    constexpr const char* kFunction = "ox::CVell::LoadExternalObjectsStaticLibrary";
+    if (!library)
+        return false;
+    OX_LOG_INFO(kFunction, 1, "Objects static library loaded %s!", library->GetName().c_str());
+    m_Libraries.push_back(SLibrary{{}, {}, library, {}});
+    // A static library's classes registered with the executable's own.
+    OX_LOG_INFO(kFunction, 3, "Refresh BuildClasses");
+    OX_LOG_INFO(kFunction, 3, "Refresh BuildClasses Done");
+    return true;
+}
+
+bool CVell::CanUnloadObjectsLibrary(const std::string& name) const
+{
+    const auto found = std::find_if(m_Libraries.begin(), m_Libraries.end(),
+                                    [&](const SLibrary& library) { return library.m_Name == name; });
+    if (found == m_Libraries.end() || found->m_Classes.empty())
+        return false;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    ObjectRegistry::GetAllObjects(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        for (const CTypeInfo* type = object->GetTypeInfoRaw(); type != nullptr; type = type->GetSuperRaw())
+        {
+            if (std::find(found->m_Classes.begin(), found->m_Classes.end(), type->GetName()) !=
+                found->m_Classes.end())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CVell::ReloadExternalObjectsLibraries()
+{
+    if (m_Libraries.empty())
+        return false;
+    struct SWork
+    {
+        std::string m_Path;
+        std::string m_Replacement;
+    };
+    std::vector<SWork> work;
+    for (auto library = m_Libraries.rbegin(); library != m_Libraries.rend(); ++library)
+    {
+        SWork entry{library->m_Path, {}};
+        if (CanUnloadObjectsLibrary(library->m_Name))
+        {
+            const std::string fresh = MakeHotLibraryPath(library->m_Path);
+            std::error_code error;
+            if (std::filesystem::exists(fresh, error))
+                entry.m_Replacement = fresh;
+        }
+        work.push_back(std::move(entry));
+    }
+    UnloadExternalObjectsLibraries();
+    bool moved = false;
+    for (auto entry = work.rbegin(); entry != work.rend(); ++entry)
+    {
+        if (entry->m_Replacement.empty())
+            continue;
+        // Renaming over the old file replaces it in one step: a failed rename
+        // leaves the old library in place instead of none at all.
+        std::error_code error;
+        std::filesystem::rename(entry->m_Replacement, entry->m_Path, error);
+        if (error)
+            OX_LOG_ERROR("ox::CVell::ReloadExternalObjectsLibraries", 0, "Cannot move %s to %s: %s",
+                         entry->m_Replacement.c_str(), entry->m_Path.c_str(), error.message().c_str());
+        moved = moved || !error;
+    }
+    return moved;
+}
+
+void CVell::UnloadExternalObjectsLibraries()
+{
+    while (!m_Libraries.empty())
+        m_Libraries.pop_back();
+}
+} // namespace ox
