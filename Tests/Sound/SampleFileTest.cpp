@@ -31,8 +31,8 @@ TEST(PanCombine, CombinesPans)
     struct
     {
         float pan, offset, expected;
-    } cases[] = {{0.5f, 0.5f, 0.75f}, {1.0f, 0.5f, 1.0f}, {0.5f, -0.5f, 0.0f}, {-0.3f, 0.0f, -0.3f},
-                 {0.0f, -1.0f, -1.0f}, {-1.0f, 1.0f, 0.0f}};
+    } cases[] = {{0.5f, 0.5f, 0.75f},  {1.0f, 0.5f, 1.0f},   {0.5f, -0.5f, 0.0f},
+                 {-0.3f, 0.0f, -0.3f}, {0.0f, -1.0f, -1.0f}, {-1.0f, 1.0f, 0.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(PanCombine(c.pan, c.offset), c.expected) << c.pan << " " << c.offset;
 }

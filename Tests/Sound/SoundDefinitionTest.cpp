@@ -136,7 +136,8 @@ TEST_F(SoundDefinitionTest, SkipsUnknownElementsAndFailsOnBadFiles)
     EXPECT_EQ(log.Count("Unknown container type 'CThing' found during load of sound script"), 1u);
     CSoundInstance bad;
     EXPECT_FALSE(bad.LoadFromXml(
-        ParseXml(R"(<R><CSoundContainer><CSample><CSampleFile FileName="x"/></CSample></CSoundContainer></R>)")
+        ParseXml(
+            R"(<R><CSoundContainer><CSample><CSampleFile FileName="x"/></CSample></CSoundContainer></R>)")
             .get()));
 }
 
@@ -151,7 +152,8 @@ TEST_F(SoundDefinitionTest, TheAmbienceExampleSurvivesSaveAndLoad)
     auto again = CreateXMLNode();
     again->SetName("CSoundInstance");
     ASSERT_TRUE(second->SaveToXml(again.get()));
-    auto text = [](const IXMLNode& node) {
+    auto text = [](const IXMLNode& node)
+    {
         auto stream = Util::CreateMemoryStream("saved");
         node.SaveToStream(Util::CreateStreamWriter(stream, false));
         return std::string(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());

@@ -1,7 +1,7 @@
+#include "Audio/SoundInstance.h"
 #include "Audio/Sample.h"
 #include "Audio/SampleFile.h"
 #include "Audio/SoundActions.h"
-#include "Audio/SoundInstance.h"
 #include "IO/IStream.h"
 #include "SoundTestSupport.h"
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@ class ISoundInstance;
 class CSoundInstance;
 class IStream;
 class IStreamReader;
+class IStreamWriter;
 
 class ISoundManager
 {
@@ -139,9 +140,9 @@ private:
     float m_VoiceoverMasterVolume = 0.7f;
     int32_t m_PlayCounter = 0;
     std::weak_ptr<IStream> m_DebugStream;
-    // The file "teststream" opens: the manager keeps it open itself, a weak
-    // reference alone would close it at once.
-    std::shared_ptr<IStream> m_OwnedDebugFile;
+    // The file "teststream" opens: the manager keeps its writer (which owns
+    // the file) itself, as a weak reference alone would close it at once.
+    std::shared_ptr<IStreamWriter> m_OwnedDebugFile;
     std::string m_SoundFilter;
 };
 

@@ -6,6 +6,7 @@
 #include "Audio2/SoundObjects.h"
 #include "FileSystem/IFileSystem.h"
 #include "IO/IStream.h"
+#include "IO/IStreamWriter.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "RTTI/ValueText.h"
@@ -372,7 +373,7 @@ void CSoundManager::EnableSoundsLoad()
 void CSoundManager::SetDebugStream(const std::shared_ptr<IStream>& stream)
 {
     m_DebugStream = stream;
-    if (stream != m_OwnedDebugFile)
+    if (m_OwnedDebugFile && stream != m_OwnedDebugFile->GetStream())
         m_OwnedDebugFile.reset();
 }
 
@@ -691,9 +692,8 @@ void CSoundManager::ExecuteCommand(const std::string& text)
     else if (word == "teststream")
     {
         IFileSystem* files = SoundServices().m_FileSystem;
-        auto writer = files ? files->WriteStream("SoundDebug.txt", "./", 0) : nullptr;
-        m_OwnedDebugFile = writer ? writer->GetStream() : nullptr;
-        SetDebugStream(m_OwnedDebugFile);
+        m_OwnedDebugFile = files ? files->WriteStream("SoundDebug.txt", "./", 0) : nullptr;
+        SetDebugStream(m_OwnedDebugFile ? m_OwnedDebugFile->GetStream() : nullptr);
     }
     else if (word == "disable")
         DisableSounds();
