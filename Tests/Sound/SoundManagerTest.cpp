@@ -1,5 +1,7 @@
 #include "Audio/SoundInstance.h"
 #include "AudioTestSupport.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
+#include "HierarchyAndObjects/SoundByName.h"
 #include "LogCapture.h"
 #include "SoundTestSupport.h"
 #include <gtest/gtest.h>
@@ -251,5 +253,20 @@ TEST_F(SoundManagerTest, StatsAndDebugOverlay)
     Manager().DisplayStats();
     EXPECT_EQ(log.Count("Number of playing sounds: 1"), 1u);
     EXPECT_EQ(log.Count("Number of toped sounds: 1"), 1u);
+}
+} // namespace
+
+namespace
+{
+TEST_F(SoundManagerTest, ObjectsPlayThroughTheManager)
+{
+    // What the engine core installs at start-up.
+    HierarchyServices().m_PlaySoundByName = [](const std::string& name, bool reuse)
+    { return CSoundManager::GetInstance()->PlaySoundByName(name, reuse); };
+    auto sound = std::dynamic_pointer_cast<CSoundInstance>(PlaySoundByName("long.snd"));
+    HierarchyServices().m_PlaySoundByName = nullptr;
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->GetName(), "long.snd");
+    EXPECT_EQ(Manager().GetPlayingSounds().size(), 1u);
 }
 } // namespace

@@ -36,6 +36,10 @@ public:
     void SetContentKind(int kind) { m_ContentKind = kind; }
     int GetContentKind() const { return m_ContentKind; }
     void SetFastForwarding(bool on) { m_FastForwarding = on; }
+    // The in-game-menu flag: true while the in-game menu holds the game (the
+    // project's frame sets it; sound then runs with a time step of 0).
+    bool GetStateFlag() const { return m_StateFlag; }
+    void SetStateFlag(bool on) { m_StateFlag = on; }
 
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;
@@ -55,5 +59,6 @@ private:
     std::shared_ptr<CHierarchy> m_Dialogs;
     int m_ContentKind = 0;
     bool m_FastForwarding = false;
+    bool m_StateFlag = false;
 };
 } // namespace ox
