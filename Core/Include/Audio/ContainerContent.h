@@ -13,6 +13,11 @@ public:
     void SetPitchFactor(float factor) override;
     void SetPanOffset(float offset) override;
     int32_t GetWeight() const override { return m_Weight; }
+    // Each sets the node's time unless the file gave it, then hands the
+    // node's time of that kind to its children or sample files.
+    void InheritFadeInTime(float seconds) override;
+    void InheritFadeOutTime(float seconds) override;
+    void InheritForcedEndTime(float seconds) override;
     void SetIndex(int16_t index) override { m_Index = index; }
     void SetDepth(int16_t depth) { m_Depth = depth; }
 
@@ -37,8 +42,14 @@ protected:
     // when absent.
     void ReadCommon(const IXMLNode& node);
     void WriteCommon(IXMLNode& node) const;
-    // Sets the value unless the file gave it; answers whether it was set.
-    static bool Inherit(float& value, bool given, float seconds);
+    enum class ETime
+    {
+        FadeIn,
+        FadeOut,
+        ForcedEnd
+    };
+    // Hands the node's time of that kind to its children or sample files.
+    virtual void HandDownTime(ETime kind, float seconds) = 0;
 
     float m_Pitch = 1.0f;
     float m_Pan = 0.0f;

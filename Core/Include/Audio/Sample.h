@@ -26,7 +26,6 @@ public:
     void SetPan(float pan) override;
     void CollectSoundObjects(std::vector<std::shared_ptr<ISoundLow>>& out) override;
     void CollectFileNames(std::vector<std::string>& out) const override;
-    void InheritForcedEndTime(float seconds) override;
     void FadeVolume(float target, float seconds) override;
     void MovePan(float target, float seconds) override;
     void StopLooping() override;
@@ -37,8 +36,6 @@ public:
     bool LoadFromXml(const IXMLNode* node) override;
     bool SaveToXml(IXMLNode* node) const override;
     void SetPaused(bool paused) override;
-    void InheritFadeInTime(float seconds) override;
-    void InheritFadeOutTime(float seconds) override;
     void SetMasterVolume(float volume) override;
     void SetAmbientVolume(float) override {}
     void SetIndex(int16_t index) override;
@@ -47,6 +44,9 @@ public:
     // for an empty name.
     virtual bool SetFile(const std::string& name);
     const std::vector<std::shared_ptr<CSampleFile>>& GetFiles() const { return m_Files; }
+
+protected:
+    void HandDownTime(ETime kind, float seconds) override;
 
 private:
     std::vector<std::shared_ptr<CSampleFile>> m_Files;

@@ -31,7 +31,6 @@ public:
     void SetPan(float pan) override;
     void CollectSoundObjects(std::vector<std::shared_ptr<ISoundLow>>& out) override;
     void CollectFileNames(std::vector<std::string>& out) const override;
-    void InheritForcedEndTime(float seconds) override;
     void FadeVolume(float target, float seconds) override;
     void MovePan(float target, float seconds) override;
     void StopLooping() override;
@@ -42,8 +41,6 @@ public:
     bool LoadFromXml(const IXMLNode* node) override;
     bool SaveToXml(IXMLNode* node) const override;
     void SetPaused(bool paused) override;
-    void InheritFadeInTime(float seconds) override;
-    void InheritFadeOutTime(float seconds) override;
     void SetMasterVolume(float volume) override;
     void SetAmbientVolume(float) override {}
     void SetIndex(int16_t index) override;
@@ -63,6 +60,7 @@ public:
     const std::vector<std::shared_ptr<ISoundInstance>>& GetContents() const { return m_Contents; }
 
 protected:
+    void HandDownTime(ETime kind, float seconds) override;
     // A node of the same kind without children, for Clone.
     virtual std::shared_ptr<CSoundContainer> MakeEmpty() const;
     // The copy of the container part into a node made by MakeEmpty.

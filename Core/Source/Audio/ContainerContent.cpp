@@ -67,10 +67,24 @@ void CContainerContent::WriteCommon(IXMLNode& node) const
     SoundXml::Put(node, "Looped", m_Looped);
 }
 
-bool CContainerContent::Inherit(float& value, bool given, float seconds)
+void CContainerContent::InheritFadeInTime(float seconds)
 {
-    if (!given)
-        value = seconds;
-    return !given;
+    if (!m_FadeInTimeGiven)
+        m_FadeInTime = seconds;
+    HandDownTime(ETime::FadeIn, m_FadeInTime);
+}
+
+void CContainerContent::InheritFadeOutTime(float seconds)
+{
+    if (!m_FadeOutTimeGiven)
+        m_FadeOutTime = seconds;
+    HandDownTime(ETime::FadeOut, m_FadeOutTime);
+}
+
+void CContainerContent::InheritForcedEndTime(float seconds)
+{
+    if (!m_ForcedEndTimeGiven)
+        m_ForcedEndTime = seconds;
+    HandDownTime(ETime::ForcedEnd, m_ForcedEndTime);
 }
 } // namespace ox

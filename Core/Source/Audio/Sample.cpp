@@ -65,27 +65,6 @@ void CSample::CollectFileNames(std::vector<std::string>& out) const
         file->CollectFileNames(out);
 }
 
-void CSample::InheritFadeInTime(float seconds)
-{
-    Inherit(m_FadeInTime, m_FadeInTimeGiven, seconds);
-    for (auto& file : m_Files)
-        file->InheritFadeInTime(m_FadeInTime);
-}
-
-void CSample::InheritFadeOutTime(float seconds)
-{
-    Inherit(m_FadeOutTime, m_FadeOutTimeGiven, seconds);
-    for (auto& file : m_Files)
-        file->InheritFadeOutTime(m_FadeOutTime);
-}
-
-void CSample::InheritForcedEndTime(float seconds)
-{
-    Inherit(m_ForcedEndTime, m_ForcedEndTimeGiven, seconds);
-    for (auto& file : m_Files)
-        file->InheritForcedEndTime(m_ForcedEndTime);
-}
-
 void CSample::FadeVolume(float target, float seconds)
 {
     for (auto& file : m_Files)
@@ -197,5 +176,17 @@ bool CSample::SetFile(const std::string& name)
     file->SetIndex(m_Index);
     m_Files.push_back(std::move(file));
     return true;
+}
+void CSample::HandDownTime(ETime kind, float seconds)
+{
+    for (auto& file : m_Files)
+    {
+        if (kind == ETime::FadeIn)
+            file->InheritFadeInTime(seconds);
+        else if (kind == ETime::FadeOut)
+            file->InheritFadeOutTime(seconds);
+        else
+            file->InheritForcedEndTime(seconds);
+    }
 }
 } // namespace ox

@@ -121,27 +121,6 @@ void CSoundContainer::CollectFileNames(std::vector<std::string>& out) const
         child->CollectFileNames(out);
 }
 
-void CSoundContainer::InheritFadeInTime(float seconds)
-{
-    Inherit(m_FadeInTime, m_FadeInTimeGiven, seconds);
-    for (auto& child : m_Contents)
-        child->InheritFadeInTime(m_FadeInTime);
-}
-
-void CSoundContainer::InheritFadeOutTime(float seconds)
-{
-    Inherit(m_FadeOutTime, m_FadeOutTimeGiven, seconds);
-    for (auto& child : m_Contents)
-        child->InheritFadeOutTime(m_FadeOutTime);
-}
-
-void CSoundContainer::InheritForcedEndTime(float seconds)
-{
-    Inherit(m_ForcedEndTime, m_ForcedEndTimeGiven, seconds);
-    for (auto& child : m_Contents)
-        child->InheritForcedEndTime(m_ForcedEndTime);
-}
-
 void CSoundContainer::FadeVolume(float target, float seconds)
 {
     std::erase_if(m_Modifiers, [](const auto& modifier) { return !modifier->IsPanModifier(); });
@@ -395,5 +374,17 @@ void CSequenceContainer::ExecutePlay()
 std::shared_ptr<CSoundContainer> CSequenceContainer::MakeEmpty() const
 {
     return std::make_shared<CSequenceContainer>();
+}
+void CSoundContainer::HandDownTime(ETime kind, float seconds)
+{
+    for (auto& child : m_Contents)
+    {
+        if (kind == ETime::FadeIn)
+            child->InheritFadeInTime(seconds);
+        else if (kind == ETime::FadeOut)
+            child->InheritFadeOutTime(seconds);
+        else
+            child->InheritForcedEndTime(seconds);
+    }
 }
 } // namespace ox
