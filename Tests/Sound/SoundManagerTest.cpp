@@ -270,3 +270,45 @@ TEST_F(SoundManagerTest, ObjectsPlayThroughTheManager)
     EXPECT_EQ(Manager().GetPlayingSounds().size(), 1u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(SoundManagerTest, StopSoundEndsByNameWithOrWithoutFade)
+{
+    auto faded = Playing(Manager().PlaySoundByName("long.snd", false));
+    auto kept = Playing(Manager().PlaySoundByName("short.snd", false));
+    Step(0.1f);
+    Manager().StopSound("long.snd", true);
+    EXPECT_TRUE(faded->IsForceEnded());
+    EXPECT_EQ(Manager().GetPlayingSounds().size(), 2u); // fades out while listed
+    Manager().StopSound("short.snd", false);
+    EXPECT_EQ(Manager().GetPlayingSounds().size(), 1u);
+    EXPECT_EQ(Manager().GetStoppedCount(), 1u);
+    Step(1.0f, 3); // the forced end's fade of 2 s
+    EXPECT_EQ(m_Device->CountPlaying("long.wav"), 0);
+    EXPECT_TRUE(Manager().GetPlayingSounds().empty());
+}
+
+TEST_F(SoundManagerTest, VoiceoversFollowTheirOwnMasterVolume)
+{
+    auto voice = Playing(Manager().PlayVoiceover("long.snd", true));
+    auto effect = Playing(Manager().PlaySoundByName("short.snd", false));
+    Manager().SetVoiceoverMasterVolume(0.3f);
+    Manager().SetMasterVolume(1.5f);
+    EXPECT_FLOAT_EQ(Manager().GetMasterVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(voice->GetMasterVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(effect->GetMasterVolume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, TheGlobalPauseFreezesUpdates)
+{
+    auto sound = Playing(Manager().PlaySoundByName("short.snd", false));
+    Step(0.1f);
+    Manager().SetActive(false);
+    EXPECT_EQ(m_Device->CountPlaying("short.wav"), 0);
+    Step(1.0f, 2);
+    EXPECT_TRUE(sound->IsPlaying());
+    Manager().SetActive(true);
+    EXPECT_EQ(m_Device->CountPlaying("short.wav"), 1);
+}
+} // namespace
