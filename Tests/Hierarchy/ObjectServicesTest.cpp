@@ -23,10 +23,10 @@
 namespace ox
 {
 // Stands for the audio subsystem's playing sound.
-class ISound
+class ISoundInstance
 {
 public:
-    virtual ~ISound() = default;
+    virtual ~ISoundInstance() = default;
 };
 
 // Can fast-forward when told, ending after m_Time.
@@ -278,12 +278,12 @@ TEST_F(ObjectServicesTest, AnInternalTimerThatCannotBeConnectedLeavesNothingBehi
 TEST_F(ObjectServicesTest, SoundsPlayByNameAsNewInstances)
 {
     EXPECT_FALSE(PlaySoundByName("click")) << "no sound manager";
-    auto playing = std::make_shared<ISound>();
+    auto playing = std::make_shared<ISoundInstance>();
     std::vector<std::pair<std::string, bool>> asked;
     HierarchyServices().m_PlaySoundByName = [&](const std::string& name, bool reuse)
     {
         asked.emplace_back(name, reuse);
-        return name == "click" ? std::weak_ptr<ISound>(playing) : std::weak_ptr<ISound>();
+        return name == "click" ? std::weak_ptr<ISoundInstance>(playing) : std::weak_ptr<ISoundInstance>();
     };
     EXPECT_EQ(PlaySoundByName("click"), playing);
     EXPECT_FALSE(PlaySoundByName("missing"));

@@ -16,7 +16,7 @@ namespace ox
 {
 class CHierarchyObject;
 class IGfxRenderer;
-class ISound;
+class ISoundInstance;
 class IFileSystem;
 
 struct SHierarchyServices
@@ -52,7 +52,7 @@ struct SHierarchyServices
     std::function<uint32_t()> m_RenderFrame;
     // The sound manager's play by name (name, reuse a playing instance): a
     // reference to the playing sound, empty when nothing plays.
-    std::function<std::weak_ptr<ISound>(const std::string&, bool)> m_PlaySoundByName;
+    std::function<std::weak_ptr<ISoundInstance>(const std::string&, bool)> m_PlaySoundByName;
     // Ends the character comment that may be showing (immediate, second).
     std::function<void(bool, bool)> m_EndCurrentComment;
     // The file system that hierarchy files are read from and written to.

@@ -2,7 +2,7 @@
 
 // One call that plays a sound by its name as a new instance and holds the
 // playing sound. The sound manager is the engine core's
-// (SHierarchyServices::m_PlaySoundByName); ISound is the audio subsystem's
+// (SHierarchyServices::m_PlaySoundByName); ISoundInstance is the audio subsystem's
 // playing sound.
 
 #include <memory>
@@ -10,9 +10,9 @@
 
 namespace ox
 {
-class ISound;
+class ISoundInstance;
 
 // The playing sound; empty when nothing plays (no sound manager, an empty
 // name, or a sound the manager refuses, cannot find or has already ended).
-std::shared_ptr<ISound> PlaySoundByName(const std::string& name);
+std::shared_ptr<ISoundInstance> PlaySoundByName(const std::string& name);
 } // namespace ox

@@ -38,6 +38,10 @@ public:
     void SetContentKind(int kind) { m_ContentKind = kind; }
     int GetContentKind() const { return m_ContentKind; }
     void SetFastForwarding(bool on) { m_FastForwarding = on; }
+    // The in-game-menu flag: true while the in-game menu holds the game (the
+    // project's frame sets it; sound then runs with a time step of 0).
+    bool GetStateFlag() const { return m_StateFlag; }
+    void SetStateFlag(bool on) { m_StateFlag = on; }
 
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;
@@ -75,5 +79,6 @@ private:
     bool m_IsCE = true;
     bool m_UseDepthBuffer = false;
     uint8_t m_RequiredMinimumShaderModel = 0;
+    bool m_StateFlag = false;
 };
 } // namespace ox

@@ -4,7 +4,7 @@
 
 namespace ox
 {
-std::shared_ptr<ISound> PlaySoundByName(const std::string& name)
+std::shared_ptr<ISoundInstance> PlaySoundByName(const std::string& name)
 {
     const auto& play = HierarchyServices().m_PlaySoundByName;
     if (name.empty() || !play)

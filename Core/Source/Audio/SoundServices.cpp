@@ -1,0 +1,10 @@
+#include "Audio/SoundServices.h"
+
+namespace ox
+{
+SSoundServices& SoundServices()
+{
+    static SSoundServices services;
+    return services;
+}
+} // namespace ox
