@@ -6,6 +6,7 @@
 #include "LowLevelManagers/FreeRanges.h"
 #include "Utilities/Log.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
