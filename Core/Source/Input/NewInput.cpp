@@ -14,7 +14,7 @@ namespace ox
 {
 namespace
 {
-constexpr uint32_t kIdleMilliseconds = 500;
+constexpr uint32_t kInputIdleMilliseconds = 500;
 } // namespace
 
 std::shared_ptr<CNewInput> CNewInput::Create()
@@ -291,7 +291,7 @@ void CNewInput::IdleHint(bool eventsTaken)
         m_lastInputTime = now;
         return;
     }
-    if (now - m_lastInputTime <= kIdleMilliseconds)
+    if (now - m_lastInputTime <= kInputIdleMilliseconds)
         return;
     m_lastInputTime = 0;
     const SInputServices& services = InputServices();

@@ -12,7 +12,7 @@ namespace
 {
 constexpr uint32_t kKeepAliveMilliseconds = 2000;
 constexpr uint32_t kReconnectMilliseconds = 1000;
-constexpr uint32_t kIdleMilliseconds = 500;
+constexpr uint32_t kSynergyIdleMilliseconds = 500;
 constexpr char kGreeting[] = "Synergy";
 constexpr size_t kGreetingLength = 7;
 
@@ -106,7 +106,7 @@ void CSynergyProtocol::Update()
             Drop();
             return;
         }
-        m_callbacks.Sleep(kIdleMilliseconds);
+        m_callbacks.Sleep(kSynergyIdleMilliseconds);
         return;
     }
     m_lastMessageTime = now;
@@ -159,7 +159,7 @@ void CSynergyProtocol::SkipOversized(uint32_t length)
                 Drop();
                 return;
             }
-            m_callbacks.Sleep(kIdleMilliseconds);
+            m_callbacks.Sleep(kSynergyIdleMilliseconds);
             continue;
         }
         m_lastMessageTime = now;
