@@ -22,9 +22,9 @@ inline void RunDecoder(IDecoder& decoder, const uint8_t* data, size_t size)
     decoder.GetFormat();
     std::vector<uint8_t> block(131072);
     uint32_t delivered = 0;
-    uint32_t total = 0;
     for (int i = 0; i < 64 && decoder.Read(block.data(), uint32_t(block.size()), delivered) && delivered; ++i)
-        total += delivered;
+    {
+    }
     uint32_t bytes = decoder.GetSize();
     for (uint32_t position : {0u, bytes / 3, bytes / 2 + 1, bytes ? bytes - 1 : 0u, bytes})
         if (decoder.Seek(position))
