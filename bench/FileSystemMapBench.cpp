@@ -1,38 +1,13 @@
 #include "FileSystem/FileDescMap.h"
+#include "ResourcesAllocations.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 // Every allocation of the process is counted, so the look-ups can show that
 // they make none.
-namespace
-{
-std::atomic<uint64_t> g_Allocations{0};
-}
-
-void* operator new(size_t size)
-{
-    ++g_Allocations;
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, size_t) noexcept
-{
-    std::free(block);
-}
-
 namespace
 {
 constexpr uint32_t kFileCount = 50000;
@@ -77,7 +52,7 @@ void LookUp(benchmark::State& state, bool hits)
     const std::vector<std::string> names = Names(hits);
     ox::SFileDesc desc;
     uint64_t found = 0;
-    const uint64_t allocationsBefore = g_Allocations.load();
+    const uint64_t allocationsBefore = ox::bench::AllocationCount();
     for (auto _ : state)
     {
         for (const std::string& name : names)
@@ -87,7 +62,8 @@ void LookUp(benchmark::State& state, bool hits)
     const uint64_t lookUps = uint64_t(state.iterations()) * kFileCount;
     state.SetItemsProcessed(int64_t(lookUps));
     state.counters["found"] = double(found) / double(lookUps);
-    state.counters["allocs/lookup"] = double(g_Allocations.load() - allocationsBefore) / double(lookUps);
+    state.counters["allocs/lookup"] =
+        double(ox::bench::AllocationCount() - allocationsBefore) / double(lookUps);
 }
 } // namespace
 

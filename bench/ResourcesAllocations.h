@@ -1,6 +1,6 @@
 #pragma once
 
-// The resources benchmarks replace the global allocation functions so that
+// The resources and file-system benchmarks replace the global allocation functions so that
 // the look-ups can show how many allocations they make.
 
 #include <cstdint>
