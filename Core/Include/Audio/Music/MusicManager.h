@@ -27,7 +27,8 @@ public:
     void StopImmediately() override;
     void SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool replaceImmediately,
                      bool forceNewTrack) override;
-    void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool stopOnLocationLeave) override;
+    void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist,
+                       bool stopOnLocationLeave) override;
     void NextSong() override;
     void SetActive(bool active) override;
     bool IsMusicDisabled() override { return m_Disabled; }

@@ -122,7 +122,8 @@ void CMusicManager::TakeFadesOf(const CProject_MusicPlaylist& playlist)
 void CMusicManager::ApplySwitchFades(const std::shared_ptr<CProject_MusicPlaylist>& oldList,
                                      const std::shared_ptr<CProject_MusicPlaylist>& newList)
 {
-    m_FadeInTime = newList->GetFirstFadeInTime() >= 0.0f ? newList->GetFirstFadeInTime() : newList->GetFadeInTime();
+    m_FadeInTime =
+        newList->GetFirstFadeInTime() >= 0.0f ? newList->GetFirstFadeInTime() : newList->GetFadeInTime();
     if (oldList)
         m_FadeOutTime =
             oldList->GetLastFadeOutTime() >= 0.0f ? oldList->GetLastFadeOutTime() : oldList->GetFadeOutTime();
@@ -142,7 +143,8 @@ void CMusicManager::CutForCutscene(const std::shared_ptr<CProject_MusicPlaylist>
         if (!song || !song->IsPlayingOrWaiting())
             continue;
         if (logEach)
-            OX_LOG_INFO("ox::CMusicManager::ForcePlaylist", 1, "Forced STOPPING: %s", song->GetName().c_str());
+            OX_LOG_INFO("ox::CMusicManager::ForcePlaylist", 1, "Forced STOPPING: %s",
+                        song->GetName().c_str());
         song->Stop(0.0f);
     }
     m_CurrentSong.reset();
@@ -163,7 +165,8 @@ void CMusicManager::Play()
                     playlist->GetNameAbsolute().c_str());
         m_CurrentSong = playlist->GetCurrentSong();
         m_NextSong = playlist->PickNextSong();
-        fadeIn = playlist->GetFirstFadeInTime() >= 0.0f ? playlist->GetFirstFadeInTime() : playlist->GetFadeInTime();
+        fadeIn = playlist->GetFirstFadeInTime() >= 0.0f ? playlist->GetFirstFadeInTime()
+                                                        : playlist->GetFadeInTime();
     }
     auto song = m_CurrentSong.lock();
     if (song)
@@ -231,13 +234,13 @@ void CMusicManager::PauseFor(float seconds)
     song->Play(false, m_FadeInTime, seconds, 0.0f);
 }
 
-void CMusicManager::SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool replaceImmediately,
-                                bool forceNewTrack)
+void CMusicManager::SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist,
+                                bool replaceImmediately, bool forceNewTrack)
 {
     if (!playlist)
         return;
-    OX_LOG_INFO("ox::CMusicManager::SetPlaylist", 0, "SetPlaylist to ... %s (cur:%s)", playlist->GetName().c_str(),
-                StateText(m_Playing));
+    OX_LOG_INFO("ox::CMusicManager::SetPlaylist", 0, "SetPlaylist to ... %s (cur:%s)",
+                playlist->GetName().c_str(), StateText(m_Playing));
     if (m_Override)
     {
         OX_LOG_INFO("ox::CMusicManager::SetPlaylist", 0, "Override in progress ... skipping switch");
@@ -282,7 +285,8 @@ void CMusicManager::SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& p
     TakeFadesOf(*playlist);
 }
 
-void CMusicManager::ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool stopOnLocationLeave)
+void CMusicManager::ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist,
+                                  bool stopOnLocationLeave)
 {
     if (!playlist)
         return;
@@ -536,7 +540,8 @@ void CMusicManager::DrawDebugInfo()
         line(" is playing");
     if (m_Paused)
         line(" is paused");
-    auto playlistLine = [&](const char* format, const std::shared_ptr<CProject_MusicPlaylist>& playlist) {
+    auto playlistLine = [&](const char* format, const std::shared_ptr<CProject_MusicPlaylist>& playlist)
+    {
         if (!playlist)
             return;
         std::snprintf(text, sizeof text, format, playlist->GetName().c_str(),
@@ -545,14 +550,15 @@ void CMusicManager::DrawDebugInfo()
     };
     playlistLine(" current playlist: %s %s", m_CurrentPlaylist.lock());
     playlistLine(" stored playlist:  %s %s", m_StoredPlaylist.lock());
-    auto songLine = [&](const char* format, const std::shared_ptr<CProject_Song>& song) {
+    auto songLine = [&](const char* format, const std::shared_ptr<CProject_Song>& song)
+    {
         if (!song)
             return;
         auto sound = song->GetSound();
         const bool sounding = sound && sound->IsPlaying();
         std::snprintf(text, sizeof text, format, song->GetName().c_str(),
-                      song->IsPlayingOrWaiting() ? "playing" : "paused", sounding ? sound->GetPosition() : 0.0f,
-                      sound ? sound->GetDuration() : 0.0f);
+                      song->IsPlayingOrWaiting() ? "playing" : "paused",
+                      sounding ? sound->GetPosition() : 0.0f, sound ? sound->GetDuration() : 0.0f);
         line(text);
     };
     songLine(" current song: %s %s %3.1f/%3.1f", m_CurrentSong.lock());

@@ -36,8 +36,9 @@ void CProject_Song::ApplyVolume()
 
 bool CProject_Song::Play(bool loop, float fadeIn, float delay, float startPosition)
 {
-    OX_LOG_INFO("ox::CProject_Song::Play", 0, "Play on song %s with fade %f delay %f loop %d start position %f",
-                m_FileName.c_str(), fadeIn, delay, loop ? 1 : 0, startPosition);
+    OX_LOG_INFO("ox::CProject_Song::Play", 0,
+                "Play on song %s with fade %f delay %f loop %d start position %f", m_FileName.c_str(), fadeIn,
+                delay, loop ? 1 : 0, startPosition);
     if (IsFadingOut())
     {
         m_PendingFade = fadeIn;
@@ -181,7 +182,8 @@ void CProject_Song::LoadAudioData()
     m_Sound = device->CreateMusic();
     if (!m_Sound)
     {
-        OX_LOG_ERROR("ox::CProject_Song::LoadAudioData", 0, "Failed to create music object: %s", m_FileName.c_str());
+        OX_LOG_ERROR("ox::CProject_Song::LoadAudioData", 0, "Failed to create music object: %s",
+                     m_FileName.c_str());
         return;
     }
     const std::string name = GetPlatformFileName();
