@@ -277,6 +277,44 @@ TEST_F(MusicManagerTest, CutsceneMusicPausesOnceWhileTheMenuHoldsTheGame)
     EXPECT_NEAR(Position(a), 3.5f, 1e-3f);
 }
 
+TEST_F(MusicManagerTest, OnMobileAForcedCutscenePlaylistSilencesEverySongAtOnce)
+{
+    SoundServices().m_IsMobilePlatform = [] { return true; };
+    auto a = MakeSong("a", 60.0f), b = MakeSong("b", 60.0f), c = MakeSong("c", 60.0f);
+    Start(MakePlaylist("list", {{a, 1.0f}}, Quick()));
+    b->Play(false, 0.0f, 0.0f, 0.0f); // some other song that still sounds
+    SPlaylistSettings settings = Quick();
+    settings.sync = true;
+    ScopedLogCapture log;
+    Music().ForcePlaylist(MakePlaylist("cutscene", {{c, 1.0f}}, settings), false);
+    EXPECT_EQ(log.Count("Forced STOPPING: a"), 1u);
+    EXPECT_EQ(log.Count("Forced STOPPING: b"), 1u);
+    EXPECT_FALSE(Sounding(a));
+    EXPECT_FALSE(a->IsFadingOut()) << "cut, not faded";
+    EXPECT_FALSE(Sounding(b));
+    EXPECT_TRUE(Sounding(c));
+    EXPECT_FLOAT_EQ(Music().GetFadeOutRemaining(), 0.0f);
+}
+
+TEST_F(MusicManagerTest, DebugLinesDescribeTheMusicForDevelopers)
+{
+    std::vector<std::string> lines;
+    SoundServices().m_AddDebugText = [&](const std::string& text, const float(&colour)[4], float scale)
+    {
+        EXPECT_EQ(colour[0] + colour[1] + colour[2] + colour[3] + scale, 4.0f);
+        lines.push_back(text);
+    };
+    auto a = MakeSong("a", 60.0f), b = MakeSong("b", 30.0f);
+    Start(MakePlaylist("list", {{a, 1.0f}, {b, 1.0f}}, Quick()));
+    Frame(0.5f);
+    EXPECT_TRUE(lines.empty()) << "only with the developer flags 1 and 4";
+    SoundServices().m_HasDebugFlags = [](uint32_t flags) { return flags == 5; };
+    Frame(0.5f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"MUSIC:", " is playing", " current playlist: list ",
+                                               " current song: a playing 1.0/60.0",
+                                               " next song: b paused 0.0/0.0"}));
+}
+
 TEST_F(MusicManagerTest, ConsoleUnloadAndLoadRestartTheSong)
 {
     auto a = MakeSong("a", 120.0f);
