@@ -2,6 +2,7 @@
 // releasing and reloading, and how playlists pick their songs.
 #include "LogCapture.h"
 #include "MusicTestSupport.h"
+#include "RTTI/ClassField.h"
 #include "SchemaAndProperty/Property.h"
 
 namespace ox::test
@@ -9,6 +10,50 @@ namespace ox::test
 namespace
 {
 using SongTest = MusicFixture;
+
+TEST_F(SongTest, ClassesDeclareTheirSavedKeysWithTheirDefaults)
+{
+    struct SCase
+    {
+        const char* className;
+        const char* key;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {"CProject_Song", "Filename", ""},
+        {"CProject_Song", "Volume", "1"},
+        {"CProject_Song", "Min Delay", "0"},
+        {"CProject_Song", "Max Delay", "0"},
+        {"CProject_MusicPlaylist", "Playlist Name", ""},
+        {"CProject_MusicPlaylist", "Fade In Time", "4"},
+        {"CProject_MusicPlaylist", "Fade Out Time", "4"},
+        {"CProject_MusicPlaylist", "First Fade In Time", "-1"},
+        {"CProject_MusicPlaylist", "Last Fade Out Time", "-1"},
+        {"CProject_MusicPlaylist", "Delay Time", "4"},
+        {"CProject_MusicPlaylist", "Random", "0"},
+        {"CProject_MusicPlaylist", "Looped", "1"},
+        {"CProject_MusicPlaylist", "Sync with Cutscene", "0"},
+        {"CProject_SongLink", "Weight", "1"},
+    };
+    for (const SCase& c : cases)
+    {
+        auto object = m_Tree->CreateObject(std::string("o") + c.key, c.className, nullptr);
+        ASSERT_TRUE(object) << c.className;
+        std::string text = "?";
+        EXPECT_TRUE(object->GetPropertyText("", c.key, text)) << c.className << " " << c.key;
+        EXPECT_EQ(text, c.text) << c.className << " " << c.key;
+    }
+    auto song = m_Tree->CreateObject("s", "CProject_Song", nullptr);
+    auto file = song->FindPropertyField("", "Filename");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->GetFlags() & 0x8000004u, 0x8000004u);
+    auto playlist = m_Tree->CreateObject("p", "CProject_MusicPlaylist", nullptr);
+    auto songs = playlist->FindPropertyField("", "Songs");
+    ASSERT_TRUE(songs);
+    EXPECT_TRUE(songs->GetFlags() & CFF_LIST);
+    auto link = m_Tree->CreateObject("l", "CProject_SongLink", nullptr);
+    EXPECT_TRUE(link->FindPropertyField("", "Song"));
+}
 
 TEST_F(SongTest, RandomDelayLiesBetweenMinAndMaxPlusTheGivenDelay)
 {
