@@ -25,7 +25,8 @@ struct SScriptedData
     float m_Duration = 0.0f;
 };
 
-class CScriptedSound final : public ISoundLow
+// Serves as an effect and as a music object (both faces share one base).
+class CScriptedSound final : public ISoundLow, public IMusicLow
 {
 public:
     explicit CScriptedSound(const std::map<std::string, float>* files) : m_Files(files) {}
@@ -44,7 +45,13 @@ public:
         m_Data.reset();
         m_Playing = m_Paused = false;
     }
-    bool Play(float) override { return Resume(); }
+    bool Play(float start) override
+    {
+        m_Paused = false;
+        m_Position = start;
+        m_Playing = m_Data != nullptr;
+        return m_Playing;
+    }
     bool Resume() override
     {
         if (!m_Paused)
@@ -127,7 +134,14 @@ public:
         m_Sounds.push_back(sound);
         return sound;
     }
-    std::shared_ptr<IMusicLow> CreateMusic() override { return nullptr; }
+    std::shared_ptr<IMusicLow> CreateMusic() override
+    {
+        if (m_RefuseMusic)
+            return nullptr;
+        auto music = std::make_shared<CScriptedSound>(&m_Files);
+        m_Sounds.push_back(music);
+        return music;
+    }
     void SetMasterVolume(float) override {}
     float GetMasterVolume() override { return 1.0f; }
     void Suspend() override {}
@@ -155,6 +169,7 @@ public:
 
     std::map<std::string, float> m_Files; // the files that load, with their lengths
     std::vector<std::weak_ptr<CScriptedSound>> m_Sounds;
+    bool m_RefuseMusic = false;
 };
 
 // Services over a scripted device, a seeded generator and a fresh manager;

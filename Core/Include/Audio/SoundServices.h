@@ -25,6 +25,8 @@ struct SSoundServices
     std::function<bool(uint32_t)> m_HasDebugFlags;
     // The current device's platform code equals the argument.
     std::function<bool(int)> m_IsPlatform;
+    // The current device is a phone or tablet.
+    std::function<bool()> m_IsMobilePlatform;
     // The name of the current device preset.
     std::function<std::string()> m_DevicePresetName;
     // The core's sound-file gathering of a resource (path, out names,
