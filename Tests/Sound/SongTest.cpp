@@ -3,7 +3,9 @@
 #include "LogCapture.h"
 #include "MusicTestSupport.h"
 #include "RTTI/ClassField.h"
+#include "SchemaAndProperty/DropDownList.h"
 #include "SchemaAndProperty/Property.h"
+#include <algorithm>
 
 namespace ox::test
 {
@@ -51,6 +53,14 @@ TEST_F(SongTest, ClassesDeclareTheirSavedKeysWithTheirDefaults)
     auto songs = playlist->FindPropertyField("", "Songs");
     ASSERT_TRUE(songs);
     EXPECT_TRUE(songs->GetFlags() & CFF_LIST);
+    // The editor's class list for the collection offers song links.
+    ASSERT_TRUE(songs->GetValueListFactory());
+    auto classes = songs->GetValueListFactory()();
+    ASSERT_TRUE(classes);
+    std::vector<std::string> offered;
+    for (size_t i = 0; i < classes->GetCount(); ++i)
+        offered.push_back(classes->GetStringValue(i));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "CProject_SongLink"), offered.end());
     auto link = m_Tree->CreateObject("l", "CProject_SongLink", nullptr);
     EXPECT_TRUE(link->FindPropertyField("", "Song"));
 }

@@ -4,6 +4,7 @@
 #include "Audio/Music/SongLink.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "RTTI/ClassFieldImpl.h"
+#include "SchemaAndProperty/DropDownList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Random.h"
 
@@ -11,10 +12,22 @@ namespace ox
 {
 OX_RTTI_IMPLEMENT(CProject_MusicPlaylist, "CProject_MusicPlaylist", 0)
 
+namespace
+{
+// The editor offers song links (and their subclasses) as the playlist's items.
+std::shared_ptr<IDropDownList> SongLinkClasses()
+{
+    std::shared_ptr<CDropDownList> list = CDropDownList::MakeShared(BT_STRING);
+    FillDropDownListWithClasses(list.get(), "CProject_SongLink");
+    return list;
+}
+} // namespace
+
 bool CProject_MusicPlaylist::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(OX_RTTI_FIELD(type, CProject_MusicPlaylist, m_PlaylistName, "", "Playlist Name"));
-    type->AddField(MakeListField(MakeFieldKey(type->GetName(), "", "Songs")) << FieldFlags{CFF_LIST});
+    type->AddField(MakeListField(MakeFieldKey(type->GetName(), "", "Songs")) << FieldFlags{CFF_LIST})
+        << FieldValueList{&SongLinkClasses};
     type->AddField(OX_RTTI_FIELD(type, CProject_MusicPlaylist, m_FadeInTime, "", "Fade In Time"));
     type->AddField(OX_RTTI_FIELD(type, CProject_MusicPlaylist, m_FadeOutTime, "", "Fade Out Time"));
     type->AddField(OX_RTTI_FIELD(type, CProject_MusicPlaylist, m_FirstFadeInTime, "", "First Fade In Time"));
@@ -31,11 +44,12 @@ void CProject_MusicPlaylist::OnLoad()
     CHierarchyObject::OnLoad();
     if (auto manager = CMusicManager::GetInstance())
         manager->RegisterPlaylist(std::static_pointer_cast<CProject_MusicPlaylist>(GetSelf()));
-    auto items = CHierarchyObjectCollection::FindObjectsByName(this, "Songs");
-    OX_ASSERT(items);
-    if (!items)
+    // The assertion reports the collection by the name "coll".
+    auto coll = CHierarchyObjectCollection::FindObjectsByName(this, "Songs");
+    OX_ASSERT(coll);
+    if (!coll)
         return;
-    for (const auto& item : items->GetObjects())
+    for (const auto& item : coll->GetObjects())
     {
         auto* link = ostra_dynamic_cast<CProject_SongLink>(item.get());
         if (!link)
