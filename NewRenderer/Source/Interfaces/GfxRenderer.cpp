@@ -2,6 +2,8 @@
 
 #include "FileSystem/GfxFileSystem.h"
 #include "Helpers/GfxFile.h"
+#include "Interfaces/2D/GfxImage2D.h"
+#include "Interfaces/2D/GfxWideImage2D.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
@@ -11,6 +13,8 @@
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "Resources/GfxImage.h"
+#include "Resources/GfxImageManager.h"
 #include "Resources/RenderList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -109,7 +113,7 @@ IRenderer* CGfxRenderer::GetActiveRenderSystem()
     return s_Instance ? s_Instance->m_RenderSystem.get() : nullptr;
 }
 
-CGfxRenderer::CGfxRenderer() = default;
+CGfxRenderer::CGfxRenderer() : m_ImageManager(std::make_unique<CGfxImageManager>()) {}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -205,6 +209,7 @@ bool CGfxRenderer::Finalize()
     const char* function = "CGfxRenderer::Finalize";
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
+    m_ImageManager->Clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
@@ -229,6 +234,31 @@ bool CGfxRenderer::Finalize()
     if (s_Instance == this)
         s_Instance = nullptr;
     return true;
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateImage2D()
+{
+    return std::static_pointer_cast<IGfxImage2D>(std::make_shared<CGfxImage2D>());
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateWideImage2D()
+{
+    return std::static_pointer_cast<IGfxWideImage2D>(std::make_shared<CGfxWideImage2D>());
+}
+
+std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
+{
+    return GetImageResource(name);
+}
+
+std::shared_ptr<CGfxImage> CGfxRenderer::GetImageResource(const std::string& name)
+{
+    return m_ImageManager->Get(name, m_RenderSystem.get());
+}
+
+void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image)
+{
+    m_ImageManager->RegisterImage(name, image);
 }
 
 std::shared_ptr<IGfxViewport> CGfxRenderer::CreateViewport()

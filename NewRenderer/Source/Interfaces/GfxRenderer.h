@@ -27,6 +27,8 @@ class CGfxScene2D;
 class CGfxVertexBufferManager;
 class CGfxIndexBufferManager;
 class RenderList;
+class CGfxImage;
+class CGfxImageManager;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -85,12 +87,16 @@ public:
     std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, uint32_t width,
                                                            uint32_t height, uint32_t flags) override;
     // The drawables of the later renderer work answer empty until they exist.
-    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
+    std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
+    // Publishes an image made at run time under a name.
+    void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
     uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
     std::shared_ptr<IGfxScene2D> GetOverlayScene() override;
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
@@ -154,6 +160,7 @@ private:
     std::shared_ptr<CGfxRenderWindow> m_MainWindow;
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
+    std::unique_ptr<CGfxImageManager> m_ImageManager;
     int m_NextId = 0;
     std::vector<SGfxRenderPass> m_Passes;
     uint32_t m_MinRenderKey = 0;

@@ -16,6 +16,7 @@ class IGfxScene2D;
 class IGfxViewport;
 class IGfxRenderWindow;
 class IGfxRenderTexture;
+class IGfxImage;
 
 class IGfxRenderer
 {
@@ -33,6 +34,9 @@ public:
     virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+
+    // The image of that name, loaded if needed; empty when it cannot be had.
+    virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
 
     virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;
