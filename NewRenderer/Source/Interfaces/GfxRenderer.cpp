@@ -3,6 +3,7 @@
 #include "FileSystem/GfxFileSystem.h"
 #include "Helpers/GfxFile.h"
 #include "Interfaces/2D/GfxImage2D.h"
+#include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/2D/GfxWideImage2D.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
@@ -13,6 +14,7 @@
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "Resources/GfxFont.h"
 #include "Resources/GfxImage.h"
 #include "Resources/GfxImageManager.h"
 #include "Resources/RenderList.h"
@@ -210,6 +212,7 @@ bool CGfxRenderer::Finalize()
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
     m_ImageManager->Clear();
+    m_Fonts.clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
@@ -244,6 +247,34 @@ std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateImage2D()
 std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateWideImage2D()
 {
     return std::static_pointer_cast<IGfxWideImage2D>(std::make_shared<CGfxWideImage2D>());
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateText2D()
+{
+    return std::static_pointer_cast<IGfxText2D>(std::make_shared<CGfxText2D>());
+}
+
+std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
+{
+    return GetFontResource(name);
+}
+
+std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
+{
+    const std::string low = Util::ToLowerUtf8(name);
+    if (auto found = m_Fonts.find(low); found != m_Fonts.end())
+        return found->second;
+    if (low != "ostradebugfont")
+        return nullptr;
+    // 8 x 12 cells on an untextured page.
+    auto font = std::make_shared<CGfxFont>(8, 8, 12, nullptr);
+    m_Fonts[low] = font;
+    return font;
+}
+
+void CGfxRenderer::RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font)
+{
+    m_Fonts[Util::ToLowerUtf8(name)] = font;
 }
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)

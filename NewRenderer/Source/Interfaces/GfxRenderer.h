@@ -10,7 +10,9 @@
 #include "LowLevel/RendererTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox
@@ -29,6 +31,7 @@ class CGfxIndexBufferManager;
 class RenderList;
 class CGfxImage;
 class CGfxImageManager;
+class CGfxFont;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -88,13 +91,18 @@ public:
                                                            uint32_t height, uint32_t flags) override;
     // The drawables of the later renderer work answer empty until they exist.
     std::shared_ptr<IGfxObject2D> CreateImage2D() override;
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateText2D() override;
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
+    std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
+    // Registered fonts by name (case ignored); "OstraDebugFont" is a font
+    // made in code until the font files are read.
+    std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
+    void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
     uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
@@ -161,6 +169,7 @@ private:
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     std::unique_ptr<CGfxImageManager> m_ImageManager;
+    std::map<std::string, std::shared_ptr<CGfxFont>> m_Fonts;
     int m_NextId = 0;
     std::vector<SGfxRenderPass> m_Passes;
     uint32_t m_MinRenderKey = 0;

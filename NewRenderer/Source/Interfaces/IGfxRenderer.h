@@ -17,6 +17,7 @@ class IGfxViewport;
 class IGfxRenderWindow;
 class IGfxRenderTexture;
 class IGfxImage;
+class IGfxFont;
 
 class IGfxRenderer
 {
@@ -37,6 +38,8 @@ public:
 
     // The image of that name, loaded if needed; empty when it cannot be had.
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
+    // The font of that name; empty when there is none.
+    virtual std::shared_ptr<IGfxFont> GetFont(const std::string& name) = 0;
 
     virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;

@@ -5,26 +5,12 @@
 
 namespace ox
 {
-namespace
-{
-// Blend factors and operations of the low-level renderer.
-constexpr int kBlendZero = 0;
-constexpr int kBlendOne = 1;
-constexpr int kBlendSrcColor = 2;
-constexpr int kBlendSrcAlpha = 4;
-constexpr int kBlendOpAdd = 0;
-constexpr int kBlendOpReverseSubtract = 2;
-constexpr int kFilterPoint = 0;
-constexpr int kFilterLinear = 2;
-constexpr int kAlphaFuncGreater = 6;
-} // namespace
-
 CGfxDrawState::CGfxDrawState(IRenderer& renderer)
     : m_Renderer(renderer), m_ZBuffer(renderer.IsZBufferEnabled()),
-      m_AlphaTest(renderer.IsAlphaTestEnabled()), m_AlphaFunc(renderer.GetAlphaTestFunc()),
-      m_AlphaRef(renderer.GetAlphaTestRef()), m_SrcBlend(renderer.GetSrcBlend()),
-      m_DstBlend(renderer.GetDstBlend()), m_BlendOp(renderer.GetBlendOp()),
-      m_ConstColor(renderer.GetStageConstColor(0))
+      m_AlphaTest(renderer.IsAlphaTestEnabled()), m_AlphaBlend(renderer.IsAlphaBlendEnabled()),
+      m_AlphaFunc(renderer.GetAlphaTestFunc()), m_AlphaRef(renderer.GetAlphaTestRef()),
+      m_SrcBlend(renderer.GetSrcBlend()), m_DstBlend(renderer.GetDstBlend()),
+      m_BlendOp(renderer.GetBlendOp()), m_ConstColor(renderer.GetStageConstColor(0))
 {
     for (uint8_t s = 0; s < 2; ++s)
         m_Stages[s] = {renderer.GetTextureWrapU(s),  renderer.GetTextureWrapV(s),
@@ -39,6 +25,7 @@ CGfxDrawState::~CGfxDrawState()
     IRenderer& r = m_Renderer;
     r.EnableZBuffer(m_ZBuffer);
     r.EnableAlphaTest(m_AlphaTest);
+    r.EnableAlphaBlend(m_AlphaBlend);
     r.SetAlphaTestFunc(m_AlphaFunc);
     r.SetAlphaTestRef(m_AlphaRef);
     r.SetSrcBlend(m_SrcBlend);

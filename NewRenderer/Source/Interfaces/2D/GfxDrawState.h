@@ -16,8 +16,20 @@ class IRenderer;
 class cTexture;
 
 constexpr int kPrimitiveTriangleList = 1;
+// Blend factors and operations of the low-level renderer.
+constexpr int kBlendZero = 0;
+constexpr int kBlendOne = 1;
+constexpr int kBlendSrcColor = 2;
+constexpr int kBlendSrcAlpha = 4;
+constexpr int kBlendOpAdd = 0;
+constexpr int kBlendOpReverseSubtract = 2;
+constexpr int kFilterPoint = 0;
+constexpr int kFilterLinear = 2;
+constexpr int kAlphaFuncGreater = 6;
+constexpr int kBlendInvSrcAlpha = 5;
 
-// Saves on construction and restores on destruction: depth test, alpha test
+// Saves on construction and restores on destruction: depth test, blending
+// switch, alpha test
 // with its function and reference, wrap and filters of stages 0 and 1, blend
 // factors and operation, the stage arguments and operations of stages 0 and
 // 1 and stage 0's constant colour; then disables stage 1 and unbinds it.
@@ -38,6 +50,7 @@ private:
     IRenderer& m_Renderer;
     bool m_ZBuffer;
     bool m_AlphaTest;
+    bool m_AlphaBlend;
     int m_AlphaFunc;
     float m_AlphaRef;
     int m_SrcBlend, m_DstBlend, m_BlendOp;
