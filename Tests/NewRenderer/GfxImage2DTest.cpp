@@ -5,6 +5,8 @@
 #include "LowLevel/Null/NullRenderer.h"
 #include "Resources/GfxImage.h"
 
+#include "NullGfxRendererFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,19 +36,13 @@ public:
     }
 };
 
-class GfxImage2DTest : public ::testing::Test
+class GfxImage2DTest : public ox::test::NullGfxRendererFixture<CDrawLoggingRenderer>
 {
 protected:
     void SetUp() override
     {
         g_Draws = &m_Draws;
-        cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CDrawLoggingRenderer>(); });
-        SGfxRendererStartup startup;
-        startup.m_Kind = ERendererKind::Direct3D9;
-        m_Holder = CGfxRenderer::CreateInstance(startup);
-        ASSERT_TRUE(m_Holder);
-        m_Renderer = static_cast<CGfxRenderer*>(m_Holder.get());
-        m_LowLevel = CGfxRenderer::GetActiveRenderSystem();
+        ASSERT_NO_FATAL_FAILURE(StartRenderer());
         // A 64x32 entry at the right half of an atlas page.
         const float rect[4] = {0.5f, 0.0f, 1.0f, 0.5f};
         m_Renderer->RegisterImage("Hero", CGfxImage::CreateFromAtlas(nullptr, 64.0f, 32.0f, rect, false));
@@ -55,8 +51,7 @@ protected:
     void TearDown() override
     {
         m_Image.reset();
-        m_Renderer->Finalize();
-        cRendererFactory::SetDeviceBackEnd(nullptr);
+        StopRenderer();
         g_Draws = nullptr;
     }
 
@@ -75,9 +70,6 @@ protected:
     }
 
     std::vector<std::string> m_Draws;
-    std::shared_ptr<IGfxRenderer> m_Holder;
-    CGfxRenderer* m_Renderer = nullptr;
-    IRenderer* m_LowLevel = nullptr;
     std::shared_ptr<CGfxImage2D> m_Image;
 };
 

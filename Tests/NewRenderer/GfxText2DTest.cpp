@@ -6,6 +6,8 @@
 #include "Resources/GfxFont.h"
 #include "Utilities/MathOps.h"
 
+#include "NullGfxRendererFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,19 +31,13 @@ public:
     }
 };
 
-class GfxText2DTest : public ::testing::Test
+class GfxText2DTest : public ox::test::NullGfxRendererFixture<CIndexedDrawRenderer>
 {
 protected:
     void SetUp() override
     {
         g_IndexedDraws = &m_Draws;
-        cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CIndexedDrawRenderer>(); });
-        SGfxRendererStartup startup;
-        startup.m_Kind = ERendererKind::Direct3D9;
-        m_Holder = CGfxRenderer::CreateInstance(startup);
-        ASSERT_TRUE(m_Holder);
-        m_Renderer = static_cast<CGfxRenderer*>(m_Holder.get());
-        m_LowLevel = CGfxRenderer::GetActiveRenderSystem();
+        ASSERT_NO_FATAL_FAILURE(StartRenderer());
         // 10-pixel advance, 8 x 16 glyphs.
         m_Font = std::make_shared<CGfxFont>(10, 8, 16, nullptr);
         m_Renderer->RegisterFont("Default", m_Font);
@@ -50,8 +46,7 @@ protected:
     void TearDown() override
     {
         m_Text.reset();
-        m_Renderer->Finalize();
-        cRendererFactory::SetDeviceBackEnd(nullptr);
+        StopRenderer();
         g_IndexedDraws = nullptr;
     }
 
@@ -65,9 +60,6 @@ protected:
     }
 
     std::vector<std::string> m_Draws;
-    std::shared_ptr<IGfxRenderer> m_Holder;
-    CGfxRenderer* m_Renderer = nullptr;
-    IRenderer* m_LowLevel = nullptr;
     std::shared_ptr<CGfxFont> m_Font;
     std::shared_ptr<CGfxText2D> m_Text;
 };

@@ -7,6 +7,8 @@
 #include "LowLevel/Null/NullRenderer.h"
 #include "Resources/GfxImage.h"
 
+#include "NullGfxRendererFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,20 +60,13 @@ public:
     }
 };
 
-class GfxWideImage2DTest : public ::testing::Test
+class GfxWideImage2DTest : public ox::test::NullGfxRendererFixture<CDrawCountingRenderer>
 {
 protected:
     void SetUp() override
     {
         g_DrawStarts = &m_DrawStarts;
-        cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CDrawCountingRenderer>(); });
-        SGfxRendererStartup startup;
-        startup.m_Kind = ERendererKind::Direct3D9;
-        startup.m_Core = &m_Core;
-        m_Holder = CGfxRenderer::CreateInstance(startup);
-        ASSERT_TRUE(m_Holder);
-        m_Renderer = static_cast<CGfxRenderer*>(m_Holder.get());
-        m_LowLevel = CGfxRenderer::GetActiveRenderSystem();
+        ASSERT_NO_FATAL_FAILURE(StartRenderer(&m_Core));
         for (const char* part : {"sky_left", "sky_right", "sky_center"})
             m_Renderer->RegisterImage(part, CGfxImage::CreateFromTexture(nullptr, 1.0f, 1.0f));
         m_Wide = std::make_shared<CGfxWideImage2D>();
@@ -79,16 +74,12 @@ protected:
     void TearDown() override
     {
         m_Wide.reset();
-        m_Renderer->Finalize();
-        cRendererFactory::SetDeviceBackEnd(nullptr);
+        StopRenderer();
         g_DrawStarts = nullptr;
     }
 
     CWideCore m_Core;
     std::vector<int> m_DrawStarts;
-    std::shared_ptr<IGfxRenderer> m_Holder;
-    CGfxRenderer* m_Renderer = nullptr;
-    IRenderer* m_LowLevel = nullptr;
     std::shared_ptr<CGfxWideImage2D> m_Wide;
 };
 

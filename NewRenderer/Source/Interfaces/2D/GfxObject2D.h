@@ -9,6 +9,20 @@
 
 #include <cstdint>
 
+// The kind answers every 2-D drawable gives alike: itself as a drawable and
+// as a 2-D drawable, and none of the kinds without a class of their own yet.
+#define OX_GFX_BASE_AND_OTHER_KINDS                                                                          \
+    OX_GFX_ANSWER_KIND(AsObject, CGfxObject)                                                                 \
+    OX_GFX_ANSWER_KIND(AsObject2D, CGfxObject2D)                                                             \
+    OX_GFX_NOT_KIND(AsParticleEmitter2D, CGfxParticleEmitter2D)                                              \
+    OX_GFX_NOT_KIND(AsCustom2D, CGfxCustom2D)                                                                \
+    OX_GFX_NOT_KIND(AsShaderCustom2D, CGfxShaderCustom2D)                                                    \
+    OX_GFX_NOT_KIND(AsAnimatedCustom2D, CGfxAnimatedCustom2D)                                                \
+    OX_GFX_NOT_KIND(AsChart2D, CGfxChart2D)                                                                  \
+    OX_GFX_NOT_KIND(AsUI2D, CGfxUI2D)                                                                        \
+    OX_GFX_NOT_KIND(AsMeshBase, CGfxMeshBase)                                                                \
+    OX_GFX_NOT_KIND(AsCustomMesh, CGfxCustomMesh)
+
 namespace ox
 {
 // A colour as the 32-bit vertex word A << 24 | R << 16 | G << 8 | B. Each
@@ -43,20 +57,11 @@ public:
     {
         return CGfxObject::SetAVSyncTimer(timer);
     }
-    OX_GFX_ANSWER_KIND(AsObject, CGfxObject)
-    OX_GFX_ANSWER_KIND(AsObject2D, CGfxObject2D)
     // One answer for both IGfxObject bases; each drawable overrides its own.
-    OX_GFX_NOT_KIND(AsParticleEmitter2D, CGfxParticleEmitter2D)
+    OX_GFX_BASE_AND_OTHER_KINDS
     OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
     OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
     OX_GFX_NOT_KIND(AsText2D, CGfxText2D)
-    OX_GFX_NOT_KIND(AsCustom2D, CGfxCustom2D)
-    OX_GFX_NOT_KIND(AsShaderCustom2D, CGfxShaderCustom2D)
-    OX_GFX_NOT_KIND(AsAnimatedCustom2D, CGfxAnimatedCustom2D)
-    OX_GFX_NOT_KIND(AsChart2D, CGfxChart2D)
-    OX_GFX_NOT_KIND(AsUI2D, CGfxUI2D)
-    OX_GFX_NOT_KIND(AsMeshBase, CGfxMeshBase)
-    OX_GFX_NOT_KIND(AsCustomMesh, CGfxCustomMesh)
 
     const color& GetColor() const override { return _GetColor(); }
     bool SetColor(const color& value) override { return _SetColor(value); }

@@ -30,19 +30,10 @@ class CGfxText2D final : public CGfxObject2D, public IGfxText2D
 {
 public:
     OX_GFX_FORWARD_OBJECT2D
-    OX_GFX_ANSWER_KIND(AsObject, CGfxObject)
-    OX_GFX_ANSWER_KIND(AsObject2D, CGfxObject2D)
+    OX_GFX_BASE_AND_OTHER_KINDS
     OX_GFX_ANSWER_KIND(AsText2D, CGfxText2D)
-    OX_GFX_NOT_KIND(AsParticleEmitter2D, CGfxParticleEmitter2D)
     OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
     OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
-    OX_GFX_NOT_KIND(AsCustom2D, CGfxCustom2D)
-    OX_GFX_NOT_KIND(AsShaderCustom2D, CGfxShaderCustom2D)
-    OX_GFX_NOT_KIND(AsAnimatedCustom2D, CGfxAnimatedCustom2D)
-    OX_GFX_NOT_KIND(AsChart2D, CGfxChart2D)
-    OX_GFX_NOT_KIND(AsUI2D, CGfxUI2D)
-    OX_GFX_NOT_KIND(AsMeshBase, CGfxMeshBase)
-    OX_GFX_NOT_KIND(AsCustomMesh, CGfxCustomMesh)
 
     const std::string& GetText() const override { return m_Text; }
     bool SetText(const std::string& text) override;
