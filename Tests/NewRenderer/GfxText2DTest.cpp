@@ -190,4 +190,22 @@ TEST_F(GfxText2DTest, LongTextUsesWideIndicesAndDrawsWhole)
     EXPECT_EQ(m_Draws[0], "1 " + std::to_string(m_Text->GetVertexBinding().GetStart()) + " 80000 " +
                               std::to_string(ib.GetStart()) + " 40000");
 }
+TEST_F(GfxText2DTest, ClippingKeepsTheRangeTogether)
+{
+    // Glyphs at x 0..8, 10..18, 20..28, 30..38; keep x < 15.
+    m_Text->SetText("abcd");
+    ASSERT_TRUE(m_Text->Load());
+    const vec2 quad[4] = {{15, -100}, {15, 100}, {-100, 100}, {-100, -100}};
+    m_Text->EnableClipping(true);
+    m_Text->SetClipPolygon(quad, 1);
+    m_Text->PreRender(*m_LowLevel);
+    ASSERT_EQ(m_Text->GetDrawRanges().size(), 1u);
+    EXPECT_EQ(m_Text->GetDrawRanges()[0].m_FirstIndex, 0);
+    EXPECT_EQ(m_Text->GetDrawRanges()[0].m_TriangleCount, 5); // the first whole, the second cut in three
+    const VertexBufferBinding& binding = m_Text->GetVertexBinding();
+    const auto* v = static_cast<const SGfxVertex2D*>(binding.GetBuffer()->Lock(binding.GetStart(), 8));
+    ASSERT_NE(v, nullptr);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_LE(v[i].x, 15.0f + 1e-4f) << i;
+}
 } // namespace
