@@ -1,17 +1,22 @@
 // A frame of N 2-D drawables on the null back end, against a baseline in the
 // same run: sorting N key/pointer pairs and one virtual call each. Reported
-// per drawable. (The image drawable is not built yet; these drawables only
-// count their draws, so this measures the frame's own overhead.)
+// per drawable. FrameOfSprites measures the frame's own overhead (drawables
+// that only count their draws); FrameOfImages draws real 32x32 images.
 
+#include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxObject2D.h"
+#include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
+#include "Resources/GfxFont.h"
+#include "Resources/GfxImage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -57,6 +62,57 @@ void FrameOfSprites(benchmark::State& state)
     renderer->Finalize();
 }
 
+void FrameOfImages(benchmark::State& state)
+{
+    const auto count = static_cast<size_t>(state.range(0));
+    std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
+    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
+    renderer->RegisterImage("sprite",
+                            CGfxImage::CreateFromTexture(renderer->GetPlaceholderTexture(), 32, 32));
+    std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
+    std::vector<std::shared_ptr<CGfxImage2D>> images;
+    std::mt19937 random(7);
+    for (size_t i = 0; i < count; ++i)
+    {
+        auto image = std::make_shared<CGfxImage2D>();
+        image->SetImageName("sprite");
+        image->SetSize(32.0f, 32.0f);
+        image->CGfxObject2D::SetRenderPriority(random() & 0xFFFFF);
+        image->CGfxObject2D::Load();
+        scene->AddObject(std::static_pointer_cast<IGfxImage2D>(image));
+        images.push_back(image);
+    }
+    SGfxRenderPass pass;
+    pass.Scenes = {scene};
+    for (auto _ : state)
+    {
+        renderer->AddRenderPass(pass);
+        renderer->Render();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
+    scene->RemoveAllObjects();
+    images.clear();
+    renderer->Finalize();
+}
+
+// Rebuilding the buffers of a 200-character text with a shadowed font.
+void TextUpdateVBIB(benchmark::State& state)
+{
+    std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
+    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
+    auto font = std::make_shared<CGfxFont>(10, 8, 16, nullptr);
+    font->SetShadow(true, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+    renderer->RegisterFont("Default", font);
+    auto text = std::make_shared<CGfxText2D>();
+    text->SetText(std::string(200, 'x'));
+    text->CGfxObject2D::Load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text->UpdateVBIB());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    text.reset();
+    renderer->Finalize();
+}
+
 struct IDrawBaseline
 {
     virtual ~IDrawBaseline() = default;
@@ -89,4 +145,6 @@ void BaselineSortAndCall(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FrameOfSprites)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(FrameOfImages)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(TextUpdateVBIB);
 BENCHMARK(BaselineSortAndCall)->Arg(1000)->Arg(5000)->Arg(10000);
