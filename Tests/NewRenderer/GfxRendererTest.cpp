@@ -8,6 +8,8 @@
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Texture.h"
 
+#include "Interfaces/2D/GfxImage2D.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -163,5 +165,55 @@ TEST_F(GfxRendererTest, ViewportAndOverlayDefaults)
     EXPECT_EQ(viewport->GetClearColor()->a, 1.0f);
     EXPECT_EQ(viewport->GetClearColor()->r, 0.0f);
     EXPECT_FALSE(m_Renderer->GetOverlayScene()->AsScene2D()->m_Filtered);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GfxRendererTest, SwitchingRebuildsDrawablesOnTheNewRenderer)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<cNullRenderer>(); });
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    auto image = std::make_shared<CGfxImage2D>();
+    image->CGfxObject2D::Load();
+    ASSERT_TRUE(image->GetVertexBinding().IsValid());
+
+    ScopedLogCapture log;
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    const std::vector<std::string> expected = {
+        "Switching low level renderer ...", "Rederer resources freed",
+        "Low level renderer finalized",     "New low level renderer initialized OK",
+        "New rederer resources loaded",     "Vertex data reloaded"};
+    std::vector<std::string> seen;
+    for (const auto& entry : log.Entries())
+        if (entry.function == "CGfxRenderer::DoResetRenderer")
+            seen.push_back(entry.message);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(renderer.GetRendererKind(), ERendererKind::Direct3D9);
+    EXPECT_TRUE(image->GetVertexBinding().IsValid());
+    EXPECT_FALSE(image->GetVertexBinding().IsDirty());
+
+    // The null kind keeps the preferred one; switching to the current kind
+    // changes nothing.
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Null));
+    EXPECT_EQ(renderer.GetPreferredKind(), ERendererKind::Direct3D9);
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Null));
+    image.reset();
+}
+
+TEST_F(GfxRendererTest, AFailingSwitchLeavesANullPlaceholderAndAnswersFalse)
+{
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CFailingRenderer>(); });
+    ScopedLogCapture log;
+    EXPECT_FALSE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    EXPECT_TRUE(Logged(log, "Renderer initialized failed - attempt to create null as placeholder"));
+    EXPECT_TRUE(
+        Logged(log, "Placeholder renderer initialized ok, but reset operation is still considered failure"));
+    ASSERT_TRUE(CGfxRenderer::GetActiveRenderSystem());
+    EXPECT_STREQ(CGfxRenderer::GetActiveRenderSystem()->GetName(), "Null");
+    EXPECT_EQ(renderer.GetRendererKind(), ERendererKind::Null);
 }
 } // namespace

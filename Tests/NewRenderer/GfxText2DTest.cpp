@@ -208,4 +208,17 @@ TEST_F(GfxText2DTest, ClippingKeepsTheRangeTogether)
     for (int i = 0; i < 8; ++i)
         EXPECT_LE(v[i].x, 15.0f + 1e-4f) << i;
 }
+TEST_F(GfxText2DTest, DeviceResetRebuildsFontsAndBuffers)
+{
+    m_Text->SetText("abc");
+    ASSERT_TRUE(m_Text->Load());
+    m_Text->PreRender(*m_LowLevel);
+    const int revision = m_Font->GetRevision();
+    m_Renderer->OnRendererEvent(1);
+    EXPECT_EQ(m_Font->GetRevision(), revision + 1);
+    EXPECT_TRUE(m_Text->GetVertexBinding().IsValid());
+    EXPECT_FALSE(m_Text->GetVertexBinding().IsDirty());
+    m_Renderer->OnRendererEvent(2); // other events change nothing
+    EXPECT_EQ(m_Font->GetRevision(), revision + 1);
+}
 } // namespace

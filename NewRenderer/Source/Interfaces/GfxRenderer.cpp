@@ -333,14 +333,81 @@ std::shared_ptr<IGfxRenderWindow> CGfxRenderer::GetMainWindow()
     return m_MainWindow;
 }
 
+bool CGfxRenderer::SwitchRenderer(ERendererKind kind)
+{
+    if (kind == m_RendererKind && m_RenderSystem)
+        return true;
+    if (!DoResetRenderer(ToRendererType(kind, m_MinShaderModel)))
+        return false;
+    m_RendererKind = kind;
+    if (kind != ERendererKind::Null)
+        m_PreferredKind = kind;
+    return true;
+}
+
+void CGfxRenderer::FreeRendererResources()
+{
+    CGfxObject::ReleaseAllBuffers();
+    m_PlaceholderTexture.reset();
+    CGfxRenderTarget::ReleaseAllTargets();
+    m_IndexBufferManager->Clear();
+    m_VertexBufferManager->Clear();
+}
+
+bool CGfxRenderer::DoResetRenderer(eRendererType type)
+{
+    const char* function = "CGfxRenderer::DoResetRenderer";
+    OX_LOG_INFO(function, 0, "Switching low level renderer ...");
+    FreeRendererResources();
+    OX_LOG_INFO(function, 0, "Rederer resources freed");
+    if (m_RenderSystem)
+    {
+        m_RenderSystem->Shutdown();
+        m_RenderSystem.reset();
+    }
+    m_VertexBufferManager->SetRenderer(nullptr);
+    m_IndexBufferManager->SetRenderer(nullptr);
+    OX_LOG_INFO(function, 0, "Low level renderer finalized");
+    m_LowLevelReady = false;
+    m_RenderSystem = cRendererFactory::CreateRenderer(type, m_MinShaderModel);
+    if (!m_RenderSystem)
+        return false;
+    bool placeholder = false;
+    if (!InitLowLevelRenderer())
+    {
+        OX_LOG_ERROR(function, 0, "Renderer initialized failed - attempt to create null as placeholder");
+        placeholder = true;
+        m_RenderSystem = cRendererFactory::CreateRenderer(eRendererType::RT_NULL, m_MinShaderModel);
+        if (!m_RenderSystem || !InitLowLevelRenderer())
+            return false;
+    }
+    m_VertexBufferManager->SetRenderer(m_RenderSystem.get());
+    m_IndexBufferManager->SetRenderer(m_RenderSystem.get());
+    OX_LOG_INFO(function, 0, "New low level renderer initialized OK");
+    CGfxRenderTarget::RestoreAllTargets();
+    CGfxObject::RestoreAllBuffers();
+    OX_LOG_INFO(function, 0, "New rederer resources loaded");
+    CGfxObject::ForceReloadVB();
+    OX_LOG_INFO(function, 0, "Vertex data reloaded");
+    if (placeholder)
+    {
+        OX_LOG_ERROR(function, 0,
+                     "Placeholder renderer initialized ok, but reset operation is still considered failure");
+        return false;
+    }
+    return true;
+}
+
 void CGfxRenderer::OnRendererEvent(int event)
 {
-    // The device was reset: every drawable rebuilds its buffers.
-    if (event == 1)
-    {
-        CGfxObject::ReleaseAllBuffers();
-        CGfxObject::RestoreAllBuffers();
-    }
+    // The device was reset: fonts rebuild their glyph pages (images hold no
+    // device data of their own) and every drawable rebuilds its buffers.
+    if (event != 1 || !m_LowLevelReady)
+        return;
+    for (auto& [name, font] : m_Fonts)
+        font->Rebuild();
+    CGfxObject::ReleaseAllBuffers();
+    CGfxObject::RestoreAllBuffers();
 }
 
 std::shared_ptr<cTexture> CGfxRenderer::GetPlaceholderTexture()

@@ -105,6 +105,8 @@ public:
     void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
+    bool SwitchRenderer(ERendererKind kind) override;
+    ERendererKind GetPreferredKind() const { return m_PreferredKind; }
     uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
     std::shared_ptr<IGfxScene2D> GetOverlayScene() override;
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
@@ -143,6 +145,10 @@ public:
 
 private:
     bool InitLowLevelRenderer();
+    // Drops every device resource, replaces the low-level renderer and
+    // rebuilds; false when the new one failed (a null renderer then runs).
+    bool DoResetRenderer(eRendererType type);
+    void FreeRendererResources();
     RenderList* GetRenderList(uint32_t minKey);
     void ReleaseRenderList(RenderList* list);
     void EndOfFrame();

@@ -18,6 +18,7 @@ class IGfxRenderWindow;
 class IGfxRenderTexture;
 class IGfxImage;
 class IGfxFont;
+enum class ERendererKind : int32_t;
 
 class IGfxRenderer
 {
@@ -40,6 +41,9 @@ public:
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
     // The font of that name; empty when there is none.
     virtual std::shared_ptr<IGfxFont> GetFont(const std::string& name) = 0;
+
+    // Replaces the low-level renderer with one of that kind.
+    virtual bool SwitchRenderer(ERendererKind kind) = 0;
 
     virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;

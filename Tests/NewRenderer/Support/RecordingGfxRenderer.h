@@ -118,6 +118,7 @@ public:
     std::shared_ptr<IGfxObject2D> CreateImage2D() override { return Create(EGfxObjectKind::Image2D); }
     std::shared_ptr<IGfxImage> GetImage(const std::string&) override { return nullptr; }
     std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    bool SwitchRenderer(ERendererKind) override { return false; }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return Create(EGfxObjectKind::Text2D); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Create(EGfxObjectKind::Custom2D); }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override
