@@ -26,6 +26,21 @@ public:
     bool Init(const OsData&, int, int) override { return false; }
 };
 
+// A device back end with a fixed list of display modes.
+class CModesRenderer final : public cNullRenderer
+{
+public:
+    bool GetDisplayModes(std::vector<sDisplayMode>& modes) override
+    {
+        modes = {{0, 60, 1600, 900},
+                 {0, 60, 1920, 1080},
+                 {1, 60, 1920, 1080},
+                 {0, 60, 2560, 1440},
+                 {0, 60, 1920, 1200}};
+        return true;
+    }
+};
+
 class GfxRendererTest : public ::testing::Test
 {
 protected:
@@ -215,5 +230,22 @@ TEST_F(GfxRendererTest, AFailingSwitchLeavesANullPlaceholderAndAnswersFalse)
     ASSERT_TRUE(CGfxRenderer::GetActiveRenderSystem());
     EXPECT_STREQ(CGfxRenderer::GetActiveRenderSystem()->GetName(), "Null");
     EXPECT_EQ(renderer.GetRendererKind(), ERendererKind::Null);
+}
+TEST_F(GfxRendererTest, DisplayModeAndVSync)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CModesRenderer>(); });
+    Start(ERendererKind::Direct3D9);
+    int width = 0, height = 0;
+    EXPECT_TRUE(m_Renderer->FindDisplayMode(1920, 1080, 0, width, height));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    EXPECT_TRUE(m_Renderer->FindDisplayMode(4000, 4000, 0, width, height));
+    EXPECT_EQ(width, 2560);
+    EXPECT_FALSE(m_Renderer->FindDisplayMode(1000, 800, 0, width, height));
+
+    const bool vsync = m_Renderer->GetVSync();
+    EXPECT_FALSE(m_Renderer->SetVSync(vsync));
+    EXPECT_TRUE(m_Renderer->SetVSync(!vsync));
+    EXPECT_EQ(m_Renderer->GetVSync(), !vsync);
 }
 } // namespace

@@ -21,6 +21,7 @@
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ox
@@ -343,6 +344,34 @@ bool CGfxRenderer::SwitchRenderer(ERendererKind kind)
     if (kind != ERendererKind::Null)
         m_PreferredKind = kind;
     return true;
+}
+
+bool CGfxRenderer::SetVSync(bool vsync)
+{
+    if (vsync == m_VSync || !m_RenderSystem)
+        return false;
+    m_VSync = vsync;
+    m_RenderSystem->SetVSync(vsync);
+    return true;
+}
+
+bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height)
+{
+    std::vector<sDisplayMode> modes;
+    if (!m_RenderSystem || !m_RenderSystem->GetDisplayModes(modes) || modes.empty())
+        return false;
+    std::stable_sort(modes.begin(), modes.end(),
+                     [](const sDisplayMode& a, const sDisplayMode& b)
+                     { return a.m_Width != b.m_Width ? a.m_Width > b.m_Width : a.m_Height > b.m_Height; });
+    for (const sDisplayMode& mode : modes)
+        if (mode.m_Width <= static_cast<uint32_t>(std::max(maxWidth, 0)) &&
+            mode.m_Height <= static_cast<uint32_t>(std::max(maxHeight, 0)) && mode.m_Adapter == adapter)
+        {
+            width = static_cast<int>(mode.m_Width);
+            height = static_cast<int>(mode.m_Height);
+            return true;
+        }
+    return false;
 }
 
 void CGfxRenderer::FreeRendererResources()

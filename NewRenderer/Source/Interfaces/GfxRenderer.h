@@ -106,6 +106,9 @@ public:
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
     bool SwitchRenderer(ERendererKind kind) override;
+    bool GetVSync() const override { return m_VSync; }
+    bool SetVSync(bool vsync) override;
+    bool FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height) override;
     ERendererKind GetPreferredKind() const { return m_PreferredKind; }
     uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
     std::shared_ptr<IGfxScene2D> GetOverlayScene() override;

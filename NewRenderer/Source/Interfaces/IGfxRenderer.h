@@ -44,6 +44,12 @@ public:
 
     // Replaces the low-level renderer with one of that kind.
     virtual bool SwitchRenderer(ERendererKind kind) = 0;
+    virtual bool GetVSync() const = 0;
+    // True when the value changed on a running low-level renderer.
+    virtual bool SetVSync(bool vsync) = 0;
+    // The largest display mode of the adapter within the limits (widest
+    // first, then tallest); false when none fits.
+    virtual bool FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height) = 0;
 
     virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;

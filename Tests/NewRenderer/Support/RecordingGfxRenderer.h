@@ -119,6 +119,9 @@ public:
     std::shared_ptr<IGfxImage> GetImage(const std::string&) override { return nullptr; }
     std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
     bool SwitchRenderer(ERendererKind) override { return false; }
+    bool GetVSync() const override { return false; }
+    bool SetVSync(bool) override { return false; }
+    bool FindDisplayMode(int, int, int, int&, int&) override { return false; }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return Create(EGfxObjectKind::Text2D); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Create(EGfxObjectKind::Custom2D); }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override
