@@ -34,21 +34,23 @@ public:
     uint64_t m_Draws = 0;
 };
 
-void FrameOfSprites(benchmark::State& state)
+// Frames of `count` drawables made by `make` (given the renderer), placed at
+// random priorities in one scene.
+template <class TMake> void RunFrames(benchmark::State& state, TMake make)
 {
     const auto count = static_cast<size_t>(state.range(0));
     std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
     auto* renderer = static_cast<CGfxRenderer*>(holder.get());
     std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
-    std::vector<std::shared_ptr<CSprite>> sprites;
+    std::vector<std::shared_ptr<IGfxObject2D>> drawables;
     std::mt19937 random(7);
     for (size_t i = 0; i < count; ++i)
     {
-        auto sprite = std::make_shared<CSprite>();
-        sprite->SetRenderPriority(random() & 0xFFFFF);
-        sprite->Load();
-        scene->AddObject(std::static_pointer_cast<IGfxObject2D>(sprite));
-        sprites.push_back(sprite);
+        std::shared_ptr<IGfxObject2D> drawable = make(*renderer);
+        drawable->SetRenderPriority(random() & 0xFFFFF);
+        drawable->Load();
+        scene->AddObject(drawable);
+        drawables.push_back(drawable);
     }
     SGfxRenderPass pass;
     pass.Scenes = {scene};
@@ -59,40 +61,29 @@ void FrameOfSprites(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
     scene->RemoveAllObjects();
+    drawables.clear();
     renderer->Finalize();
+}
+
+void FrameOfSprites(benchmark::State& state)
+{
+    RunFrames(state, [](CGfxRenderer&)
+              { return std::static_pointer_cast<IGfxObject2D>(std::make_shared<CSprite>()); });
 }
 
 void FrameOfImages(benchmark::State& state)
 {
-    const auto count = static_cast<size_t>(state.range(0));
-    std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
-    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
-    renderer->RegisterImage("sprite",
-                            CGfxImage::CreateFromTexture(renderer->GetPlaceholderTexture(), 32, 32));
-    std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
-    std::vector<std::shared_ptr<CGfxImage2D>> images;
-    std::mt19937 random(7);
-    for (size_t i = 0; i < count; ++i)
-    {
-        auto image = std::make_shared<CGfxImage2D>();
-        image->SetImageName("sprite");
-        image->SetSize(32.0f, 32.0f);
-        image->CGfxObject2D::SetRenderPriority(random() & 0xFFFFF);
-        image->CGfxObject2D::Load();
-        scene->AddObject(std::static_pointer_cast<IGfxImage2D>(image));
-        images.push_back(image);
-    }
-    SGfxRenderPass pass;
-    pass.Scenes = {scene};
-    for (auto _ : state)
-    {
-        renderer->AddRenderPass(pass);
-        renderer->Render();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
-    scene->RemoveAllObjects();
-    images.clear();
-    renderer->Finalize();
+    RunFrames(state,
+              [](CGfxRenderer& renderer)
+              {
+                  if (!renderer.GetImageResource("sprite"))
+                      renderer.RegisterImage(
+                          "sprite", CGfxImage::CreateFromTexture(renderer.GetPlaceholderTexture(), 32, 32));
+                  auto image = std::make_shared<CGfxImage2D>();
+                  image->SetImageName("sprite");
+                  image->SetSize(32.0f, 32.0f);
+                  return std::static_pointer_cast<IGfxObject2D>(std::static_pointer_cast<IGfxImage2D>(image));
+              });
 }
 
 // Rebuilding the buffers of a 200-character text with a shadowed font.
