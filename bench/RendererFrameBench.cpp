@@ -1,17 +1,22 @@
 // A frame of N 2-D drawables on the null back end, against a baseline in the
 // same run: sorting N key/pointer pairs and one virtual call each. Reported
-// per drawable. (The image drawable is not built yet; these drawables only
-// count their draws, so this measures the frame's own overhead.)
+// per drawable. FrameOfSprites measures the frame's own overhead (drawables
+// that only count their draws); FrameOfImages draws real 32x32 images.
 
+#include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxObject2D.h"
+#include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
+#include "Resources/GfxFont.h"
+#include "Resources/GfxImage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace
@@ -29,21 +34,23 @@ public:
     uint64_t m_Draws = 0;
 };
 
-void FrameOfSprites(benchmark::State& state)
+// Frames of `count` drawables made by `make` (given the renderer), placed at
+// random priorities in one scene.
+template <class TMake> void RunFrames(benchmark::State& state, TMake make)
 {
     const auto count = static_cast<size_t>(state.range(0));
     std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
     auto* renderer = static_cast<CGfxRenderer*>(holder.get());
     std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
-    std::vector<std::shared_ptr<CSprite>> sprites;
+    std::vector<std::shared_ptr<IGfxObject2D>> drawables;
     std::mt19937 random(7);
     for (size_t i = 0; i < count; ++i)
     {
-        auto sprite = std::make_shared<CSprite>();
-        sprite->SetRenderPriority(random() & 0xFFFFF);
-        sprite->Load();
-        scene->AddObject(std::static_pointer_cast<IGfxObject2D>(sprite));
-        sprites.push_back(sprite);
+        std::shared_ptr<IGfxObject2D> drawable = make(*renderer);
+        drawable->SetRenderPriority(random() & 0xFFFFF);
+        drawable->Load();
+        scene->AddObject(drawable);
+        drawables.push_back(drawable);
     }
     SGfxRenderPass pass;
     pass.Scenes = {scene};
@@ -54,6 +61,46 @@ void FrameOfSprites(benchmark::State& state)
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * count));
     scene->RemoveAllObjects();
+    drawables.clear();
+    renderer->Finalize();
+}
+
+void FrameOfSprites(benchmark::State& state)
+{
+    RunFrames(state, [](CGfxRenderer&)
+              { return std::static_pointer_cast<IGfxObject2D>(std::make_shared<CSprite>()); });
+}
+
+void FrameOfImages(benchmark::State& state)
+{
+    RunFrames(state,
+              [](CGfxRenderer& renderer)
+              {
+                  if (!renderer.GetImageResource("sprite"))
+                      renderer.RegisterImage(
+                          "sprite", CGfxImage::CreateFromTexture(renderer.GetPlaceholderTexture(), 32, 32));
+                  auto image = std::make_shared<CGfxImage2D>();
+                  image->SetImageName("sprite");
+                  image->SetSize(32.0f, 32.0f);
+                  return std::static_pointer_cast<IGfxObject2D>(std::static_pointer_cast<IGfxImage2D>(image));
+              });
+}
+
+// Rebuilding the buffers of a 200-character text with a shadowed font.
+void TextUpdateVBIB(benchmark::State& state)
+{
+    std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
+    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
+    auto font = std::make_shared<CGfxFont>(10, 8, 16, nullptr);
+    font->SetShadow(true, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+    renderer->RegisterFont("Default", font);
+    auto text = std::make_shared<CGfxText2D>();
+    text->SetText(std::string(200, 'x'));
+    text->CGfxObject2D::Load();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(text->UpdateVBIB());
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    text.reset();
     renderer->Finalize();
 }
 
@@ -89,4 +136,6 @@ void BaselineSortAndCall(benchmark::State& state)
 } // namespace
 
 BENCHMARK(FrameOfSprites)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(FrameOfImages)->Arg(1000)->Arg(5000)->Arg(10000);
+BENCHMARK(TextUpdateVBIB);
 BENCHMARK(BaselineSortAndCall)->Arg(1000)->Arg(5000)->Arg(10000);

@@ -8,6 +8,8 @@
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Texture.h"
 
+#include "Interfaces/2D/GfxImage2D.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +24,21 @@ class CFailingRenderer final : public cNullRenderer
 {
 public:
     bool Init(const OsData&, int, int) override { return false; }
+};
+
+// A device back end with a fixed list of display modes.
+class CModesRenderer final : public cNullRenderer
+{
+public:
+    bool GetDisplayModes(std::vector<sDisplayMode>& modes) override
+    {
+        modes = {{0, 60, 1600, 900},
+                 {0, 60, 1920, 1080},
+                 {1, 60, 1920, 1080},
+                 {0, 60, 2560, 1440},
+                 {0, 60, 1920, 1200}};
+        return true;
+    }
 };
 
 class GfxRendererTest : public ::testing::Test
@@ -163,5 +180,72 @@ TEST_F(GfxRendererTest, ViewportAndOverlayDefaults)
     EXPECT_EQ(viewport->GetClearColor()->a, 1.0f);
     EXPECT_EQ(viewport->GetClearColor()->r, 0.0f);
     EXPECT_FALSE(m_Renderer->GetOverlayScene()->AsScene2D()->m_Filtered);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GfxRendererTest, SwitchingRebuildsDrawablesOnTheNewRenderer)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<cNullRenderer>(); });
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    auto image = std::make_shared<CGfxImage2D>();
+    image->CGfxObject2D::Load();
+    ASSERT_TRUE(image->GetVertexBinding().IsValid());
+
+    ScopedLogCapture log;
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    const std::vector<std::string> expected = {
+        "Switching low level renderer ...", "Rederer resources freed",
+        "Low level renderer finalized",     "New low level renderer initialized OK",
+        "New rederer resources loaded",     "Vertex data reloaded"};
+    std::vector<std::string> seen;
+    for (const auto& entry : log.Entries())
+        if (entry.function == "CGfxRenderer::DoResetRenderer")
+            seen.push_back(entry.message);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(renderer.GetRendererKind(), ERendererKind::Direct3D9);
+    EXPECT_TRUE(image->GetVertexBinding().IsValid());
+    EXPECT_FALSE(image->GetVertexBinding().IsDirty());
+
+    // The null kind keeps the preferred one; switching to the current kind
+    // changes nothing.
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Null));
+    EXPECT_EQ(renderer.GetPreferredKind(), ERendererKind::Direct3D9);
+    EXPECT_TRUE(renderer.SwitchRenderer(ERendererKind::Null));
+    image.reset();
+}
+
+TEST_F(GfxRendererTest, AFailingSwitchLeavesANullPlaceholderAndAnswersFalse)
+{
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CFailingRenderer>(); });
+    ScopedLogCapture log;
+    EXPECT_FALSE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    EXPECT_TRUE(Logged(log, "Renderer initialized failed - attempt to create null as placeholder"));
+    EXPECT_TRUE(
+        Logged(log, "Placeholder renderer initialized ok, but reset operation is still considered failure"));
+    ASSERT_TRUE(CGfxRenderer::GetActiveRenderSystem());
+    EXPECT_STREQ(CGfxRenderer::GetActiveRenderSystem()->GetName(), "Null");
+    EXPECT_EQ(renderer.GetRendererKind(), ERendererKind::Null);
+}
+TEST_F(GfxRendererTest, DisplayModeAndVSync)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<CModesRenderer>(); });
+    Start(ERendererKind::Direct3D9);
+    int width = 0, height = 0;
+    EXPECT_TRUE(m_Renderer->FindDisplayMode(1920, 1080, 0, width, height));
+    EXPECT_EQ(width, 1920);
+    EXPECT_EQ(height, 1080);
+    EXPECT_TRUE(m_Renderer->FindDisplayMode(4000, 4000, 0, width, height));
+    EXPECT_EQ(width, 2560);
+    EXPECT_FALSE(m_Renderer->FindDisplayMode(1000, 800, 0, width, height));
+
+    const bool vsync = m_Renderer->GetVSync();
+    EXPECT_FALSE(m_Renderer->SetVSync(vsync));
+    EXPECT_TRUE(m_Renderer->SetVSync(!vsync));
+    EXPECT_EQ(m_Renderer->GetVSync(), !vsync);
 }
 } // namespace

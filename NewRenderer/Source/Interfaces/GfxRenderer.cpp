@@ -2,6 +2,9 @@
 
 #include "FileSystem/GfxFileSystem.h"
 #include "Helpers/GfxFile.h"
+#include "Interfaces/2D/GfxImage2D.h"
+#include "Interfaces/2D/GfxText2D.h"
+#include "Interfaces/2D/GfxWideImage2D.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
@@ -11,10 +14,14 @@
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "Resources/GfxFont.h"
+#include "Resources/GfxImage.h"
+#include "Resources/GfxImageManager.h"
 #include "Resources/RenderList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ox
@@ -109,7 +116,7 @@ IRenderer* CGfxRenderer::GetActiveRenderSystem()
     return s_Instance ? s_Instance->m_RenderSystem.get() : nullptr;
 }
 
-CGfxRenderer::CGfxRenderer() = default;
+CGfxRenderer::CGfxRenderer() : m_ImageManager(std::make_unique<CGfxImageManager>()) {}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -205,6 +212,8 @@ bool CGfxRenderer::Finalize()
     const char* function = "CGfxRenderer::Finalize";
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
+    m_ImageManager->Clear();
+    m_Fonts.clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
@@ -229,6 +238,59 @@ bool CGfxRenderer::Finalize()
     if (s_Instance == this)
         s_Instance = nullptr;
     return true;
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateImage2D()
+{
+    return std::static_pointer_cast<IGfxImage2D>(std::make_shared<CGfxImage2D>());
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateWideImage2D()
+{
+    return std::static_pointer_cast<IGfxWideImage2D>(std::make_shared<CGfxWideImage2D>());
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateText2D()
+{
+    return std::static_pointer_cast<IGfxText2D>(std::make_shared<CGfxText2D>());
+}
+
+std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
+{
+    return GetFontResource(name);
+}
+
+std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
+{
+    const std::string low = Util::ToLowerUtf8(name);
+    if (auto found = m_Fonts.find(low); found != m_Fonts.end())
+        return found->second;
+    if (low != "ostradebugfont")
+        return nullptr;
+    // 8 x 12 cells on an untextured page.
+    auto font = std::make_shared<CGfxFont>(8, 8, 12, nullptr);
+    m_Fonts[low] = font;
+    return font;
+}
+
+void CGfxRenderer::RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font)
+{
+    m_Fonts[Util::ToLowerUtf8(name)] = font;
+}
+
+std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
+{
+    return GetImageResource(name);
+}
+
+std::shared_ptr<CGfxImage> CGfxRenderer::GetImageResource(const std::string& name)
+{
+    return m_ImageManager->Get(name, m_RenderSystem.get());
+}
+
+void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image)
+{
+    m_ImageManager->RegisterImage(name, image);
 }
 
 std::shared_ptr<IGfxViewport> CGfxRenderer::CreateViewport()
@@ -272,14 +334,109 @@ std::shared_ptr<IGfxRenderWindow> CGfxRenderer::GetMainWindow()
     return m_MainWindow;
 }
 
+bool CGfxRenderer::SwitchRenderer(ERendererKind kind)
+{
+    if (kind == m_RendererKind && m_RenderSystem)
+        return true;
+    if (!DoResetRenderer(ToRendererType(kind, m_MinShaderModel)))
+        return false;
+    m_RendererKind = kind;
+    if (kind != ERendererKind::Null)
+        m_PreferredKind = kind;
+    return true;
+}
+
+bool CGfxRenderer::SetVSync(bool vsync)
+{
+    if (vsync == m_VSync || !m_RenderSystem)
+        return false;
+    m_VSync = vsync;
+    m_RenderSystem->SetVSync(vsync);
+    return true;
+}
+
+bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height)
+{
+    std::vector<sDisplayMode> modes;
+    if (!m_RenderSystem || !m_RenderSystem->GetDisplayModes(modes) || modes.empty())
+        return false;
+    std::stable_sort(modes.begin(), modes.end(),
+                     [](const sDisplayMode& a, const sDisplayMode& b)
+                     { return a.m_Width != b.m_Width ? a.m_Width > b.m_Width : a.m_Height > b.m_Height; });
+    for (const sDisplayMode& mode : modes)
+        if (mode.m_Width <= static_cast<uint32_t>(std::max(maxWidth, 0)) &&
+            mode.m_Height <= static_cast<uint32_t>(std::max(maxHeight, 0)) && mode.m_Adapter == adapter)
+        {
+            width = static_cast<int>(mode.m_Width);
+            height = static_cast<int>(mode.m_Height);
+            return true;
+        }
+    return false;
+}
+
+void CGfxRenderer::FreeRendererResources()
+{
+    CGfxObject::ReleaseAllBuffers();
+    m_PlaceholderTexture.reset();
+    CGfxRenderTarget::ReleaseAllTargets();
+    m_IndexBufferManager->Clear();
+    m_VertexBufferManager->Clear();
+}
+
+bool CGfxRenderer::DoResetRenderer(eRendererType type)
+{
+    const char* function = "CGfxRenderer::DoResetRenderer";
+    OX_LOG_INFO(function, 0, "Switching low level renderer ...");
+    FreeRendererResources();
+    OX_LOG_INFO(function, 0, "Rederer resources freed");
+    if (m_RenderSystem)
+    {
+        m_RenderSystem->Shutdown();
+        m_RenderSystem.reset();
+    }
+    m_VertexBufferManager->SetRenderer(nullptr);
+    m_IndexBufferManager->SetRenderer(nullptr);
+    OX_LOG_INFO(function, 0, "Low level renderer finalized");
+    m_LowLevelReady = false;
+    m_RenderSystem = cRendererFactory::CreateRenderer(type, m_MinShaderModel);
+    if (!m_RenderSystem)
+        return false;
+    bool placeholder = false;
+    if (!InitLowLevelRenderer())
+    {
+        OX_LOG_ERROR(function, 0, "Renderer initialized failed - attempt to create null as placeholder");
+        placeholder = true;
+        m_RenderSystem = cRendererFactory::CreateRenderer(eRendererType::RT_NULL, m_MinShaderModel);
+        if (!m_RenderSystem || !InitLowLevelRenderer())
+            return false;
+    }
+    m_VertexBufferManager->SetRenderer(m_RenderSystem.get());
+    m_IndexBufferManager->SetRenderer(m_RenderSystem.get());
+    OX_LOG_INFO(function, 0, "New low level renderer initialized OK");
+    CGfxRenderTarget::RestoreAllTargets();
+    CGfxObject::RestoreAllBuffers();
+    OX_LOG_INFO(function, 0, "New rederer resources loaded");
+    CGfxObject::ForceReloadVB();
+    OX_LOG_INFO(function, 0, "Vertex data reloaded");
+    if (placeholder)
+    {
+        OX_LOG_ERROR(function, 0,
+                     "Placeholder renderer initialized ok, but reset operation is still considered failure");
+        return false;
+    }
+    return true;
+}
+
 void CGfxRenderer::OnRendererEvent(int event)
 {
-    // The device was reset: every drawable rebuilds its buffers.
-    if (event == 1)
-    {
-        CGfxObject::ReleaseAllBuffers();
-        CGfxObject::RestoreAllBuffers();
-    }
+    // The device was reset: fonts rebuild their glyph pages (images hold no
+    // device data of their own) and every drawable rebuilds its buffers.
+    if (event != 1 || !m_LowLevelReady)
+        return;
+    for (auto& [name, font] : m_Fonts)
+        font->Rebuild();
+    CGfxObject::ReleaseAllBuffers();
+    CGfxObject::RestoreAllBuffers();
 }
 
 std::shared_ptr<cTexture> CGfxRenderer::GetPlaceholderTexture()

@@ -10,7 +10,9 @@
 #include "LowLevel/RendererTypes.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox
@@ -27,6 +29,9 @@ class CGfxScene2D;
 class CGfxVertexBufferManager;
 class CGfxIndexBufferManager;
 class RenderList;
+class CGfxImage;
+class CGfxImageManager;
+class CGfxFont;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -85,12 +90,26 @@ public:
     std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, uint32_t width,
                                                            uint32_t height, uint32_t flags) override;
     // The drawables of the later renderer work answer empty until they exist.
-    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateText2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateImage2D() override;
+    std::shared_ptr<IGfxObject2D> CreateText2D() override;
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
+    std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
+    std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
+    // Registered fonts by name (case ignored); "OstraDebugFont" is a font
+    // made in code until the font files are read.
+    std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
+    void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
+    // Publishes an image made at run time under a name.
+    void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
+    bool SwitchRenderer(ERendererKind kind) override;
+    bool GetVSync() const override { return m_VSync; }
+    bool SetVSync(bool vsync) override;
+    bool FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height) override;
+    ERendererKind GetPreferredKind() const { return m_PreferredKind; }
     uint32_t CalculateHash(uint32_t group, uint32_t priority) override;
     std::shared_ptr<IGfxScene2D> GetOverlayScene() override;
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
@@ -129,6 +148,10 @@ public:
 
 private:
     bool InitLowLevelRenderer();
+    // Drops every device resource, replaces the low-level renderer and
+    // rebuilds; false when the new one failed (a null renderer then runs).
+    bool DoResetRenderer(eRendererType type);
+    void FreeRendererResources();
     RenderList* GetRenderList(uint32_t minKey);
     void ReleaseRenderList(RenderList* list);
     void EndOfFrame();
@@ -154,6 +177,8 @@ private:
     std::shared_ptr<CGfxRenderWindow> m_MainWindow;
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
+    std::unique_ptr<CGfxImageManager> m_ImageManager;
+    std::map<std::string, std::shared_ptr<CGfxFont>> m_Fonts;
     int m_NextId = 0;
     std::vector<SGfxRenderPass> m_Passes;
     uint32_t m_MinRenderKey = 0;

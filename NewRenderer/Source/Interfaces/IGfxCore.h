@@ -5,6 +5,7 @@
 
 #include "KernelNamespace.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,5 +24,23 @@ public:
     // opened.
     virtual std::shared_ptr<IStream> ReadStream(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+
+    // The texture atlases' wide textures: 0 for a name the atlases do not
+    // hold, 1 for a texture of one part, 3 for one cut into left, right and
+    // centre parts.
+    virtual int GetWideTextureCount(const std::string& name)
+    {
+        (void)name;
+        return 0;
+    }
+    // The part names and the parts' rectangles (left, top, right, bottom in
+    // pixels of the whole picture), in the order left, right, centre, and the
+    // whole picture's size; false when the atlases cannot describe it.
+    virtual bool GetWideTextureInfo(const std::string& name, int count, std::string (&names)[3],
+                                    float (&rects)[3][4], uint32_t& width, uint32_t& height)
+    {
+        (void)name, (void)count, (void)names, (void)rects, (void)width, (void)height;
+        return false;
+    }
 };
 } // namespace ox

@@ -16,6 +16,9 @@ class IGfxScene2D;
 class IGfxViewport;
 class IGfxRenderWindow;
 class IGfxRenderTexture;
+class IGfxImage;
+class IGfxFont;
+enum class ERendererKind : int32_t;
 
 class IGfxRenderer
 {
@@ -33,6 +36,20 @@ public:
     virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+
+    // The image of that name, loaded if needed; empty when it cannot be had.
+    virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
+    // The font of that name; empty when there is none.
+    virtual std::shared_ptr<IGfxFont> GetFont(const std::string& name) = 0;
+
+    // Replaces the low-level renderer with one of that kind.
+    virtual bool SwitchRenderer(ERendererKind kind) = 0;
+    virtual bool GetVSync() const = 0;
+    // True when the value changed on a running low-level renderer.
+    virtual bool SetVSync(bool vsync) = 0;
+    // The largest display mode of the adapter within the limits (widest
+    // first, then tallest); false when none fits.
+    virtual bool FindDisplayMode(int maxWidth, int maxHeight, int adapter, int& width, int& height) = 0;
 
     virtual uint32_t CalculateHash(uint32_t group, uint32_t priority) = 0;
     virtual std::shared_ptr<IGfxScene2D> GetOverlayScene() = 0;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox
@@ -115,6 +116,12 @@ class CRecordingGfxRenderer final : public IGfxRenderer
 {
 public:
     std::shared_ptr<IGfxObject2D> CreateImage2D() override { return Create(EGfxObjectKind::Image2D); }
+    std::shared_ptr<IGfxImage> GetImage(const std::string&) override { return nullptr; }
+    std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    bool SwitchRenderer(ERendererKind) override { return false; }
+    bool GetVSync() const override { return false; }
+    bool SetVSync(bool) override { return false; }
+    bool FindDisplayMode(int, int, int, int&, int&) override { return false; }
     std::shared_ptr<IGfxObject2D> CreateText2D() override { return Create(EGfxObjectKind::Text2D); }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return Create(EGfxObjectKind::Custom2D); }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override

@@ -9,6 +9,20 @@
 
 #include <cstdint>
 
+// The kind answers every 2-D drawable gives alike: itself as a drawable and
+// as a 2-D drawable, and none of the kinds without a class of their own yet.
+#define OX_GFX_BASE_AND_OTHER_KINDS                                                                          \
+    OX_GFX_ANSWER_KIND(AsObject, CGfxObject)                                                                 \
+    OX_GFX_ANSWER_KIND(AsObject2D, CGfxObject2D)                                                             \
+    OX_GFX_NOT_KIND(AsParticleEmitter2D, CGfxParticleEmitter2D)                                              \
+    OX_GFX_NOT_KIND(AsCustom2D, CGfxCustom2D)                                                                \
+    OX_GFX_NOT_KIND(AsShaderCustom2D, CGfxShaderCustom2D)                                                    \
+    OX_GFX_NOT_KIND(AsAnimatedCustom2D, CGfxAnimatedCustom2D)                                                \
+    OX_GFX_NOT_KIND(AsChart2D, CGfxChart2D)                                                                  \
+    OX_GFX_NOT_KIND(AsUI2D, CGfxUI2D)                                                                        \
+    OX_GFX_NOT_KIND(AsMeshBase, CGfxMeshBase)                                                                \
+    OX_GFX_NOT_KIND(AsCustomMesh, CGfxCustomMesh)
+
 namespace ox
 {
 // A colour as the 32-bit vertex word A << 24 | R << 16 | G << 8 | B. Each
@@ -43,20 +57,11 @@ public:
     {
         return CGfxObject::SetAVSyncTimer(timer);
     }
-    OX_GFX_ANSWER_KIND(AsObject, CGfxObject)
-    OX_GFX_ANSWER_KIND(AsObject2D, CGfxObject2D)
     // One answer for both IGfxObject bases; each drawable overrides its own.
-    OX_GFX_NOT_KIND(AsParticleEmitter2D, CGfxParticleEmitter2D)
+    OX_GFX_BASE_AND_OTHER_KINDS
     OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
     OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
     OX_GFX_NOT_KIND(AsText2D, CGfxText2D)
-    OX_GFX_NOT_KIND(AsCustom2D, CGfxCustom2D)
-    OX_GFX_NOT_KIND(AsShaderCustom2D, CGfxShaderCustom2D)
-    OX_GFX_NOT_KIND(AsAnimatedCustom2D, CGfxAnimatedCustom2D)
-    OX_GFX_NOT_KIND(AsChart2D, CGfxChart2D)
-    OX_GFX_NOT_KIND(AsUI2D, CGfxUI2D)
-    OX_GFX_NOT_KIND(AsMeshBase, CGfxMeshBase)
-    OX_GFX_NOT_KIND(AsCustomMesh, CGfxCustomMesh)
 
     const color& GetColor() const override { return _GetColor(); }
     bool SetColor(const color& value) override { return _SetColor(value); }
@@ -120,3 +125,124 @@ private:
     int m_ClipEdgeCount = 0;
 };
 } // namespace ox
+
+// A drawable with a second interface that extends IGfxObject2D repeats
+// the IGfxObject and IGfxObject2D operations so both bases reach the
+// drawable base.
+#define OX_GFX_FORWARD_OBJECT2D                                                                              \
+    bool IsVisible() const override                                                                          \
+    {                                                                                                        \
+        return CGfxObject2D::IsVisible();                                                                    \
+    }                                                                                                        \
+    bool SetVisible(bool visible) override                                                                   \
+    {                                                                                                        \
+        return CGfxObject2D::SetVisible(visible);                                                            \
+    }                                                                                                        \
+    bool Load() override                                                                                     \
+    {                                                                                                        \
+        return CGfxObject2D::Load();                                                                         \
+    }                                                                                                        \
+    bool Unload() override                                                                                   \
+    {                                                                                                        \
+        return CGfxObject2D::Unload();                                                                       \
+    }                                                                                                        \
+    bool IsLoaded() const override                                                                           \
+    {                                                                                                        \
+        return CGfxObject2D::IsLoaded();                                                                     \
+    }                                                                                                        \
+    std::shared_ptr<IGfxOwner> GetOwner() const override                                                     \
+    {                                                                                                        \
+        return CGfxObject2D::GetOwner();                                                                     \
+    }                                                                                                        \
+    bool SetOwner(const std::shared_ptr<IGfxOwner>& owner) override                                          \
+    {                                                                                                        \
+        return CGfxObject2D::SetOwner(owner);                                                                \
+    }                                                                                                        \
+    const matrix4* GetTransform() const override                                                             \
+    {                                                                                                        \
+        return CGfxObject2D::GetTransform();                                                                 \
+    }                                                                                                        \
+    bool SetTransform(const matrix4& transform) override                                                     \
+    {                                                                                                        \
+        return CGfxObject2D::SetTransform(transform);                                                        \
+    }                                                                                                        \
+    bool SetAbsoluteTransform(const matrix4& transform) override                                             \
+    {                                                                                                        \
+        return CGfxObject2D::SetAbsoluteTransform(transform);                                                \
+    }                                                                                                        \
+    uint32_t GetRenderPriority() const override                                                              \
+    {                                                                                                        \
+        return CGfxObject2D::GetRenderPriority();                                                            \
+    }                                                                                                        \
+    bool SetRenderPriority(uint32_t priority) override                                                       \
+    {                                                                                                        \
+        return CGfxObject2D::SetRenderPriority(priority);                                                    \
+    }                                                                                                        \
+    uint32_t GetRenderGroup() const override                                                                 \
+    {                                                                                                        \
+        return CGfxObject2D::GetRenderGroup();                                                               \
+    }                                                                                                        \
+    bool SetRenderGroup(uint32_t group) override                                                             \
+    {                                                                                                        \
+        return CGfxObject2D::SetRenderGroup(group);                                                          \
+    }                                                                                                        \
+    bool SetRenderMask(uint16_t mask) override                                                               \
+    {                                                                                                        \
+        return CGfxObject2D::SetRenderMask(mask);                                                            \
+    }                                                                                                        \
+    uint16_t GetRenderMask() const override                                                                  \
+    {                                                                                                        \
+        return CGfxObject2D::GetRenderMask();                                                                \
+    }                                                                                                        \
+    bool SetAVSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override                                 \
+    {                                                                                                        \
+        return CGfxObject2D::SetAVSyncTimer(timer);                                                          \
+    }                                                                                                        \
+    const color& GetColor() const override                                                                   \
+    {                                                                                                        \
+        return CGfxObject2D::GetColor();                                                                     \
+    }                                                                                                        \
+    bool SetColor(const color& value) override                                                               \
+    {                                                                                                        \
+        return CGfxObject2D::SetColor(value);                                                                \
+    }                                                                                                        \
+    EGfxAlphaMode::TYPE GetAlphaMode() const override                                                        \
+    {                                                                                                        \
+        return CGfxObject2D::GetAlphaMode();                                                                 \
+    }                                                                                                        \
+    bool SetAlphaMode(EGfxAlphaMode::TYPE mode) override                                                     \
+    {                                                                                                        \
+        return CGfxObject2D::SetAlphaMode(mode);                                                             \
+    }                                                                                                        \
+    EGfxTextureFiltering::TYPE GetTextureFiltering() const override                                          \
+    {                                                                                                        \
+        return CGfxObject2D::GetTextureFiltering();                                                          \
+    }                                                                                                        \
+    bool SetTextureFiltering(EGfxTextureFiltering::TYPE filtering) override                                  \
+    {                                                                                                        \
+        return CGfxObject2D::SetTextureFiltering(filtering);                                                 \
+    }                                                                                                        \
+    void Update(float deltaTime) override                                                                    \
+    {                                                                                                        \
+        CGfxObject2D::Update(deltaTime);                                                                     \
+    }                                                                                                        \
+    bool IsClippingEnabled() const override                                                                  \
+    {                                                                                                        \
+        return CGfxObject2D::IsClippingEnabled();                                                            \
+    }                                                                                                        \
+    bool EnableClipping(bool enable) override                                                                \
+    {                                                                                                        \
+        return CGfxObject2D::EnableClipping(enable);                                                         \
+    }                                                                                                        \
+    bool SetClipPolygon(const vec2 points[4], int edgeCount) override                                        \
+    {                                                                                                        \
+        return CGfxObject2D::SetClipPolygon(points, edgeCount);                                              \
+    }                                                                                                        \
+    void OnTransformChanged() override                                                                       \
+    {                                                                                                        \
+        CGfxObject2D::OnTransformChanged();                                                                  \
+    }                                                                                                        \
+    void Reserved2D() override                                                                               \
+    {                                                                                                        \
+        CGfxObject2D::Reserved2D();                                                                          \
+    }
