@@ -530,6 +530,25 @@ TEST(ImageDecoder, BmpRowsComeOutTopFirstInRgbOrderWhicheverWayTheyAreStored)
     }
 }
 
+TEST(ImageDecoder, BmpWhosePixelRowsEndEarlyIsRefused)
+{
+    // The reader would fill the missing rows with zeros: a header of a few
+    // dozen bytes could claim megapixels.
+    const Bytes bmp = MakeBmp(3, 2, Bytes(18, 7), false);
+    for (size_t cut : {size_t{1}, size_t{8}, size_t{14}})
+    {
+        SCOPED_TRACE(cut);
+        const Bytes shortened(bmp.begin(), bmp.end() - static_cast<std::ptrdiff_t>(cut));
+        for (Input input : kInputs)
+        {
+            ox::Util::ImageInfo info;
+            Bytes out;
+            EXPECT_FALSE(Decode(input, shortened, out, info, 0));
+            EXPECT_TRUE(out.empty());
+        }
+    }
+}
+
 TEST(ImageDecoder, PngDensityComesFromThePhysChunkBeforeTheImageData)
 {
     const Bytes grey = {1, 2, 3, 4};

@@ -28,23 +28,39 @@ namespace OX_KERNEL_NS::Util::Internal
 {
 namespace
 {
+// The source as stb_image reads it, noting whether it ever asked for bytes
+// past the end: its reader then goes on with zeros, so a header of a few bytes
+// would become a whole image.
+struct StbSource
+{
+    ImageSource& source;
+    bool ranShort = false;
+};
+
 int ReadCallback(void* user, char* data, int size)
 {
     if (size <= 0)
         return 0;
-    return static_cast<int>(static_cast<ImageSource*>(user)->Read(data, static_cast<size_t>(size)));
+    auto* reader = static_cast<StbSource*>(user);
+    const size_t read = reader->source.Read(data, static_cast<size_t>(size));
+    if (read == 0)
+        reader->ranShort = true;
+    return static_cast<int>(read);
 }
 
 void SkipCallback(void* user, int count)
 {
     // stb_image only ever skips forward through its callbacks.
-    if (count > 0)
-        static_cast<ImageSource*>(user)->Skip(static_cast<size_t>(count));
+    if (count <= 0)
+        return;
+    auto* reader = static_cast<StbSource*>(user);
+    if (reader->source.Skip(static_cast<size_t>(count)) < static_cast<size_t>(count))
+        reader->ranShort = true;
 }
 
 int EofCallback(void* user)
 {
-    return static_cast<ImageSource*>(user)->AtEnd() ? 1 : 0;
+    return static_cast<StbSource*>(user)->source.AtEnd() ? 1 : 0;
 }
 
 const stbi_io_callbacks kCallbacks = {ReadCallback, SkipCallback, EofCallback};
@@ -59,7 +75,8 @@ struct StbPixels
 bool TellBmp(ImageSource& source, ImageShape& shape)
 {
     ImageShape told;
-    if (stbi_info_from_callbacks(&kCallbacks, &source, &told.width, &told.height, &told.channels) == 0)
+    StbSource reader{source};
+    if (stbi_info_from_callbacks(&kCallbacks, &reader, &told.width, &told.height, &told.channels) == 0)
         return false;
     // A top-down bitmap's height is reported as stored, negative (and may be
     // the one negative number that has no positive counterpart).
@@ -75,9 +92,11 @@ bool DecodeBmp(ImageSource& source, int requestedChannels, DecodedImage& image)
 {
     ImageShape shape;
     StbPixels decoded;
-    decoded.pixels = stbi_load_from_callbacks(&kCallbacks, &source, &shape.width, &shape.height,
+    StbSource reader{source};
+    decoded.pixels = stbi_load_from_callbacks(&kCallbacks, &reader, &shape.width, &shape.height,
                                               &shape.channels, requestedChannels);
-    if (decoded.pixels == nullptr || shape.width < 1 || shape.height < 1)
+    // A bitmap whose pixel rows end early is damaged, not black at the bottom.
+    if (decoded.pixels == nullptr || reader.ranShort || shape.width < 1 || shape.height < 1)
         return false;
     const int channels = requestedChannels != 0 ? requestedChannels : shape.channels;
     const size_t bytes =
