@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!registered || size > 1 << 20)
         return 0;
     const ox::CCurveManager curves;
-    auto stream = ox::Util::CreateMemoryStream(data, static_cast<uint32_t>(size), false, false, "fuzz.vell_effect");
+    auto stream =
+        ox::Util::CreateMemoryStream(data, static_cast<uint32_t>(size), false, false, "fuzz.vell_effect");
     std::shared_ptr<ox::CHierarchy> hierarchy =
         ox::ParticleEffect::LoadFromStream(ox::Util::CreateStreamReader(stream, false), false, &curves);
     if (hierarchy)
