@@ -3,6 +3,7 @@
 // refused. Its functions are static so that the kernel's two instances can
 // share one executable.
 
+#include "Utilities/BinaryEncoding.h"
 #include "Utilities/ImageCodecs.h"
 #include "Utilities/ImageDecoder.h"
 
@@ -19,8 +20,11 @@
 // warnings to itself; should that change, silence them here and only here.
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
+#include <vector>
 
 static_assert(STBI_MAX_DIMENSIONS == OX_KERNEL_NS::Util::kMaxImageDimension);
 
@@ -28,39 +32,23 @@ namespace OX_KERNEL_NS::Util::Internal
 {
 namespace
 {
-// The source as stb_image reads it, noting whether it ever asked for bytes
-// past the end: its reader then goes on with zeros, so a header of a few bytes
-// would become a whole image.
-struct StbSource
-{
-    ImageSource& source;
-    bool ranShort = false;
-};
-
 int ReadCallback(void* user, char* data, int size)
 {
     if (size <= 0)
         return 0;
-    auto* reader = static_cast<StbSource*>(user);
-    const size_t read = reader->source.Read(data, static_cast<size_t>(size));
-    if (read == 0)
-        reader->ranShort = true;
-    return static_cast<int>(read);
+    return static_cast<int>(static_cast<ImageSource*>(user)->Read(data, static_cast<size_t>(size)));
 }
 
 void SkipCallback(void* user, int count)
 {
     // stb_image only ever skips forward through its callbacks.
-    if (count <= 0)
-        return;
-    auto* reader = static_cast<StbSource*>(user);
-    if (reader->source.Skip(static_cast<size_t>(count)) < static_cast<size_t>(count))
-        reader->ranShort = true;
+    if (count > 0)
+        static_cast<ImageSource*>(user)->Skip(static_cast<size_t>(count));
 }
 
 int EofCallback(void* user)
 {
-    return static_cast<StbSource*>(user)->source.AtEnd() ? 1 : 0;
+    return static_cast<ImageSource*>(user)->AtEnd() ? 1 : 0;
 }
 
 const stbi_io_callbacks kCallbacks = {ReadCallback, SkipCallback, EofCallback};
@@ -75,8 +63,7 @@ struct StbPixels
 bool TellBmp(ImageSource& source, ImageShape& shape)
 {
     ImageShape told;
-    StbSource reader{source};
-    if (stbi_info_from_callbacks(&kCallbacks, &reader, &told.width, &told.height, &told.channels) == 0)
+    if (stbi_info_from_callbacks(&kCallbacks, &source, &told.width, &told.height, &told.channels) == 0)
         return false;
     // A top-down bitmap's height is reported as stored, negative (and may be
     // the one negative number that has no positive counterpart).
@@ -88,15 +75,78 @@ bool TellBmp(ImageSource& source, ImageShape& shape)
     return true;
 }
 
+namespace
+{
+// Reads a bitmap as far as its header says its pixel rows reach, so that a
+// file whose rows end early is refused before anything is decoded (the
+// reader would fill the missing rows with zeros, and a header of a few bytes
+// can claim megapixels). False when the header is not one the reader takes
+// (compressed rows, sizes out of range) or the data ends early.
+bool ReadBmpRows(ImageSource& source, std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kFileHeader = 14;
+    constexpr size_t kHeadBytes = kFileHeader + 20; // up to the compression field
+    bytes.resize(kHeadBytes);
+    bytes.resize(source.Read(bytes.data(), kHeadBytes));
+    if (bytes.size() < kFileHeader + 12)
+        return false;
+    const uint8_t* head = bytes.data();
+    const uint32_t pixelOffset = LoadLittleEndian32(head + 10);
+    const uint32_t infoSize = LoadLittleEndian32(head + 14);
+    int64_t width = 0;
+    int64_t height = 0;
+    uint32_t bitsPerPixel = 0;
+    if (infoSize == 12)
+    {
+        width = LoadLittleEndian16(head + 18);
+        height = LoadLittleEndian16(head + 20);
+        bitsPerPixel = LoadLittleEndian16(head + 24);
+    }
+    else
+    {
+        if (bytes.size() < kHeadBytes)
+            return false;
+        width = static_cast<int32_t>(LoadLittleEndian32(head + 18));
+        height = static_cast<int32_t>(LoadLittleEndian32(head + 22));
+        bitsPerPixel = LoadLittleEndian16(head + 28);
+        const uint32_t compression = LoadLittleEndian32(head + 30);
+        // Plain rows or rows with colour masks; the reader refuses the rest.
+        if (compression != 0 && compression != 3)
+            return false;
+    }
+    height = height < 0 ? -height : height;
+    if (width < 1 || height < 1 || width > kMaxImageDimension || height > kMaxImageDimension ||
+        bitsPerPixel == 0 || bitsPerPixel > 32)
+        return false;
+    const uint64_t rowBytes = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
+    const uint64_t needed =
+        std::max<uint64_t>(pixelOffset, kFileHeader + infoSize) + rowBytes * uint64_t(height);
+    // Read in doubling blocks: a short file costs its own size, not the claim.
+    while (bytes.size() < needed)
+    {
+        const size_t have = bytes.size();
+        const size_t want =
+            static_cast<size_t>(std::min<uint64_t>(needed - have, std::max<size_t>(have, 4096)));
+        bytes.resize(have + want);
+        const size_t got = source.Read(bytes.data() + have, want);
+        bytes.resize(have + got);
+        if (got < want)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 bool DecodeBmp(ImageSource& source, int requestedChannels, DecodedImage& image)
 {
     ImageShape shape;
+    std::vector<uint8_t> file;
+    if (!ReadBmpRows(source, file) || file.size() > size_t(std::numeric_limits<int>::max()))
+        return false;
     StbPixels decoded;
-    StbSource reader{source};
-    decoded.pixels = stbi_load_from_callbacks(&kCallbacks, &reader, &shape.width, &shape.height,
-                                              &shape.channels, requestedChannels);
-    // A bitmap whose pixel rows end early is damaged, not black at the bottom.
-    if (decoded.pixels == nullptr || reader.ranShort || shape.width < 1 || shape.height < 1)
+    decoded.pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &shape.width,
+                                           &shape.height, &shape.channels, requestedChannels);
+    if (decoded.pixels == nullptr || shape.width < 1 || shape.height < 1)
         return false;
     const int channels = requestedChannels != 0 ? requestedChannels : shape.channels;
     const size_t bytes =
