@@ -121,6 +121,10 @@ bool ReadBmpRows(ImageSource& source, std::vector<uint8_t>& bytes)
     const uint64_t rowBytes = (uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
     const uint64_t needed =
         std::max<uint64_t>(pixelOffset, kFileHeader + infoSize) + rowBytes * uint64_t(height);
+    // The reader takes at most an int's worth of bytes: refuse a larger claim
+    // before reading any of it.
+    if (needed > uint64_t(std::numeric_limits<int>::max()))
+        return false;
     // Read in doubling blocks: a short file costs its own size, not the claim.
     while (bytes.size() < needed)
     {
@@ -141,7 +145,7 @@ bool DecodeBmp(ImageSource& source, int requestedChannels, DecodedImage& image)
 {
     ImageShape shape;
     std::vector<uint8_t> file;
-    if (!ReadBmpRows(source, file) || file.size() > size_t(std::numeric_limits<int>::max()))
+    if (!ReadBmpRows(source, file))
         return false;
     StbPixels decoded;
     decoded.pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &shape.width,
