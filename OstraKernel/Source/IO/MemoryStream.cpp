@@ -2,28 +2,37 @@
 #include "IO/SeekTarget.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
-#include <vector>
 
 namespace OX_KERNEL_NS
 {
 namespace Internal
 {
 // Invariant: m_position <= m_size; when growable, m_data is the storage's first
-// byte (null when empty) and m_size equals the storage's length.
+// byte (null when empty) and m_size <= m_capacity, the storage's length.
+//
+// The owned storage lives in malloc'd memory grown with realloc: for the large
+// buffers of a save, realloc remaps the pages instead of copying them, so a
+// stream growing to many megabytes touches each page once rather than once
+// per doubling (a vector's growth copies everything into fresh pages each time).
 class MemoryStreamImpl final : public MemoryStream
 {
 public:
+    MemoryStreamImpl() = default;
+    MemoryStreamImpl(const MemoryStreamImpl&) = delete;
+    MemoryStreamImpl& operator=(const MemoryStreamImpl&) = delete;
+    ~MemoryStreamImpl() override { std::free(m_storage); }
+
     // A growable stream of size zero bytes; false when they cannot be allocated.
     bool InitOwned(uint32_t size, bool writable, const char* name)
     {
         m_name = name ? name : "";
         m_writable = writable;
         m_growable = true;
-        return Resize(size);
+        return Resize(size, true);
     }
 
     // A growable stream holding a copy of size bytes.
@@ -77,7 +86,9 @@ public:
                                 static_cast<const uint8_t*>(source) < m_data + m_size;
             const size_t sourceOffset = inside ? static_cast<const uint8_t*>(source) - m_data : 0;
             // When the memory cannot be had, what does not fit is cut off below.
-            Resize(static_cast<uint32_t>(std::min<uint64_t>(end, std::numeric_limits<uint32_t>::max())));
+            // The new bytes are all written at once, so they need no zeroing.
+            Resize(static_cast<uint32_t>(std::min<uint64_t>(end, std::numeric_limits<uint32_t>::max())),
+                   false);
             if (inside)
                 source = m_data + sourceOffset;
         }
@@ -102,7 +113,7 @@ public:
 
     bool SetSize(uint32_t size) override
     {
-        if (!m_growable || !Resize(size))
+        if (!m_growable || !Resize(size, true))
             return false;
         m_position = std::min(m_position, m_size);
         return true;
@@ -114,28 +125,31 @@ public:
     bool Stat(SStreamStat&) override { return false; }
 
 private:
-    // Resizes the owned storage (new bytes zero); false, with nothing changed,
-    // when the memory cannot be had.
-    bool Resize(uint32_t size)
+    // Resizes the owned storage, zeroing the new bytes when asked; false, with
+    // nothing changed, when the memory cannot be had. The capacity grows by half
+    // again at least, so a stream written in small pieces reallocates rarely.
+    bool Resize(uint32_t size, bool zeroNew)
     {
-        try
+        if (size > m_capacity)
         {
-            m_storage.resize(size);
+            const uint64_t grown = uint64_t(m_capacity) + m_capacity / 2;
+            const uint32_t capacity = static_cast<uint32_t>(
+                std::min<uint64_t>(std::max<uint64_t>(size, grown), std::numeric_limits<uint32_t>::max()));
+            void* storage = std::realloc(m_storage, capacity);
+            if (storage == nullptr)
+                return false;
+            m_storage = static_cast<uint8_t*>(storage);
+            m_capacity = capacity;
         }
-        catch (const std::bad_alloc&)
-        {
-            return false;
-        }
-        catch (const std::length_error&)
-        {
-            return false;
-        }
+        if (zeroNew && size > m_size)
+            std::memset(m_storage + m_size, 0, size - m_size);
         m_size = size;
-        m_data = size != 0 ? m_storage.data() : nullptr;
+        m_data = size != 0 ? m_storage : nullptr;
         return true;
     }
 
-    std::vector<uint8_t> m_storage;
+    uint8_t* m_storage = nullptr;
+    uint32_t m_capacity = 0;
     uint8_t* m_data = nullptr;
     uint32_t m_size = 0;
     uint32_t m_position = 0;
