@@ -367,18 +367,24 @@ TEST_F(GfxImageTest, RegisteringAndBindingNeedAnEmptyPlaceholder)
     EXPECT_FALSE(m_images->UnbindByName("run/time"));
 }
 
-TEST_F(GfxImageTest, RenderTexturesBindIntoTheirNamesPlaceholder)
+TEST_F(GfxImageTest, RenderTexturesBindIntoTheirNamesPlaceholderWhileLoaded)
 {
-    const std::shared_ptr<IGfxRenderTexture> target = m_Renderer->CreateRenderTexture("scene_rt", 64, 32, 0);
+    const std::shared_ptr<IGfxRenderTexture> target = m_Renderer->CreateRenderTexture("Scene_RT", 64, 32, 0);
     ASSERT_NE(target, nullptr);
     CGfxRenderTexture* renderTexture = target->AsRenderTexture();
     ASSERT_NE(renderTexture, nullptr);
     ASSERT_TRUE(renderTexture->LoadResources());
-    ASSERT_TRUE(m_images->BindRenderTextureByName(*renderTexture));
     const auto image = m_images->GetLocked("scene_rt");
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPlaceholder());
     EXPECT_TRUE(image->HasTexture());
     EXPECT_EQ(image->GetWidth(), 64u);
-    EXPECT_FALSE(m_images->BindRenderTextureByName(*renderTexture)); // already bound
-    EXPECT_TRUE(m_images->UnbindByName("scene_rt"));
+    EXPECT_EQ(image->GetPixelHeight(), 32u);
+    EXPECT_FALSE(m_images->BindRenderTextureByName(*renderTexture)); // bound already
+
+    ASSERT_TRUE(renderTexture->ReleaseResources());
+    EXPECT_FALSE(image->HasTexture());
+    EXPECT_FALSE(image->HasContent());
+    EXPECT_FALSE(m_images->BindRenderTextureByName(*renderTexture)); // no low-level texture now
 }
 } // namespace
