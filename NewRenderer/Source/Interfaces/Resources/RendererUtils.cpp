@@ -2,8 +2,8 @@
 
 #include "IO/IStream.h"
 #include "IO/MemoryStream.h"
+#include "Utilities/Utilities.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -34,8 +34,6 @@ int32_t TruncateToInt(float value)
         return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(value);
 }
-
-constexpr size_t kFormatBufferSize = 1024;
 } // namespace
 
 int32_t RoundToInt(float value)
@@ -62,25 +60,9 @@ std::string IntToString(int32_t value)
 
 void FormatInto(std::string& target, const char* format, va_list args)
 {
-    // Per thread rather than shared, so that formatting never races.
-    thread_local char buffer[kFormatBufferSize];
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(buffer, sizeof(buffer), format, copy);
-    va_end(copy);
-    if (length < 0)
-    {
-        target.clear();
-        return;
-    }
-    if (static_cast<size_t>(length) < sizeof(buffer))
-    {
-        target.assign(buffer, static_cast<size_t>(length));
-        return;
-    }
-    std::vector<char> heap(static_cast<size_t>(length) + 1);
-    std::vsnprintf(heap.data(), heap.size(), format, args);
-    target.assign(heap.data(), static_cast<size_t>(length));
+    // The kernel's formatter already works in a 1,024-character stack buffer
+    // and measures and formats on the heap only for longer texts.
+    Util::FormatV(target, format, args);
 }
 
 std::string FormatString(const char* format, ...)

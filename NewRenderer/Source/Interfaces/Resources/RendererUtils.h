@@ -32,8 +32,8 @@ namespace RenderUtil
 // anything else (negative fractions included) rounds as RoundToInt.
 int32_t SnapToPixel(float value);
 std::string IntToString(int32_t value);
-// printf-style into target. Short texts are formatted in a per-thread buffer
-// of 1,024 characters; longer ones are measured and formatted on the heap.
+// printf-style into target. Short texts are formatted in a buffer of 1,024
+// characters; longer ones are measured and formatted on the heap.
 void FormatInto(std::string& target, const char* format, va_list args);
 std::string FormatString(const char* format, ...) OX_PRINTF_FORMAT(1, 2);
 // Overwrites every '\n' of text with a zero and answers the line starts (into
