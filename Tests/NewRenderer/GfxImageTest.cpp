@@ -2,6 +2,7 @@
 #include "NullGfxRendererFixture.h"
 
 #include "IO/MemoryStream.h"
+#include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/IGfxCore.h"
 #include "Interfaces/Resources/GfxImage.h"
@@ -386,5 +387,34 @@ TEST_F(GfxImageTest, RenderTexturesBindIntoTheirNamesPlaceholderWhileLoaded)
     EXPECT_FALSE(image->HasTexture());
     EXPECT_FALSE(image->HasContent());
     EXPECT_FALSE(m_images->BindRenderTextureByName(*renderTexture)); // no low-level texture now
+}
+TEST_F(GfxImageTest, DrawablesHoldACaptureWhileLoaded)
+{
+    const auto image = m_images->GetLocked("menu/back.png");
+    auto drawable = std::make_shared<CGfxImage2D>();
+    drawable->SetImageName("Menu/Back.png");
+    EXPECT_FALSE(image->IsCaptured());
+    ASSERT_TRUE(drawable->Load());
+    EXPECT_TRUE(image->IsCaptured());
+    EXPECT_TRUE(image->HasTexture());
+    drawable->Unload();
+    EXPECT_FALSE(image->IsCaptured());
+    EXPECT_FALSE(image->HasTexture());
+}
+
+TEST_F(GfxImageTest, ARendererSwitchReloadsEveryImage)
+{
+    auto captured = m_images->CaptureByName("menu/back.png");
+    const auto described = m_images->GetLocked("atlas/page0.png");
+    const std::shared_ptr<cTexture> before = captured->AsImage()->GetTexture();
+    ASSERT_TRUE(m_Renderer->SwitchRenderer(ERendererKind::OpenGL));
+    const CGfxImage* image = captured->AsImage();
+    EXPECT_TRUE(image->HasTexture());
+    EXPECT_NE(image->GetTexture(), before);
+    // Restored whether captured or not.
+    EXPECT_TRUE(described->HasTexture());
+    // The placeholder image shows the new renderer's placeholder texture.
+    const auto noTexture = m_images->GetLocked("__NO_TEX__");
+    EXPECT_EQ(noTexture->GetTexture(), m_Renderer->GetPlaceholderTexture());
 }
 } // namespace
