@@ -1,5 +1,6 @@
 #include "FileSystem/SafeFile.h"
 #include "FileSystem/PackageCreator.h"
+#include "FileSystem/PackageFormat.h"
 #include "IO/IStream.h"
 #include "IO/MemoryStream.h"
 #include "LogCapture.h"
@@ -78,13 +79,24 @@ struct SafeFormat
     std::string (*make)(const std::string&);
 };
 
-// Packages start their check at a random key position: one package per tag.
+// Packages start their check at a random key position; the tests seal each
+// one again from the last position, which a loader also reads for every larger
+// stored start, so a damaged high byte of the start must still be found.
 std::string PackageOf(const std::string& tag)
 {
     static std::map<std::string, std::string> made;
     auto [it, added] = made.try_emplace(tag);
     if (added)
-        it->second = MakeTwoEntryPackage("first " + tag, "second entry " + tag);
+    {
+        std::string bytes = MakeTwoEntryPackage("first " + tag, "second entry " + tag);
+        auto* raw = reinterpret_cast<uint8_t*>(bytes.data());
+        const size_t body = bytes.size() - Vlq::kTrailerSize;
+        Vlq::CPackageCheck check(Vlq::kMaxCheckStart);
+        check.Update(raw, body);
+        Vlq::WriteU32(raw + body, check.GetValue());
+        Vlq::WriteU32(raw + body + 4, Vlq::kMaxCheckStart);
+        it->second = bytes;
+    }
     return it->second;
 }
 

@@ -1,5 +1,6 @@
 #include "FileSystem/SafeFile.h"
 
+#include "FileSystem/PackageFormat.h"
 #include "FileSystem/PackageLoader.h"
 #include "IO/FileStream.h"
 #include "IO/IStream.h"
@@ -111,6 +112,16 @@ bool VerifyPackage(IStream& in)
     std::string bytes;
     if (!ReadAll(in, bytes))
         return false;
+    // The loader reads a check start above the largest as the largest, so a
+    // damaged high byte of it would still check out; a package written here
+    // never stores one.
+    if (bytes.size() >= Vlq::kTrailerSize)
+    {
+        const uint32_t start = Vlq::ReadU32(
+            reinterpret_cast<const uint8_t*>(bytes.data() + bytes.size() - Vlq::kTrailerSize + 4));
+        if (start > Vlq::kMaxCheckStart && start != Vlq::kNoCheckStart)
+            return false;
+    }
     std::shared_ptr<IStream> copy =
         Util::CreateMemoryStream(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false, "package");
     return copy && CPackageLoader::Open(copy, in.GetName(), true) != nullptr;
