@@ -15,24 +15,35 @@
 
 namespace ox
 {
+class CCurveManager;
 class CFontTable;
 class CHierarchy;
 class CHierarchyObject;
+class CLoadInfo;
+class CMusicManager;
+class CProfileManager;
 class CResourceGathering;
 class CResourceInformationManager;
+class CSoundManager;
 class CTextureInformationManager;
 class IAudioDevice;
+class IBuildSystem;
+class ICursor;
+class IEventReporter;
 class IConfig;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
 class IHost;
 class IInput;
+class IIOManager;
 class IJSONManager;
+class ILoadInfo;
 class ILocaleSystem;
 class IObjectLibrary;
 class IPortingManager;
 class IRenderer;
+class IVellAtlasManager;
 struct SStartupParams;
 
 // Start-up progress bits (CVell::GetInitState).
@@ -79,6 +90,9 @@ public:
     static void Finalize();
     // Runs in the next Finalize, in registration order.
     static void AddFinalizeCallback(void (*callback)());
+    // Live objects per class name, reported by the destructor (entries whose
+    // count is not 0). Nothing counts objects on its own.
+    static std::map<std::string, int32_t>& GetLiveObjectTable();
 
     ~CVell() override;
     CVell(const CVell&) = delete;
@@ -95,9 +109,19 @@ public:
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
     std::shared_ptr<IFeaturePack> GetFeaturePack() const override;
+    std::shared_ptr<IIOManager> GetIOManager() const;
+    std::shared_ptr<ICursor> GetCursor() const;
+    std::shared_ptr<CCurveManager> GetCurveManager() const;
+    std::shared_ptr<IVellAtlasManager> GetAtlasManager() const;
+    std::shared_ptr<IEventReporter> GetEventReporter() const;
+    std::shared_ptr<CSoundManager> GetSoundManager() const;
+    std::shared_ptr<CMusicManager> GetMusicManager() const;
+    std::shared_ptr<CProfileManager> GetProfileManager() const;
+    // The build system while someone holds it, else a new one, initialised.
+    std::shared_ptr<IBuildSystem> GetBuildSystem();
+    // With loadedOnly, empty unless the load information reports itself loaded.
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool loadedOnly) const;
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack);
-    // Hands a value to the feature pack's reporting service; false without one.
-    bool SetFeaturePackServiceValue(const std::string& name, const std::string& value);
     IHost* GetHost() const override;
 
     // A new empty hierarchy; the core keeps nothing of it.
@@ -184,6 +208,8 @@ private:
     int32_t m_ResolutionClass = 0;
     SLocalizeTest m_LocalizeTest;
     std::vector<SLibrary> m_Libraries;
+    std::shared_ptr<CLoadInfo> m_LoadInfo;
+    std::weak_ptr<IBuildSystem> m_BuildSystem;
 };
 
 // The host's entry: records the main thread through the dispatch queue, then

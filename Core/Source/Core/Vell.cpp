@@ -1,5 +1,16 @@
 #include "Core/Vell.h"
 
+#include "Atlas/IVellAtlasManager.h"
+#include "Audio/Music/MusicManager.h"
+#include "Audio/SoundManager.h"
+#include "BuildSystem/BuildSystem.h"
+#include "BuildSystem/LoadInfo.h"
+#include "Cursor/ICursor.h"
+#include "Curves/Curve.h"
+#include "EventReporter/EventReporter.h"
+#include "IO/IIOManager.h"
+#include "Profile/ProfileManager.h"
+
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
@@ -57,6 +68,11 @@ void CVell::AddFinalizeCallback(void (*callback)())
         VellState().m_FinalizeCallbacks.push_back(callback);
 }
 
+std::map<std::string, int32_t>& CVell::GetLiveObjectTable()
+{
+    return VellState().m_LiveObjects;
+}
+
 CVell::CVell()
 {
     ConnectManagers({}, nullptr);
@@ -82,7 +98,13 @@ CVell::~CVell()
     constexpr const char* kFunction = "ox::CVell::~CVell";
     OX_LOG_WARNING(kFunction, 2, "Destroying Ostra core");
     OX_LOG_INFO(kFunction, 2, "  List of unfreed objects:");
-    // No class counts its live objects, so the list has no entries.
+    std::map<std::string, int32_t>& live = VellState().m_LiveObjects;
+    for (const auto& [name, count] : live)
+    {
+        if (count != 0)
+            OX_LOG_ERROR(kFunction, 2, "    %s\t %d objects was not freed", name.c_str(), count);
+    }
+    live.clear();
     OX_LOG_INFO(kFunction, 3, "Ostra core destroying finished");
     SetCoreFeaturePack({});
 }
@@ -123,6 +145,66 @@ std::shared_ptr<CResourceInformationManager> CVell::GetResourceInformationManage
 {
     return VellState().m_ResourceInfo;
 }
+std::shared_ptr<IIOManager> CVell::GetIOManager() const
+{
+    return VellState().m_IOManager;
+}
+
+std::shared_ptr<ICursor> CVell::GetCursor() const
+{
+    return VellState().m_Cursor;
+}
+
+std::shared_ptr<CCurveManager> CVell::GetCurveManager() const
+{
+    return VellState().m_Curves;
+}
+
+std::shared_ptr<IVellAtlasManager> CVell::GetAtlasManager() const
+{
+    return VellState().m_Atlas;
+}
+
+std::shared_ptr<IEventReporter> CVell::GetEventReporter() const
+{
+    return VellState().m_EventReporter;
+}
+
+std::shared_ptr<CSoundManager> CVell::GetSoundManager() const
+{
+    return VellState().m_SoundManager;
+}
+
+std::shared_ptr<CMusicManager> CVell::GetMusicManager() const
+{
+    return CMusicManager::GetInstance();
+}
+
+std::shared_ptr<CProfileManager> CVell::GetProfileManager() const
+{
+    return CProfileManager::GetInstance();
+}
+
+std::shared_ptr<IBuildSystem> CVell::GetBuildSystem()
+{
+    if (std::shared_ptr<IBuildSystem> held = m_BuildSystem.lock())
+        return held;
+    SBuildSystemServices services;
+    services.m_Config = GetConfig();
+    services.m_FileSystem = VellState().m_FileSystem.get();
+    auto buildSystem = std::make_shared<CBuildSystem>(std::move(services));
+    m_BuildSystem = buildSystem;
+    buildSystem->Initialize();
+    return buildSystem;
+}
+
+std::shared_ptr<ILoadInfo> CVell::GetLoadInfo(bool loadedOnly) const
+{
+    if (loadedOnly && (!m_LoadInfo || !m_LoadInfo->IsValid()))
+        return {};
+    return m_LoadInfo;
+}
+
 IHost* CVell::GetHost() const
 {
     return VellState().m_Host;
@@ -144,14 +226,6 @@ std::shared_ptr<IFeaturePack> CVell::GetFeaturePack() const
 void CVell::SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack)
 {
     SetCoreFeaturePack(featurePack);
-}
-
-bool CVell::SetFeaturePackServiceValue(const std::string& name, const std::string& value)
-{
-    // No service of the feature pack takes named values here.
-    (void)name;
-    (void)value;
-    return false;
 }
 
 int CVell::GetCurrentPlatform() const
