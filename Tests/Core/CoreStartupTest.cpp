@@ -12,6 +12,7 @@
 #include "Core/CursorFactory.h"
 #include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
+#include "Core/ParticleEffectDocument.h"
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
@@ -19,6 +20,7 @@
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
 #include "EventReporter/IEventReporter.h"
+#include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -520,4 +522,35 @@ TEST_F(CoreStartupTest, DestructorListsUnfreedObjects)
     EXPECT_LT(sprite, finished);
     EXPECT_EQ(log.Count("    CActor\t 0 objects was not freed"), 0u);
     EXPECT_TRUE(CVell::GetLiveObjectTable().empty());
+}
+
+TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_TRUE(core->FindClassTypeInfo("CProject"));
+    EXPECT_FALSE(core->FindClassTypeInfo("CNoSuchClass"));
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(core->HandleUrl("https://example.org"));
+        EXPECT_EQ(log.Count("HandleUrl: URL was not handled."), 1u);
+    }
+
+    std::shared_ptr<CHierarchy> effect =
+        ParticleEffect::Create((m_Root / "Game").string(), "fire.vell_effect", 1);
+    ASSERT_TRUE(effect && effect->GetRoot());
+    const VELL_GUID guid = effect->GetRoot()->GetGUID();
+    EXPECT_EQ(core->FindObject(guid), effect->GetRoot());
+    core->ReserveGuid(guid);
+    EXPECT_FALSE(core->FindObject(guid));
+    EXPECT_TRUE(core->IsGuidRegistered(guid));
+    effect->Finalize(1);
+    core->GetFileSystem()->RefreshMap();
+
+    EXPECT_FALSE(core->LoadParticleEffect("", false));
+    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
+    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->GetRoot());
 }

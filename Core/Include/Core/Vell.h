@@ -15,6 +15,7 @@
 
 namespace ox
 {
+class CClassTypeInfo;
 class CCurveManager;
 class CFontTable;
 class CHierarchy;
@@ -43,7 +44,10 @@ class ILocaleSystem;
 class IObjectLibrary;
 class IPortingManager;
 class IRenderer;
+class IUrlHandler;
 class IVellAtlasManager;
+class CUrlHandlers;
+struct VELL_GUID;
 struct SStartupParams;
 
 // Start-up progress bits (CVell::GetInitState).
@@ -124,6 +128,32 @@ public:
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack);
     IHost* GetHost() const override;
 
+    // The object registry; the table is process-wide, so every core reaches
+    // the same one.
+    std::shared_ptr<CHierarchyObject> FindObject(const VELL_GUID& guid) const;
+    void RegisterObject(const CHierarchyObject& object);
+    void UnregisterObject(const CHierarchyObject& object);
+    void ReserveGuid(const VELL_GUID& guid);
+    bool IsGuidRegistered(const VELL_GUID& guid) const;
+    void GetAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const;
+    void LockObjectRegistry();
+    void UnlockObjectRegistry();
+    // The class description of that name; empty when no class has it.
+    std::shared_ptr<CClassTypeInfo> FindClassTypeInfo(const std::string& name) const;
+
+    // External URLs: every handler is notified, the first that consumes it
+    // wins; false (logged) when none does.
+    void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler);
+    void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler);
+    bool HandleUrl(const std::string& url);
+
+    // Stores the value under the name unless the name is empty or the value 0.
+    static void SetNamedValue(const std::string& name, int32_t value);
+
+    // A particle effect document through the core's file system and curve
+    // manager; empty for an empty path, a missing file or no file system.
+    std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, bool constructionFlag) const;
+
     // A new empty hierarchy; the core keeps nothing of it.
     std::shared_ptr<CHierarchy> CreateHierarchy(std::string_view name = {}) const;
     // Loads a project file into a new hierarchy and answers its root; empty
@@ -195,6 +225,7 @@ private:
 
     std::unique_ptr<CFontTable> m_FontTable;
     std::unique_ptr<CResourceGathering> m_ResourceGathering;
+    std::unique_ptr<CUrlHandlers> m_UrlHandlers;
     std::shared_ptr<IDeviceTypeInfo> m_CurrentDevice;
     std::shared_ptr<IPortingManager> m_PortingManager;
     int32_t m_UserValue = 0;

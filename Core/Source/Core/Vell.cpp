@@ -17,6 +17,7 @@
 #include "Core/FontTable.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ObjectRegistry.h"
+#include "Core/ParticleEffectDocument.h"
 #include "Core/PortingManager.h"
 #include "Core/Reporting.h"
 #include "Core/ResourceGathering.h"
@@ -28,6 +29,7 @@
 #include "Localization/ILocaleSystem.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
 #include "VellState.h"
 #include "JSON/IJSONManager.h"
@@ -73,7 +75,7 @@ std::map<std::string, int32_t>& CVell::GetLiveObjectTable()
     return VellState().m_LiveObjects;
 }
 
-CVell::CVell()
+CVell::CVell() : m_UrlHandlers(std::make_unique<CUrlHandlers>())
 {
     ConnectManagers({}, nullptr);
 }
@@ -254,6 +256,83 @@ void CVell::GetRequestedWindowSize(int32_t& width, int32_t& height) const
 {
     width = m_WindowWidth;
     height = m_WindowHeight;
+}
+
+std::shared_ptr<CHierarchyObject> CVell::FindObject(const VELL_GUID& guid) const
+{
+    return ObjectRegistry::FindObject(guid);
+}
+
+void CVell::RegisterObject(const CHierarchyObject& object)
+{
+    ObjectRegistry::RegisterObject(object);
+}
+
+void CVell::UnregisterObject(const CHierarchyObject& object)
+{
+    ObjectRegistry::UnregisterObject(object);
+}
+
+void CVell::ReserveGuid(const VELL_GUID& guid)
+{
+    ObjectRegistry::ReserveGuid(guid);
+}
+
+bool CVell::IsGuidRegistered(const VELL_GUID& guid) const
+{
+    return ObjectRegistry::IsGuidRegistered(guid);
+}
+
+void CVell::GetAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const
+{
+    ObjectRegistry::GetAllObjects(objects);
+}
+
+void CVell::LockObjectRegistry()
+{
+    ObjectRegistry::Lock();
+}
+
+void CVell::UnlockObjectRegistry()
+{
+    ObjectRegistry::Unlock();
+}
+
+std::shared_ptr<CClassTypeInfo> CVell::FindClassTypeInfo(const std::string& name) const
+{
+    const CRTTISystem* rtti = CRTTISystem::Get();
+    return rtti != nullptr ? rtti->FindTypeByName(name) : nullptr;
+}
+
+void CVell::RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    m_UrlHandlers->Register(handler);
+}
+
+void CVell::UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    m_UrlHandlers->Unregister(handler);
+}
+
+bool CVell::HandleUrl(const std::string& url)
+{
+    return m_UrlHandlers->HandleUrl(url);
+}
+
+void CVell::SetNamedValue(const std::string& name, int32_t value)
+{
+    static std::map<std::string, int32_t> values;
+    if (!name.empty() && value != 0)
+        values[name] = value;
+}
+
+std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, bool constructionFlag) const
+{
+    const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
+    if (!fileSystem)
+        return {};
+    const std::shared_ptr<CCurveManager> curves = GetCurveManager();
+    return ParticleEffect::Load(*fileSystem, path, constructionFlag, curves.get());
 }
 
 std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name) const

@@ -144,6 +144,8 @@ SPreRead PreReadProject(CVell& core, IFileSystem& fileSystem, const std::string&
         }
     }
     hierarchy->Finalize(1);
+    // The load reserved GUIDs that no object holds any more.
+    ObjectTable::ReleaseEmptyEntries();
     return result;
 }
 
