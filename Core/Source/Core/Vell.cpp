@@ -3,6 +3,7 @@
 #include "Atlas/IVellAtlasManager.h"
 #include "Audio/Music/MusicManager.h"
 #include "Audio/SoundManager.h"
+#include "BuildSettings/ResourcesSet.h"
 #include "BuildSystem/BuildSystem.h"
 #include "BuildSystem/LoadInfo.h"
 #include "Cursor/ICursor.h"
@@ -91,7 +92,13 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     SGatherServices gather;
     gather.m_FileSystem = fileSystem;
     gather.m_DeviceName = deviceName;
-    gather.m_MovieFormat = [] { return -1; }; // no load information is loaded
+    gather.m_MovieFormat = [this]
+    {
+        const std::shared_ptr<ILoadInfo> loadInfo = GetLoadInfo(true);
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources =
+            loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
+        return resources ? resources->GetTargetFormat().m_Container : -1;
+    };
     m_ResourceGathering = std::make_unique<CResourceGathering>(std::move(gather));
 }
 
