@@ -6,6 +6,7 @@
 #include "Audio2/NullAudioOutput.h"
 #include "Blueprints/BlueprintToolSupport.h"
 #include "BuildSettings/BuildSettingsServices.h"
+#include "BuildSystem/IBuildSystem.h"
 #include "BuildSystem/ILoadInfo.h"
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
@@ -183,7 +184,14 @@ TEST_F(CoreStartupTest, MissingPackageFailsWithNoPacks)
     std::ofstream(m_Root / "Game_hires.vlq") << "not a package";
     m_Params.m_ConfigOverrides.emplace_back("FileSystem.OnlyPacks", "1");
     SetCoreLastError("");
-    EXPECT_EQ(CVell::Initialize(m_Params), nullptr);
+    {
+        test::ScopedLogCapture log;
+        EXPECT_EQ(CVell::Initialize(m_Params), nullptr);
+        // The managers made so far are released; the later steps only log.
+        for (const char* line : {"Ostra finalization", "Finalizing audio...", "Finalizing renderer...",
+                                 "Finalizing io...", "Finalizing atlases...", "Destroying Ostra core"})
+            EXPECT_EQ(log.Count(line), 1u) << line;
+    }
     EXPECT_EQ(GetCoreLastError(), "no_packs");
     EXPECT_EQ(m_Params.m_Core, nullptr);
     EXPECT_EQ(CVell::GetInitState() & ~kInitClasses, 0u);
@@ -547,6 +555,17 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     EXPECT_TRUE(core->IsGuidRegistered(guid));
     effect->Finalize(1);
     core->GetFileSystem()->RefreshMap();
+
+    // The build system lives while someone holds it; then a new one is made.
+    std::weak_ptr<IBuildSystem> firstBuildSystem;
+    {
+        const std::shared_ptr<IBuildSystem> held = core->GetBuildSystem();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(core->GetBuildSystem(), held);
+        firstBuildSystem = held;
+    }
+    EXPECT_TRUE(firstBuildSystem.expired());
+    EXPECT_TRUE(core->GetBuildSystem());
 
     EXPECT_FALSE(core->LoadParticleEffect("", false));
     EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
