@@ -467,9 +467,16 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
     CVell::Finalize();
 
     // The binary form beside the named project is what the pre-read reads.
+    // With a project the build system offers the default build to simulate.
     m_Params.m_ConfigOverrides = {{"STARTUP_PROJECT", "talvoren.vellproject"}};
-    ASSERT_NE(CVell::Initialize(m_Params), nullptr);
+    m_Params.m_SimulatedBuild = "default";
+    test::ScopedLogCapture log;
+    core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
     EXPECT_EQ(m_Host.GetGameName(), "Binary form");
+    EXPECT_EQ(log.Count("Simulation of build default enabled"), 1u);
+    EXPECT_EQ(core->GetSimulatedBuild(), "default");
+    EXPECT_TRUE(core->GetLoadInfo(true));
 }
 
 TEST_F(CoreStartupTest, TranslationTestSimulationAndToolMode)
