@@ -477,6 +477,20 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
     EXPECT_EQ(log.Count("Simulation of build default enabled"), 1u);
     EXPECT_EQ(core->GetSimulatedBuild(), "default");
     EXPECT_TRUE(core->GetLoadInfo(true));
+    EXPECT_FALSE(core->IsHighResolution()); // "windows" is not an HD preset
+
+    // The build supports HD presets: an HD device takes its resolution class
+    // from its name, unless the player switched high resolution off.
+    m_Params.m_DeviceName = "windows_1080p";
+    for (bool hd : {true, false})
+    {
+        CVell::Finalize();
+        CProfileManager::CreateInstance();
+        CProfileManager::GetInstance()->SetHDEnabled(hd);
+        core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr);
+        EXPECT_EQ(core->GetResolutionClass(), hd ? 1080 : 0);
+    }
 }
 
 TEST_F(CoreStartupTest, TranslationTestSimulationAndToolMode)
