@@ -588,6 +588,10 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     EXPECT_TRUE(firstBuildSystem.expired());
     EXPECT_TRUE(core->GetBuildSystem());
 
+    EXPECT_FALSE(core->LoadSoundDefinitions("voices/hello.SND", 0, 0)); // the extension is case-sensitive
+    EXPECT_FALSE(core->LoadSoundDefinitions("voices.snd/hello", 0, 0));
+    EXPECT_TRUE(core->LoadSoundDefinitions("voices/hello.snd", 0, 0));
+
     EXPECT_FALSE(core->LoadParticleEffect("", false));
     EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
     std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);

@@ -150,6 +150,11 @@ public:
     // Stores the value under the name unless the name is empty or the value 0.
     static void SetNamedValue(const std::string& name, int32_t value);
 
+    // Loads a ".snd" sound definition (extension exactly "snd") into the sound
+    // manager; false, nothing loaded, without a sound manager or for another
+    // extension. The value and option reach no service.
+    bool LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option);
+
     // A particle effect document through the core's file system and curve
     // manager; empty for an empty path, a missing file or no file system.
     std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, bool constructionFlag) const;

@@ -333,6 +333,17 @@ void CVell::SetNamedValue(const std::string& name, int32_t value)
         values[name] = value;
 }
 
+bool CVell::LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option)
+{
+    (void)value;
+    (void)option;
+    const std::shared_ptr<CSoundManager> sounds = GetSoundManager();
+    if (!sounds || Util::GetExtension(fileName) != "snd")
+        return false;
+    sounds->GetSound(fileName, true);
+    return true;
+}
+
 std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, bool constructionFlag) const
 {
     const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
