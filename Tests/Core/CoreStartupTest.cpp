@@ -377,6 +377,8 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     EXPECT_EQ(SoundServices().m_FileSystem, core->GetFileSystem().get());
     EXPECT_EQ(InputServices().m_Cursor ? InputServices().m_Cursor() : nullptr, core->GetCursor());
     EXPECT_FALSE(BuildSettingsServices().m_DevicePresets.empty());
+    ASSERT_TRUE(InputServices().m_NotifyFirstInput);
+    InputServices().m_NotifyFirstInput(); // reaches the event reporter
 
     const std::weak_ptr<IIOManager> io = core->GetIOManager();
     const std::weak_ptr<ICursor> cursor = core->GetCursor();

@@ -309,7 +309,11 @@ void FillServices(CVell& core)
     SInputServices& input = InputServices();
     input.m_Input = [] { return VellState().m_Input; };
     input.m_Cursor = [] { return VellState().m_Cursor; };
-    input.m_NotifyFirstInput = {};
+    input.m_NotifyFirstInput = []
+    {
+        if (const std::shared_ptr<CEventReporter> reporter = VellState().m_EventReporter)
+            reporter->NotifyFirstInput();
+    };
     input.m_ScreenSize = [&core]
     {
         int32_t width = 0, height = 0;
