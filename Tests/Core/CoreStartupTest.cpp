@@ -590,6 +590,14 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     EXPECT_TRUE(firstBuildSystem.expired());
     EXPECT_TRUE(core->GetBuildSystem());
 
+    EXPECT_TRUE(core->CreateXMLNode());
+    EXPECT_FALSE(core->LoadXMLNode(nullptr));
+    EXPECT_FALSE(core->CreateXMLSaxReader(nullptr));
+    EXPECT_TRUE(core->CreateDropDownList(5));
+    EXPECT_FALSE(core->CreateDropDownList(1)); // no value list for that type
+    EXPECT_TRUE(core->CreateSchemaSelection());
+    EXPECT_TRUE(core->CreateImageParser());
+
     EXPECT_FALSE(core->LoadSoundDefinitions("voices/hello.SND", 0, 0)); // the extension is case-sensitive
     EXPECT_FALSE(core->LoadSoundDefinitions("voices.snd/hello", 0, 0));
     EXPECT_TRUE(core->LoadSoundDefinitions("voices/hello.snd", 0, 0));

@@ -16,6 +16,12 @@
 namespace ox
 {
 class CClassTypeInfo;
+class CDropDownList;
+class CSchemaSelection;
+class CXMLSaxParser;
+class IStreamReader;
+class IVellImageParser;
+class IXMLNode;
 class CCurveManager;
 class CFontTable;
 class CHierarchy;
@@ -154,6 +160,20 @@ public:
     // manager; false, nothing loaded, without a sound manager or for another
     // extension. The value and option reach no service.
     bool LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option);
+
+    // Factories of the data helpers: an XML element loaded from the stream
+    // (empty when loading fails), a new empty one, a SAX parser that parsed
+    // the whole stream (empty when that fails), a value list of the type code,
+    // an empty schema selection and an image description parser over the
+    // core's file system.
+    std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) const;
+    std::shared_ptr<IXMLNode> CreateXMLNode() const;
+    std::shared_ptr<CXMLSaxParser> CreateXMLSaxReader(const std::shared_ptr<IStreamReader>& reader) const;
+    std::shared_ptr<CDropDownList> CreateDropDownList(uint32_t typeCode) const;
+    std::shared_ptr<CSchemaSelection> CreateSchemaSelection() const;
+    std::shared_ptr<IVellImageParser> CreateImageParser() const;
+    // Takes the text and does nothing with it.
+    static void DiscardText(std::string text) { (void)text; }
 
     // A particle effect document through the core's file system and curve
     // manager; empty for an empty path, a missing file or no file system.

@@ -10,7 +10,11 @@
 #include "Curves/Curve.h"
 #include "EventReporter/EventReporter.h"
 #include "IO/IIOManager.h"
+#include "ImageParser/VellImageParser.h"
 #include "Profile/ProfileManager.h"
+#include "SchemaAndProperty/DropDownList.h"
+#include "SchemaAndProperty/SchemaSelection.h"
+#include "XMLParser/XMLFactories.h"
 
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
@@ -331,6 +335,36 @@ void CVell::SetNamedValue(const std::string& name, int32_t value)
     static std::map<std::string, int32_t> values;
     if (!name.empty() && value != 0)
         values[name] = value;
+}
+
+std::shared_ptr<IXMLNode> CVell::LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) const
+{
+    return ox::LoadXMLNode(reader);
+}
+
+std::shared_ptr<IXMLNode> CVell::CreateXMLNode() const
+{
+    return ox::CreateXMLNode();
+}
+
+std::shared_ptr<CXMLSaxParser> CVell::CreateXMLSaxReader(const std::shared_ptr<IStreamReader>& reader) const
+{
+    return CreateXMLSaxParser(reader);
+}
+
+std::shared_ptr<CDropDownList> CVell::CreateDropDownList(uint32_t typeCode) const
+{
+    return CDropDownList::MakeShared(typeCode);
+}
+
+std::shared_ptr<CSchemaSelection> CVell::CreateSchemaSelection() const
+{
+    return std::make_shared<CSchemaSelection>();
+}
+
+std::shared_ptr<IVellImageParser> CVell::CreateImageParser() const
+{
+    return std::make_shared<CVellImageParser>(GetFileSystem());
 }
 
 bool CVell::LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option)
