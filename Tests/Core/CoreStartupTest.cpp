@@ -1,20 +1,40 @@
+#include "Atlas/IVellAtlasManager.h"
+#include "Audio/Music/MusicManager.h"
+#include "Audio/SoundManager.h"
+#include "Audio/SoundServices.h"
 #include "Audio2/DSAudioSystem.h"
 #include "Audio2/NullAudioOutput.h"
+#include "Blueprints/BlueprintToolSupport.h"
+#include "BuildSettings/BuildSettingsServices.h"
+#include "BuildSystem/IBuildSystem.h"
+#include "BuildSystem/ILoadInfo.h"
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
+#include "Core/CursorFactory.h"
+#include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
+#include "Core/ParticleEffectDocument.h"
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "Cursor/ICursor.h"
+#include "Curves/Curve.h"
+#include "Effects/EffectManager.h"
+#include "EventReporter/IEventReporter.h"
+#include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "IO/IIOManager.h"
 #include "Input/InputServices.h"
 #include "LogCapture.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
+#include "Profile/ProfileManager.h"
 #include "RTTI/RttiSystem.h"
 #include "RttiTestSupport.h"
+#include "Utilities/Utilities.h"
+#include "JSON/IJSONManager.h"
 
 #include <gtest/gtest.h>
 
@@ -164,7 +184,14 @@ TEST_F(CoreStartupTest, MissingPackageFailsWithNoPacks)
     std::ofstream(m_Root / "Game_hires.vlq") << "not a package";
     m_Params.m_ConfigOverrides.emplace_back("FileSystem.OnlyPacks", "1");
     SetCoreLastError("");
-    EXPECT_EQ(CVell::Initialize(m_Params), nullptr);
+    {
+        test::ScopedLogCapture log;
+        EXPECT_EQ(CVell::Initialize(m_Params), nullptr);
+        // The managers made so far are released; the later steps only log.
+        for (const char* line : {"Ostra finalization", "Finalizing audio...", "Finalizing renderer...",
+                                 "Finalizing io...", "Finalizing atlases...", "Destroying Ostra core"})
+            EXPECT_EQ(log.Count(line), 1u) << line;
+    }
     EXPECT_EQ(GetCoreLastError(), "no_packs");
     EXPECT_EQ(m_Params.m_Core, nullptr);
     EXPECT_EQ(CVell::GetInitState() & ~kInitClasses, 0u);
@@ -292,4 +319,292 @@ TEST_F(CoreStartupTest, UnknownDeviceAndShortProjectName)
     EXPECT_FALSE(core->LoadProject("ab.xml"));
     EXPECT_EQ(log.Count("Project file name too short ! name='ab.xml' , size=6"), 1u);
     EXPECT_FALSE(core->LoadProject("missing.vellproject")); // no root: nothing loaded
+}
+
+namespace
+{
+class CFakeCursor final : public ICursor
+{
+public:
+    void SetCursorShown(bool) override {}
+    void Refresh() override {}
+    void HideCursorObject() override {}
+};
+
+class CCountingConsole final : public IInGameConsole
+{
+public:
+    void Shutdown() override { ++m_Shutdowns; }
+    int m_Shutdowns = 0;
+};
+} // namespace
+
+TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
+{
+    CursorFactory() = [] { return std::make_shared<CFakeCursor>(); };
+    CCountingConsole console;
+    IInGameConsole::Set(&console);
+    m_Host.SetGameName("Talvoren");
+    m_Host.SetCompanyName("Maker");
+    test::ScopedLogCapture log;
+    CVell* core = CVell::Initialize(m_Params);
+    CursorFactory() = {};
+    ASSERT_NE(core, nullptr);
+
+    EXPECT_EQ(core->GetIOManager(), GetIOManagerInstance());
+    EXPECT_TRUE(core->GetLoadInfo(false));
+    EXPECT_FALSE(core->GetLoadInfo(true)); // the game folder has no load information
+    EXPECT_TRUE(std::dynamic_pointer_cast<CFakeCursor>(core->GetCursor()));
+    EXPECT_TRUE(core->GetCurveManager());
+    EXPECT_EQ(log.Count("Curves loading started"), 1u);
+    EXPECT_TRUE(core->GetAtlasManager());
+    EXPECT_TRUE(core->GetEventReporter());
+    EXPECT_TRUE(CEffectManager::GetInstance());
+    EXPECT_TRUE(BlueprintToolSupport::IsSetUp());
+    EXPECT_FALSE(BlueprintToolSupport::IsToolMode());
+    ASSERT_TRUE(core->GetSoundManager());
+    EXPECT_EQ(core->GetSoundManager(), CSoundManager::GetInstance());
+    EXPECT_FALSE(core->GetSoundManager()->AreSoundsDisabled());
+    ASSERT_TRUE(core->GetMusicManager());
+    EXPECT_FALSE(core->GetMusicManager()->IsMusicDisabled());
+    const std::shared_ptr<CProfileManager> profiles = core->GetProfileManager();
+    ASSERT_TRUE(profiles);
+    EXPECT_TRUE(profiles->IsInitialized());
+    EXPECT_EQ(profiles->GetGameName(), "Talvoren"); // read back from the host
+    EXPECT_EQ(profiles->GetCompanyName(), "Maker");
+    EXPECT_TRUE(HierarchyServices().m_PlaySoundByName);
+    EXPECT_TRUE(HierarchyServices().m_PlaySoundByName("no such sound", false).expired());
+    EXPECT_EQ(SoundServices().m_FileSystem, core->GetFileSystem().get());
+    EXPECT_EQ(InputServices().m_Cursor ? InputServices().m_Cursor() : nullptr, core->GetCursor());
+    EXPECT_FALSE(BuildSettingsServices().m_DevicePresets.empty());
+    ASSERT_TRUE(InputServices().m_NotifyFirstInput);
+    InputServices().m_NotifyFirstInput(); // reaches the event reporter
+
+    const std::weak_ptr<IIOManager> io = core->GetIOManager();
+    const std::weak_ptr<ICursor> cursor = core->GetCursor();
+    const std::weak_ptr<CCurveManager> curves = core->GetCurveManager();
+    const std::weak_ptr<IVellAtlasManager> atlas = core->GetAtlasManager();
+    const std::weak_ptr<CSoundManager> sounds = core->GetSoundManager();
+    const std::weak_ptr<ILoadInfo> loadInfo = core->GetLoadInfo(false);
+    const std::weak_ptr<IEventReporter> reporter = core->GetEventReporter();
+    const std::weak_ptr<IJSONManager> json = core->GetJSONManager();
+    CVell::Finalize();
+    EXPECT_EQ(console.m_Shutdowns, 1);
+    for (bool expired : {io.expired(), cursor.expired(), curves.expired(), atlas.expired(), sounds.expired(),
+                         loadInfo.expired()})
+        EXPECT_TRUE(expired);
+    EXPECT_FALSE(CSoundManager::GetInstance());
+    EXPECT_FALSE(CMusicManager::GetInstance());
+    EXPECT_FALSE(CProfileManager::GetInstance());
+    EXPECT_FALSE(CEffectManager::GetInstance());
+    EXPECT_FALSE(BlueprintToolSupport::IsSetUp());
+    EXPECT_FALSE(HierarchyServices().m_PlaySoundByName);
+    EXPECT_EQ(SoundServices().m_FileSystem, nullptr);
+    // The JSON manager and the event reporter live until the process ends.
+    EXPECT_FALSE(reporter.expired());
+    EXPECT_FALSE(json.expired());
+
+    CVell::Finalize(); // no core: the console is still asked to shut down
+    EXPECT_EQ(console.m_Shutdowns, 2);
+    IInGameConsole::Set(nullptr);
+}
+
+TEST_F(CoreStartupTest, ConfigurationFileAndRecordCases)
+{
+    struct Case
+    {
+        const char* file; // options of the configuration file
+        std::vector<std::pair<std::string, std::string>> overrides;
+        bool useAtlas, soundsDisabled, musicDisabled;
+    };
+    const Case cases[] = {
+        // The core's fixed values come after the file.
+        {R"(<OPTION NAME="UseAtlas">0</OPTION>)", {}, true, false, false},
+        {"", {{"NO_SOUND", "2"}, {"NO_MUSIC", "2"}}, true, false, false}, // only exactly 1 mutes
+        {"", {{"NO_SOUND", "1"}}, true, true, false},
+        {"", {{"NO_MUSIC", "1"}}, true, false, true},
+        {"", {{"UseAtlas", "0"}}, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        std::ofstream(m_Root / "game.vell") << "<CONFIG>" << c.file << "</CONFIG>";
+        m_Params.m_ConfigPath = (m_Root / "game").string();
+        m_Params.m_ConfigOverrides = c.overrides;
+        CVell* core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr) << c.file;
+        EXPECT_EQ(core->GetUseAtlas(), c.useAtlas) << c.file;
+        EXPECT_EQ(core->GetSoundManager()->AreSoundsDisabled(), c.soundsDisabled);
+        EXPECT_EQ(core->GetMusicManager()->IsMusicDisabled(), c.musicDisabled);
+        CVell::Finalize();
+    }
+}
+
+TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    ASSERT_NE(CVell::Initialize(m_Params), nullptr);
+    const auto save = [&](const std::string& file, const std::string& gameName)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
+        std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
+        ASSERT_TRUE(root);
+        ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
+        ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
+        hierarchy->Finalize(1);
+    };
+    save("talvoren.vellproject", "Text form");
+    CVell::Finalize();
+
+    // An empty "STARTUP_PROJECT" counts as missing: the file system's project
+    // file is used and written back.
+    std::ofstream(m_Root / "game.vell") << R"(<CONFIG><OPTION NAME="STARTUP_PROJECT"></OPTION></CONFIG>)";
+    m_Params.m_ConfigPath = (m_Root / "game").string();
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    std::string startup;
+    EXPECT_TRUE(core->GetConfig()->GetString("STARTUP_PROJECT", startup));
+    EXPECT_EQ(startup, "talvoren.vellproject");
+    EXPECT_EQ(m_Host.GetGameName(), "Text form");
+    save("talvoren.vellbinproj", "Binary form");
+    CVell::Finalize();
+
+    // The binary form beside the named project is what the pre-read reads.
+    // With a project the build system offers the default build to simulate.
+    m_Params.m_ConfigOverrides = {{"STARTUP_PROJECT", "talvoren.vellproject"}};
+    m_Params.m_SimulatedBuild = "default";
+    test::ScopedLogCapture log;
+    core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(m_Host.GetGameName(), "Binary form");
+    EXPECT_EQ(log.Count("Simulation of build default enabled"), 1u);
+    EXPECT_EQ(core->GetSimulatedBuild(), "default");
+    EXPECT_TRUE(core->GetLoadInfo(true));
+    EXPECT_FALSE(core->IsHighResolution()); // "windows" is not an HD preset
+
+    // The build supports HD presets: an HD device takes its resolution class
+    // from its name, unless the player switched high resolution off.
+    m_Params.m_DeviceName = "windows_1080p";
+    for (bool hd : {true, false})
+    {
+        CVell::Finalize();
+        CProfileManager::CreateInstance();
+        CProfileManager::GetInstance()->SetHDEnabled(hd);
+        core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr);
+        EXPECT_EQ(core->GetResolutionClass(), hd ? 1080 : 0);
+    }
+}
+
+TEST_F(CoreStartupTest, TranslationTestSimulationAndToolMode)
+{
+    std::string language;
+    {
+        CVell* core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr);
+        language = core->GetCurrentLanguage();
+        CVell::Finalize();
+    }
+    ASSERT_FALSE(language.empty());
+    m_Host.SetGameName("Talvoren");
+    m_Params.m_ToolMode = true;
+    m_Params.m_SimulatedBuild = "Nightly";
+    m_Params.m_ConfigOverrides = {{"TRANSLATION_AB_TEST", language}};
+    {
+        test::ScopedLogCapture log;
+        CVell* core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr);
+        EXPECT_EQ(log.Count("Translation Test set to: " + language), 1u);
+        EXPECT_EQ(log.Count("Translation Test: Language " + language + " already set"), 1u);
+        EXPECT_EQ(log.Count("Simulation of build Nightly failed"), 1u);
+        EXPECT_TRUE(core->GetSimulatedBuild().empty());
+        EXPECT_TRUE(BlueprintToolSupport::IsToolMode());
+        // Tool mode: profiles exist but are not given the game identity, and
+        // the file map is not refreshed for 10 s.
+        ASSERT_TRUE(core->GetProfileManager());
+        EXPECT_FALSE(core->GetProfileManager()->IsInitialized());
+        EXPECT_TRUE(core->GetProfileManager()->GetGameName().empty());
+        EXPECT_GE(core->GetFileSystem()->GetNextRefreshTime() - Util::GetTimeMilliseconds(), 9000u);
+        CVell::Finalize();
+    }
+    m_Params.m_ConfigOverrides = {{"TRANSLATION_AB_TEST", "xx"}};
+    test::ScopedLogCapture log;
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(log.Count("Translation Test: Language xx not found in build!"), 1u);
+    EXPECT_EQ(core->GetCurrentLanguage(), language);
+}
+
+TEST_F(CoreStartupTest, DestructorListsUnfreedObjects)
+{
+    ASSERT_NE(CVell::Initialize(m_Params), nullptr);
+    CVell::GetLiveObjectTable()["CSprite"] = 2;
+    CVell::GetLiveObjectTable()["CActor"] = 0;
+    CVell::GetLiveObjectTable()["CAnimation"] = -1;
+    test::ScopedLogCapture log;
+    CVell::Finalize();
+    const std::vector<std::string> lines = log.Messages();
+    const size_t header = IndexOf(lines, "  List of unfreed objects:");
+    const size_t animation = IndexOf(lines, "    CAnimation\t -1 objects was not freed");
+    const size_t sprite = IndexOf(lines, "    CSprite\t 2 objects was not freed");
+    const size_t finished = IndexOf(lines, "Ostra core destroying finished");
+    ASSERT_LT(finished, lines.size());
+    EXPECT_LT(header, animation); // in name order, after the header
+    EXPECT_LT(animation, sprite);
+    EXPECT_LT(sprite, finished);
+    EXPECT_EQ(log.Count("    CActor\t 0 objects was not freed"), 0u);
+    EXPECT_TRUE(CVell::GetLiveObjectTable().empty());
+}
+
+TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_TRUE(core->FindClassTypeInfo("CProject"));
+    EXPECT_FALSE(core->FindClassTypeInfo("CNoSuchClass"));
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(core->HandleUrl("https://example.org"));
+        EXPECT_EQ(log.Count("HandleUrl: URL was not handled."), 1u);
+    }
+
+    std::shared_ptr<CHierarchy> effect =
+        ParticleEffect::Create((m_Root / "Game").string(), "fire.vell_effect", 1);
+    ASSERT_TRUE(effect && effect->GetRoot());
+    const VELL_GUID guid = effect->GetRoot()->GetGUID();
+    EXPECT_EQ(core->FindObject(guid), effect->GetRoot());
+    core->ReserveGuid(guid);
+    EXPECT_FALSE(core->FindObject(guid));
+    EXPECT_TRUE(core->IsGuidRegistered(guid));
+    effect->Finalize(1);
+    core->GetFileSystem()->RefreshMap();
+
+    // The build system lives while someone holds it; then a new one is made.
+    std::weak_ptr<IBuildSystem> firstBuildSystem;
+    {
+        const std::shared_ptr<IBuildSystem> held = core->GetBuildSystem();
+        ASSERT_TRUE(held);
+        EXPECT_EQ(core->GetBuildSystem(), held);
+        firstBuildSystem = held;
+    }
+    EXPECT_TRUE(firstBuildSystem.expired());
+    EXPECT_TRUE(core->GetBuildSystem());
+
+    EXPECT_TRUE(core->CreateXMLNode());
+    EXPECT_FALSE(core->LoadXMLNode(nullptr));
+    EXPECT_FALSE(core->CreateXMLSaxReader(nullptr));
+    EXPECT_TRUE(core->CreateDropDownList(5));
+    EXPECT_FALSE(core->CreateDropDownList(1)); // no value list for that type
+    EXPECT_TRUE(core->CreateSchemaSelection());
+    EXPECT_TRUE(core->CreateImageParser());
+
+    EXPECT_FALSE(core->LoadSoundDefinitions("voices/hello.SND", 0, 0)); // the extension is case-sensitive
+    EXPECT_FALSE(core->LoadSoundDefinitions("voices.snd/hello", 0, 0));
+    EXPECT_TRUE(core->LoadSoundDefinitions("voices/hello.snd", 0, 0));
+
+    EXPECT_FALSE(core->LoadParticleEffect("", false));
+    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
+    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->GetRoot());
 }

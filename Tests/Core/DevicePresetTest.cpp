@@ -22,6 +22,9 @@ TEST(DevicePresets, TheCompiledTable)
         names.insert(device->GetName());
         EXPECT_FALSE(device->GetDisplayModes().empty()) << device->GetName();
         EXPECT_NE(device->GetProperty("DPI"), nullptr) << device->GetName();
+        // A property text ending in ';' (one row has it) adds no empty property.
+        for (const auto& [key, value] : device->GetProperties())
+            EXPECT_FALSE(key.empty()) << device->GetName();
     }
     EXPECT_EQ(ids.size(), 60u);
     EXPECT_EQ(names.size(), 60u);

@@ -1,5 +1,6 @@
 #include "Core/Reporting.h"
 #include "FeaturePack/IFeaturePack.h"
+#include "FeaturePack/IFeaturePackService.h"
 #include "FeaturePack/IReportingService.h"
 #include "HierarchyAndObjects/AchievementEvent.h"
 #include "LogCapture.h"
@@ -114,11 +115,28 @@ public:
     std::vector<std::string> m_Calls;
 };
 
+class CValueService final : public IFeaturePackService
+{
+public:
+    void SetValue(const char* name, const char* value, int32_t flag) override
+    {
+        m_Calls.push_back(std::string(name) + "=" + value + " " + std::to_string(flag));
+    }
+    std::vector<std::string> m_Calls;
+};
+
 class CTestFeaturePack final : public IFeaturePack
 {
 public:
     std::shared_ptr<IReportingService> GetReportingService() override { return m_Service; }
+    std::shared_ptr<IFeaturePackService> GetIndexedService(int32_t index) override
+    {
+        m_AskedIndex = index;
+        return m_ValueService;
+    }
     std::shared_ptr<CRecordingService> m_Service;
+    std::shared_ptr<CValueService> m_ValueService;
+    int32_t m_AskedIndex = -1;
 };
 } // namespace
 
@@ -150,5 +168,21 @@ TEST(ReportingShortcuts, ForwardToTheServiceOrDoNothing)
                                         "MoreGamesShown 3", "HiddenObjectStart HO1", "MiniGameSkipped Puzzle",
                                         "CutsceneFinished Intro", "EnteredBackground",
                                         "ReportEvent Stage Launched", "AchievementEvent"}));
+    SetCoreFeaturePack(nullptr);
+}
+
+TEST(ReportingShortcuts, ServiceValuesGoToServiceNumberOne)
+{
+    SetCoreFeaturePack(nullptr);
+    SetFeaturePackServiceValue("Stage", "Launched", 1); // no pack: nothing happens
+    auto pack = std::make_shared<CTestFeaturePack>();
+    SetCoreFeaturePack(pack);
+    SetFeaturePackServiceValue("Stage", "Launched", 1); // no such service: nothing happens
+    EXPECT_EQ(pack->m_AskedIndex, 1);
+    pack->m_ValueService = std::make_shared<CValueService>();
+    SetFeaturePackServiceValue("Stage", "Launched", 1);
+    SetFeaturePackServiceValue("DeviceType", "PC", 0);
+    EXPECT_EQ(pack->m_ValueService->m_Calls,
+              (std::vector<std::string>{"Stage=Launched 1", "DeviceType=PC 0"}));
     SetCoreFeaturePack(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ox
@@ -53,6 +54,8 @@ public:
     virtual void SetProperty(const char* key, const char* value) = 0;
     // The value, living as long as the preset; null for a null or absent key.
     virtual const char* GetProperty(const char* key) const = 0;
+    // Every "key = value" property, keys in order.
+    virtual std::vector<std::pair<std::string, std::string>> GetProperties() const = 0;
 };
 
 class CDeviceTypeInfo final : public IDeviceTypeInfo
@@ -68,6 +71,10 @@ public:
     const std::vector<SDisplayMode>& GetDisplayModes() const override { return m_DisplayModes; }
     void SetProperty(const char* key, const char* value) override;
     const char* GetProperty(const char* key) const override;
+    std::vector<std::pair<std::string, std::string>> GetProperties() const override
+    {
+        return {m_Properties.begin(), m_Properties.end()};
+    }
 
 private:
     int32_t m_Id = 0;

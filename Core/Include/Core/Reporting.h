@@ -19,6 +19,10 @@ struct SAchievementEvent;
 void SetCoreFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack);
 std::shared_ptr<IFeaturePack> GetCoreFeaturePack();
 
+// Hands the three values to the feature pack's service number 1; nothing
+// happens without a feature pack or that service.
+void SetFeaturePackServiceValue(const char* name, const char* value, int32_t flag);
+
 // Empty without a feature pack or without its reporting service.
 std::shared_ptr<IReportingService> GetReportingService();
 

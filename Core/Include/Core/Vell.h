@@ -15,24 +15,45 @@
 
 namespace ox
 {
+class CClassTypeInfo;
+class CDropDownList;
+class CSchemaSelection;
+class CXMLSaxParser;
+class IStreamReader;
+class IVellImageParser;
+class IXMLNode;
+class CCurveManager;
 class CFontTable;
 class CHierarchy;
 class CHierarchyObject;
+class CLoadInfo;
+class CMusicManager;
+class CProfileManager;
 class CResourceGathering;
 class CResourceInformationManager;
+class CSoundManager;
 class CTextureInformationManager;
 class IAudioDevice;
+class IBuildSystem;
+class ICursor;
+class IEventReporter;
 class IConfig;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
 class IHost;
 class IInput;
+class IIOManager;
 class IJSONManager;
+class ILoadInfo;
 class ILocaleSystem;
 class IObjectLibrary;
 class IPortingManager;
 class IRenderer;
+class IUrlHandler;
+class IVellAtlasManager;
+class CUrlHandlers;
+struct VELL_GUID;
 struct SStartupParams;
 
 // Start-up progress bits (CVell::GetInitState).
@@ -79,6 +100,9 @@ public:
     static void Finalize();
     // Runs in the next Finalize, in registration order.
     static void AddFinalizeCallback(void (*callback)());
+    // Live objects per class name, reported by the destructor (entries whose
+    // count is not 0). Nothing counts objects on its own.
+    static std::map<std::string, int32_t>& GetLiveObjectTable();
 
     ~CVell() override;
     CVell(const CVell&) = delete;
@@ -95,10 +119,65 @@ public:
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
     std::shared_ptr<IFeaturePack> GetFeaturePack() const override;
+    std::shared_ptr<IIOManager> GetIOManager() const;
+    std::shared_ptr<ICursor> GetCursor() const;
+    std::shared_ptr<CCurveManager> GetCurveManager() const;
+    std::shared_ptr<IVellAtlasManager> GetAtlasManager() const;
+    std::shared_ptr<IEventReporter> GetEventReporter() const;
+    std::shared_ptr<CSoundManager> GetSoundManager() const;
+    std::shared_ptr<CMusicManager> GetMusicManager() const;
+    std::shared_ptr<CProfileManager> GetProfileManager() const;
+    // The build system while someone holds it, else a new one, initialised.
+    std::shared_ptr<IBuildSystem> GetBuildSystem();
+    // With loadedOnly, empty unless the load information reports itself loaded.
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool loadedOnly) const;
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack);
-    // Hands a value to the feature pack's reporting service; false without one.
-    bool SetFeaturePackServiceValue(const std::string& name, const std::string& value);
     IHost* GetHost() const override;
+
+    // The object registry; the table is process-wide, so every core reaches
+    // the same one.
+    std::shared_ptr<CHierarchyObject> FindObject(const VELL_GUID& guid) const;
+    void RegisterObject(const CHierarchyObject& object);
+    void UnregisterObject(const CHierarchyObject& object);
+    void ReserveGuid(const VELL_GUID& guid);
+    bool IsGuidRegistered(const VELL_GUID& guid) const;
+    void GetAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const;
+    void LockObjectRegistry();
+    void UnlockObjectRegistry();
+    // The class description of that name; empty when no class has it.
+    std::shared_ptr<CClassTypeInfo> FindClassTypeInfo(const std::string& name) const;
+
+    // External URLs: every handler is notified, the first that consumes it
+    // wins; false (logged) when none does.
+    void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler);
+    void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler);
+    bool HandleUrl(const std::string& url);
+
+    // Stores the value under the name unless the name is empty or the value 0.
+    static void SetNamedValue(const std::string& name, int32_t value);
+
+    // Loads a ".snd" sound definition (extension exactly "snd") into the sound
+    // manager; false, nothing loaded, without a sound manager or for another
+    // extension. The value and option reach no service.
+    bool LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option);
+
+    // Factories of the data helpers: an XML element loaded from the stream
+    // (empty when loading fails), a new empty one, a SAX parser that parsed
+    // the whole stream (empty when that fails), a value list of the type code,
+    // an empty schema selection and an image description parser over the
+    // core's file system.
+    std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) const;
+    std::shared_ptr<IXMLNode> CreateXMLNode() const;
+    std::shared_ptr<CXMLSaxParser> CreateXMLSaxReader(const std::shared_ptr<IStreamReader>& reader) const;
+    std::shared_ptr<CDropDownList> CreateDropDownList(uint32_t typeCode) const;
+    std::shared_ptr<CSchemaSelection> CreateSchemaSelection() const;
+    std::shared_ptr<IVellImageParser> CreateImageParser() const;
+    // Takes the text and does nothing with it.
+    static void DiscardText(std::string text) { (void)text; }
+
+    // A particle effect document through the core's file system and curve
+    // manager; empty for an empty path, a missing file or no file system.
+    std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, bool constructionFlag) const;
 
     // A new empty hierarchy; the core keeps nothing of it.
     std::shared_ptr<CHierarchy> CreateHierarchy(std::string_view name = {}) const;
@@ -171,6 +250,7 @@ private:
 
     std::unique_ptr<CFontTable> m_FontTable;
     std::unique_ptr<CResourceGathering> m_ResourceGathering;
+    std::unique_ptr<CUrlHandlers> m_UrlHandlers;
     std::shared_ptr<IDeviceTypeInfo> m_CurrentDevice;
     std::shared_ptr<IPortingManager> m_PortingManager;
     int32_t m_UserValue = 0;
@@ -184,6 +264,8 @@ private:
     int32_t m_ResolutionClass = 0;
     SLocalizeTest m_LocalizeTest;
     std::vector<SLibrary> m_Libraries;
+    std::shared_ptr<CLoadInfo> m_LoadInfo;
+    std::weak_ptr<IBuildSystem> m_BuildSystem;
 };
 
 // The host's entry: records the main thread through the dispatch queue, then

@@ -44,6 +44,9 @@ class CCurveManager
 public:
     static constexpr uint32_t kKeyedCurve = 1;
 
+    // Reads the curve packs of the game; the stand-in has none to read.
+    void Load();
+
     // The next curve record; empty when the stream holds no curve of a known
     // kind (an unknown kind's record is skipped) or the record runs past the
     // stream's end.

@@ -3,10 +3,12 @@
 // The feature pack as the engine core reaches it: the services it offers.
 // The feature pack subsystem implements it and registers it with the core.
 
+#include <cstdint>
 #include <memory>
 
 namespace ox
 {
+class IFeaturePackService;
 class IReportingService;
 
 class IFeaturePack
@@ -15,5 +17,11 @@ public:
     virtual ~IFeaturePack() = default;
     // Empty when the pack offers no reporting.
     virtual std::shared_ptr<IReportingService> GetReportingService() = 0;
+    // The pack's service of that number; empty when it has none.
+    virtual std::shared_ptr<IFeaturePackService> GetIndexedService(int32_t index)
+    {
+        (void)index;
+        return {};
+    }
 };
 } // namespace ox

@@ -31,6 +31,8 @@ void Reserve(const VELL_GUID& guid);
 // Erases the GUID when its entry holds no live object (a reservation that no
 // object took).
 void ReleaseReservation(const VELL_GUID& guid);
+// Erases every entry that holds no live object.
+void ReleaseEmptyEntries();
 // The table's own (recursive) lock, for passes that must see the table
 // unchanged from first to last step.
 Mutex& GetLock();

@@ -1,6 +1,7 @@
 #include "Core/Reporting.h"
 
 #include "FeaturePack/IFeaturePack.h"
+#include "FeaturePack/IFeaturePackService.h"
 #include "FeaturePack/IReportingService.h"
 
 #include <mutex>
@@ -32,6 +33,15 @@ std::shared_ptr<IFeaturePack> GetCoreFeaturePack()
 {
     std::lock_guard lock(Slot().m_Lock);
     return Slot().m_FeaturePack;
+}
+
+void SetFeaturePackServiceValue(const char* name, const char* value, int32_t flag)
+{
+    const std::shared_ptr<IFeaturePack> featurePack = GetCoreFeaturePack();
+    if (!featurePack)
+        return;
+    if (const std::shared_ptr<IFeaturePackService> service = featurePack->GetIndexedService(1))
+        service->SetValue(name != nullptr ? name : "", value != nullptr ? value : "", flag);
 }
 
 std::shared_ptr<IReportingService> GetReportingService()

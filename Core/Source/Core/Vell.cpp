@@ -1,11 +1,28 @@
 #include "Core/Vell.h"
 
+#include "Atlas/IVellAtlasManager.h"
+#include "Audio/Music/MusicManager.h"
+#include "Audio/SoundManager.h"
+#include "BuildSettings/ResourcesSet.h"
+#include "BuildSystem/BuildSystem.h"
+#include "BuildSystem/LoadInfo.h"
+#include "Cursor/ICursor.h"
+#include "Curves/Curve.h"
+#include "EventReporter/EventReporter.h"
+#include "IO/IIOManager.h"
+#include "ImageParser/VellImageParser.h"
+#include "Profile/ProfileManager.h"
+#include "SchemaAndProperty/DropDownList.h"
+#include "SchemaAndProperty/SchemaSelection.h"
+#include "XMLParser/XMLFactories.h"
+
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
 #include "Core/FontTable.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ObjectRegistry.h"
+#include "Core/ParticleEffectDocument.h"
 #include "Core/PortingManager.h"
 #include "Core/Reporting.h"
 #include "Core/ResourceGathering.h"
@@ -17,6 +34,7 @@
 #include "Localization/ILocaleSystem.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
 #include "VellState.h"
 #include "JSON/IJSONManager.h"
@@ -57,7 +75,12 @@ void CVell::AddFinalizeCallback(void (*callback)())
         VellState().m_FinalizeCallbacks.push_back(callback);
 }
 
-CVell::CVell()
+std::map<std::string, int32_t>& CVell::GetLiveObjectTable()
+{
+    return VellState().m_LiveObjects;
+}
+
+CVell::CVell() : m_UrlHandlers(std::make_unique<CUrlHandlers>())
 {
     ConnectManagers({}, nullptr);
 }
@@ -73,7 +96,13 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     SGatherServices gather;
     gather.m_FileSystem = fileSystem;
     gather.m_DeviceName = deviceName;
-    gather.m_MovieFormat = [] { return -1; }; // no load information is loaded
+    gather.m_MovieFormat = [this]
+    {
+        const std::shared_ptr<ILoadInfo> loadInfo = GetLoadInfo(true);
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources =
+            loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
+        return resources ? resources->GetTargetFormat().m_Container : -1;
+    };
     m_ResourceGathering = std::make_unique<CResourceGathering>(std::move(gather));
 }
 
@@ -82,7 +111,13 @@ CVell::~CVell()
     constexpr const char* kFunction = "ox::CVell::~CVell";
     OX_LOG_WARNING(kFunction, 2, "Destroying Ostra core");
     OX_LOG_INFO(kFunction, 2, "  List of unfreed objects:");
-    // No class counts its live objects, so the list has no entries.
+    std::map<std::string, int32_t>& live = VellState().m_LiveObjects;
+    for (const auto& [name, count] : live)
+    {
+        if (count != 0)
+            OX_LOG_ERROR(kFunction, 2, "    %s\t %d objects was not freed", name.c_str(), count);
+    }
+    live.clear();
     OX_LOG_INFO(kFunction, 3, "Ostra core destroying finished");
     SetCoreFeaturePack({});
 }
@@ -123,6 +158,66 @@ std::shared_ptr<CResourceInformationManager> CVell::GetResourceInformationManage
 {
     return VellState().m_ResourceInfo;
 }
+std::shared_ptr<IIOManager> CVell::GetIOManager() const
+{
+    return VellState().m_IOManager;
+}
+
+std::shared_ptr<ICursor> CVell::GetCursor() const
+{
+    return VellState().m_Cursor;
+}
+
+std::shared_ptr<CCurveManager> CVell::GetCurveManager() const
+{
+    return VellState().m_Curves;
+}
+
+std::shared_ptr<IVellAtlasManager> CVell::GetAtlasManager() const
+{
+    return VellState().m_Atlas;
+}
+
+std::shared_ptr<IEventReporter> CVell::GetEventReporter() const
+{
+    return VellState().m_EventReporter;
+}
+
+std::shared_ptr<CSoundManager> CVell::GetSoundManager() const
+{
+    return VellState().m_SoundManager;
+}
+
+std::shared_ptr<CMusicManager> CVell::GetMusicManager() const
+{
+    return CMusicManager::GetInstance();
+}
+
+std::shared_ptr<CProfileManager> CVell::GetProfileManager() const
+{
+    return CProfileManager::GetInstance();
+}
+
+std::shared_ptr<IBuildSystem> CVell::GetBuildSystem()
+{
+    if (std::shared_ptr<IBuildSystem> held = m_BuildSystem.lock())
+        return held;
+    SBuildSystemServices services;
+    services.m_Config = GetConfig();
+    services.m_FileSystem = VellState().m_FileSystem.get();
+    auto buildSystem = std::make_shared<CBuildSystem>(std::move(services));
+    m_BuildSystem = buildSystem;
+    buildSystem->Initialize();
+    return buildSystem;
+}
+
+std::shared_ptr<ILoadInfo> CVell::GetLoadInfo(bool loadedOnly) const
+{
+    if (loadedOnly && (!m_LoadInfo || !m_LoadInfo->IsValid()))
+        return {};
+    return m_LoadInfo;
+}
+
 IHost* CVell::GetHost() const
 {
     return VellState().m_Host;
@@ -144,14 +239,6 @@ std::shared_ptr<IFeaturePack> CVell::GetFeaturePack() const
 void CVell::SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack)
 {
     SetCoreFeaturePack(featurePack);
-}
-
-bool CVell::SetFeaturePackServiceValue(const std::string& name, const std::string& value)
-{
-    // No service of the feature pack takes named values here.
-    (void)name;
-    (void)value;
-    return false;
 }
 
 int CVell::GetCurrentPlatform() const
@@ -180,6 +267,124 @@ void CVell::GetRequestedWindowSize(int32_t& width, int32_t& height) const
 {
     width = m_WindowWidth;
     height = m_WindowHeight;
+}
+
+std::shared_ptr<CHierarchyObject> CVell::FindObject(const VELL_GUID& guid) const
+{
+    return ObjectRegistry::FindObject(guid);
+}
+
+void CVell::RegisterObject(const CHierarchyObject& object)
+{
+    ObjectRegistry::RegisterObject(object);
+}
+
+void CVell::UnregisterObject(const CHierarchyObject& object)
+{
+    ObjectRegistry::UnregisterObject(object);
+}
+
+void CVell::ReserveGuid(const VELL_GUID& guid)
+{
+    ObjectRegistry::ReserveGuid(guid);
+}
+
+bool CVell::IsGuidRegistered(const VELL_GUID& guid) const
+{
+    return ObjectRegistry::IsGuidRegistered(guid);
+}
+
+void CVell::GetAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const
+{
+    ObjectRegistry::GetAllObjects(objects);
+}
+
+void CVell::LockObjectRegistry()
+{
+    ObjectRegistry::Lock();
+}
+
+void CVell::UnlockObjectRegistry()
+{
+    ObjectRegistry::Unlock();
+}
+
+std::shared_ptr<CClassTypeInfo> CVell::FindClassTypeInfo(const std::string& name) const
+{
+    const CRTTISystem* rtti = CRTTISystem::Get();
+    return rtti != nullptr ? rtti->FindTypeByName(name) : nullptr;
+}
+
+void CVell::RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    m_UrlHandlers->Register(handler);
+}
+
+void CVell::UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    m_UrlHandlers->Unregister(handler);
+}
+
+bool CVell::HandleUrl(const std::string& url)
+{
+    return m_UrlHandlers->HandleUrl(url);
+}
+
+void CVell::SetNamedValue(const std::string& name, int32_t value)
+{
+    static std::map<std::string, int32_t> values;
+    if (!name.empty() && value != 0)
+        values[name] = value;
+}
+
+std::shared_ptr<IXMLNode> CVell::LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) const
+{
+    return ox::LoadXMLNode(reader);
+}
+
+std::shared_ptr<IXMLNode> CVell::CreateXMLNode() const
+{
+    return ox::CreateXMLNode();
+}
+
+std::shared_ptr<CXMLSaxParser> CVell::CreateXMLSaxReader(const std::shared_ptr<IStreamReader>& reader) const
+{
+    return CreateXMLSaxParser(reader);
+}
+
+std::shared_ptr<CDropDownList> CVell::CreateDropDownList(uint32_t typeCode) const
+{
+    return CDropDownList::MakeShared(typeCode);
+}
+
+std::shared_ptr<CSchemaSelection> CVell::CreateSchemaSelection() const
+{
+    return std::make_shared<CSchemaSelection>();
+}
+
+std::shared_ptr<IVellImageParser> CVell::CreateImageParser() const
+{
+    return std::make_shared<CVellImageParser>(GetFileSystem());
+}
+
+bool CVell::LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option)
+{
+    (void)value;
+    (void)option;
+    const std::shared_ptr<CSoundManager> sounds = GetSoundManager();
+    if (!sounds || Util::GetExtension(fileName) != "snd")
+        return false;
+    sounds->GetSound(fileName, true);
+    return true;
+}
+
+std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, bool constructionFlag) const
+{
+    const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
+    if (!fileSystem)
+        return {};
+    const std::shared_ptr<CCurveManager> curves = GetCurveManager();
+    return ParticleEffect::Load(*fileSystem, path, constructionFlag, curves.get());
 }
 
 std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name) const

@@ -1,8 +1,20 @@
 // Start-up and shut-down of the engine core.
 
+#include "Atlas/VellAtlasManager.h"
+#include "Audio/Music/MusicManager.h"
+#include "Audio/SoundManager.h"
+#include "Audio/SoundServices.h"
+#include "Blueprints/BlueprintToolSupport.h"
+#include "BuildSettings/BuildSettingsBuild.h"
+#include "BuildSettings/BuildSettingsServices.h"
+#include "BuildSettings/ResourcesSet.h"
+#include "BuildSystem/IBuildSystem.h"
+#include "BuildSystem/LoadInfo.h"
 #include "Config/Config.h"
 #include "Core/CoreServices.h"
+#include "Core/CursorFactory.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/InGameConsole.h"
 #include "Core/PortingManager.h"
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/Reporting.h"
@@ -10,16 +22,24 @@
 #include "Core/StartupConfig.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "Cursor/ICursor.h"
+#include "Curves/Curve.h"
+#include "Effects/EffectManager.h"
+#include "EventReporter/EventReporter.h"
+#include "EventReporter/EventReportingServices.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "FeaturePack/IReportingService.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "IO/IIOManager.h"
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
+#include "Profile/ProfileManager.h"
 #include "Profiler/Profiler.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ObjectTable.h"
@@ -28,6 +48,7 @@
 #include "Utilities/AlertDialog/AlertDialog.h"
 #include "Utilities/Log.h"
 #include "Utilities/Random.h"
+#include "Utilities/Utilities.h"
 #include "VellState.h"
 #include "JSON/JSONManager.h"
 
@@ -38,6 +59,7 @@
 #include "Resources/ResourceInfoManager.h"
 #include "Resources/TextureInfoManager.h"
 
+#include <algorithm>
 #include <ctime>
 #include <optional>
 
@@ -122,7 +144,120 @@ SPreRead PreReadProject(CVell& core, IFileSystem& fileSystem, const std::string&
         }
     }
     hierarchy->Finalize(1);
+    // The load reserved GUIDs that no object holds any more.
+    ObjectTable::ReleaseEmptyEntries();
     return result;
+}
+
+// In tool mode the file map is refreshed no sooner than this after start-up.
+constexpr uint32_t kToolRefreshDelay = 10000;
+
+// Makes the device presets known to the build settings and the load
+// information: the file system reads the load information with them.
+void PublishDevicePresets(CVell& core)
+{
+    std::vector<SDevicePreset>& presets = BuildSettingsServices().m_DevicePresets;
+    presets.clear();
+    for (const std::shared_ptr<IDeviceTypeInfo>& device : core.GetPortingManager()->GetAllDevices())
+        presets.push_back(SDevicePreset{device->GetName(), device->GetPlatform(), device->GetProperties()});
+}
+
+// Picks the device preset of the record and answers the low-resources
+// decision.
+bool ChooseDevice(CVell& core, const SStartupParams& params)
+{
+    PublishDevicePresets(core);
+    const std::string deviceName = params.m_DeviceName.empty() ? "windows" : params.m_DeviceName;
+    if (std::shared_ptr<IDeviceTypeInfo> device =
+            core.GetPortingManager()->FindDeviceByName(deviceName.c_str()))
+    {
+        OX_LOG_INFO(kInitialize, 0, "Configuring for \"%s\" device.", device->GetName().c_str());
+        core.SetCurrentDevice(device);
+    }
+    else
+        OX_LOG_ERROR(kInitialize, 0, "Device does not match to any known configuration.");
+    std::optional<std::string> limit;
+    std::optional<vec2> firstMode;
+    if (const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice())
+    {
+        if (const char* text = device->GetProperty("LowResourcesResolution"))
+            limit = text;
+        if (!device->GetDisplayModes().empty())
+            firstMode = vec2{static_cast<float>(device->GetDisplayModes().front().m_Width),
+                             static_cast<float>(device->GetDisplayModes().front().m_Height)};
+    }
+    else
+        limit = std::string();
+    return DecideLowResources(params, limit, firstMode);
+}
+
+std::vector<std::string> BuildLanguages(IFileSystem& fileSystem)
+{
+    std::vector<std::string> languages;
+    for (uint32_t index = 0; index < fileSystem.GetLanguageCount(); ++index)
+        languages.push_back(fileSystem.GetAvailableLanguage(index));
+    return languages;
+}
+
+// The resources set of the loaded load information; empty when none is loaded.
+std::shared_ptr<CBuildSettings_ResSetLoadInfo> LoadedResourcesSet(const CVell& core)
+{
+    const std::shared_ptr<ILoadInfo> loadInfo = core.GetLoadInfo(true);
+    return loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
+}
+
+bool DeviceHasFlag(const IDeviceTypeInfo* device, const char* key)
+{
+    const char* text = device != nullptr ? device->GetProperty(key) : nullptr;
+    bool value = false;
+    return text != nullptr && Util::TryParseBool(text, value) && value;
+}
+
+void StartInformationManagers(CVell& core, const std::shared_ptr<IFileSystem>& fileSystem)
+{
+    SVellState& state = VellState();
+    CVell* corePointer = &core;
+    STextureInfoServices textureServices;
+    textureServices.m_FileSystem = fileSystem.get();
+    textureServices.m_GatherTextures =
+        [corePointer](const std::string& fileName, std::vector<std::string>& textures)
+    { return corePointer->GetResourceGathering().GatherTextures(fileName, textures); };
+    state.m_TextureInfo = std::make_shared<CTextureInformationManager>(std::move(textureServices));
+    SResourceInfoServices resourceServices;
+    resourceServices.m_FileSystem = fileSystem;
+    resourceServices.m_LoadProject = [corePointer](std::string_view name)
+    { return corePointer->LoadProject(std::string(name)); };
+    resourceServices.m_ResolveMovieFile = [corePointer](std::string_view path, std::string& video)
+    { return corePointer->GetResourceGathering().ResolveMovieFile(path, video); };
+    state.m_ResourceInfo = CResourceInformationManager::Create(std::move(resourceServices));
+}
+
+// The translation test: switches the file system, the dictionaries and the
+// atlases to the language "TRANSLATION_AB_TEST" names, when the build has it.
+void ApplyTranslationTest(const IConfig& config, IFileSystem& fileSystem)
+{
+    std::string translation;
+    if (!config.GetString("TRANSLATION_AB_TEST", translation) || translation.empty())
+        return;
+    OX_LOG_INFO(kInitialize, 1, "Translation Test set to: %s", translation.c_str());
+    if (translation == fileSystem.GetLanguage())
+    {
+        OX_LOG_INFO(kInitialize, 1, "Translation Test: Language %s already set", translation.c_str());
+        return;
+    }
+    const std::vector<std::string> languages = BuildLanguages(fileSystem);
+    if (std::find(languages.begin(), languages.end(), translation) == languages.end())
+    {
+        OX_LOG_ERROR(kInitialize, 1, "Translation Test: Language %s not found in build!",
+                     translation.c_str());
+        return;
+    }
+    OX_LOG_INFO(kInitialize, 1, "Translation Test: switching language");
+    fileSystem.SetLanguage(translation);
+    if (VellState().m_Locale)
+        VellState().m_Locale->LoadDictionaries({});
+    if (VellState().m_Atlas)
+        VellState().m_Atlas->LoadAtlases();
 }
 
 void FillServices(CVell& core)
@@ -151,9 +286,34 @@ void FillServices(CVell& core)
             VellState().m_Input->ResetInputState();
     };
 
+    hierarchy.m_PlaySoundByName = [](const std::string& name, bool reuse)
+    {
+        const std::shared_ptr<CSoundManager> sounds = VellState().m_SoundManager;
+        return sounds ? sounds->PlaySoundByName(name, reuse) : std::weak_ptr<ISoundInstance>();
+    };
+
+    SSoundServices& sound = SoundServices();
+    sound.m_AudioDevice = [] { return VellState().m_AudioDevice; };
+    sound.m_FileSystem = state.m_FileSystem.get();
+    sound.m_HasDebugFlags = [](uint32_t bits) { return HasDebugFlags(bits); };
+    sound.m_IsPlatform = [&core](int code) { return core.GetCurrentPlatform() == code; };
+    sound.m_IsMobilePlatform = [&core] { return IsMobilePlatformCode(core.GetCurrentPlatform()); };
+    sound.m_DevicePresetName = [&core]
+    { return core.GetCurrentDevice() ? core.GetCurrentDevice()->GetName() : std::string(); };
+
+    SBuildSettingsServices& settings = BuildSettingsServices();
+    settings.m_FileSystem = state.m_FileSystem.get();
+    settings.m_ShowMessageBox = [](const std::string& text, const std::string& caption)
+    { Util::ShowAlert(caption, text, "Ok"); };
+
     SInputServices& input = InputServices();
     input.m_Input = [] { return VellState().m_Input; };
-    input.m_NotifyFirstInput = {};
+    input.m_Cursor = [] { return VellState().m_Cursor; };
+    input.m_NotifyFirstInput = []
+    {
+        if (const std::shared_ptr<CEventReporter> reporter = VellState().m_EventReporter)
+            reporter->NotifyFirstInput();
+    };
     input.m_ScreenSize = [&core]
     {
         int32_t width = 0, height = 0;
@@ -167,6 +327,8 @@ void ClearServices()
     HierarchyServices() = SHierarchyServices();
     HierarchyServices().m_CoreExists = false;
     InputServices() = SInputServices();
+    SoundServices() = SSoundServices();
+    BuildSettingsServices() = SBuildSettingsServices();
 }
 
 void StartRenderer(CVell& core, SStartupParams& params, const SPreRead& project)
@@ -196,6 +358,9 @@ void StartRenderer(CVell& core, SStartupParams& params, const SPreRead& project)
                            core.IsDeviceOverridden();
     start.m_DepthBuffer = depthBuffer;
     start.m_RendererOption = params.m_RendererOption;
+    const std::shared_ptr<ILoadInfo> loadInfo = core.GetLoadInfo(true);
+    const std::shared_ptr<CBuildSettings_LoadInfo> build = loadInfo ? loadInfo->GetLoadInfo() : nullptr;
+    start.m_LocKit = build && build->IsLocKit();
     const SRendererFrontEndHooks& hooks = RendererFrontEndHooks();
     if (hooks.m_Start && !hooks.m_Start(renderer, start))
         return;
@@ -208,7 +373,72 @@ struct SVellLifecycle
 {
     static CVell* Initialize(SStartupParams& params);
     static void Finalize();
+    static void SimulateBuild(CVell& core, const SStartupParams& params);
+    static void StartProfiles(CVell& core, const SPreRead& project);
 };
+
+void SVellLifecycle::SimulateBuild(CVell& core, const SStartupParams& params)
+{
+    const std::string& name = params.m_SimulatedBuild;
+    const std::shared_ptr<IBuildSystem> buildSystem = core.GetBuildSystem();
+    const std::shared_ptr<CBuildSettings_Build> build = buildSystem ? buildSystem->GetBuild(name) : nullptr;
+    const std::shared_ptr<ILoadInfo> loadInfo = core.GetLoadInfo(false);
+    if (!build || !loadInfo || !loadInfo->CreateFromBuild(build, params.m_DeviceName, params.m_Language) ||
+        !loadInfo->IsValid())
+    {
+        OX_LOG_INFO(kInitialize, 1, "Simulation of build %s failed", name.c_str());
+        return;
+    }
+    std::vector<std::string> groups;
+    const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = loadInfo->GetResSetLoadInfo();
+    if (!resources || !resources->GetCustomMultivalueGroups(groups))
+        groups = build->GetMultivalueGroups();
+    core.GetPortingManager()->SetResourceSetNames(groups);
+    core.m_SimulatedBuild = name;
+    OX_LOG_INFO(kInitialize, 1, "Simulation of build %s enabled", name.c_str());
+}
+
+void SVellLifecycle::StartProfiles(CVell& core, const SPreRead& project)
+{
+    CProfileManager::CreateInstance();
+    const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (!profiles || core.IsToolMode())
+        return;
+    IHost* host = core.GetHost();
+    profiles->SetGameName(host != nullptr ? host->GetGameName() : std::string());
+    profiles->SetProfileVariant(project.m_Variant);
+    profiles->SetCompanyName(host != nullptr ? host->GetCompanyName() : std::string());
+    profiles->Initialize();
+
+    const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(core);
+    if (!resources || !resources->SupportsHDDevice())
+        return;
+    const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice();
+    const std::string deviceName = device ? device->GetName() : std::string();
+    const auto endsWith = [&](std::string_view suffix)
+    {
+        return deviceName.size() >= suffix.size() &&
+               deviceName.compare(deviceName.size() - suffix.size(), suffix.size(), suffix) == 0;
+    };
+    core.m_ResolutionClass = endsWith("_2160p")   ? 2160
+                             : endsWith("_1080p") ? 1080
+                             : endsWith("_900p")  ? 900
+                                                  : 0;
+    const std::shared_ptr<IFileSystem> fileSystem = core.GetFileSystem();
+    if (DeviceHasFlag(device.get(), "HD") && !profiles->IsHDEnabled())
+    {
+        core.m_ResolutionClass = 0;
+        if (fileSystem && fileSystem->FileExists("loadinfo.vellbin"))
+            core.m_LoadInfo->Load(fileSystem->ReadStream("loadinfo.vellbin"));
+    }
+    if (!fileSystem || !core.m_LoadInfo->IsValid())
+        return;
+    const std::shared_ptr<CBuildSettings_ResSetLoadInfo> loaded = core.m_LoadInfo->GetResSetLoadInfo();
+    for (const std::string& package : loaded->GetPackages())
+        fileSystem->AddRootDirInGame(package, false, false, false);
+    for (const std::string& package : loaded->GetLocPackages())
+        fileSystem->AddRootDirInGame(package, true, false, false);
+}
 
 CVell* StartCore(CVell*& core, SStartupParams& params)
 {
@@ -261,29 +491,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         core->m_WindowHeight = static_cast<int32_t>(params.m_WindowHeight + 0.5f);
     }
 
-    // Device preset and the low-resources decision.
-    const std::string deviceName = params.m_DeviceName.empty() ? "windows" : params.m_DeviceName;
-    if (std::shared_ptr<IDeviceTypeInfo> device =
-            core->GetPortingManager()->FindDeviceByName(deviceName.c_str()))
-    {
-        OX_LOG_INFO(kInitialize, 0, "Configuring for \"%s\" device.", device->GetName().c_str());
-        core->SetCurrentDevice(device);
-    }
-    else
-        OX_LOG_ERROR(kInitialize, 0, "Device does not match to any known configuration.");
-    std::optional<std::string> limit;
-    std::optional<vec2> firstMode;
-    if (const std::shared_ptr<IDeviceTypeInfo> device = core->GetCurrentDevice())
-    {
-        if (const char* text = device->GetProperty("LowResourcesResolution"))
-            limit = text;
-        if (!device->GetDisplayModes().empty())
-            firstMode = vec2{static_cast<float>(device->GetDisplayModes().front().m_Width),
-                             static_cast<float>(device->GetDisplayModes().front().m_Height)};
-    }
-    else
-        limit = std::string();
-    const bool lowResources = DecideLowResources(params, limit, firstMode);
+    const bool lowResources = ChooseDevice(*core, params);
 
     // Configuration: the file, the core's fixed values, the start-up values.
     auto config = std::make_shared<CConfig>(params.m_ConfigPath);
@@ -296,6 +504,19 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         ApplyPreferredLanguages(*config, languages);
     }
 
+    state.m_IOManager = GetIOManagerInstance();
+    SLoadInfoServices loadInfoServices;
+    loadInfoServices.m_CurrentDevice = [core]() -> const SDevicePreset*
+    {
+        const std::shared_ptr<IDeviceTypeInfo> device = core->GetCurrentDevice();
+        return device ? BuildSettingsServices().FindDevicePreset(device->GetName()) : nullptr;
+    };
+    loadInfoServices.m_StandardDefinition = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return profiles && !profiles->IsHDEnabled();
+    };
+    core->m_LoadInfo = std::make_shared<CLoadInfo>(std::move(loadInfoServices));
     auto json = std::make_shared<CJSONManager>(
         [] { return VellState().m_FileSystem ? VellState().m_FileSystem->GetLanguage() : std::string(); });
     state.m_Json = json;
@@ -303,6 +524,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     SFileSystemServices fileServices;
     fileServices.m_Config = config;
     fileServices.m_Json = json;
+    fileServices.m_LoadInfo = core->m_LoadInfo;
     fileServices.m_SetLastError = [](std::string_view text) { SetCoreLastError(text); };
     auto fileSystem = std::make_shared<CFileSystem>(std::move(fileServices));
     state.m_FileSystem = fileSystem;
@@ -313,6 +535,9 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         return nullptr;
     }
     state.m_InitState |= kInitFileSystem;
+    if (core->m_ToolMode)
+        fileSystem->PostponeRefresh(kToolRefreshDelay);
+    FillServices(*core);
 
     std::string startupProject;
     if (!config->GetString("STARTUP_PROJECT", startupProject) || startupProject.empty())
@@ -321,26 +546,17 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         config->SetString("STARTUP_PROJECT", startupProject);
     }
     if (!params.m_SimulatedBuild.empty())
-        OX_LOG_INFO(kInitialize, 1, "Simulation of build %s failed", params.m_SimulatedBuild.c_str());
+        SimulateBuild(*core, params);
 
     core->ConnectManagers(fileSystem, config.get());
-    std::shared_ptr<CNewInput> input = CNewInput::Create();
-    state.m_Input = input;
+    state.m_Input = CNewInput::Create();
+    if (CursorFactory())
+        state.m_Cursor = CursorFactory()();
+    state.m_Curves = std::make_shared<CCurveManager>();
+    state.m_Curves->Load();
+    StartInformationManagers(*core, fileSystem);
 
-    STextureInfoServices textureServices;
-    textureServices.m_FileSystem = fileSystem.get();
-    textureServices.m_GatherTextures = [core](const std::string& fileName, std::vector<std::string>& textures)
-    { return core->GetResourceGathering().GatherTextures(fileName, textures); };
-    state.m_TextureInfo = std::make_shared<CTextureInformationManager>(std::move(textureServices));
-    SResourceInfoServices resourceServices;
-    resourceServices.m_FileSystem = fileSystem;
-    resourceServices.m_LoadProject = [core](std::string_view name)
-    { return core->LoadProject(std::string(name)); };
-    resourceServices.m_ResolveMovieFile = [core](std::string_view path, std::string& video)
-    { return core->GetResourceGathering().ResolveMovieFile(path, video); };
-    state.m_ResourceInfo = CResourceInformationManager::Create(std::move(resourceServices));
-
-    FillServices(*core);
+    BlueprintToolSupport::SetToolMode(core->m_ToolMode);
 
     // The pre-read needs the host for the identity; without one there is
     // nobody to tell, and the profiles and host identifier steps are skipped.
@@ -348,6 +564,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (state.m_Host != nullptr)
         project = PreReadProject(*core, *fileSystem, startupProject);
     state.m_InitState |= kInitProjectPreRead;
+    StartProfiles(*core, project);
 
     bool localizeTest = false;
     if (config->GetBool("LOCALIZE_TEST", localizeTest) && localizeTest)
@@ -356,10 +573,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
         config->GetBool("UseAtlas", test.m_UseAtlas);
         std::string text;
         config->GetString("LOCALIZE_TEST_LANG", text);
-        std::vector<std::string> buildLanguages;
-        for (uint32_t index = 0; index < fileSystem->GetLanguageCount(); ++index)
-            buildLanguages.push_back(fileSystem->GetAvailableLanguage(index));
-        test.m_Languages = LocalizeTestLanguages(text, buildLanguages);
+        test.m_Languages = LocalizeTestLanguages(text, BuildLanguages(*fileSystem));
         test.m_Enabled = !test.m_Languages.empty();
     }
 
@@ -367,12 +581,24 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     localeServices.m_FileSystem = fileSystem;
     localeServices.m_Json = json;
     localeServices.m_DeviceDictionaries = [core] { return core->GetPortingManager()->GetDictionaries(); };
+    localeServices.m_LoadInfoTextFiles = [core](std::vector<std::string>& files)
+    { return core->m_LoadInfo && core->m_LoadInfo->GetTextFiles(files); };
     state.m_Locale = CreateLocaleSystem(std::move(localeServices));
     if (state.m_Locale)
         HierarchyServices().m_LocaleHasKey = [](const std::string& key)
         { return VellState().m_Locale && VellState().m_Locale->HasKey(key); };
+    CEffectManager::CreateInstance();
+    SAtlasManagerServices atlasServices;
+    atlasServices.m_Config = config;
+    atlasServices.m_FileSystem = fileSystem;
+    atlasServices.m_LoadInfo = core->m_LoadInfo;
+    state.m_Atlas = std::make_shared<CVellAtlasManager>(std::move(atlasServices));
+    state.m_Atlas->Initialize();
     if (state.m_Host != nullptr && !params.m_BundleId.empty())
         state.m_Host->SetApplicationName(params.m_BundleId);
+    state.m_EventReporter = std::make_shared<CEventReporter>();
+    EventReportingServices().m_FeaturePack = []
+    { return std::dynamic_pointer_cast<IEventTrackingProvider>(GetCoreFeaturePack()); };
     core->m_SpareText = params.m_SpecialMode;
     for (ObjectsLibraryFactory factory : params.m_ObjectsLibraryFactories)
         core->LoadExternalObjectsLibrary(factory);
@@ -389,36 +615,28 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     }
     state.m_InitState |= kInitScriptClasses;
 
-    std::string translation;
-    if (config->GetString("TRANSLATION_AB_TEST", translation) && !translation.empty())
-    {
-        OX_LOG_INFO(kInitialize, 1, "Translation Test set to: %s", translation.c_str());
-        if (translation == fileSystem->GetLanguage())
-            OX_LOG_INFO(kInitialize, 1, "Translation Test: Language %s already set", translation.c_str());
-        else
-        {
-            bool found = false;
-            for (uint32_t index = 0; index < fileSystem->GetLanguageCount() && !found; ++index)
-                found = fileSystem->GetAvailableLanguage(index) == translation;
-            if (found)
-            {
-                OX_LOG_INFO(kInitialize, 1, "Translation Test: switching language");
-                fileSystem->SetLanguage(translation);
-            }
-            else
-                OX_LOG_ERROR(kInitialize, 1, "Translation Test: Language %s not found in build!",
-                             translation.c_str());
-        }
-    }
+    ApplyTranslationTest(*config, *fileSystem);
 
-    // No load information is loaded yet: the default font script at scale 1.
-    core->GetFontTable().LoadFonts({}, {}, 1.0f);
+    const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(*core);
+    if (resources)
+        core->GetFontTable().LoadFonts(resources->GetFontsDefinitionsFile(), fileSystem->GetLanguage(),
+                                       resources->GetDefaultGenSizeFactor());
+    else
+        core->GetFontTable().LoadFonts({}, {}, 1.0f);
 
     StartRenderer(*core, params, project);
 
     if (CAudio2Device::CreateInstance(fileSystem, core, 0))
         state.m_AudioDevice = CAudio2Device::GetInstance();
     state.m_InitState |= kInitAudio;
+    CSoundManager::CreateInstance();
+    state.m_SoundManager = CSoundManager::GetInstance();
+    if (state.m_SoundManager && IsExactlyOne(*config, "NO_SOUND"))
+        state.m_SoundManager->DisableSounds();
+    CMusicManager::CreateInstance();
+    if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+        music && IsExactlyOne(*config, "NO_MUSIC"))
+        music->DisableMusic();
 
     OX_LOG_WARNING(kInitialize, 3, "Ostra core was created");
     return core;
@@ -428,6 +646,7 @@ void SVellLifecycle::Finalize()
 {
     SVellState& state = VellState();
     ScopedLock lock(state.m_Lock);
+    IInGameConsole::Get().Shutdown();
     CVell* core = state.m_Core;
     if (core == nullptr)
         OX_LOG_WARNING(kFinalize, 1, "Ostra core is already finalized");
@@ -440,14 +659,23 @@ void SVellLifecycle::Finalize()
             state.m_FinalizeCallbacks[index]();
         state.m_FinalizeCallbacks.clear();
 
+        state.m_SoundManager.reset();
+        CSoundManager::DestroyInstance();
+        CMusicManager::DestroyInstance();
+        CProfileManager::DestroyInstance();
         CAudio2Device::DestroyInstance();
+        core->m_LoadInfo.reset();
         state.m_Config.reset();
         state.m_FileSystem.reset();
         state.m_InitState &= ~kInitFileSystem;
         state.m_Locale.reset();
         state.m_Input.reset();
+        state.m_Curves.reset();
         state.m_TextureInfo.reset();
         state.m_ResourceInfo.reset();
+        state.m_Cursor.reset();
+        CEffectManager::DestroyInstance();
+        BlueprintToolSupport::Release();
 
         OX_LOG_INFO(kFinalize, 1, "Finalizing audio...");
         state.m_AudioDevice.reset();
@@ -458,7 +686,11 @@ void SVellLifecycle::Finalize()
         state.m_InitState &= ~kInitRenderer;
         state.m_Renderer.reset();
         OX_LOG_INFO(kFinalize, 1, "Finalizing io...");
+        state.m_IOManager.reset();
         OX_LOG_INFO(kFinalize, 1, "Finalizing atlases...");
+        if (state.m_Atlas)
+            state.m_Atlas->Clear();
+        state.m_Atlas.reset();
 
         Profiler::Report();
         state.m_Host = nullptr;

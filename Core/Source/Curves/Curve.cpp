@@ -4,6 +4,7 @@
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "IO/StreamRemaining.h"
+#include "Utilities/Log.h"
 
 namespace ox
 {
@@ -74,5 +75,9 @@ std::shared_ptr<ICurve> CCurveManager::CreateCurve(const std::string& name, cons
     if (kind != kKeyedCurve)
         return nullptr;
     return std::make_shared<CKeyedCurve>(name, secondName);
+}
+void CCurveManager::Load()
+{
+    OX_LOG_INFO("ox::CCurveManager::Load", 1, "Curves loading started");
 }
 } // namespace ox

@@ -82,6 +82,13 @@ void ReleaseReservation(const VELL_GUID& guid)
     }
 }
 
+void ReleaseEmptyEntries()
+{
+    STable& table = Table();
+    ScopedLock lock(table.m_Lock);
+    std::erase_if(table.m_Objects, [](const auto& entry) { return entry.second.expired(); });
+}
+
 Mutex& GetLock()
 {
     return Table().m_Lock;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The player profile manager as far as the engine core starts and stops it.
+// Until the profiles subsystem is built it keeps the game identity and the
+// global preferences in memory: nothing is read from or written to disk.
+
+#include <memory>
+#include <string>
+
+namespace ox
+{
+class CProfileManager
+{
+public:
+    // Makes the process-wide manager unless one exists.
+    static void CreateInstance();
+    // Empty before creation and after DestroyInstance.
+    static std::shared_ptr<CProfileManager> GetInstance();
+    static void DestroyInstance();
+
+    void SetGameName(const std::string& name) { m_GameName = name; }
+    void SetCompanyName(const std::string& name) { m_CompanyName = name; }
+    void SetProfileVariant(const std::string& variant) { m_ProfileVariant = variant; }
+    const std::string& GetGameName() const { return m_GameName; }
+    const std::string& GetCompanyName() const { return m_CompanyName; }
+    const std::string& GetProfileVariant() const { return m_ProfileVariant; }
+
+    // Reads the global profile; in memory, its preferences keep their values.
+    void Initialize() { m_Initialized = true; }
+    bool IsInitialized() const { return m_Initialized; }
+
+    // The global "HD" preference (on when not stored).
+    bool IsHDEnabled() const { return m_HDEnabled; }
+    void SetHDEnabled(bool enabled) { m_HDEnabled = enabled; }
+    // The global "Fullscreen" preference (on when not stored).
+    bool IsFullscreen() const { return m_Fullscreen; }
+    void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
+
+private:
+    std::string m_GameName;
+    std::string m_CompanyName;
+    std::string m_ProfileVariant;
+    bool m_Initialized = false;
+    bool m_HDEnabled = true;
+    bool m_Fullscreen = true;
+};
+} // namespace ox
