@@ -20,15 +20,11 @@ protected:
         HierarchyServices().m_Renderer = m_Renderer;
         InputServices().m_PrintDebugText = [this](const std::string& text, const color&, float)
         { m_Lines.push_back(text); };
-        m_Scene = CHierarchy::Create("scene");
-        m_Manager = CWidgetsInputManager::Create();
-        m_Manager->InstallHierarchyHooks();
-        m_Manager->SetHierarchy(m_Scene);
+        OpenManagedScene(m_Scene, m_Manager);
     }
     void TearDown() override
     {
-        m_Manager.reset();
-        CWidgetsInputManager::UninstallHierarchyHooks();
+        CloseManagedScene(m_Manager);
         m_Scene.reset();
         InputServices() = {};
         HierarchyServices().m_Renderer = nullptr;

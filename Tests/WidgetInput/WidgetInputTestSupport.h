@@ -152,6 +152,24 @@ public:
     int m_HandledKey = -1;
 };
 
+// Makes a scene and a manager over it whose hooks are installed; Close
+// drops the manager and its hooks.
+inline void OpenManagedScene(std::shared_ptr<CHierarchy>& scene,
+                             std::shared_ptr<CWidgetsInputManager>& manager)
+{
+    Journal().clear();
+    scene = CHierarchy::Create("scene");
+    manager = CWidgetsInputManager::Create();
+    manager->InstallHierarchyHooks();
+    manager->SetHierarchy(scene);
+}
+
+inline void CloseManagedScene(std::shared_ptr<CWidgetsInputManager>& manager)
+{
+    manager.reset();
+    CWidgetsInputManager::UninstallHierarchyHooks();
+}
+
 // A scene with a manager whose hooks are installed.
 class WidgetInputFixture : public ::testing::Test
 {
@@ -159,17 +177,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRegistered());
-        Journal().clear();
-        m_Scene = CHierarchy::Create("scene");
-        m_Manager = CWidgetsInputManager::Create();
-        m_Manager->InstallHierarchyHooks();
-        m_Manager->SetHierarchy(m_Scene);
+        OpenManagedScene(m_Scene, m_Manager);
     }
-    void TearDown() override
-    {
-        m_Manager.reset();
-        CWidgetsInputManager::UninstallHierarchyHooks();
-    }
+    void TearDown() override { CloseManagedScene(m_Manager); }
 
     // A widget of the given rectangle on the scene's root level.
     template <class T = CJournalWidget>
