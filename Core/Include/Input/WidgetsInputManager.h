@@ -79,7 +79,7 @@ public:
     const std::shared_ptr<CInputEventsProxy>& GetActiveWidgetProxy() const { return m_activeWidgetProxy; }
 
     // Fills the hierarchy's hooks with this manager's filter, widget release
-    // and pointer test; Uninstall clears them when they are this manager's.
+    // and pointer test (held weakly); Uninstall clears them.
     void InstallHierarchyHooks();
     static void UninstallHierarchyHooks();
 

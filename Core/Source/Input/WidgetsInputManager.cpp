@@ -27,9 +27,6 @@ namespace
 constexpr float kFastGrabDistance = 300.0f;
 constexpr uint32_t kFastGrabMilliseconds = 120;
 
-// The manager whose hooks are installed in the hierarchy services.
-std::weak_ptr<CWidgetsInputManager> s_HookOwner;
-
 bool SameWidget(const std::shared_ptr<CInputEventsProxy>& proxy, const std::shared_ptr<CWidget>& widget)
 {
     return proxy && proxy->GetWidget() == widget;
@@ -58,15 +55,20 @@ CWidgetsInputManager::~CWidgetsInputManager()
 
 void CWidgetsInputManager::InstallHierarchyHooks()
 {
-    s_HookOwner = m_self;
+    // The hooks hold the manager weakly: one that is gone filters nothing
+    // and forgets nothing.
+    const std::weak_ptr<CWidgetsInputManager> weakSelf = m_self;
     SHierarchyServices& services = HierarchyServices();
-    services.m_ActiveWidgetFilter = [this](const CHierarchyObject& object)
-    { return m_filter.IsWidgetActive(&object); };
-    services.m_ForgetInputObject = [this](const CHierarchyObject& object)
+    services.m_ActiveWidgetFilter = [weakSelf](const CHierarchyObject& object)
     {
-        if (!dynamic_cast<const CWidget*>(&object))
-            return;
-        ReleaseWidget(std::static_pointer_cast<CWidget>(object.GetSelf()));
+        const std::shared_ptr<CWidgetsInputManager> manager = weakSelf.lock();
+        return !manager || manager->m_filter.IsWidgetActive(&object);
+    };
+    services.m_ForgetInputObject = [weakSelf](const CHierarchyObject& object)
+    {
+        const std::shared_ptr<CWidgetsInputManager> manager = weakSelf.lock();
+        if (manager && dynamic_cast<const CWidget*>(&object))
+            manager->ReleaseWidget(std::static_pointer_cast<CWidget>(object.GetSelf()));
     };
     services.m_PointerBlocked = []
     {
@@ -81,7 +83,6 @@ void CWidgetsInputManager::InstallHierarchyHooks()
 
 void CWidgetsInputManager::UninstallHierarchyHooks()
 {
-    s_HookOwner.reset();
     SHierarchyServices& services = HierarchyServices();
     services.m_ActiveWidgetFilter = nullptr;
     services.m_ForgetInputObject = nullptr;
