@@ -87,7 +87,8 @@ TEST(CursorImplTest, FramesAreCutTintedAndKeptInside)
     EXPECT_EQ(frame.width, 1);
     EXPECT_EQ(frame.height, 1);
     EXPECT_EQ(frame.pixels[0], 0x0A281E14u);
-    EXPECT_FALSE(ICursorImpl::ExtractFrame(image, 0.7f, 0, 0.7f, 1, frame, color{1, 1, 1, 1})) << "empty frame";
+    EXPECT_FALSE(ICursorImpl::ExtractFrame(image, 0.7f, 0, 0.7f, 1, frame, color{1, 1, 1, 1}))
+        << "empty frame";
     SImageData empty;
     EXPECT_FALSE(ICursorImpl::ExtractFrame(empty, 0, 0, 1, 1, frame, color{1, 1, 1, 1})) << "no size";
 }

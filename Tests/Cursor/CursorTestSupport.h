@@ -91,7 +91,8 @@ public:
         const int rowBytes = (width * 3 + 3) & ~3;
         const uint32_t dataSize = static_cast<uint32_t>(rowBytes * height);
         std::string file;
-        const auto u16 = [&](uint32_t v) { file += static_cast<char>(v & 0xFF), file += static_cast<char>(v >> 8 & 0xFF); };
+        const auto u16 = [&](uint32_t v)
+        { file += static_cast<char>(v & 0xFF), file += static_cast<char>(v >> 8 & 0xFF); };
         const auto u32 = [&](uint32_t v) { u16(v & 0xFFFF), u16(v >> 16); };
         file += "BM";
         u32(54 + dataSize);

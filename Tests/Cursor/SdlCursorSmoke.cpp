@@ -24,7 +24,8 @@ TEST(SdlCursorSmoke, BuildsACursorFromAPngAndSetsIt)
     services.m_PreferredLanguages = [](std::vector<std::string>& out) { out = {"en"}; };
     auto fileSystem = std::make_shared<CFileSystem>(std::move(services));
     ASSERT_TRUE(fileSystem->Initialize(false, false));
-    CursorServices().m_FileSystem = [fileSystem] { return std::static_pointer_cast<IFileSystem>(fileSystem); };
+    CursorServices().m_FileSystem = [fileSystem]
+    { return std::static_pointer_cast<IFileSystem>(fileSystem); };
     {
         SdlCursorImpl impl;
         SCursorInfo info;

@@ -128,8 +128,8 @@ bool CCursor::SetCursor(const SCursorInfo& info)
     return true;
 }
 
-bool CCursor::SetCursorTransformed(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
-                                   float rotation)
+bool CCursor::SetCursorTransformed(int32_t layer, const std::string& name, const vec2& scale,
+                                   const vec2& hotSpot, float rotation)
 {
     SCursorInfo info;
     info.layer = layer;
@@ -223,7 +223,8 @@ vec2 CCursor::GetCursorSize()
         return object ? object->GetImageSize() : vec2{};
     }
     if (m_Impl->IsSystemCursor())
-        return vec2{static_cast<float>(m_Impl->GetMaxCursorWidth()), static_cast<float>(m_Impl->GetMaxCursorHeight())};
+        return vec2{static_cast<float>(m_Impl->GetMaxCursorWidth()),
+                    static_cast<float>(m_Impl->GetMaxCursorHeight())};
     const SCursorFrames& frames = m_Impl->GetCurrentFrames();
     return vec2{static_cast<float>(frames.width), static_cast<float>(frames.height)};
 }
@@ -296,7 +297,8 @@ vec2 CCursor::CalculateHotSpot(const SCursorInfo& info) const
     const auto& size = CursorServices().m_TextureSize;
     if (!size || !size(info.fileName, w, h) || w == 0 || h == 0)
     {
-        OX_LOG_ERROR("ox::CCursor::CalculateHotSpot", 1, "Failed to get image size: %s", info.fileName.c_str());
+        OX_LOG_ERROR("ox::CCursor::CalculateHotSpot", 1, "Failed to get image size: %s",
+                     info.fileName.c_str());
         return info.hotSpot;
     }
     if (type > 17)
@@ -307,14 +309,22 @@ vec2 CCursor::CalculateHotSpot(const SCursorInfo& info) const
     const float f = type >= 10 ? 0.5f : 1.0f;
     switch (type >= 10 ? type - 8 : type)
     {
-    case 2: return vec2{0.0f, -hh * f};
-    case 3: return vec2{0.0f, hh * f};
-    case 4: return vec2{hw * f, 0.0f};
-    case 5: return vec2{-hw * f, 0.0f};
-    case 6: return vec2{hw * f, -hh * f};
-    case 7: return vec2{-hw * f, -hh * f};
-    case 8: return vec2{hw * f, hh * f};
-    default: return vec2{-hw * f, hh * f};
+    case 2:
+        return vec2{0.0f, -hh * f};
+    case 3:
+        return vec2{0.0f, hh * f};
+    case 4:
+        return vec2{hw * f, 0.0f};
+    case 5:
+        return vec2{-hw * f, 0.0f};
+    case 6:
+        return vec2{hw * f, -hh * f};
+    case 7:
+        return vec2{-hw * f, -hh * f};
+    case 8:
+        return vec2{hw * f, hh * f};
+    default:
+        return vec2{-hw * f, hh * f};
     }
 }
 

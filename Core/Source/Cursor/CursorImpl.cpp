@@ -95,7 +95,8 @@ bool ICursorImpl::ExtractFrame(const SImageData& image, float left, float top, f
         for (int32_t i = 0; i < width; ++i)
         {
             const size_t source =
-                (static_cast<size_t>(y0 + j) * static_cast<size_t>(w) + static_cast<size_t>(x0 + i)) * bytesPerPixel;
+                (static_cast<size_t>(y0 + j) * static_cast<size_t>(w) + static_cast<size_t>(x0 + i)) *
+                bytesPerPixel;
             const uint8_t* p = &image.m_Pixels[source];
             uint32_t a = 255, r = 0, g = 0, b = 0;
             if (bytesPerPixel == 4)
@@ -147,7 +148,8 @@ bool ICursorImpl::SetCursor(const SCursorInfo& info)
     if (image.find(".vellimage") != std::string::npos)
     {
         const auto& create = CursorServices().m_CreateImageParser;
-        if (const std::shared_ptr<IVellImageParser> parser = create ? create() : nullptr; parser && parser->Load(image))
+        if (const std::shared_ptr<IVellImageParser> parser = create ? create() : nullptr;
+            parser && parser->Load(image))
         {
             sources = parser->GetSources();
             records = parser->GetFrames();
@@ -170,8 +172,8 @@ bool ICursorImpl::SetCursor(const SCursorInfo& info)
         if (record.m_Source < 0 || static_cast<size_t>(record.m_Source) >= images.size())
             return false;
         SCursorImage frame;
-        if (!ExtractFrame(*images[static_cast<size_t>(record.m_Source)], record.m_Left, record.m_Top, record.m_Right,
-                          record.m_Bottom, frame, info.color))
+        if (!ExtractFrame(*images[static_cast<size_t>(record.m_Source)], record.m_Left, record.m_Top,
+                          record.m_Right, record.m_Bottom, frame, info.color))
             return false;
         if (frame.width > GetMaxCursorWidth() || frame.height > GetMaxCursorHeight())
             return false;

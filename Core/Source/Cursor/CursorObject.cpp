@@ -56,8 +56,8 @@ std::shared_ptr<IGfxImage2D> CCursorObject::LoadImage(const std::string& name)
     return image;
 }
 
-bool CCursorObject::SetCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
-                                   const color& tint)
+bool CCursorObject::SetCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale,
+                                   float rotation, const color& tint)
 {
     if (name.empty())
     {

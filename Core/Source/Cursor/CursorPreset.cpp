@@ -12,22 +12,27 @@ OX_RTTI_IMPLEMENT(CCursorPreset, "CCursorPreset", 0)
 
 bool CCursorPreset::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(OX_RTTI_FIELD(type, CCursorPreset, m_IsCustomPreset, "", "Custom Preset")) << FieldFlags{0};
+    type->AddField(OX_RTTI_FIELD(type, CCursorPreset, m_IsCustomPreset, "", "Custom Preset"))
+        << FieldFlags{0};
     for (int32_t index = 0; index < ECursorType::Count; ++index)
     {
         const std::string name = ECursorType::ToString(index);
-        const size_t entry = offsetof(CCursorPreset, m_Entries) + sizeof(SCursorPresetEntry) * static_cast<size_t>(index);
+        const size_t entry =
+            offsetof(CCursorPreset, m_Entries) + sizeof(SCursorPresetEntry) * static_cast<size_t>(index);
         type->AddField(rtti::MakeMemberField<std::string>(MakeFieldKey(type->GetName(), "", name),
                                                           entry + offsetof(SCursorPresetEntry, fileName)))
-            << FieldFlags{0} << FieldFlags{CFF_FILENAME} << FieldFileFilter{"Cur (*.cur)"} << FieldDescription{""};
+            << FieldFlags{0} << FieldFlags{CFF_FILENAME} << FieldFileFilter{"Cur (*.cur)"}
+            << FieldDescription{""};
         type->AddField(rtti::MakeMemberField<vec2>(MakeFieldKey(type->GetName(), "", name + " HotSpot"),
                                                    entry + offsetof(SCursorPresetEntry, hotSpot)))
             << FieldFlags{0};
-        type->AddField(rtti::MakeMemberField<vec2>(MakeFieldKey(type->GetName(), "", name + " Hint Context Offset"),
-                                                   entry + offsetof(SCursorPresetEntry, hintContextOffset)))
+        type->AddField(
+            rtti::MakeMemberField<vec2>(MakeFieldKey(type->GetName(), "", name + " Hint Context Offset"),
+                                        entry + offsetof(SCursorPresetEntry, hintContextOffset)))
             << FieldFlags{0};
-        type->AddField(rtti::MakeMemberField<int32_t>(MakeFieldKey(type->GetName(), "", name + " HotSpot Type"),
-                                                      entry + offsetof(SCursorPresetEntry, hotSpotType)))
+        type->AddField(
+            rtti::MakeMemberField<int32_t>(MakeFieldKey(type->GetName(), "", name + " HotSpot Type"),
+                                           entry + offsetof(SCursorPresetEntry, hotSpotType)))
             << FieldFlags{0} << FieldFlags{64};
     }
     return true;

@@ -63,13 +63,15 @@ CursorHandle SdlCursorImpl::CreateCursor(const SCursorImage& image)
         image.pixels.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
         return nullptr;
     // The words hold alpha, blue, green, red from the top bit down: ABGR8888.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
         return nullptr;
     for (int32_t y = 0; y < image.height; ++y)
     {
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
-        std::copy_n(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width), image.width, row);
+        std::copy_n(image.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(image.width),
+                    image.width, row);
     }
     // SDL refuses a hot spot outside the image.
     const int hotX = std::clamp(image.hotSpotX, 0, image.width - 1);
