@@ -67,6 +67,23 @@ TEST_F(TouchGrabManagerTest, TwoTapsPickUpAndDropOnTheItemItself)
     EXPECT_FALSE(Grabs().GetDragProxy()) << "dropped with the item";
 }
 
+TEST_F(TouchGrabManagerTest, TouchTapsThroughTheManagerTellListenersOfTheGrab)
+{
+    auto listener = std::static_pointer_cast<CJournalListener>(
+        m_Scene->CreateObject("listener", CJournalListener::GetStaticTypeInfoRaw(), nullptr));
+    m_Manager->AddInputListener(listener, {});
+    for (int tap = 0; tap < 2; ++tap)
+    {
+        ASSERT_EQ(m_Manager->CreateSequence({310, 310}, false, false), TOUCH_SEQUENCE_ID);
+        m_Manager->OnTap(TOUCH_SEQUENCE_ID, {310, 310});
+        m_Manager->RemoveSequence(TOUCH_SEQUENCE_ID);
+    }
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"key GrabStart under key", "listener began key Grab",
+                                        "key GrabEnd drop key under key", "listener began key Grab"}));
+    EXPECT_EQ(JournalIndex("key OnTouchClick"), -1) << "a used tap is no click";
+}
+
 TEST_F(TouchGrabManagerTest, TheDragProxyLiesOverTheItemWidgetAndPassesTheFilter)
 {
     m_ItemWidget->SetHitmapFile("inv_hitmap.bmp");
