@@ -80,6 +80,12 @@ private:
     void SendPinchGestureEventToWidget(SPinchGestureEventInfo* pinch);
     void SendRotationGestureEventToWidget(SRotationGestureEventInfo* rotation);
     void SendGenericGestureEventToWidget(SGestureEventInfo* gesture);
+    // The start, update, end and cancel entries of a gesture that has no
+    // dragged-over side.
+    template <class TRecord>
+    void RunPhases(TRecord& record, size_t kind, CWidget& widget, void (CWidget::*start)(TRecord&),
+                   void (CWidget::*update)(TRecord&), void (CWidget::*end)(TRecord&),
+                   void (CWidget::*cancel)(TRecord&));
     void UpdateDragOver(const std::shared_ptr<CWidget>& under, SGestureEventInfo* gesture);
     void OverWidgetDrop(const std::shared_ptr<CWidget>& under, SGestureEventInfo* gesture);
     void CancelDragOver(SGestureEventInfo* gesture);

@@ -408,31 +408,11 @@ void CInputEventsProxy::SendPinchGestureEventToWidget(SPinchGestureEventInfo* pi
     const std::shared_ptr<CWidget> widget = GetWidget();
     if (!widget)
         return;
-    constexpr size_t kPinch = 3;
     m_lastPinchInfo = *pinch;
-    switch (pinch->state)
-    {
-    case EGestureState::Began:
+    if (pinch->state == EGestureState::Began)
         pinch->widgetScale = widget->GetScale();
-        widget->OnZoomStart(*pinch);
-        m_gestureActive[kPinch] = true;
-        m_gestureBegun[kPinch] = true;
-        break;
-    case EGestureState::Updated:
-        if (m_gestureActive[kPinch])
-            widget->OnZoomUpdate(*pinch);
-        break;
-    case EGestureState::Ended:
-        widget->OnZoomEnd(*pinch);
-        m_gestureActive[kPinch] = false;
-        break;
-    case EGestureState::Cancelled:
-        widget->OnZoomCancel(*pinch);
-        m_gestureActive[kPinch] = false;
-        break;
-    default:
-        break;
-    }
+    RunPhases(*pinch, Kind(EGestureType::Pinch), *widget, &CWidget::OnZoomStart, &CWidget::OnZoomUpdate,
+              &CWidget::OnZoomEnd, &CWidget::OnZoomCancel);
 }
 
 void CInputEventsProxy::SendRotationGestureEventToWidget(SRotationGestureEventInfo* rotation)
@@ -440,31 +420,11 @@ void CInputEventsProxy::SendRotationGestureEventToWidget(SRotationGestureEventIn
     const std::shared_ptr<CWidget> widget = GetWidget();
     if (!widget)
         return;
-    constexpr size_t kRotation = 4;
     m_lastRotationInfo = *rotation;
-    switch (rotation->state)
-    {
-    case EGestureState::Began:
+    if (rotation->state == EGestureState::Began)
         rotation->widgetRotation = widget->GetRotationAbsolute();
-        widget->OnRotateStart(*rotation);
-        m_gestureActive[kRotation] = true;
-        m_gestureBegun[kRotation] = true;
-        break;
-    case EGestureState::Updated:
-        if (m_gestureActive[kRotation])
-            widget->OnRotateUpdate(*rotation);
-        break;
-    case EGestureState::Ended:
-        widget->OnRotateEnd(*rotation);
-        m_gestureActive[kRotation] = false;
-        break;
-    case EGestureState::Cancelled:
-        widget->OnRotateCancel(*rotation);
-        m_gestureActive[kRotation] = false;
-        break;
-    default:
-        break;
-    }
+    RunPhases(*rotation, Kind(EGestureType::Rotation), *widget, &CWidget::OnRotateStart,
+              &CWidget::OnRotateUpdate, &CWidget::OnRotateEnd, &CWidget::OnRotateCancel);
 }
 
 void CInputEventsProxy::SendGenericGestureEventToWidget(SGestureEventInfo* gesture)
@@ -474,23 +434,32 @@ void CInputEventsProxy::SendGenericGestureEventToWidget(SGestureEventInfo* gestu
         return;
     const size_t kind = Kind(gesture->type);
     m_lastGestureInfo[kind] = static_cast<const SGestureEventInfo&>(*gesture);
-    switch (gesture->state)
+    RunPhases(*gesture, kind, *widget, &CWidget::OnGestureStart, &CWidget::OnGestureUpdate,
+              &CWidget::OnGestureEnd, &CWidget::OnGestureCancel);
+}
+
+template <class TRecord>
+void CInputEventsProxy::RunPhases(TRecord& record, size_t kind, CWidget& widget,
+                                  void (CWidget::*start)(TRecord&), void (CWidget::*update)(TRecord&),
+                                  void (CWidget::*end)(TRecord&), void (CWidget::*cancel)(TRecord&))
+{
+    switch (record.state)
     {
     case EGestureState::Began:
-        widget->OnGestureStart(*gesture);
+        (widget.*start)(record);
         m_gestureActive[kind] = true;
         m_gestureBegun[kind] = true;
         break;
     case EGestureState::Updated:
         if (m_gestureActive[kind])
-            widget->OnGestureUpdate(*gesture);
+            (widget.*update)(record);
         break;
     case EGestureState::Ended:
-        widget->OnGestureEnd(*gesture);
+        (widget.*end)(record);
         m_gestureActive[kind] = false;
         break;
     case EGestureState::Cancelled:
-        widget->OnGestureCancel(*gesture);
+        (widget.*cancel)(record);
         m_gestureActive[kind] = false;
         break;
     default:
