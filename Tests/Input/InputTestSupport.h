@@ -6,14 +6,15 @@
 #include "Input/GestureTypes.h"
 #include "Input/ILowLevelInput.h"
 #include "Input/ILowLevelInputSource.h"
+#include "Input/IWidgetsInputManager.h"
 #include "Input/InputServices.h"
 #include "Input/LowInputEvent.h"
-#include "Input/WidgetsInputManager.h"
 #include "Platform/Clock.h"
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,57 @@ public:
     std::vector<SGamepadVibration> m_vibrations;
 };
 
-// Records every notification as one line of text.
-class CRecordingManager final : public CWidgetsInputManager
+// Records every notification as one line of text. It keeps the open
+// sequence ids and hands every sequence the gesture kinds it was given.
+class CRecordingManager final : public IWidgetsInputManager
 {
 public:
+    // The gesture kinds every new sequence gets.
+    void SetGestureTypes(const CGestureTypeSet& types) { m_gestureTypes = types; }
+    // The answer to a second drag's request to start.
+    void SetSecondDragAllowed(bool allowed) { m_secondDragAllowed = allowed; }
+
+    void OnMouseWheel(const vec2&, float, uint32_t) override {}
+    void OnIdleTick(uint32_t) override {}
+    void OnGamepadDisconnected(int32_t) override {}
+    void OnGamepadTrigger(int32_t, int32_t, float) override {}
+    void OnGamepadStick(int32_t, int32_t, const vec2&) override {}
+
+    IActiveWidgetsFilter* GetActiveWidgetsFilter() override { return nullptr; }
+    void SetHierarchy(const std::shared_ptr<IHierarchy>& hierarchy) override { m_hierarchy = hierarchy; }
+    std::shared_ptr<IHierarchy> GetHierarchy() override { return m_hierarchy.lock(); }
+    void AddInputListener(const std::shared_ptr<CHierarchyObject>&, const CGestureTypeSet&) override {}
+    void RemoveInputListener(const std::shared_ptr<CHierarchyObject>&) override {}
+    void AddGamepadListener(const std::shared_ptr<CHierarchyObject>&) override {}
+    void RemoveGamepadListener(const std::shared_ptr<CHierarchyObject>&) override {}
+    bool GrabWidget(const std::shared_ptr<CWidget>&, bool) override { return false; }
+    void RequestReset() override {}
+    void DropHeldObjects() override {}
+    void ReleaseWidget(const std::shared_ptr<CWidget>&) override {}
+    void BeginFrame() override {}
+    void EndFrame() override {}
+    void Reset() override {}
+    int32_t CreateSequence(const vec2&, bool mouse, bool platformGesture) override
+    {
+        const int32_t id = mouse             ? MOUSE_SEQUENCE_ID
+                           : platformGesture ? PLATFORM_SEQUENCE_ID
+                                             : TOUCH_SEQUENCE_ID;
+        m_sequences.insert(id);
+        return id;
+    }
+    int32_t CreateSequenceForWidget(const std::shared_ptr<CWidget>&, bool) override
+    {
+        m_sequences.insert(MOUSE_SEQUENCE_ID);
+        return MOUSE_SEQUENCE_ID;
+    }
+    bool CanStartSecondDrag(int32_t, const vec2&) override { return m_secondDragAllowed; }
+    void GetGestureTypesForSequenceId(int32_t, CGestureTypeSet& types) override { types = m_gestureTypes; }
+    bool HasSequence(int32_t sequenceId) override { return m_sequences.count(sequenceId) != 0; }
+    void RemoveSequence(int32_t sequenceId) override { m_sequences.erase(sequenceId); }
+    bool DrawDebugInfo() override { return false; }
+    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>&) override {}
+    void SetTouchDragTarget(const std::shared_ptr<CWidget>&) override {}
+
     std::vector<std::string> m_calls;
     std::vector<SGestureEventInfo> m_gestures;
     std::vector<vec2> m_velocities;
@@ -142,6 +190,11 @@ public:
     }
 
 private:
+    std::weak_ptr<IHierarchy> m_hierarchy;
+    std::set<int32_t> m_sequences;
+    CGestureTypeSet m_gestureTypes;
+    bool m_secondDragAllowed = false;
+
     template <class... A> void Add(const char* format, A... args)
     {
         char line[128];

@@ -32,6 +32,8 @@
 namespace ox
 {
 class Mutex;
+class CWidget;
+struct SGestureEventInfo;
 class CHierarchy;
 class CHierarchyObjectCollection;
 class CClassField;
@@ -284,6 +286,66 @@ public:
     bool IsComponentsGroup() const;
     // Keyboard character input; the binder forwards it into its hierarchy.
     virtual bool KeyboardChar(int character);
+
+    // Input-listener callbacks: what the widgets input manager tells the
+    // objects registered as input or game-pad listeners. Widgets may be empty.
+    virtual void OnListenerInputDeviceChanged(int32_t /*previousDevice*/, int32_t /*newDevice*/) {}
+    virtual void OnListenerKeyDown(int32_t /*key*/, uint32_t /*modifiers*/, bool /*handled*/) {}
+    virtual void OnListenerKeyUp(int32_t /*key*/, uint32_t /*modifiers*/, bool /*handled*/) {}
+    virtual void OnListenerChar(uint32_t /*character*/, bool /*handled*/) {}
+    virtual void OnListenerMouseButtonDown(const std::shared_ptr<CWidget>& /*widget*/,
+                                           const vec2& /*position*/, int32_t /*key*/)
+    {
+    }
+    virtual void OnListenerMouseButtonUp(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/,
+                                         int32_t /*key*/)
+    {
+    }
+    virtual void OnListenerMouseMove(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/,
+                                     uint32_t /*modifiers*/)
+    {
+    }
+    virtual void OnListenerMouseWheel(const std::shared_ptr<CWidget>& /*widget*/, float /*delta*/,
+                                      uint32_t /*modifiers*/)
+    {
+    }
+    virtual void OnListenerClick(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/,
+                                 int32_t /*key*/, uint32_t /*modifiers*/)
+    {
+    }
+    virtual void OnListenerTap(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/) {}
+    virtual void OnListenerGestureBegan(const std::shared_ptr<CWidget>& /*widget*/,
+                                        SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnListenerGestureUpdated(const std::shared_ptr<CWidget>& /*widget*/,
+                                          SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnListenerGestureEnded(const std::shared_ptr<CWidget>& /*widget*/,
+                                        SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnListenerGestureCancelled(const std::shared_ptr<CWidget>& /*widget*/,
+                                            SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnListenerGestureRecognized(const std::shared_ptr<CWidget>& /*widget*/,
+                                             SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnListenerGamepadConnected(int32_t /*pad*/) {}
+    virtual void OnListenerGamepadDisconnected(int32_t /*pad*/) {}
+    virtual bool OnListenerGamepadButtonDown(int32_t /*pad*/, int32_t /*button*/, bool /*handled*/)
+    {
+        return false;
+    }
+    virtual bool OnListenerGamepadButtonUp(int32_t /*pad*/, int32_t /*button*/, bool /*handled*/)
+    {
+        return false;
+    }
+    virtual void OnListenerGamepadTrigger(int32_t /*pad*/, int32_t /*trigger*/, float /*value*/) {}
+    virtual void OnListenerGamepadStick(int32_t /*pad*/, int32_t /*stick*/, const vec2& /*position*/) {}
     // Reports an achievement event to the achievements of the project that
     // owns the object's hierarchy; dropped when one of those is missing. A
     // negative value carries no value.

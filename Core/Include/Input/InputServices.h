@@ -8,6 +8,7 @@
 
 #include "Utilities/MathTypes.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,8 +37,14 @@ struct SInputServices
     std::function<std::shared_ptr<ICursor>()> m_Cursor;
     // The renderer's debug text at a screen position (text, colour, scale).
     std::function<void(const vec2&, const char*, const color&, float)> m_DrawDebugText;
+    // The renderer's debug-text list: one line for this frame (text, colour, scale).
+    std::function<void(const std::string&, const color&, float)> m_PrintDebugText;
+    // The developer flag test: all the given bits are set.
+    std::function<bool(uint32_t)> m_HasDebugFlags;
 };
 
 // The process-wide services; change them only while no input is processed.
 SInputServices& InputServices();
+// The engine's input object through the services; empty without one.
+std::shared_ptr<IInput> InputObject();
 } // namespace ox

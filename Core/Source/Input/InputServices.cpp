@@ -7,4 +7,10 @@ SInputServices& InputServices()
     static SInputServices services;
     return services;
 }
+
+std::shared_ptr<IInput> InputObject()
+{
+    const auto& input = InputServices().m_Input;
+    return input ? input() : nullptr;
+}
 } // namespace ox

@@ -46,7 +46,7 @@ bool CNewInput::Initialize(const std::shared_ptr<CNewInput>& self)
     m_lastInputTime = 0;
     m_activeGamepad = -1;
     m_vibrationEnabled = true;
-    m_widgetsInputManager = std::make_shared<CWidgetsInputManager>();
+    m_widgetsInputManager = CWidgetsInputManager::Create();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Resources/GfxFont.h"
 
+#include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
 namespace ox
@@ -38,6 +39,35 @@ float CGfxFont::MeasureText(const std::string& text, float& top, float& bottom) 
     top = text.empty() ? 0.0f : static_cast<float>(m_Glyph.m_Top) * scale;
     bottom = text.empty() ? 0.0f : static_cast<float>(m_Glyph.m_Top - m_Glyph.m_Height) * scale;
     return width * scale;
+}
+
+void CGfxFont::MeasureGlyphsRaw(const std::string& text, size_t count, float* positions, float* widths) const
+{
+    if (count > text.size())
+    {
+        OX_ASSERT(text.size() >= count);
+        count = text.size();
+    }
+    const float scale = m_DisplaySize / GetGeneratedSize();
+    const float advance = (static_cast<float>(m_Glyph.m_Advance) + m_Spacing) * scale;
+    const float extent = static_cast<float>(m_Glyph.m_Left + m_Glyph.m_Width) * scale;
+    float position = 0.0f;
+    const char* begin = text.data();
+    const char* cursor = begin;
+    const char* end = begin + count;
+    while (cursor < end)
+    {
+        const char* start = cursor;
+        Util::Utf8Decode(cursor, end);
+        for (const char* byte = start; byte < cursor; ++byte)
+        {
+            if (positions)
+                positions[byte - begin] = position;
+            if (widths)
+                widths[byte - begin] = extent;
+        }
+        position += advance;
+    }
 }
 
 void CGfxFont::SetShadow(bool shadow, const vec2& offset, const color& shadowColor)

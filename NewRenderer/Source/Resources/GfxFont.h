@@ -75,6 +75,10 @@ public:
     std::shared_ptr<cTexture> GetPageAlphaMaskTexture(int) const { return nullptr; }
     // Width of a UTF-8 text; top and bottom relative to the baseline.
     float MeasureText(const std::string& text, float& top, float& bottom) const;
+    // Byte-wise measuring of the first `count` bytes: every byte of a code
+    // point gets the code point's start position and extent. Either array
+    // may be null.
+    void MeasureGlyphsRaw(const std::string& text, size_t count, float* positions, float* widths) const;
     int GetRevision() const { return m_Revision; }
 
     void SetShadow(bool shadow, const vec2& offset, const color& shadowColor);
