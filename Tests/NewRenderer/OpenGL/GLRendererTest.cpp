@@ -118,6 +118,9 @@ TEST_F(GLTest, TextureDrawsTexelExactAndUprightInWindowAndRenderTexture)
             m_Renderer->SetVertexBuffer(quad);
             m_Renderer->Render(1);
             const std::vector<uint32_t> pixels = Read(*target);
+            EXPECT_TRUE(MatchesGolden(std::string(target == renderTexture ? "f-texture" : "f-window") +
+                                          (filter == 0 ? "-point" : "-linear"),
+                                      pixels, *target));
             const uint32_t width = target->GetWidth();
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -137,6 +140,7 @@ TEST_F(GLTest, PackedVertexColourReadsRed)
     m_Renderer->SetVertexBuffer(quad);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("vertex-colour-red", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], kRed);
     EXPECT_TRUE(m_Renderer->EndScene());
 }
@@ -157,6 +161,8 @@ TEST_F(GLTest, ScissorTouchesExactlyItsPixelsInWindowAndTexture)
         m_Renderer->SetVertexBuffer(quad);
         m_Renderer->Render(1);
         const std::vector<uint32_t> pixels = Read(*target);
+        EXPECT_TRUE(
+            MatchesGolden(target == renderTexture ? "scissor-texture" : "scissor-window", pixels, *target));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
             {
@@ -176,6 +182,7 @@ TEST_F(GLTest, ViewportOfTheLeftHalfClearsTheLeftHalf)
     m_Renderer->SetClearColor(color{1, 0, 0, 1});
     m_Renderer->Clear(true, false);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("viewport-left-half", pixels, *m_Renderer->GetDefaultRenderTarget()));
     for (int y = 0; y < kHeight; y += 7)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(pixels[size_t(y * kWidth + x)], x < kWidth / 2 ? kRed : kBlack) << x << "," << y;
@@ -193,6 +200,7 @@ TEST_F(GLTest, TwoOverdrawLayersOnWhiteMultiplyByTheQuantisedFactor)
     m_Renderer->Render(1);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("overdraw-two-layers", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_TRUE(Near(pixels[size_t(kWidth * 5 + 5)], 0xFFC0C0C0u, 1))
         << std::hex << pixels[size_t(kWidth * 5 + 5)];
     EXPECT_TRUE(m_Renderer->EndScene());
@@ -450,6 +458,7 @@ TEST_F(GLTest, SkeletalWithIdentityBonesDrawsTextureTimesColourTimesCustomColor)
     m_Renderer->SetVertexBuffer(buffer);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("skeletal-identity-bones", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], 0xFF00FF00u) << std::hex << pixels[size_t(kWidth * 10 + 10)];
     EXPECT_EQ(pixels[size_t(kWidth * 40 + 40)], kBlack);
     EXPECT_TRUE(m_Renderer->EndScene());
@@ -517,6 +526,7 @@ TEST_F(GLTest, BackedUpRenderTextureKeepsItsImageThroughADeviceReset)
     m_Renderer->SetVertexBuffer(quad);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("backup-after-reset", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 4 + 8)], 0xFF0000FFu) << std::hex << pixels[size_t(kWidth * 4 + 8)];
     EXPECT_TRUE(m_Renderer->EndScene());
     m_Renderer->SetCallback({});
@@ -572,6 +582,7 @@ TEST_F(GLTest, Dxt1IndexThreeIsTransparentAndRedTexturesReadAsGrey)
     m_Renderer->SetVertexBuffer(right);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("dxt1-and-red", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[1], kRed);
     EXPECT_EQ(pixels[size_t(kWidth * 2 + 1)], kWhite);
     EXPECT_TRUE(Near(pixels[size_t(kWidth * 2 + 9)], 0xFF808080u))

@@ -3,6 +3,8 @@
 // A small SDL window with an initialised OpenGL back end, and the drawing
 // helpers the tests share. Without a GL 3.3 core context the fixture fails.
 
+#include "GoldenImage.h"
+
 #include "LowLevel/Buffers.h"
 #include "LowLevel/OpenGL/GLCalls.h"
 #include "LowLevel/OpenGL/GLRenderer.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox::test
@@ -96,6 +99,13 @@ protected:
         std::vector<uint32_t> pixels(size_t(target.GetWidth()) * target.GetHeight());
         EXPECT_TRUE(target.ReadPixels(pixels.data(), uint32_t(pixels.size() * 4)));
         return pixels;
+    }
+
+    // Pixels of the target against the golden image of that name.
+    ::testing::AssertionResult MatchesGolden(const std::string& name, const std::vector<uint32_t>& pixels,
+                                             cRenderTarget& target)
+    {
+        return ox::test::MatchesGolden(name, pixels, target.GetWidth(), target.GetHeight());
     }
 
     SDL_Window* m_Window = nullptr;
