@@ -36,14 +36,6 @@ std::vector<uint32_t> FTexture()
     return texels;
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance = 1)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
 // A target whose scene cannot be closed.
 class cFailingTarget final : public cGLRenderTarget
 {
