@@ -382,6 +382,40 @@ TEST_F(GLTest, TextureMadeOnALoaderThreadDrawsAfterTheNextBeginScene)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, RenderTextureMadeOnALoaderThreadIsBuiltAtTheNextBeginScene)
+{
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    std::shared_ptr<cRenderTarget> target;
+    std::thread loader([&] { target = m_Renderer->CreateRenderTexture(16, 8, "loaded"); });
+    loader.join();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 1u);
+    EXPECT_EQ(target->GetWidth(), 16u);
+    EXPECT_TRUE(m_Renderer->FindTexture("loaded"));
+    m_Renderer->SetRenderTarget(target);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 0u);
+    m_Renderer->SetClearColor(color{0, 1, 0, 1});
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(Read(*target)[size_t(16 * 4 + 8)], 0xFF00FF00u);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
+    // Dropped on another thread: the framebuffer goes at the next scene.
+    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_TRUE(m_Renderer->EndScene());
+    GLBackEnd::ResetCallCounts();
+    std::thread dropper([&] { target.reset(); });
+    dropper.join();
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    EXPECT_GE(m_Renderer->GetPendingDeviceWork(), 1u);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDeleteFramebuffers"), 1);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
 TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
 {
     std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kBlack));

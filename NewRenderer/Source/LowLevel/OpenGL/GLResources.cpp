@@ -410,19 +410,20 @@ cGLRenderTexture::~cGLRenderTexture()
 void cGLRenderTexture::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (renderer)
+    if (renderer && (m_Framebuffer || m_DepthBuffer))
     {
-        renderer->OnRenderTargetReleased(this);
-        if (m_Framebuffer)
-        {
-            GLuint name = m_Framebuffer;
-            OX_GL(glDeleteFramebuffers, 1, &name);
-        }
-        if (m_DepthBuffer)
-        {
-            GLuint name = m_DepthBuffer;
-            OX_GL(glDeleteRenderbuffers, 1, &name);
-        }
+        const GLuint framebuffer = m_Framebuffer;
+        const GLuint depth = m_DepthBuffer;
+        cRenderTarget* self = this;
+        renderer->RunOnRenderThread(
+            [renderer, framebuffer, depth, self]()
+            {
+                renderer->OnRenderTargetReleased(self); // compared only, never used
+                if (framebuffer)
+                    OX_GL(glDeleteFramebuffers, 1, &framebuffer);
+                if (depth)
+                    OX_GL(glDeleteRenderbuffers, 1, &depth);
+            });
     }
     m_Framebuffer = 0;
     m_DepthBuffer = 0;
@@ -444,7 +445,22 @@ bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<c
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
     m_ColorTexture = std::move(color);
-    return Recreate();
+    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
+    if (!renderer)
+        return false;
+    if (GLBackEnd::IsRenderThread())
+        return Recreate();
+    // Made on another thread: the framebuffer is built at the next BeginScene;
+    // until then the target opens no scene.
+    std::weak_ptr<IRendererRes> self = GetSelf();
+    renderer->RunOnRenderThread(
+        [self]()
+        {
+            std::shared_ptr<IRendererRes> owner = self.lock();
+            if (auto* target = dynamic_cast<cGLRenderTexture*>(owner.get()); target && !target->m_Framebuffer)
+                target->Recreate();
+        });
+    return !self.expired();
 }
 
 bool cGLRenderTexture::Recreate()
