@@ -558,6 +558,42 @@ TEST_F(GLTest, BackedUpRenderTextureKeepsItsImageThroughADeviceReset)
     m_Renderer->SetCallback({});
 }
 
+TEST_F(GLTest, RenderTexturesWithoutTheAlphaFlagReadAndSampleOpaque)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 16, 8);
+    for (bool alphaFlag : {false, true})
+    {
+        SCOPED_TRACE(alphaFlag ? "front-end alpha flag set" : "flag clear");
+        m_Renderer->SetFrontEndFlag(alphaFlag);
+        std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "");
+        ASSERT_TRUE(target);
+        m_Renderer->SetRenderTarget(target);
+        SetPixelProjection(16, 8);
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        m_Renderer->SetClearColor(color{0, 0, 1, 0.5f}); // 0.5 -> 127
+        m_Renderer->Clear(true, true);
+        EXPECT_EQ(Read(*target)[0], alphaFlag ? 0x7F0000FFu : 0xFF0000FFu) << std::hex << Read(*target)[0];
+        EXPECT_TRUE(m_Renderer->EndScene());
+
+        // Blended by its own alpha over red: opaque blue, or half blue.
+        m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+        SetPixelProjection(kWidth, kHeight);
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        m_Renderer->SetClearColor(color{1, 0, 0, 1});
+        m_Renderer->Clear(true, true);
+        m_Renderer->EnableAlphaBlend(true);
+        m_Renderer->SetSrcBlend(4);
+        m_Renderer->SetDstBlend(5);
+        m_Renderer->SetTexture(0, target->GetColorTexture());
+        m_Renderer->SetVertexBuffer(quad);
+        m_Renderer->Render(1);
+        const uint32_t pixel = Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 4 + 8)];
+        EXPECT_TRUE(Near(pixel, alphaFlag ? 0xFF80007Fu : 0xFF0000FFu)) << std::hex << pixel;
+        EXPECT_TRUE(m_Renderer->EndScene());
+        m_Renderer->SetTexture(0, {});
+    }
+}
+
 TEST_F(GLTest, FactoryMakesTheGLBackEndForTheDeviceSlot)
 {
     GLBackEnd::Register();

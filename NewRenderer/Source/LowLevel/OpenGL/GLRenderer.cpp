@@ -666,6 +666,7 @@ void cGLRenderer::DoSetRenderTarget(const std::shared_ptr<cRenderTarget>& target
         m_InvTargetSize[1] = height > 0 ? 1.0f / height : 0.0f;
         // Render textures flip clip y, which turns the winding around.
         OX_GL(glFrontFace, m_BoundTarget->IsTopDown() ? GL_CW : GL_CCW);
+        OX_GL(glColorMask, GL_TRUE, GL_TRUE, GL_TRUE, m_BoundTarget->IsOpaque() ? GL_FALSE : GL_TRUE);
     }
     m_Device.m_Viewport = recti{-1, -1, -1, -1};
     m_Device.m_ScissorRect = recti{-1, -1, -1, -1};

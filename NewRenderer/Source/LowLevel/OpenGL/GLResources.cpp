@@ -392,11 +392,26 @@ bool cGLRenderWindow::ReadPixels(void* buffer, uint32_t size)
 {
     if (!buffer || !m_Window || size < uint32_t(m_Width) * m_Height * 4 || !GLBackEnd::GetActiveRenderer())
         return false;
+    // The window's own back buffer, also while another window holds the context.
+    SDL_Window* current = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (current != m_Window)
+        SDL_GL_MakeCurrent(m_Window, context);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     OX_GL(glBindFramebuffer, GL_READ_FRAMEBUFFER, 0);
     OX_GL(glPixelStorei, GL_PACK_ALIGNMENT, 1);
     OX_GL(glReadPixels, 0, 0, GLsizei(m_Width), GLsizei(m_Height), GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+    OX_GL(glBindFramebuffer, GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (current != m_Window && current)
+        SDL_GL_MakeCurrent(current, context);
     // GL rows run bottom-up in a window; the contract wants the top row first.
     FlipRows(static_cast<uint8_t*>(buffer), uint32_t(m_Width) * 4, m_Height);
+    // Without the front end's alpha flag the window has no alpha (X8R8G8B8).
+    if (!GLBackEnd::GetActiveRenderer()->GetFrontEndFlag())
+        for (uint8_t *pixel = static_cast<uint8_t*>(buffer), *end = pixel + size_t(m_Width) * m_Height * 4;
+             pixel != end; pixel += 4)
+            pixel[3] = 255;
     return true;
 }
 
@@ -489,6 +504,9 @@ bool cGLRenderTexture::Recreate()
     const GLenum status = OX_GL(glCheckFramebufferStatus, GL_FRAMEBUFFER);
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
     m_Framebuffer = framebuffer;
+    m_Opaque = !renderer->GetFrontEndFlag();
+    if (status == GL_FRAMEBUFFER_COMPLETE && m_Opaque)
+        ClearToOpaqueBlack();
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
         OX_LOG_ERROR("cGLRenderTexture::Recreate", 0, "Can't create texture for render target (%dx%d)",
@@ -504,6 +522,27 @@ bool cGLRenderTexture::Recreate()
                          int(m_Width), int(m_Height));
     }
     return true;
+}
+
+void cGLRenderTexture::ClearToOpaqueBlack()
+{
+    // A target without alpha (X8R8G8B8) never has its alpha written (the
+    // renderer masks it), so it must start at 1: sampling and blending with
+    // the destination alpha then see 1 as they would on such a surface.
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    OX_GL(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    OX_GL(glDisable, GL_SCISSOR_TEST);
+    OX_GL(glColorMask, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    OX_GL(glClearColor, 0.0f, 0.0f, 0.0f, 1.0f);
+    OX_GL(glClear, GL_COLOR_BUFFER_BIT);
+    OX_GL(glColorMask, mask[0], mask[1], mask[2], mask[3]);
+    if (scissor)
+        OX_GL(glEnable, GL_SCISSOR_TEST);
+    OX_GL(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, GLuint(previous));
 }
 
 bool cGLRenderTexture::Resize(uint32_t width, uint32_t height)
@@ -540,11 +579,6 @@ bool cGLRenderTexture::ReadPixels(void* buffer, uint32_t size)
     std::vector<uint8_t> pixels;
     if (!ReadImage(pixels))
         return false;
-    // Without the front end's alpha flag the target has no alpha (X8R8G8B8).
-    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (renderer && !renderer->GetFrontEndFlag())
-        for (size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 255;
     std::memcpy(buffer, pixels.data(), pixels.size());
     return true;
 }

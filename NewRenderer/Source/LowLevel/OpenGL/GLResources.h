@@ -71,6 +71,9 @@ public:
     virtual uint32_t GetFramebuffer() const { return 0; }
     // True when rows run top-down in GL memory (render textures).
     virtual bool IsTopDown() const { return false; }
+    // True when the target has no alpha (X8R8G8B8): alpha writes are masked
+    // and it reads as 1.
+    virtual bool IsOpaque() const { return false; }
 };
 
 class cGLRenderWindow final : public cGLRenderTarget
@@ -110,6 +113,7 @@ public:
     bool FlipBuffer() override { return true; }
     uint32_t GetFramebuffer() const override { return m_Framebuffer; }
     bool IsTopDown() const override { return true; }
+    bool IsOpaque() const override { return m_Opaque; }
 
     bool Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color);
     bool Recreate();
@@ -119,10 +123,12 @@ public:
 private:
     // Reads the image as B, G, R, A rows, top row first.
     bool ReadImage(std::vector<uint8_t>& pixels);
+    void ClearToOpaqueBlack();
 
     std::shared_ptr<cGLTexture> m_ColorTexture;
     std::shared_ptr<cGLTexture> m_Backup;
     bool m_UseBackup = false;
+    bool m_Opaque = true; // made while the front end's alpha flag was clear
     uint32_t m_Framebuffer = 0;
     uint32_t m_DepthBuffer = 0;
 };
