@@ -416,6 +416,25 @@ TEST_F(GLTest, RenderTextureMadeOnALoaderThreadIsBuiltAtTheNextBeginScene)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, ACallOffTheContextsThreadIsCountedAndAssertedInDebugBuilds)
+{
+#ifdef NDEBUG
+    constexpr size_t kAssertions = 0;
+#else
+    constexpr size_t kAssertions = 1;
+#endif
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    ScopedLogCapture log;
+    GLBackEnd::NoteCall("glFlush"); // the render thread: fine
+    std::thread other([] { GLBackEnd::NoteCall("glFlush"); });
+    other.join();
+    EXPECT_EQ(GLBackEnd::GetCallCount("glFlush"), 2);
+    EXPECT_EQ(GLBackEnd::GetOffThreadCallCount(), 1);
+    EXPECT_EQ(log.Count("ASSERTION FAILED: renderThread && \"GL called off the context's thread\""),
+              kAssertions);
+}
+
 TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
 {
     std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kBlack));
