@@ -690,3 +690,85 @@ TEST_F(GLTest, GLErrorsAreReportedWithTheCallSite)
     cRendererFactory::SetDeviceBackEnd({});
 }
 } // namespace ox::test
+
+namespace ox::test
+{
+TEST_F(GLTest, ASecondWindowDrawsIntoItsOwnBackBuffer)
+{
+    SDL_Window* second = SDL_CreateWindow("gl test 2", 80, 0, 32, 24, SDL_WINDOW_OPENGL);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    {
+        OsWinData data;
+        data.Window = second;
+        std::shared_ptr<cRenderTarget> window = m_Renderer->CreateRenderWindow(data);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->GetType(), RRT_RENDER_WINDOW);
+        EXPECT_EQ(window->GetWidth(), 32u);
+        EXPECT_EQ(window->GetHeight(), 24u);
+        std::shared_ptr<cTexture> texture = MakeTexture(2, 2, {kRed, kWhite, kWhite, kWhite});
+        std::shared_ptr<cVertexBuffer> quad = MakeQuad(4, 4, 8, 8);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            m_Renderer->SetRenderTarget(window);
+            SetPixelProjection(32, 24);
+            ASSERT_TRUE(m_Renderer->BeginScene());
+            m_Renderer->SetClearColor(color{0, 1, 0, 1});
+            m_Renderer->Clear(true, true);
+            m_Renderer->SetTextMinFilter(0, 0);
+            m_Renderer->SetTextMagFilter(0, 0);
+            m_Renderer->SetTexture(0, texture);
+            m_Renderer->SetVertexBuffer(quad);
+            m_Renderer->Render(1);
+            const std::vector<uint32_t> pixels = Read(*window);
+            EXPECT_TRUE(MatchesGolden("second-window", pixels, *window));
+            EXPECT_EQ(pixels[size_t(32 * 5 + 5)], kRed); // upright: red texel top left
+            EXPECT_EQ(pixels[size_t(32 * 10 + 10)], kWhite);
+            EXPECT_EQ(pixels[size_t(32 * 20 + 20)], 0xFF00FF00u);
+            EXPECT_TRUE(m_Renderer->EndScene());
+
+            // The main window takes the context back for its own scene.
+            m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+            SetPixelProjection(kWidth, kHeight);
+            ASSERT_TRUE(m_Renderer->BeginScene());
+            m_Renderer->SetClearColor(color{1, 0, 0, 1});
+            m_Renderer->Clear(true, true);
+            const std::vector<uint32_t> main = Read(*m_Renderer->GetDefaultRenderTarget());
+            EXPECT_TRUE(std::all_of(main.begin(), main.end(), [](uint32_t p) { return p == kRed; }));
+            EXPECT_TRUE(m_Renderer->EndScene());
+        }
+        m_Renderer->SetTexture(0, {});
+    }
+    SDL_DestroyWindow(second);
+}
+
+TEST_F(GLTest, FullScreenSwitchesAndComesBack)
+{
+    EXPECT_FALSE(m_Renderer->IsFullScreen());
+    EXPECT_FALSE(m_Renderer->SetFullScreen(true, 640, 480)); // the state before
+    EXPECT_TRUE(m_Renderer->IsFullScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(m_Renderer->SetFullScreen(true, 640, 480)); // already: nothing changes
+    std::shared_ptr<cRenderTarget> target = m_Renderer->GetDefaultRenderTarget();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    EXPECT_EQ(int(target->GetWidth()), width);
+    EXPECT_EQ(int(target->GetHeight()), height);
+    SetPixelProjection(int(target->GetWidth()), int(target->GetHeight()));
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 1, 1});
+    m_Renderer->Clear(true, true);
+    const std::vector<uint32_t> shown = Read(*target);
+    EXPECT_EQ(shown[0], 0xFF0000FFu) << width << "x" << height << " "
+                                     << std::count(shown.begin(), shown.end(), 0xFF0000FFu);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
+    EXPECT_TRUE(m_Renderer->SetFullScreen(false)); // the state before
+    EXPECT_FALSE(m_Renderer->IsFullScreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN);
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    EXPECT_EQ(int(target->GetWidth()), width);
+    EXPECT_EQ(int(target->GetHeight()), height);
+}
+} // namespace ox::test

@@ -1218,6 +1218,15 @@ bool cGLRenderer::SetFullScreen(bool fullScreen, int width, int height)
     }
     if (SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0)
         m_FullScreen = fullScreen;
+    // Software drivers take the new drawable size at a buffer swap: present
+    // once during the switch so that the next frame draws in the new size.
+    SDL_PumpEvents();
+    if (GLBackEnd::IsRenderThread() && !m_InScene)
+    {
+        SDL_GL_MakeCurrent(m_Window, m_Context);
+        GLBackEnd::NoteCall("SDL_GL_SwapWindow");
+        SDL_GL_SwapWindow(m_Window);
+    }
     if (auto* window = dynamic_cast<cGLRenderWindow*>(m_DefaultRenderTarget.get()))
         window->Create();
     return previous;
