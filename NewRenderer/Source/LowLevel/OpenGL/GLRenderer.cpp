@@ -6,6 +6,8 @@
 #include "LowLevel/ShaderVariables.h"
 
 #include "IO/IStream.h"
+#include "IO/IStreamReader.h"
+#include "IO/StreamFactories.h"
 #include "Utilities/Log.h"
 
 #include <SDL.h>
@@ -90,27 +92,6 @@ int VerticesPer(int primitive, GLenum& mode)
 {
     mode = primitive == 1 ? GL_TRIANGLES : GL_LINES;
     return primitive == 1 ? 3 : primitive == 2 ? 2 : 0;
-}
-
-GLuint CompileStage(GLenum kind, const char* text)
-{
-    if (!text)
-        return 0;
-    const GLuint shader = OX_GL(glCreateShader, kind);
-    OX_GL(glShaderSource, shader, 1, &text, nullptr);
-    OX_GL(glCompileShader, shader);
-    GLint compiled = 0;
-    OX_GL(glGetShaderiv, shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-    {
-        char log[4096] = {};
-        OX_GL(glGetShaderInfoLog, shader, GLsizei(sizeof(log)), nullptr, log);
-        OX_LOG_ERROR("cGLRenderer::CompileShader", 0, "Can't compile shader file");
-        OX_LOG_ERROR("cGLRenderer::CompileShader", 0, "    %s", log);
-        OX_GL(glDeleteShader, shader);
-        return 0;
-    }
-    return shader;
 }
 
 // One enabled stage of a built-in description.
@@ -462,23 +443,53 @@ bool cGLRenderer::InitDefaultShaders()
 
 std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, const char* pixelText)
 {
-    const GLuint vertexName = CompileStage(GL_VERTEX_SHADER, vertexText);
+    std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader);
+    const bool vertexMade = vertex->CreateFromMem(vertexText);
     OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Vertex shader compilation: %s",
-                vertexName ? "OK" : "Failed !");
-    const GLuint pixelName = CompileStage(GL_FRAGMENT_SHADER, pixelText);
+                vertexMade ? "OK" : "Failed !");
+    std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader);
+    const bool pixelMade = pixel->CreateFromMem(pixelText);
     OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Pixel shader compilation: %s",
-                pixelName ? "OK" : "Failed !");
-    std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader(vertexName));
-    std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader(pixelName));
-    if (!vertexName || !pixelName)
-        return {};
-    std::shared_ptr<cGLShader> shader = MakeResourcePtr(new cGLShader);
-    const bool linked = shader->Link(vertex, pixel);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Shader compilation: %s", linked ? "OK" : "Failed !");
-    if (!linked)
+                pixelMade ? "OK" : "Failed !");
+    if (!vertexMade || !pixelMade)
         return {};
     RegisterResource(vertex);
     RegisterResource(pixel);
+    std::shared_ptr<cShader> shader = CreateShader(vertex, pixel);
+    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Shader compilation: %s", shader ? "OK" : "Failed !");
+    return shader;
+}
+
+std::shared_ptr<cShader> cGLRenderer::CreateShader(std::shared_ptr<cVertexShader> vertex,
+                                                   std::shared_ptr<cPixelShader> pixel)
+{
+    auto glVertex = std::dynamic_pointer_cast<cGLVertexShader>(vertex);
+    auto glPixel = std::dynamic_pointer_cast<cGLPixelShader>(pixel);
+    if (!glVertex || !glPixel)
+        return {};
+    std::shared_ptr<cGLShader> shader = MakeResourcePtr(new cGLShader);
+    if (!shader->Link(std::move(glVertex), std::move(glPixel)))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromCache(std::shared_ptr<IStream> stream)
+{
+    std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
+    std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
+    if (!reader || !shader->LoadFromCache(*reader))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromCache(std::shared_ptr<IStream> stream)
+{
+    std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
+    std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
+    if (!reader || !shader->LoadFromCache(*reader))
+        return {};
     RegisterResource(shader);
     return shader;
 }

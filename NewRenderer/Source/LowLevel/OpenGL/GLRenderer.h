@@ -69,6 +69,10 @@ public:
     bool CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
                             CommonHelpers::sCachedCustomShader& entry) override;
     std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText);
+    std::shared_ptr<cVertexShader> CreateVertexShaderFromCache(std::shared_ptr<IStream> stream) override;
+    std::shared_ptr<cPixelShader> CreatePixelShaderFromCache(std::shared_ptr<IStream> stream) override;
+    std::shared_ptr<cShader> CreateShader(std::shared_ptr<cVertexShader> vertex,
+                                          std::shared_ptr<cPixelShader> pixel) override;
     void* GetStageTextureHandle(uint8_t Stage) override;
 
     // Test hook: frees what a lost device would lose (render targets and

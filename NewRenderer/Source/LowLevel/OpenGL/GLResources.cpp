@@ -826,23 +826,39 @@ bool cGLIndexBuffer::CommitData()
 
 // --- Shaders ----------------------------------------------------------------
 
-void cGLVertexShader::Free()
+bool cGLVertexShader::CreateFromMem(const char* text)
 {
-    if (m_Name && GLBackEnd::GetActiveRenderer())
-        OX_GL(glDeleteShader, m_Name);
-    m_Name = 0;
+    return m_Stage.Compile(GL_VERTEX_SHADER, text);
 }
 
-void cGLPixelShader::Free()
+bool cGLVertexShader::SaveToCache(IStreamWriter& writer) const
 {
-    if (m_Name && GLBackEnd::GetActiveRenderer())
-        OX_GL(glDeleteShader, m_Name);
-    m_Name = 0;
+    return m_Stage.Save(writer, cGLShaderStage::kVertexTag);
+}
+
+bool cGLVertexShader::LoadFromCache(IStreamReader& reader)
+{
+    return m_Stage.Load(reader, GL_VERTEX_SHADER, cGLShaderStage::kVertexTag);
+}
+
+bool cGLPixelShader::CreateFromMem(const char* text)
+{
+    return m_Stage.Compile(GL_FRAGMENT_SHADER, text);
+}
+
+bool cGLPixelShader::SaveToCache(IStreamWriter& writer) const
+{
+    return m_Stage.Save(writer, cGLShaderStage::kPixelTag);
+}
+
+bool cGLPixelShader::LoadFromCache(IStreamReader& reader)
+{
+    return m_Stage.Load(reader, GL_FRAGMENT_SHADER, cGLShaderStage::kPixelTag);
 }
 
 bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cGLPixelShader> pixel)
 {
-    if (!vertex || !pixel || m_Program)
+    if (!vertex || !pixel || m_Program || !vertex->GetGLName() || !pixel->GetGLName())
         return false;
     const GLuint program = OX_GL(glCreateProgram);
     OX_GL(glAttachShader, program, vertex->GetGLName());

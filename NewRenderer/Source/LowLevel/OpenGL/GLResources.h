@@ -4,6 +4,7 @@
 // plain integers so that this header needs no GL header.
 
 #include "LowLevel/Buffers.h"
+#include "LowLevel/OpenGL/GLShaderStage.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Shader.h"
 #include "LowLevel/ShadowBuffer.h"
@@ -184,28 +185,34 @@ private:
     sShadowBuffer m_Shadow;
 };
 
+// The two stages keep their GLSL text: SaveToCache writes it as a shader
+// record, LoadFromCache reads such a record and compiles it.
 class cGLVertexShader final : public cVertexShader
 {
 public:
-    explicit cGLVertexShader(uint32_t name) : m_Name(name) {}
     ~cGLVertexShader() override { Free(); }
-    void Free() override;
-    uint32_t GetGLName() const { return m_Name; }
+    void Free() override { m_Stage.Free(); }
+    bool CreateFromMem(const char* text);
+    bool SaveToCache(IStreamWriter& writer) const;
+    bool LoadFromCache(IStreamReader& reader);
+    uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    uint32_t m_Name = 0;
+    cGLShaderStage m_Stage;
 };
 
 class cGLPixelShader final : public cPixelShader
 {
 public:
-    explicit cGLPixelShader(uint32_t name) : m_Name(name) {}
     ~cGLPixelShader() override { Free(); }
-    void Free() override;
-    uint32_t GetGLName() const { return m_Name; }
+    void Free() override { m_Stage.Free(); }
+    bool CreateFromMem(const char* text);
+    bool SaveToCache(IStreamWriter& writer) const;
+    bool LoadFromCache(IStreamReader& reader);
+    uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    uint32_t m_Name = 0;
+    cGLShaderStage m_Stage;
 };
 
 // A linked program. Handles are the index + 1 of the program's active uniforms;
