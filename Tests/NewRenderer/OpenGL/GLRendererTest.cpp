@@ -745,6 +745,8 @@ TEST_F(GLTest, ASecondWindowDrawsIntoItsOwnBackBuffer)
 TEST_F(GLTest, FullScreenSwitchesAndComesBack)
 {
     EXPECT_FALSE(m_Renderer->IsFullScreen());
+    EXPECT_FALSE(m_Renderer->SetFullScreen(false, 100, 100)); // already windowed: no resize
+    EXPECT_EQ(m_Renderer->GetDefaultRenderTarget()->GetWidth(), uint32_t(kWidth));
     EXPECT_FALSE(m_Renderer->SetFullScreen(true, 640, 480)); // the state before
     EXPECT_TRUE(m_Renderer->IsFullScreen());
     EXPECT_TRUE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN);

@@ -108,6 +108,29 @@ TEST_F(GLTest, CachedShaderStagesRoundTripAndDraw)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, CompilationLinesNameTheFailingStage)
+{
+    CommonHelpers::sShaderStateDesc desc;
+    desc.ComputeHash();
+    {
+        ScopedLogCapture log;
+        CommonHelpers::sCachedShader entry;
+        EXPECT_FALSE(m_Renderer->CreateStateShader(desc, kVertexText, "not glsl", entry));
+        EXPECT_EQ(log.Count("Vertex shader compilation: OK"), 1u);
+        EXPECT_EQ(log.Count("Pixel shader compilation: Failed !"), 1u);
+        EXPECT_EQ(log.Count("Shader compilation: OK") + log.Count("Shader compilation: Failed !"), 0u);
+        EXPECT_FALSE(entry.m_Shader);
+    }
+    ScopedLogCapture log;
+    CommonHelpers::sCachedCustomShader entry;
+    EXPECT_TRUE(m_Renderer->CreateCustomShader("Blue", kVertexText, kPixelText, entry));
+    EXPECT_EQ(log.Count("Custom vertex shader compilation: OK"), 1u);
+    EXPECT_EQ(log.Count("Custom pixel shader compilation: OK"), 1u);
+    EXPECT_EQ(log.Count("Shader compilation: OK"), 1u);
+    EXPECT_EQ(entry.m_Name, "Blue");
+    EXPECT_TRUE(entry.m_Shader);
+}
+
 TEST_F(GLTest, DamagedShaderCacheRecordsAreRefused)
 {
     const std::vector<uint8_t> good = Record("GL33_VS1", kVertexText);

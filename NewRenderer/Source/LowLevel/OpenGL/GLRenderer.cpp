@@ -324,6 +324,20 @@ bool cGLRenderer::Init(const OsData& data, int width, int height)
     if (!InitDefaultShaders())
         return false;
 
+    // GL names no PCI identifiers: the vendor, device, subsystem and revision
+    // lines of a Direct3D adapter have no counterpart here.
+    auto glText = [](GLenum name)
+    {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        return text ? text : "";
+    };
+    const char* display = SDL_GetDisplayName(SDL_GetWindowDisplayIndex(m_Window));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "OpenGL Adapter info:");
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Display:            %s", display ? display : "");
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Device:             %s", glText(GL_RENDERER));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Driver:             %s", glText(GL_VENDOR));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Version:            %s", glText(GL_VERSION));
+
     std::vector<sDisplayMode> modes;
     GetDisplayModes(modes);
     OX_LOG_INFO("cGLRenderer::Init", 0, "Available display modes : ");
@@ -441,22 +455,26 @@ bool cGLRenderer::InitDefaultShaders()
     return true;
 }
 
-std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, const char* pixelText)
+std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, const char* pixelText,
+                                                    bool custom)
 {
     std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader);
     const bool vertexMade = vertex->CreateFromMem(vertexText);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Vertex shader compilation: %s",
+    const char* const function =
+        custom ? "cGLRenderer::CreateCustomShader" : "cGLRenderer::CreateStateShader";
+    OX_LOG_INFO(function, 0,
+                custom ? "Custom vertex shader compilation: %s" : "Vertex shader compilation: %s",
                 vertexMade ? "OK" : "Failed !");
     std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader);
     const bool pixelMade = pixel->CreateFromMem(pixelText);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Pixel shader compilation: %s",
+    OX_LOG_INFO(function, 0, custom ? "Custom pixel shader compilation: %s" : "Pixel shader compilation: %s",
                 pixelMade ? "OK" : "Failed !");
     if (!vertexMade || !pixelMade)
         return {};
     RegisterResource(vertex);
     RegisterResource(pixel);
     std::shared_ptr<cShader> shader = CreateShader(vertex, pixel);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Shader compilation: %s", shader ? "OK" : "Failed !");
+    OX_LOG_INFO(function, 0, "Shader compilation: %s", shader ? "OK" : "Failed !");
     return shader;
 }
 
@@ -520,7 +538,7 @@ bool cGLRenderer::BuildStateShader(const sShaderStateDesc& desc, sCachedShader& 
 bool cGLRenderer::CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
                                      CommonHelpers::sCachedCustomShader& entry)
 {
-    std::shared_ptr<cShader> shader = CompileShader(vertexText, pixelText);
+    std::shared_ptr<cShader> shader = CompileShader(vertexText, pixelText, true);
     if (!shader)
         return false;
     entry.m_Shader = shader;

@@ -68,7 +68,9 @@ public:
     void BindStateShaderVariables(CommonHelpers::sCachedShader& entry) override;
     bool CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
                             CommonHelpers::sCachedCustomShader& entry) override;
-    std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText);
+    // Compiles and links a pair; custom shaders log their stages as such.
+    std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText,
+                                           bool custom = false);
     std::shared_ptr<cVertexShader> CreateVertexShaderFromCache(std::shared_ptr<IStream> stream) override;
     std::shared_ptr<cPixelShader> CreatePixelShaderFromCache(std::shared_ptr<IStream> stream) override;
     std::shared_ptr<cShader> CreateShader(std::shared_ptr<cVertexShader> vertex,
