@@ -613,6 +613,45 @@ TEST_F(GLTest, RenderTexturesWithoutTheAlphaFlagReadAndSampleOpaque)
     }
 }
 
+TEST_F(GLTest, RenderTexturesCarryANamedDepthTextureThatHidesFartherDraws)
+{
+    std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "depthy", "depthy_D");
+    ASSERT_TRUE(target);
+    std::shared_ptr<cTexture> depth = target->GetDepthTexture();
+    ASSERT_TRUE(depth);
+    EXPECT_EQ(m_Renderer->FindTexture("depthy_D"), depth);
+    EXPECT_EQ(depth->GetWidth(), 16u);
+    std::shared_ptr<cRenderTarget> unnamed = m_Renderer->CreateRenderTexture(4, 4, "");
+    ASSERT_TRUE(unnamed && unnamed->GetDepthTexture());
+    EXPECT_FALSE(unnamed->GetDepthTexture()->GetName().empty());
+
+    std::shared_ptr<cVertexBuffer> nearQuad = MakeQuad(0, 0, 16, 8, kRed);
+    std::shared_ptr<cVertexBuffer> farQuad = MakeQuad(0, 0, 16, 8, 0xFF00FF00u);
+    matrix4 nearWorld;
+    nearWorld.m[14] = 0.2f;
+    matrix4 farWorld;
+    farWorld.m[14] = 0.5f;
+    m_Renderer->SetRenderTarget(target);
+    SetPixelProjection(16, 8);
+    for (bool depthTest : {true, false})
+    {
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        m_Renderer->EnableZBuffer(depthTest);
+        m_Renderer->EnableZWrite(true);
+        m_Renderer->Clear(true, true);
+        m_Renderer->SetWorldMatrix(nearWorld);
+        m_Renderer->SetVertexBuffer(nearQuad);
+        m_Renderer->Render(1);
+        m_Renderer->SetWorldMatrix(farWorld);
+        m_Renderer->SetVertexBuffer(farQuad);
+        m_Renderer->Render(1);
+        EXPECT_EQ(Read(*target)[size_t(16 * 4 + 8)], depthTest ? kRed : 0xFF00FF00u);
+        EXPECT_TRUE(m_Renderer->EndScene());
+    }
+    m_Renderer->EnableZBuffer(false);
+    m_Renderer->SetWorldMatrix(matrix4());
+}
+
 TEST_F(GLTest, FactoryMakesTheGLBackEndForTheDeviceSlot)
 {
     GLBackEnd::Register();

@@ -1148,6 +1148,12 @@ std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderWindow(const OsData& dat
 
 std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int height, const char* name)
 {
+    return CreateRenderTexture(width, height, name, nullptr);
+}
+
+std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int height, const char* name,
+                                                                const char* depthName)
+{
     if (width <= 0 || height <= 0 || width > m_MaxTextureSize || height > m_MaxTextureSize)
         return {};
     if (name && *name && FindTexture(name))
@@ -1155,12 +1161,19 @@ std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int h
     auto* target = new cGLRenderTexture;
     std::shared_ptr<cRenderTarget> owner = MakeResourcePtr<cRenderTarget>(target);
     std::shared_ptr<cTexture> texture = MakeTexturePtr(new cGLTexture);
-    if (!target->Create(uint32_t(width), uint32_t(height), std::static_pointer_cast<cGLTexture>(texture)))
+    std::shared_ptr<cTexture> depth = m_DepthBufferUsed ? MakeTexturePtr(new cGLTexture) : nullptr;
+    if (!target->Create(uint32_t(width), uint32_t(height), std::static_pointer_cast<cGLTexture>(texture),
+                        std::static_pointer_cast<cGLTexture>(depth)))
         return {};
-    texture->SetName(name && *name ? std::string(name) : GetDynamicResourceName());
     ScopedLock lock(m_Lock);
-    RegisterNamedTexture(texture->GetName(), texture);
-    RegisterResource(texture);
+    for (auto [made, madeName] : {std::pair{texture, name}, std::pair{depth, depthName}})
+    {
+        if (!made)
+            continue;
+        made->SetName(madeName && *madeName ? std::string(madeName) : GetDynamicResourceName());
+        RegisterNamedTexture(made->GetName(), made);
+        RegisterResource(made);
+    }
     RegisterResource(owner);
     return owner;
 }

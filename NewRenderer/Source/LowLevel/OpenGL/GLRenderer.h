@@ -55,7 +55,8 @@ public:
                                                       int count) override;
     std::shared_ptr<cIndexBuffer> CreateIndexBuffer(int usage, int count, bool is32Bit) override;
     std::shared_ptr<cRenderTarget> CreateRenderWindow(const OsData& window) override;
-    using cRendererCommon::CreateRenderTexture;
+    std::shared_ptr<cRenderTarget> CreateRenderTexture(int width, int height, const char* name,
+                                                       const char* depthName) override;
     std::shared_ptr<cRenderTarget> CreateRenderTexture(int width, int height, const char* name) override;
     std::shared_ptr<cTexture> CreateTexture(std::shared_ptr<IStream> stream, const char* name) override;
     std::shared_ptr<cTexture> CreateTexture(const sTextureDesc& desc) override;

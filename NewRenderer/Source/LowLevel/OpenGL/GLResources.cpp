@@ -18,6 +18,9 @@ namespace ox
 {
 namespace
 {
+// The pixel format of a depth texture with stencil.
+constexpr uint32_t kDepthStencilFormat = 0x20000000;
+
 // Buffers are filled through the copy-write target so that the vertex array's
 // element binding never changes behind the state cache.
 void UploadRanges(uint32_t name, sShadowBuffer& shadow)
@@ -284,6 +287,33 @@ bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
     return true;
 }
 
+bool cGLTexture::CreateDepthStencil(uint32_t width, uint32_t height)
+{
+    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
+    if (!renderer || width == 0 || height == 0)
+        return false;
+    Free();
+    GLuint name = 0;
+    OX_GL(glGenTextures, 1, &name);
+    OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+    OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0,
+          GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+    m_Name = name;
+    m_Width = uint16_t(width);
+    m_Height = uint16_t(height);
+    m_DataFormat = kDepthStencilFormat;
+    m_InternalFormat = 0;
+    m_DataSize = width * height * 4;
+    m_Managed = false;
+    m_RenderTarget = true;
+    m_Loaded = true;
+    renderer->OnTextureDataChange(this, false);
+    return true;
+}
+
 bool cGLTexture::UpdateData(const void* pixels, uint32_t width, uint32_t height)
 {
     if (!pixels || !m_Loaded || !m_Managed || GetBytesPerPixel(m_DataFormat) != 4)
@@ -425,25 +455,22 @@ cGLRenderTexture::~cGLRenderTexture()
 void cGLRenderTexture::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (renderer && (m_Framebuffer || m_DepthBuffer))
+    if (renderer && m_Framebuffer)
     {
         const GLuint framebuffer = m_Framebuffer;
-        const GLuint depth = m_DepthBuffer;
         cRenderTarget* self = this;
         renderer->RunOnRenderThread(
-            [renderer, framebuffer, depth, self]()
+            [renderer, framebuffer, self]()
             {
                 renderer->OnRenderTargetReleased(self); // compared only, never used
-                if (framebuffer)
-                    OX_GL(glDeleteFramebuffers, 1, &framebuffer);
-                if (depth)
-                    OX_GL(glDeleteRenderbuffers, 1, &depth);
+                OX_GL(glDeleteFramebuffers, 1, &framebuffer);
             });
     }
     m_Framebuffer = 0;
-    m_DepthBuffer = 0;
     if (m_ColorTexture)
         m_ColorTexture->Free();
+    if (m_DepthTexture)
+        m_DepthTexture->Free();
 }
 
 std::shared_ptr<cTexture> cGLRenderTexture::GetColorTexture()
@@ -453,13 +480,15 @@ std::shared_ptr<cTexture> cGLRenderTexture::GetColorTexture()
     return m_ColorTexture;
 }
 
-bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color)
+bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color,
+                              std::shared_ptr<cGLTexture> depth)
 {
     if (!color || m_Framebuffer)
         return false;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
     m_ColorTexture = std::move(color);
+    m_DepthTexture = std::move(depth);
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
     if (!renderer)
         return false;
@@ -491,15 +520,17 @@ bool cGLRenderTexture::Recreate()
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, framebuffer);
     OX_GL(glFramebufferTexture2D, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
           m_ColorTexture->GetGLName(), 0);
-    if (renderer->IsDepthBufferUsed())
+    if (m_DepthTexture)
     {
-        GLuint depth = 0;
-        OX_GL(glGenRenderbuffers, 1, &depth);
-        OX_GL(glBindRenderbuffer, GL_RENDERBUFFER, depth);
-        OX_GL(glRenderbufferStorage, GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(m_Width),
-              GLsizei(m_Height));
-        OX_GL(glFramebufferRenderbuffer, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        m_DepthBuffer = depth;
+        if (!m_DepthTexture->CreateDepthStencil(m_Width, m_Height))
+        {
+            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+            OX_GL(glDeleteFramebuffers, 1, &framebuffer);
+            Free();
+            return false;
+        }
+        OX_GL(glFramebufferTexture2D, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+              m_DepthTexture->GetGLName(), 0);
     }
     const GLenum status = OX_GL(glCheckFramebufferStatus, GL_FRAMEBUFFER);
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);

@@ -30,6 +30,8 @@ public:
     bool Load(TextureLoader& loader) override;
     // A colour texture of a render target: GL_RGBA8, one level, unmanaged.
     bool CreateRenderTarget(uint32_t width, uint32_t height);
+    // The depth and stencil texture of a render target (GL_DEPTH24_STENCIL8).
+    bool CreateDepthStencil(uint32_t width, uint32_t height);
     // Replaces the pixels of a 32-bit texture (rows of width x 4 bytes, B, G, R, A).
     bool UpdateData(const void* pixels, uint32_t width, uint32_t height);
 
@@ -106,6 +108,7 @@ public:
     void Free() override;
     int GetType() override { return RRT_RENDER_TEXTURE; }
     std::shared_ptr<cTexture> GetColorTexture() override;
+    std::shared_ptr<cTexture> GetDepthTexture() override { return m_DepthTexture; }
     bool Resize(uint32_t width, uint32_t height) override;
     bool ReadPixels(void* buffer, uint32_t size) override;
     bool SetUseBackup(bool useBackup) override;
@@ -116,7 +119,9 @@ public:
     bool IsTopDown() const override { return true; }
     bool IsOpaque() const override { return m_Opaque; }
 
-    bool Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color);
+    // depth is empty when the renderer uses no depth buffer.
+    bool Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color,
+                std::shared_ptr<cGLTexture> depth);
     bool Recreate();
     // Copies the image into the backup with opaque alpha.
     bool CopyToBackup();
@@ -127,11 +132,11 @@ private:
     void ClearToOpaqueBlack();
 
     std::shared_ptr<cGLTexture> m_ColorTexture;
+    std::shared_ptr<cGLTexture> m_DepthTexture;
     std::shared_ptr<cGLTexture> m_Backup;
     bool m_UseBackup = false;
     bool m_Opaque = true; // made while the front end's alpha flag was clear
     uint32_t m_Framebuffer = 0;
-    uint32_t m_DepthBuffer = 0;
 };
 
 class cGLVertexDef final : public cVertexDef
