@@ -402,6 +402,18 @@ TEST_F(GLTest, RenderTextureMadeOnALoaderThreadIsBuiltAtTheNextBeginScene)
     EXPECT_EQ(Read(*target)[size_t(16 * 4 + 8)], 0xFF00FF00u);
     EXPECT_TRUE(m_Renderer->EndScene());
 
+    // Resized on another thread: rebuilt at the next scene.
+    GLBackEnd::ResetCallCounts();
+    std::thread resizer([&] { EXPECT_TRUE(target->Resize(8, 4)); });
+    resizer.join();
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 1, 1});
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(target->GetWidth(), 8u);
+    EXPECT_EQ(Read(*target)[size_t(8 * 2 + 4)], 0xFF0000FFu);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
     // Dropped on another thread: the framebuffer goes at the next scene.
     m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
     ASSERT_TRUE(m_Renderer->BeginScene());

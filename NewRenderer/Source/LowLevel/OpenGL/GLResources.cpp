@@ -489,13 +489,18 @@ bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<c
     m_Height = uint16_t(height);
     m_ColorTexture = std::move(color);
     m_DepthTexture = std::move(depth);
+    return Build();
+}
+
+bool cGLRenderTexture::Build()
+{
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
     if (!renderer)
         return false;
     if (GLBackEnd::IsRenderThread())
         return Recreate();
-    // Made on another thread: the framebuffer is built at the next BeginScene;
-    // until then the target opens no scene.
+    // Made or resized on another thread: the framebuffer is built at the next
+    // BeginScene; until then the target opens no scene.
     std::weak_ptr<IRendererRes> self = GetSelf();
     renderer->RunOnRenderThread(
         [self]()
@@ -585,7 +590,7 @@ bool cGLRenderTexture::Resize(uint32_t width, uint32_t height)
     Free();
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
-    return Recreate();
+    return Build();
 }
 
 bool cGLRenderTexture::ReadImage(std::vector<uint8_t>& pixels)

@@ -130,6 +130,8 @@ private:
     // Reads the image as B, G, R, A rows, top row first.
     bool ReadImage(std::vector<uint8_t>& pixels);
     void ClearToOpaqueBlack();
+    // Recreate now on the render thread, else queued for the next BeginScene.
+    bool Build();
 
     std::shared_ptr<cGLTexture> m_ColorTexture;
     std::shared_ptr<cGLTexture> m_DepthTexture;
