@@ -72,6 +72,18 @@ struct sContext
     }
 };
 
+// The 32x32 opaque orange picture of every sprite.
+std::shared_ptr<cTexture> MakeSpriteTexture(IRenderer& renderer)
+{
+    const std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);
+    sTextureDesc desc;
+    desc.m_Width = 32;
+    desc.m_Height = 32;
+    desc.m_Data = texels.data();
+    desc.m_DataSize = uint32_t(texels.size() * 4);
+    return renderer.CreateTexture(desc);
+}
+
 matrix4 Translation(float x, float y)
 {
     matrix4 m;
@@ -89,13 +101,7 @@ void BM_BackEndSprites(benchmark::State& state)
         return;
     }
     IRenderer& renderer = *context.m_Renderer;
-    std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);
-    sTextureDesc desc;
-    desc.m_Width = 32;
-    desc.m_Height = 32;
-    desc.m_Data = texels.data();
-    desc.m_DataSize = uint32_t(texels.size() * 4);
-    std::shared_ptr<cTexture> texture = renderer.CreateTexture(desc);
+    std::shared_ptr<cTexture> texture = MakeSpriteTexture(renderer);
     std::shared_ptr<cVertexBuffer> quad = renderer.CreateVertexBuffer(VT_POSITION | VT_DIFFUSE | 0x10, 0, 6);
     quad->Write(0, 6, kQuad);
     matrix4 projection;
@@ -157,14 +163,7 @@ void BM_FrontEndSprites(benchmark::State& state)
     }
     else
     {
-        std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);
-        sTextureDesc desc;
-        desc.m_Width = 32;
-        desc.m_Height = 32;
-        desc.m_Data = texels.data();
-        desc.m_DataSize = uint32_t(texels.size() * 4);
-        renderer->RegisterImage("Sprite",
-                                CGfxImage::CreateFromTexture(lowLevel->CreateTexture(desc), 32, 32));
+        renderer->RegisterImage("Sprite", CGfxImage::CreateFromTexture(MakeSpriteTexture(*lowLevel), 32, 32));
         std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
         std::vector<std::shared_ptr<IGfxObject2D>> sprites;
         const int count = int(state.range(0));

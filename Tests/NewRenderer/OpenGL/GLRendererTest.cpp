@@ -268,14 +268,9 @@ TEST_F(GLTest, AFailedTargetSceneEndDoesNotBlockLaterFrames)
 
 TEST_F(GLTest, NewStateWithoutCompilerBorrowsTheDefaultShaderAndLogsOnce)
 {
-    m_Renderer->Shutdown();
     auto renderer = std::make_shared<cNoCompilerRenderer>();
-    OsWinData data;
-    data.Window = m_Window;
-    ASSERT_TRUE(renderer->Init(data, kWidth, kHeight));
+    ASSERT_TRUE(Restart(renderer));
     renderer->m_Compiler = false;
-    m_Renderer = renderer;
-    SetPixelProjection(kWidth, kHeight);
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 8, 8);
     ScopedLogCapture log;
     ASSERT_TRUE(m_Renderer->BeginScene());
@@ -572,12 +567,8 @@ TEST_F(GLTest, BackedUpRenderTextureKeepsItsImageThroughADeviceReset)
     EXPECT_EQ(m_Renderer->FindTexture("backed"), backup);
 
     // Draw the backup into the window: blue with opaque alpha.
-    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
-    SetPixelProjection(kWidth, kHeight);
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 16, 8);
-    ASSERT_TRUE(m_Renderer->BeginScene());
-    m_Renderer->SetClearColor(color{0, 0, 0, 1});
-    m_Renderer->Clear(true, true);
+    ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{0, 0, 0, 1}));
     m_Renderer->EnableAlphaBlend(false);
     m_Renderer->SetTexture(0, backup);
     m_Renderer->SetVertexBuffer(quad);
@@ -598,20 +589,12 @@ TEST_F(GLTest, RenderTexturesWithoutTheAlphaFlagReadAndSampleOpaque)
         m_Renderer->SetFrontEndFlag(alphaFlag);
         std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "");
         ASSERT_TRUE(target);
-        m_Renderer->SetRenderTarget(target);
-        SetPixelProjection(16, 8);
-        ASSERT_TRUE(m_Renderer->BeginScene());
-        m_Renderer->SetClearColor(color{0, 0, 1, 0.5f}); // 0.5 -> 127
-        m_Renderer->Clear(true, true);
+        ASSERT_TRUE(BeginSceneOn(target, color{0, 0, 1, 0.5f})); // 0.5 -> 127
         EXPECT_EQ(Read(*target)[0], alphaFlag ? 0x7F0000FFu : 0xFF0000FFu) << std::hex << Read(*target)[0];
         EXPECT_TRUE(m_Renderer->EndScene());
 
         // Blended by its own alpha over red: opaque blue, or half blue.
-        m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
-        SetPixelProjection(kWidth, kHeight);
-        ASSERT_TRUE(m_Renderer->BeginScene());
-        m_Renderer->SetClearColor(color{1, 0, 0, 1});
-        m_Renderer->Clear(true, true);
+        ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{1, 0, 0, 1}));
         m_Renderer->EnableAlphaBlend(true);
         m_Renderer->SetSrcBlend(4);
         m_Renderer->SetDstBlend(5);
@@ -761,11 +744,7 @@ TEST_F(GLTest, ASecondWindowDrawsIntoItsOwnBackBuffer)
         for (int frame = 0; frame < 2; ++frame)
         {
             SCOPED_TRACE(frame);
-            m_Renderer->SetRenderTarget(window);
-            SetPixelProjection(32, 24);
-            ASSERT_TRUE(m_Renderer->BeginScene());
-            m_Renderer->SetClearColor(color{0, 1, 0, 1});
-            m_Renderer->Clear(true, true);
+            ASSERT_TRUE(BeginSceneOn(window, color{0, 1, 0, 1}));
             m_Renderer->SetTextMinFilter(0, 0);
             m_Renderer->SetTextMagFilter(0, 0);
             m_Renderer->SetTexture(0, texture);
@@ -779,11 +758,7 @@ TEST_F(GLTest, ASecondWindowDrawsIntoItsOwnBackBuffer)
             EXPECT_TRUE(m_Renderer->EndScene());
 
             // The main window takes the context back for its own scene.
-            m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
-            SetPixelProjection(kWidth, kHeight);
-            ASSERT_TRUE(m_Renderer->BeginScene());
-            m_Renderer->SetClearColor(color{1, 0, 0, 1});
-            m_Renderer->Clear(true, true);
+            ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{1, 0, 0, 1}));
             const std::vector<uint32_t> main = Read(*m_Renderer->GetDefaultRenderTarget());
             EXPECT_TRUE(std::all_of(main.begin(), main.end(), [](uint32_t p) { return p == kRed; }));
             EXPECT_TRUE(m_Renderer->EndScene());

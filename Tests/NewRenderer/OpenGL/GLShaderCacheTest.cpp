@@ -63,13 +63,8 @@ std::shared_ptr<IStream> StreamOf(const std::vector<uint8_t>& bytes)
 
 TEST_F(GLTest, CachedShaderStagesRoundTripAndDraw)
 {
-    m_Renderer->Shutdown();
     auto renderer = std::make_shared<cCustomCacheRenderer>();
-    OsWinData data;
-    data.Window = m_Window;
-    ASSERT_TRUE(renderer->Init(data, kWidth, kHeight));
-    m_Renderer = renderer;
-    SetPixelProjection(kWidth, kHeight);
+    ASSERT_TRUE(Restart(renderer));
 
     cGLVertexShader vertex;
     ASSERT_TRUE(vertex.CreateFromMem(kVertexText));

@@ -93,6 +93,32 @@ protected:
         return m_Renderer->CreateTexture(desc);
     }
 
+    // Opens a scene on the target with a pixel projection of its size and
+    // clears it to the colour.
+    bool BeginSceneOn(const std::shared_ptr<cRenderTarget>& target, const color& clear)
+    {
+        m_Renderer->SetRenderTarget(target);
+        SetPixelProjection(int(target->GetWidth()), int(target->GetHeight()));
+        if (!m_Renderer->BeginScene())
+            return false;
+        m_Renderer->SetClearColor(clear);
+        m_Renderer->Clear(true, true);
+        return true;
+    }
+
+    // Replaces the renderer by another one (a test subclass) on the same window.
+    bool Restart(const std::shared_ptr<cGLRenderer>& renderer)
+    {
+        m_Renderer->Shutdown();
+        OsWinData data;
+        data.Window = m_Window;
+        if (!renderer->Init(data, kWidth, kHeight))
+            return false;
+        m_Renderer = renderer;
+        SetPixelProjection(kWidth, kHeight);
+        return true;
+    }
+
     // Pixels as 0xAARRGGBB, top row first.
     std::vector<uint32_t> Read(cRenderTarget& target)
     {
