@@ -442,6 +442,30 @@ TEST_F(GLTest, ACallOffTheContextsThreadIsCountedAndAssertedInDebugBuilds)
               kAssertions);
 }
 
+TEST_F(GLTest, ATextureUpdatedInsideASceneKeepsTheStagesBindings)
+{
+    std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kRed));
+    std::shared_ptr<cVertexBuffer> left = MakeQuad(0, 0, 8, 8);
+    std::shared_ptr<cVertexBuffer> right = MakeQuad(16, 0, 8, 8);
+    ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{0, 0, 0, 1}));
+    m_Renderer->SetTexture(0, texture);
+    m_Renderer->SetVertexBuffer(left);
+    m_Renderer->Render(1);
+    // Made and replaced mid-scene: neither may unbind stage 0's texture.
+    std::shared_ptr<cTexture> other = MakeTexture(2, 2, std::vector<uint32_t>(4, kWhite));
+    uint16_t pitch = 0;
+    auto* texels = static_cast<uint32_t*>(texture->Lock(&pitch));
+    ASSERT_NE(texels, nullptr);
+    std::fill(texels, texels + 4, 0xFF0000FFu);
+    ASSERT_TRUE(texture->Unlock());
+    m_Renderer->SetVertexBuffer(right);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 4 + 4)], kRed);
+    EXPECT_EQ(pixels[size_t(kWidth * 4 + 20)], 0xFF0000FFu) << std::hex << pixels[size_t(kWidth * 4 + 20)];
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
 TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
 {
     std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kBlack));

@@ -849,11 +849,8 @@ void cGLRenderer::ApplyStates()
                 if (texture != m_Device.m_Texture[s].lock())
                     DoSetTexture(s, texture);
                 if (auto* glTexture = dynamic_cast<cGLTexture*>(texture.get()))
-                {
-                    OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + s));
-                    glTexture->ApplySampling(stage.m_WrapU, stage.m_WrapV, stage.m_MinFilter,
+                    glTexture->ApplySampling(s, stage.m_WrapU, stage.m_WrapV, stage.m_MinFilter,
                                              stage.m_MagFilter);
-                }
                 m_Desc.m_ColorOp[s] = uint8_t(stage.m_ColorOp);
                 m_Desc.m_ColorArgA[s] = uint8_t(stage.m_ColorArgs[0]);
                 m_Desc.m_ColorArgB[s] = uint8_t(stage.m_ColorArgs[1]);

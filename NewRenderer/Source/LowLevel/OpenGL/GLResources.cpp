@@ -21,6 +21,14 @@ namespace
 // The pixel format of a depth texture with stencil.
 constexpr uint32_t kDepthStencilFormat = 0x20000000;
 
+// Uploads and texture creation bind on a unit of their own, beyond the eight
+// stages, so that the stages keep what the renderer's cache says they hold.
+void BindForUpload(GLuint texture)
+{
+    OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + 8));
+    OX_GL(glBindTexture, GL_TEXTURE_2D, texture);
+}
+
 // Buffers are filled through the copy-write target so that the vertex array's
 // element binding never changes behind the state cache.
 void UploadRanges(uint32_t name, sShadowBuffer& shadow)
@@ -220,11 +228,11 @@ void cGLTexture::Send(const sUpload& upload)
     {
         if (!m_Name || !pixels)
             return;
-        OX_GL(glBindTexture, GL_TEXTURE_2D, m_Name);
+        BindForUpload(m_Name);
         OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
         OX_GL(glTexSubImage2D, GL_TEXTURE_2D, 0, 0, 0, GLsizei(upload.m_Width), GLsizei(upload.m_Height),
               GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+        BindForUpload(0);
     }
     else
     {
@@ -232,7 +240,7 @@ void cGLTexture::Send(const sUpload& upload)
             return;
         GLuint name = 0;
         OX_GL(glGenTextures, 1, &name);
-        OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+        BindForUpload(name);
         OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
         OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (upload.m_Compressed)
@@ -252,7 +260,7 @@ void cGLTexture::Send(const sUpload& upload)
                 OX_GL(glTexParameteriv, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
             }
         }
-        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+        BindForUpload(0);
         m_Name = name;
         std::fill(std::begin(m_Sampling), std::end(m_Sampling), -1);
     }
@@ -269,11 +277,11 @@ bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
     Free();
     GLuint name = 0;
     OX_GL(glGenTextures, 1, &name);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+    BindForUpload(name);
     OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
           GL_UNSIGNED_BYTE, nullptr);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+    BindForUpload(0);
     m_Name = name;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
@@ -295,12 +303,12 @@ bool cGLTexture::CreateDepthStencil(uint32_t width, uint32_t height)
     Free();
     GLuint name = 0;
     OX_GL(glGenTextures, 1, &name);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+    BindForUpload(name);
     OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0,
           GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+    BindForUpload(0);
     m_Name = name;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
@@ -354,8 +362,9 @@ bool cGLTexture::Unlock()
     return sent;
 }
 
-void cGLTexture::ApplySampling(int wrapU, int wrapV, int minFilter, int magFilter)
+void cGLTexture::ApplySampling(int stage, int wrapU, int wrapV, int minFilter, int magFilter)
 {
+    bool unitActive = false;
     const int wanted[4] = {wrapU, wrapV, minFilter, magFilter};
     static const GLenum kParameter[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
                                          GL_TEXTURE_MAG_FILTER};
@@ -364,6 +373,9 @@ void cGLTexture::ApplySampling(int wrapU, int wrapV, int minFilter, int magFilte
         if (m_Sampling[i] == wanted[i])
             continue;
         m_Sampling[i] = wanted[i];
+        if (!unitActive)
+            OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + stage));
+        unitActive = true;
         const GLint value = i < 2 ? (wanted[i] == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE)
                                   : (wanted[i] == 2 ? GL_LINEAR : GL_NEAREST);
         OX_GL(glTexParameteri, GL_TEXTURE_2D, kParameter[i], value);

@@ -36,8 +36,9 @@ public:
     bool UpdateData(const void* pixels, uint32_t width, uint32_t height);
 
     uint32_t GetGLName() const { return m_Name; }
-    // Sets the sampling of this texture object when it differs from what it has.
-    void ApplySampling(int wrapU, int wrapV, int minFilter, int magFilter);
+    // Sets the sampling of this texture object, bound to the stage, when it
+    // differs from what it has (no GL call otherwise).
+    void ApplySampling(int stage, int wrapU, int wrapV, int minFilter, int magFilter);
 
     // Pixels on their way to GL (made on any thread, sent on the render thread).
     struct sUpload
