@@ -3,6 +3,7 @@
 #include "GLTestFixture.h"
 #include "LogCapture.h"
 
+#include "Helpers/GfxFile.h"
 #include "IO/IStreamWriter.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
@@ -124,6 +125,32 @@ TEST_F(GLTest, CompilationLinesNameTheFailingStage)
     EXPECT_EQ(log.Count("Shader compilation: OK"), 1u);
     EXPECT_EQ(entry.m_Name, "Blue");
     EXPECT_TRUE(entry.m_Shader);
+}
+
+TEST_F(GLTest, ShaderSourceFilesCompileThroughTheFileOpener)
+{
+    SetGfxFileOpener(
+        [](const char* name, bool) -> std::shared_ptr<IStream>
+        {
+            const std::string file = name;
+            if (file == "blue.frag")
+                return Util::CreateMemoryStream(kPixelText, uint32_t(std::strlen(kPixelText)), false, true,
+                                                name);
+            if (file == "plain.vert")
+                return Util::CreateMemoryStream(kVertexText, uint32_t(std::strlen(kVertexText)), false, true,
+                                                name);
+            if (file == "empty.frag")
+                return Util::CreateMemoryStream(nullptr, 0, false, true, name);
+            return nullptr;
+        });
+    std::shared_ptr<cVertexShader> vertex = m_Renderer->CreateVertexShaderFromFile("plain.vert", "main", 0);
+    std::shared_ptr<cPixelShader> pixel = m_Renderer->CreatePixelShaderFromFile("blue.frag", "main", 1);
+    ASSERT_TRUE(vertex && pixel);
+    EXPECT_TRUE(m_Renderer->CreateShader(vertex, pixel));
+    EXPECT_FALSE(m_Renderer->CreatePixelShaderFromFile("blue.frag", "PixelMain", 0)); // GLSL enters at main
+    EXPECT_FALSE(m_Renderer->CreatePixelShaderFromFile("empty.frag", "main", 0));
+    EXPECT_FALSE(m_Renderer->CreatePixelShaderFromFile("missing.frag", "main", 0));
+    SetGfxFileOpener({});
 }
 
 TEST_F(GLTest, DamagedShaderCacheRecordsAreRefused)

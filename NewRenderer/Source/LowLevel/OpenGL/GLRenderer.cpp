@@ -492,6 +492,26 @@ std::shared_ptr<cShader> cGLRenderer::CreateShader(std::shared_ptr<cVertexShader
     return shader;
 }
 
+std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromFile(const char* path,
+                                                                       const char* entryPoint, uint8_t)
+{
+    std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
+    if (!shader->CreateFromFile(path, entryPoint))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromFile(const char* path, const char* entryPoint,
+                                                                     uint8_t)
+{
+    std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
+    if (!shader->CreateFromFile(path, entryPoint))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
 std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromCache(std::shared_ptr<IStream> stream)
 {
     std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;

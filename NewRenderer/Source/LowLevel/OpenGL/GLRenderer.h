@@ -74,6 +74,12 @@ public:
                                            bool custom = false);
     std::shared_ptr<cVertexShader> CreateVertexShaderFromCache(std::shared_ptr<IStream> stream) override;
     std::shared_ptr<cPixelShader> CreatePixelShaderFromCache(std::shared_ptr<IStream> stream) override;
+    // Source files through the renderer's file opener; the profile index is
+    // not used (GLSL text names its version).
+    std::shared_ptr<cVertexShader> CreateVertexShaderFromFile(const char* path, const char* entryPoint,
+                                                              uint8_t profile);
+    std::shared_ptr<cPixelShader> CreatePixelShaderFromFile(const char* path, const char* entryPoint,
+                                                            uint8_t profile);
     std::shared_ptr<cShader> CreateShader(std::shared_ptr<cVertexShader> vertex,
                                           std::shared_ptr<cPixelShader> pixel) override;
     void* GetStageTextureHandle(uint8_t Stage) override;

@@ -879,6 +879,11 @@ bool cGLVertexShader::CreateFromMem(const char* text)
     return m_Stage.Compile(GL_VERTEX_SHADER, text);
 }
 
+bool cGLVertexShader::CreateFromFile(const char* path, const char* entryPoint)
+{
+    return m_Stage.CompileFile(GL_VERTEX_SHADER, path, entryPoint);
+}
+
 bool cGLVertexShader::SaveToCache(IStreamWriter& writer) const
 {
     return m_Stage.Save(writer, cGLShaderStage::kVertexTag);
@@ -892,6 +897,11 @@ bool cGLVertexShader::LoadFromCache(IStreamReader& reader)
 bool cGLPixelShader::CreateFromMem(const char* text)
 {
     return m_Stage.Compile(GL_FRAGMENT_SHADER, text);
+}
+
+bool cGLPixelShader::CreateFromFile(const char* path, const char* entryPoint)
+{
+    return m_Stage.CompileFile(GL_FRAGMENT_SHADER, path, entryPoint);
 }
 
 bool cGLPixelShader::SaveToCache(IStreamWriter& writer) const

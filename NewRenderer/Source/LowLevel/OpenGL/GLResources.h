@@ -201,6 +201,7 @@ public:
     ~cGLVertexShader() override { Free(); }
     void Free() override { m_Stage.Free(); }
     bool CreateFromMem(const char* text);
+    bool CreateFromFile(const char* path, const char* entryPoint);
     bool SaveToCache(IStreamWriter& writer) const;
     bool LoadFromCache(IStreamReader& reader);
     uint32_t GetGLName() const { return m_Stage.GetGLName(); }
@@ -215,6 +216,7 @@ public:
     ~cGLPixelShader() override { Free(); }
     void Free() override { m_Stage.Free(); }
     bool CreateFromMem(const char* text);
+    bool CreateFromFile(const char* path, const char* entryPoint);
     bool SaveToCache(IStreamWriter& writer) const;
     bool LoadFromCache(IStreamReader& reader);
     uint32_t GetGLName() const { return m_Stage.GetGLName(); }

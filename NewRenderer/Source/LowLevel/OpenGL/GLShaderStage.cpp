@@ -3,6 +3,8 @@
 #include "LowLevel/OpenGL/GLCalls.h"
 #include "LowLevel/OpenGL/GLRenderer.h"
 
+#include "Helpers/GfxFile.h"
+#include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "Utilities/Log.h"
@@ -48,6 +50,24 @@ bool cGLShaderStage::Compile(uint32_t kind, const char* text)
     m_Name = shader;
     m_Source = text;
     return true;
+}
+
+bool cGLShaderStage::CompileFile(uint32_t kind, const char* path, const char* entryPoint)
+{
+    if (!path || !entryPoint || std::strcmp(entryPoint, "main") != 0 || !GLBackEnd::GetActiveRenderer())
+        return false;
+    std::shared_ptr<IStream> stream = GfxOpenFile(path, false);
+    if (!stream)
+        return false;
+    const uint32_t size = stream->GetSize();
+    if (size == 0 || size > kMaxSourceSize)
+        return false;
+    std::string text(size, '\0');
+    if (stream->Read(text.data(), size) != size)
+        return false;
+    // The text ends at the end of the file.
+    text.resize(std::strlen(text.c_str()));
+    return Compile(kind, text.c_str());
 }
 
 void cGLShaderStage::Free()

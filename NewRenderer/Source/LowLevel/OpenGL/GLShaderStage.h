@@ -28,6 +28,10 @@ public:
     // Compiles the text as a GL_VERTEX_SHADER or GL_FRAGMENT_SHADER; false
     // (logged) when it does not compile. Render thread only.
     bool Compile(uint32_t kind, const char* text);
+    // Compiles a source file opened through the renderer's file opener; GLSL
+    // enters at "main" (any other entry point fails) and its text names its
+    // own version, so no profile applies. An empty or missing file fails.
+    bool CompileFile(uint32_t kind, const char* path, const char* entryPoint);
     bool Save(IStreamWriter& writer, const char* tag) const;
     // Reads a record with that tag and compiles its text; a record of
     // another tag, size or layout is refused with a log line.
