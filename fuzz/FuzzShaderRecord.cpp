@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr)
     {
         cGLVertexShader vertex;
-        vertex.LoadFromCache(*reader);
+        vertex.GetStage().LoadFromCache(*reader);
     }
     return 0;
 }

@@ -68,14 +68,14 @@ TEST_F(GLTest, CachedShaderStagesRoundTripAndDraw)
     ASSERT_TRUE(Restart(renderer));
 
     cGLVertexShader vertex;
-    ASSERT_TRUE(vertex.CreateFromMem(kVertexText));
+    ASSERT_TRUE(vertex.GetStage().CreateFromMem(kVertexText));
     std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream("saved");
     std::shared_ptr<IStreamWriter> writer = Util::CreateStreamWriter(stream, false);
-    ASSERT_TRUE(writer && vertex.SaveToCache(*writer));
+    ASSERT_TRUE(writer && vertex.GetStage().SaveToCache(*writer));
     const std::vector<uint8_t> expected = Record("GL33_VS1", kVertexText);
     ASSERT_EQ(stream->GetSize(), expected.size());
     EXPECT_EQ(std::memcmp(stream->GetData(), expected.data(), expected.size()), 0);
-    EXPECT_FALSE(cGLPixelShader().SaveToCache(*writer)); // nothing compiled
+    EXPECT_FALSE(cGLPixelShader().GetStage().SaveToCache(*writer)); // nothing compiled
 
     std::shared_ptr<cVertexShader> loadedVertex = m_Renderer->CreateVertexShaderFromCache(StreamOf(expected));
     std::shared_ptr<cPixelShader> loadedPixel =

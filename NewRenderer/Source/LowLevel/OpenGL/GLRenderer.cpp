@@ -459,14 +459,14 @@ std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, cons
                                                     bool custom)
 {
     std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader);
-    const bool vertexMade = vertex->CreateFromMem(vertexText);
+    const bool vertexMade = vertex->GetStage().CreateFromMem(vertexText);
     const char* const function =
         custom ? "cGLRenderer::CreateCustomShader" : "cGLRenderer::CreateStateShader";
     OX_LOG_INFO(function, 0,
                 custom ? "Custom vertex shader compilation: %s" : "Vertex shader compilation: %s",
                 vertexMade ? "OK" : "Failed !");
     std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader);
-    const bool pixelMade = pixel->CreateFromMem(pixelText);
+    const bool pixelMade = pixel->GetStage().CreateFromMem(pixelText);
     OX_LOG_INFO(function, 0, custom ? "Custom pixel shader compilation: %s" : "Pixel shader compilation: %s",
                 pixelMade ? "OK" : "Failed !");
     if (!vertexMade || !pixelMade)
@@ -496,7 +496,7 @@ std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromFile(const cha
                                                                        const char* entryPoint, uint8_t)
 {
     std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
-    if (!shader->CreateFromFile(path, entryPoint))
+    if (!shader->GetStage().CreateFromFile(path, entryPoint))
         return {};
     RegisterResource(shader);
     return shader;
@@ -506,7 +506,7 @@ std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromFile(const char*
                                                                      uint8_t)
 {
     std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
-    if (!shader->CreateFromFile(path, entryPoint))
+    if (!shader->GetStage().CreateFromFile(path, entryPoint))
         return {};
     RegisterResource(shader);
     return shader;
@@ -516,7 +516,7 @@ std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromCache(std::sha
 {
     std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
     std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
-    if (!reader || !shader->LoadFromCache(*reader))
+    if (!reader || !shader->GetStage().LoadFromCache(*reader))
         return {};
     RegisterResource(shader);
     return shader;
@@ -526,7 +526,7 @@ std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromCache(std::share
 {
     std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
     std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
-    if (!reader || !shader->LoadFromCache(*reader))
+    if (!reader || !shader->GetStage().LoadFromCache(*reader))
         return {};
     RegisterResource(shader);
     return shader;

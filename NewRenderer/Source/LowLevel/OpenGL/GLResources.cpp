@@ -874,46 +874,6 @@ bool cGLIndexBuffer::CommitData()
 
 // --- Shaders ----------------------------------------------------------------
 
-bool cGLVertexShader::CreateFromMem(const char* text)
-{
-    return m_Stage.Compile(GL_VERTEX_SHADER, text);
-}
-
-bool cGLVertexShader::CreateFromFile(const char* path, const char* entryPoint)
-{
-    return m_Stage.CompileFile(GL_VERTEX_SHADER, path, entryPoint);
-}
-
-bool cGLVertexShader::SaveToCache(IStreamWriter& writer) const
-{
-    return m_Stage.Save(writer, cGLShaderStage::kVertexTag);
-}
-
-bool cGLVertexShader::LoadFromCache(IStreamReader& reader)
-{
-    return m_Stage.Load(reader, GL_VERTEX_SHADER, cGLShaderStage::kVertexTag);
-}
-
-bool cGLPixelShader::CreateFromMem(const char* text)
-{
-    return m_Stage.Compile(GL_FRAGMENT_SHADER, text);
-}
-
-bool cGLPixelShader::CreateFromFile(const char* path, const char* entryPoint)
-{
-    return m_Stage.CompileFile(GL_FRAGMENT_SHADER, path, entryPoint);
-}
-
-bool cGLPixelShader::SaveToCache(IStreamWriter& writer) const
-{
-    return m_Stage.Save(writer, cGLShaderStage::kPixelTag);
-}
-
-bool cGLPixelShader::LoadFromCache(IStreamReader& reader)
-{
-    return m_Stage.Load(reader, GL_FRAGMENT_SHADER, cGLShaderStage::kPixelTag);
-}
-
 bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cGLPixelShader> pixel)
 {
     if (!vertex || !pixel || m_Program || !vertex->GetGLName() || !pixel->GetGLName())

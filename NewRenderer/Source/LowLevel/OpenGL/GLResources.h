@@ -193,21 +193,18 @@ private:
     sShadowBuffer m_Shadow;
 };
 
-// The two stages keep their GLSL text: SaveToCache writes it as a shader
-// record, LoadFromCache reads such a record and compiles it.
+// The two stages hold a cGLShaderStage, which compiles them from text or a
+// file and writes or reads their cache record.
 class cGLVertexShader final : public cVertexShader
 {
 public:
     ~cGLVertexShader() override { Free(); }
     void Free() override { m_Stage.Free(); }
-    bool CreateFromMem(const char* text);
-    bool CreateFromFile(const char* path, const char* entryPoint);
-    bool SaveToCache(IStreamWriter& writer) const;
-    bool LoadFromCache(IStreamReader& reader);
+    cGLShaderStage& GetStage() { return m_Stage; }
     uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    cGLShaderStage m_Stage;
+    cGLShaderStage m_Stage{true};
 };
 
 class cGLPixelShader final : public cPixelShader
@@ -215,14 +212,11 @@ class cGLPixelShader final : public cPixelShader
 public:
     ~cGLPixelShader() override { Free(); }
     void Free() override { m_Stage.Free(); }
-    bool CreateFromMem(const char* text);
-    bool CreateFromFile(const char* path, const char* entryPoint);
-    bool SaveToCache(IStreamWriter& writer) const;
-    bool LoadFromCache(IStreamReader& reader);
+    cGLShaderStage& GetStage() { return m_Stage; }
     uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    cGLShaderStage m_Stage;
+    cGLShaderStage m_Stage{false};
 };
 
 // A linked program. Handles are the index + 1 of the program's active uniforms;

@@ -28,12 +28,12 @@ bool Refuse(const char* reason)
 }
 } // namespace
 
-bool cGLShaderStage::Compile(uint32_t kind, const char* text)
+bool cGLShaderStage::CreateFromMem(const char* text)
 {
     Free();
     if (!text || !GLBackEnd::GetActiveRenderer())
         return false;
-    const GLuint shader = OX_GL(glCreateShader, GLenum(kind));
+    const GLuint shader = OX_GL(glCreateShader, GLenum(m_Vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER));
     OX_GL(glShaderSource, shader, 1, &text, nullptr);
     OX_GL(glCompileShader, shader);
     GLint compiled = 0;
@@ -52,7 +52,7 @@ bool cGLShaderStage::Compile(uint32_t kind, const char* text)
     return true;
 }
 
-bool cGLShaderStage::CompileFile(uint32_t kind, const char* path, const char* entryPoint)
+bool cGLShaderStage::CreateFromFile(const char* path, const char* entryPoint)
 {
     if (!path || !entryPoint || std::strcmp(entryPoint, "main") != 0 || !GLBackEnd::GetActiveRenderer())
         return false;
@@ -67,7 +67,7 @@ bool cGLShaderStage::CompileFile(uint32_t kind, const char* path, const char* en
         return false;
     // The text ends at the end of the file.
     text.resize(std::strlen(text.c_str()));
-    return Compile(kind, text.c_str());
+    return CreateFromMem(text.c_str());
 }
 
 void cGLShaderStage::Free()
@@ -78,12 +78,12 @@ void cGLShaderStage::Free()
     m_Source.clear();
 }
 
-bool cGLShaderStage::Save(IStreamWriter& writer, const char* tag) const
+bool cGLShaderStage::SaveToCache(IStreamWriter& writer) const
 {
     if (!m_Name || m_Source.size() > kMaxSourceSize)
         return false;
     const uint16_t noRegisters[6] = {};
-    bool written = writer.Write(tag, 8) == 8;
+    bool written = writer.Write(Tag(), 8) == 8;
     written = written && writer.Write(uint32_t(m_Source.size())) == 4;
     written = written && writer.Write(m_Source.data(), uint32_t(m_Source.size())) == m_Source.size();
     written = written && writer.Write(kReflectionMagic, 8) == 8;
@@ -94,10 +94,10 @@ bool cGLShaderStage::Save(IStreamWriter& writer, const char* tag) const
     return written;
 }
 
-bool cGLShaderStage::Load(IStreamReader& reader, uint32_t kind, const char* tag)
+bool cGLShaderStage::LoadFromCache(IStreamReader& reader)
 {
     char found[8] = {};
-    if (reader.Read(found, 8) != 8 || std::memcmp(found, tag, 8) != 0)
+    if (reader.Read(found, 8) != 8 || std::memcmp(found, Tag(), 8) != 0)
         return Refuse("wrong shader tag");
     uint32_t size = 0;
     if (reader.Read(size) != 4 || size == 0 || size > kMaxSourceSize)
@@ -126,6 +126,6 @@ bool cGLShaderStage::Load(IStreamReader& reader, uint32_t kind, const char* tag)
     for (uint16_t value : registers)
         if (value != 0)
             return Refuse("a GL record reflects no registers");
-    return Compile(kind, text.c_str());
+    return CreateFromMem(text.c_str());
 }
 } // namespace ox

@@ -25,23 +25,29 @@ public:
     // The longest GLSL text a record may hold.
     static constexpr uint32_t kMaxSourceSize = 1u << 20;
 
-    // Compiles the text as a GL_VERTEX_SHADER or GL_FRAGMENT_SHADER; false
-    // (logged) when it does not compile. Render thread only.
-    bool Compile(uint32_t kind, const char* text);
+    // A vertex stage, or else a fragment (pixel) stage.
+    explicit cGLShaderStage(bool vertex) : m_Vertex(vertex) {}
+
+    // Compiles the text; false (logged) when it does not compile. Render
+    // thread only.
+    bool CreateFromMem(const char* text);
     // Compiles a source file opened through the renderer's file opener; GLSL
     // enters at "main" (any other entry point fails) and its text names its
     // own version, so no profile applies. An empty or missing file fails.
-    bool CompileFile(uint32_t kind, const char* path, const char* entryPoint);
-    bool Save(IStreamWriter& writer, const char* tag) const;
-    // Reads a record with that tag and compiles its text; a record of
+    bool CreateFromFile(const char* path, const char* entryPoint);
+    bool SaveToCache(IStreamWriter& writer) const;
+    // Reads a record with the stage's tag and compiles its text; a record of
     // another tag, size or layout is refused with a log line.
-    bool Load(IStreamReader& reader, uint32_t kind, const char* tag);
+    bool LoadFromCache(IStreamReader& reader);
     void Free();
 
     uint32_t GetGLName() const { return m_Name; }
     const std::string& GetSource() const { return m_Source; }
 
 private:
+    const char* Tag() const { return m_Vertex ? kVertexTag : kPixelTag; }
+
+    bool m_Vertex;
     uint32_t m_Name = 0;
     std::string m_Source;
 };
