@@ -271,31 +271,15 @@ void cGLTexture::Send(const sUpload& upload)
 
 bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
 {
-    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (!renderer || width == 0 || height == 0)
-        return false;
-    Free();
-    GLuint name = 0;
-    OX_GL(glGenTextures, 1, &name);
-    BindForUpload(name);
-    OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
-          GL_UNSIGNED_BYTE, nullptr);
-    BindForUpload(0);
-    m_Name = name;
-    m_Width = uint16_t(width);
-    m_Height = uint16_t(height);
-    m_DataFormat = PF_ARGB_8888;
-    m_InternalFormat = IF_A8R8G8B8;
-    m_DataSize = width * height * 4;
-    m_Managed = false;
-    m_RenderTarget = true;
-    m_Loaded = true;
-    renderer->OnTextureDataChange(this, false);
-    return true;
+    return CreateTargetTexture(width, height, false);
 }
 
 bool cGLTexture::CreateDepthStencil(uint32_t width, uint32_t height)
+{
+    return CreateTargetTexture(width, height, true);
+}
+
+bool cGLTexture::CreateTargetTexture(uint32_t width, uint32_t height, bool depth)
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
     if (!renderer || width == 0 || height == 0)
@@ -305,15 +289,23 @@ bool cGLTexture::CreateDepthStencil(uint32_t width, uint32_t height)
     OX_GL(glGenTextures, 1, &name);
     BindForUpload(name);
     OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0,
-          GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    if (depth)
+    {
+        OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0,
+              GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    }
+    else
+    {
+        OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
+              GL_UNSIGNED_BYTE, nullptr);
+    }
     BindForUpload(0);
     m_Name = name;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
-    m_DataFormat = kDepthStencilFormat;
-    m_InternalFormat = 0;
+    m_DataFormat = depth ? kDepthStencilFormat : PF_ARGB_8888;
+    m_InternalFormat = depth ? 0u : uint32_t(IF_A8R8G8B8);
     m_DataSize = width * height * 4;
     m_Managed = false;
     m_RenderTarget = true;

@@ -54,6 +54,8 @@ public:
     };
 
 private:
+    // One level of a colour (GL_RGBA8) or depth and stencil texture.
+    bool CreateTargetTexture(uint32_t width, uint32_t height, bool depth);
     // Sends an upload to GL (render thread only).
     void Send(const sUpload& upload);
     // Queues or runs an upload for this texture.
