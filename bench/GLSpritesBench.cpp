@@ -1,7 +1,15 @@
-// N blended 32x32 sprites per frame in a 1280x720 window: through the OpenGL
-// back end (per sprite a world matrix and a draw through IRenderer) against a
+// N blended 32x32 sprites per frame in a 1280x720 window: through the front
+// end (2-D images in one scene, CGfxRenderer::Render), through the OpenGL back
+// end alone (per sprite a world matrix and a draw through IRenderer), and as a
 // bare GL loop drawing the same quads (one buffer and texture, blending, per
-// quad a matrix uniform and glDrawArrays). Both count frames per second.
+// quad a matrix uniform and glDrawArrays). Each counts frames per second.
+
+#include "Interfaces/2D/GfxImage2D.h"
+#include "Interfaces/GfxRenderPass.h"
+#include "Interfaces/GfxRenderer.h"
+#include "Interfaces/GfxScene.h"
+#include "Platform/Host.h"
+#include "Resources/GfxImage.h"
 
 #include "LowLevel/Buffers.h"
 #include "LowLevel/OpenGL/GLRenderer.h"
@@ -13,6 +21,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -63,6 +72,18 @@ struct sContext
     }
 };
 
+// The 32x32 opaque orange picture of every sprite.
+std::shared_ptr<cTexture> MakeSpriteTexture(IRenderer& renderer)
+{
+    const std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);
+    sTextureDesc desc;
+    desc.m_Width = 32;
+    desc.m_Height = 32;
+    desc.m_Data = texels.data();
+    desc.m_DataSize = uint32_t(texels.size() * 4);
+    return renderer.CreateTexture(desc);
+}
+
 matrix4 Translation(float x, float y)
 {
     matrix4 m;
@@ -80,13 +101,7 @@ void BM_BackEndSprites(benchmark::State& state)
         return;
     }
     IRenderer& renderer = *context.m_Renderer;
-    std::vector<uint32_t> texels(32 * 32, 0xFFFF8040u);
-    sTextureDesc desc;
-    desc.m_Width = 32;
-    desc.m_Height = 32;
-    desc.m_Data = texels.data();
-    desc.m_DataSize = uint32_t(texels.size() * 4);
-    std::shared_ptr<cTexture> texture = renderer.CreateTexture(desc);
+    std::shared_ptr<cTexture> texture = MakeSpriteTexture(renderer);
     std::shared_ptr<cVertexBuffer> quad = renderer.CreateVertexBuffer(VT_POSITION | VT_DIFFUSE | 0x10, 0, 6);
     quad->Write(0, 6, kQuad);
     matrix4 projection;
@@ -109,6 +124,81 @@ void BM_BackEndSprites(benchmark::State& state)
         glFinish();
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+class cWindowHost final : public BaseHost<>
+{
+public:
+    explicit cWindowHost(SDL_Window* window) : m_Window(window) {}
+    bool AreProfilesInGameFolder() override { return false; }
+    void RequestClose() override {}
+    void* GetWindowHandle() override { return m_Window; }
+    int GetClientWidth() override { return kWidth; }
+    int GetClientHeight() override { return kHeight; }
+
+private:
+    SDL_Window* m_Window;
+};
+
+void BM_FrontEndSprites(benchmark::State& state)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        state.SkipWithError("no video");
+        return;
+    }
+    cGLRenderer::SetWindowAttributes();
+    SDL_Window* window = SDL_CreateWindow("sprites", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    cWindowHost host(window);
+    GLBackEnd::Register();
+    SGfxRendererStartup startup;
+    startup.m_Host = &host;
+    startup.m_Kind = ERendererKind::Direct3D9;
+    std::shared_ptr<IGfxRenderer> holder = window ? CGfxRenderer::CreateInstance(startup) : nullptr;
+    auto* renderer = static_cast<CGfxRenderer*>(holder.get());
+    IRenderer* lowLevel = CGfxRenderer::GetActiveRenderSystem();
+    if (!renderer || !lowLevel || std::string(lowLevel->GetName()) != "OpenGL")
+    {
+        state.SkipWithError("no OpenGL 3.3 core context");
+    }
+    else
+    {
+        renderer->RegisterImage("Sprite", CGfxImage::CreateFromTexture(MakeSpriteTexture(*lowLevel), 32, 32));
+        std::shared_ptr<IGfxScene2D> scene = renderer->CreateScene2D();
+        std::vector<std::shared_ptr<IGfxObject2D>> sprites;
+        const int count = int(state.range(0));
+        for (int i = 0; i < count; ++i)
+        {
+            std::shared_ptr<IGfxObject2D> sprite = renderer->CreateImage2D();
+            sprite->AsImage2D()->SetImageName("Sprite");
+            sprite->AsImage2D()->SetSize(32, 32);
+            sprite->SetColor(color{1, 1, 1, 0.75f});
+            sprite->SetTransform(
+                Translation(float((i * 37) % (kWidth - 32)), float((i * 17) % (kHeight - 32))));
+            sprite->Load();
+            scene->AddObject(sprite);
+            sprites.push_back(sprite);
+        }
+        SGfxRenderPass pass;
+        pass.Scenes = {scene};
+        for (auto _ : state)
+        {
+            renderer->AddRenderPass(pass);
+            renderer->Render();
+            glFinish();
+        }
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        sprites.clear();
+        scene.reset();
+    }
+    if (renderer)
+        renderer->Finalize();
+    holder.reset();
+    cRendererFactory::SetDeviceBackEnd({});
+    IRenderer::SetGlErrorHandler({});
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void BM_BareGLSprites(benchmark::State& state)
@@ -184,6 +274,7 @@ void BM_BareGLSprites(benchmark::State& state)
 }
 } // namespace
 
+BENCHMARK(BM_FrontEndSprites)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BackEndSprites)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareGLSprites)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

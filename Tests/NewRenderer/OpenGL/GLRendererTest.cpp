@@ -36,14 +36,6 @@ std::vector<uint32_t> FTexture()
     return texels;
 }
 
-bool Near(uint32_t a, uint32_t b, int tolerance = 1)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
-            return false;
-    return true;
-}
-
 // A target whose scene cannot be closed.
 class cFailingTarget final : public cGLRenderTarget
 {
@@ -118,6 +110,9 @@ TEST_F(GLTest, TextureDrawsTexelExactAndUprightInWindowAndRenderTexture)
             m_Renderer->SetVertexBuffer(quad);
             m_Renderer->Render(1);
             const std::vector<uint32_t> pixels = Read(*target);
+            EXPECT_TRUE(MatchesGolden(std::string(target == renderTexture ? "f-texture" : "f-window") +
+                                          (filter == 0 ? "-point" : "-linear"),
+                                      pixels, *target));
             const uint32_t width = target->GetWidth();
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x)
@@ -137,6 +132,7 @@ TEST_F(GLTest, PackedVertexColourReadsRed)
     m_Renderer->SetVertexBuffer(quad);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("vertex-colour-red", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], kRed);
     EXPECT_TRUE(m_Renderer->EndScene());
 }
@@ -157,6 +153,8 @@ TEST_F(GLTest, ScissorTouchesExactlyItsPixelsInWindowAndTexture)
         m_Renderer->SetVertexBuffer(quad);
         m_Renderer->Render(1);
         const std::vector<uint32_t> pixels = Read(*target);
+        EXPECT_TRUE(
+            MatchesGolden(target == renderTexture ? "scissor-texture" : "scissor-window", pixels, *target));
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
             {
@@ -176,6 +174,7 @@ TEST_F(GLTest, ViewportOfTheLeftHalfClearsTheLeftHalf)
     m_Renderer->SetClearColor(color{1, 0, 0, 1});
     m_Renderer->Clear(true, false);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("viewport-left-half", pixels, *m_Renderer->GetDefaultRenderTarget()));
     for (int y = 0; y < kHeight; y += 7)
         for (int x = 0; x < kWidth; ++x)
             ASSERT_EQ(pixels[size_t(y * kWidth + x)], x < kWidth / 2 ? kRed : kBlack) << x << "," << y;
@@ -193,6 +192,7 @@ TEST_F(GLTest, TwoOverdrawLayersOnWhiteMultiplyByTheQuantisedFactor)
     m_Renderer->Render(1);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("overdraw-two-layers", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_TRUE(Near(pixels[size_t(kWidth * 5 + 5)], 0xFFC0C0C0u, 1))
         << std::hex << pixels[size_t(kWidth * 5 + 5)];
     EXPECT_TRUE(m_Renderer->EndScene());
@@ -268,14 +268,9 @@ TEST_F(GLTest, AFailedTargetSceneEndDoesNotBlockLaterFrames)
 
 TEST_F(GLTest, NewStateWithoutCompilerBorrowsTheDefaultShaderAndLogsOnce)
 {
-    m_Renderer->Shutdown();
     auto renderer = std::make_shared<cNoCompilerRenderer>();
-    OsWinData data;
-    data.Window = m_Window;
-    ASSERT_TRUE(renderer->Init(data, kWidth, kHeight));
+    ASSERT_TRUE(Restart(renderer));
     renderer->m_Compiler = false;
-    m_Renderer = renderer;
-    SetPixelProjection(kWidth, kHeight);
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 8, 8);
     ScopedLogCapture log;
     ASSERT_TRUE(m_Renderer->BeginScene());
@@ -382,6 +377,95 @@ TEST_F(GLTest, TextureMadeOnALoaderThreadDrawsAfterTheNextBeginScene)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, RenderTextureMadeOnALoaderThreadIsBuiltAtTheNextBeginScene)
+{
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    std::shared_ptr<cRenderTarget> target;
+    std::thread loader([&] { target = m_Renderer->CreateRenderTexture(16, 8, "loaded"); });
+    loader.join();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 1u);
+    EXPECT_EQ(target->GetWidth(), 16u);
+    EXPECT_TRUE(m_Renderer->FindTexture("loaded"));
+    m_Renderer->SetRenderTarget(target);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_EQ(m_Renderer->GetPendingDeviceWork(), 0u);
+    m_Renderer->SetClearColor(color{0, 1, 0, 1});
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(Read(*target)[size_t(16 * 4 + 8)], 0xFF00FF00u);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
+    // Resized on another thread: rebuilt at the next scene.
+    GLBackEnd::ResetCallCounts();
+    std::thread resizer([&] { EXPECT_TRUE(target->Resize(8, 4)); });
+    resizer.join();
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 1, 1});
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(target->GetWidth(), 8u);
+    EXPECT_EQ(Read(*target)[size_t(8 * 2 + 4)], 0xFF0000FFu);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
+    // Dropped on another thread: the framebuffer goes at the next scene.
+    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_TRUE(m_Renderer->EndScene());
+    GLBackEnd::ResetCallCounts();
+    std::thread dropper([&] { target.reset(); });
+    dropper.join();
+    EXPECT_EQ(GLBackEnd::GetTotalCallCount(), 0);
+    EXPECT_GE(m_Renderer->GetPendingDeviceWork(), 1u);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    EXPECT_EQ(GLBackEnd::GetCallCount("glDeleteFramebuffers"), 1);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, ACallOffTheContextsThreadIsCountedAndAssertedInDebugBuilds)
+{
+#ifdef NDEBUG
+    constexpr size_t kAssertions = 0;
+#else
+    constexpr size_t kAssertions = 1;
+#endif
+    GLBackEnd::ResetCallCounts();
+    GLBackEnd::SetCallCounting(true);
+    ScopedLogCapture log;
+    GLBackEnd::NoteCall("glFlush"); // the render thread: fine
+    std::thread other([] { GLBackEnd::NoteCall("glFlush"); });
+    other.join();
+    EXPECT_EQ(GLBackEnd::GetCallCount("glFlush"), 2);
+    EXPECT_EQ(GLBackEnd::GetOffThreadCallCount(), 1);
+    EXPECT_EQ(log.Count("ASSERTION FAILED: renderThread && \"GL called off the context's thread\""),
+              kAssertions);
+}
+
+TEST_F(GLTest, ATextureUpdatedInsideASceneKeepsTheStagesBindings)
+{
+    std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kRed));
+    std::shared_ptr<cVertexBuffer> left = MakeQuad(0, 0, 8, 8);
+    std::shared_ptr<cVertexBuffer> right = MakeQuad(16, 0, 8, 8);
+    ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{0, 0, 0, 1}));
+    m_Renderer->SetTexture(0, texture);
+    m_Renderer->SetVertexBuffer(left);
+    m_Renderer->Render(1);
+    // Made and replaced mid-scene: neither may unbind stage 0's texture.
+    std::shared_ptr<cTexture> other = MakeTexture(2, 2, std::vector<uint32_t>(4, kWhite));
+    uint16_t pitch = 0;
+    auto* texels = static_cast<uint32_t*>(texture->Lock(&pitch));
+    ASSERT_NE(texels, nullptr);
+    std::fill(texels, texels + 4, 0xFF0000FFu);
+    ASSERT_TRUE(texture->Unlock());
+    m_Renderer->SetVertexBuffer(right);
+    m_Renderer->Render(1);
+    const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_EQ(pixels[size_t(kWidth * 4 + 4)], kRed);
+    EXPECT_EQ(pixels[size_t(kWidth * 4 + 20)], 0xFF0000FFu) << std::hex << pixels[size_t(kWidth * 4 + 20)];
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
 TEST_F(GLTest, LockedTexturePixelsAreSentOnUnlock)
 {
     std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, kBlack));
@@ -450,6 +534,7 @@ TEST_F(GLTest, SkeletalWithIdentityBonesDrawsTextureTimesColourTimesCustomColor)
     m_Renderer->SetVertexBuffer(buffer);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("skeletal-identity-bones", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 10 + 10)], 0xFF00FF00u) << std::hex << pixels[size_t(kWidth * 10 + 10)];
     EXPECT_EQ(pixels[size_t(kWidth * 40 + 40)], kBlack);
     EXPECT_TRUE(m_Renderer->EndScene());
@@ -506,20 +591,84 @@ TEST_F(GLTest, BackedUpRenderTextureKeepsItsImageThroughADeviceReset)
     EXPECT_EQ(m_Renderer->FindTexture("backed"), backup);
 
     // Draw the backup into the window: blue with opaque alpha.
-    m_Renderer->SetRenderTarget(m_Renderer->GetDefaultRenderTarget());
-    SetPixelProjection(kWidth, kHeight);
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 16, 8);
-    ASSERT_TRUE(m_Renderer->BeginScene());
-    m_Renderer->SetClearColor(color{0, 0, 0, 1});
-    m_Renderer->Clear(true, true);
+    ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{0, 0, 0, 1}));
     m_Renderer->EnableAlphaBlend(false);
     m_Renderer->SetTexture(0, backup);
     m_Renderer->SetVertexBuffer(quad);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("backup-after-reset", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[size_t(kWidth * 4 + 8)], 0xFF0000FFu) << std::hex << pixels[size_t(kWidth * 4 + 8)];
     EXPECT_TRUE(m_Renderer->EndScene());
     m_Renderer->SetCallback({});
+}
+
+TEST_F(GLTest, RenderTexturesWithoutTheAlphaFlagReadAndSampleOpaque)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, 16, 8);
+    for (bool alphaFlag : {false, true})
+    {
+        SCOPED_TRACE(alphaFlag ? "front-end alpha flag set" : "flag clear");
+        m_Renderer->SetFrontEndFlag(alphaFlag);
+        std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "");
+        ASSERT_TRUE(target);
+        ASSERT_TRUE(BeginSceneOn(target, color{0, 0, 1, 0.5f})); // 0.5 -> 127
+        EXPECT_EQ(Read(*target)[0], alphaFlag ? 0x7F0000FFu : 0xFF0000FFu) << std::hex << Read(*target)[0];
+        EXPECT_TRUE(m_Renderer->EndScene());
+
+        // Blended by its own alpha over red: opaque blue, or half blue.
+        ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{1, 0, 0, 1}));
+        m_Renderer->EnableAlphaBlend(true);
+        m_Renderer->SetSrcBlend(4);
+        m_Renderer->SetDstBlend(5);
+        m_Renderer->SetTexture(0, target->GetColorTexture());
+        m_Renderer->SetVertexBuffer(quad);
+        m_Renderer->Render(1);
+        const uint32_t pixel = Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 4 + 8)];
+        EXPECT_TRUE(Near(pixel, alphaFlag ? 0xFF80007Fu : 0xFF0000FFu)) << std::hex << pixel;
+        EXPECT_TRUE(m_Renderer->EndScene());
+        m_Renderer->SetTexture(0, {});
+    }
+}
+
+TEST_F(GLTest, RenderTexturesCarryANamedDepthTextureThatHidesFartherDraws)
+{
+    std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(16, 8, "depthy", "depthy_D");
+    ASSERT_TRUE(target);
+    std::shared_ptr<cTexture> depth = target->GetDepthTexture();
+    ASSERT_TRUE(depth);
+    EXPECT_EQ(m_Renderer->FindTexture("depthy_D"), depth);
+    EXPECT_EQ(depth->GetWidth(), 16u);
+    std::shared_ptr<cRenderTarget> unnamed = m_Renderer->CreateRenderTexture(4, 4, "");
+    ASSERT_TRUE(unnamed && unnamed->GetDepthTexture());
+    EXPECT_FALSE(unnamed->GetDepthTexture()->GetName().empty());
+
+    std::shared_ptr<cVertexBuffer> nearQuad = MakeQuad(0, 0, 16, 8, kRed);
+    std::shared_ptr<cVertexBuffer> farQuad = MakeQuad(0, 0, 16, 8, 0xFF00FF00u);
+    matrix4 nearWorld;
+    nearWorld.m[14] = 0.2f;
+    matrix4 farWorld;
+    farWorld.m[14] = 0.5f;
+    m_Renderer->SetRenderTarget(target);
+    SetPixelProjection(16, 8);
+    for (bool depthTest : {true, false})
+    {
+        ASSERT_TRUE(m_Renderer->BeginScene());
+        m_Renderer->EnableZBuffer(depthTest);
+        m_Renderer->EnableZWrite(true);
+        m_Renderer->Clear(true, true);
+        m_Renderer->SetWorldMatrix(nearWorld);
+        m_Renderer->SetVertexBuffer(nearQuad);
+        m_Renderer->Render(1);
+        m_Renderer->SetWorldMatrix(farWorld);
+        m_Renderer->SetVertexBuffer(farQuad);
+        m_Renderer->Render(1);
+        EXPECT_EQ(Read(*target)[size_t(16 * 4 + 8)], depthTest ? kRed : 0xFF00FF00u);
+        EXPECT_TRUE(m_Renderer->EndScene());
+    }
+    m_Renderer->EnableZBuffer(false);
+    m_Renderer->SetWorldMatrix(matrix4());
 }
 
 TEST_F(GLTest, FactoryMakesTheGLBackEndForTheDeviceSlot)
@@ -572,6 +721,7 @@ TEST_F(GLTest, Dxt1IndexThreeIsTransparentAndRedTexturesReadAsGrey)
     m_Renderer->SetVertexBuffer(right);
     m_Renderer->Render(1);
     const std::vector<uint32_t> pixels = Read(*m_Renderer->GetDefaultRenderTarget());
+    EXPECT_TRUE(MatchesGolden("dxt1-and-red", pixels, *m_Renderer->GetDefaultRenderTarget()));
     EXPECT_EQ(pixels[1], kRed);
     EXPECT_EQ(pixels[size_t(kWidth * 2 + 1)], kWhite);
     EXPECT_TRUE(Near(pixels[size_t(kWidth * 2 + 9)], 0xFF808080u))
@@ -596,5 +746,81 @@ TEST_F(GLTest, GLErrorsAreReportedWithTheCallSite)
     IRenderer::SetGlErrorHandlingLevel(0);
     IRenderer::SetGlErrorHandler({});
     cRendererFactory::SetDeviceBackEnd({});
+}
+} // namespace ox::test
+
+namespace ox::test
+{
+TEST_F(GLTest, ASecondWindowDrawsIntoItsOwnBackBuffer)
+{
+    SDL_Window* second = SDL_CreateWindow("gl test 2", 80, 0, 32, 24, SDL_WINDOW_OPENGL);
+    ASSERT_NE(second, nullptr) << SDL_GetError();
+    {
+        OsWinData data;
+        data.Window = second;
+        std::shared_ptr<cRenderTarget> window = m_Renderer->CreateRenderWindow(data);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->GetType(), RRT_RENDER_WINDOW);
+        EXPECT_EQ(window->GetWidth(), 32u);
+        EXPECT_EQ(window->GetHeight(), 24u);
+        std::shared_ptr<cTexture> texture = MakeTexture(2, 2, {kRed, kWhite, kWhite, kWhite});
+        std::shared_ptr<cVertexBuffer> quad = MakeQuad(4, 4, 8, 8);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            SCOPED_TRACE(frame);
+            ASSERT_TRUE(BeginSceneOn(window, color{0, 1, 0, 1}));
+            m_Renderer->SetTextMinFilter(0, 0);
+            m_Renderer->SetTextMagFilter(0, 0);
+            m_Renderer->SetTexture(0, texture);
+            m_Renderer->SetVertexBuffer(quad);
+            m_Renderer->Render(1);
+            const std::vector<uint32_t> pixels = Read(*window);
+            EXPECT_TRUE(MatchesGolden("second-window", pixels, *window));
+            EXPECT_EQ(pixels[size_t(32 * 5 + 5)], kRed); // upright: red texel top left
+            EXPECT_EQ(pixels[size_t(32 * 10 + 10)], kWhite);
+            EXPECT_EQ(pixels[size_t(32 * 20 + 20)], 0xFF00FF00u);
+            EXPECT_TRUE(m_Renderer->EndScene());
+
+            // The main window takes the context back for its own scene.
+            ASSERT_TRUE(BeginSceneOn(m_Renderer->GetDefaultRenderTarget(), color{1, 0, 0, 1}));
+            const std::vector<uint32_t> main = Read(*m_Renderer->GetDefaultRenderTarget());
+            EXPECT_TRUE(std::all_of(main.begin(), main.end(), [](uint32_t p) { return p == kRed; }));
+            EXPECT_TRUE(m_Renderer->EndScene());
+        }
+        m_Renderer->SetTexture(0, {});
+    }
+    SDL_DestroyWindow(second);
+}
+
+TEST_F(GLTest, FullScreenSwitchesAndComesBack)
+{
+    EXPECT_FALSE(m_Renderer->IsFullScreen());
+    EXPECT_FALSE(m_Renderer->SetFullScreen(false, 100, 100)); // already windowed: no resize
+    EXPECT_EQ(m_Renderer->GetDefaultRenderTarget()->GetWidth(), uint32_t(kWidth));
+    EXPECT_FALSE(m_Renderer->SetFullScreen(true, 640, 480)); // the state before
+    EXPECT_TRUE(m_Renderer->IsFullScreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN);
+    EXPECT_TRUE(m_Renderer->SetFullScreen(true, 640, 480)); // already: nothing changes
+    std::shared_ptr<cRenderTarget> target = m_Renderer->GetDefaultRenderTarget();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    EXPECT_EQ(int(target->GetWidth()), width);
+    EXPECT_EQ(int(target->GetHeight()), height);
+    SetPixelProjection(int(target->GetWidth()), int(target->GetHeight()));
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetClearColor(color{0, 0, 1, 1});
+    m_Renderer->Clear(true, true);
+    const std::vector<uint32_t> shown = Read(*target);
+    EXPECT_EQ(shown[0], 0xFF0000FFu) << width << "x" << height << " "
+                                     << std::count(shown.begin(), shown.end(), 0xFF0000FFu);
+    EXPECT_TRUE(m_Renderer->EndScene());
+
+    EXPECT_TRUE(m_Renderer->SetFullScreen(false)); // the state before
+    EXPECT_FALSE(m_Renderer->IsFullScreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(m_Window) & SDL_WINDOW_FULLSCREEN);
+    SDL_GL_GetDrawableSize(m_Window, &width, &height);
+    EXPECT_EQ(int(target->GetWidth()), width);
+    EXPECT_EQ(int(target->GetHeight()), height);
 }
 } // namespace ox::test

@@ -3,6 +3,8 @@
 // A small SDL window with an initialised OpenGL back end, and the drawing
 // helpers the tests share. Without a GL 3.3 core context the fixture fails.
 
+#include "GoldenImage.h"
+
 #include "LowLevel/Buffers.h"
 #include "LowLevel/OpenGL/GLCalls.h"
 #include "LowLevel/OpenGL/GLRenderer.h"
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ox::test
@@ -90,12 +93,45 @@ protected:
         return m_Renderer->CreateTexture(desc);
     }
 
+    // Opens a scene on the target with a pixel projection of its size and
+    // clears it to the colour.
+    bool BeginSceneOn(const std::shared_ptr<cRenderTarget>& target, const color& clear)
+    {
+        m_Renderer->SetRenderTarget(target);
+        SetPixelProjection(int(target->GetWidth()), int(target->GetHeight()));
+        if (!m_Renderer->BeginScene())
+            return false;
+        m_Renderer->SetClearColor(clear);
+        m_Renderer->Clear(true, true);
+        return true;
+    }
+
+    // Replaces the renderer by another one (a test subclass) on the same window.
+    bool Restart(const std::shared_ptr<cGLRenderer>& renderer)
+    {
+        m_Renderer->Shutdown();
+        OsWinData data;
+        data.Window = m_Window;
+        if (!renderer->Init(data, kWidth, kHeight))
+            return false;
+        m_Renderer = renderer;
+        SetPixelProjection(kWidth, kHeight);
+        return true;
+    }
+
     // Pixels as 0xAARRGGBB, top row first.
     std::vector<uint32_t> Read(cRenderTarget& target)
     {
         std::vector<uint32_t> pixels(size_t(target.GetWidth()) * target.GetHeight());
         EXPECT_TRUE(target.ReadPixels(pixels.data(), uint32_t(pixels.size() * 4)));
         return pixels;
+    }
+
+    // Pixels of the target against the golden image of that name.
+    ::testing::AssertionResult MatchesGolden(const std::string& name, const std::vector<uint32_t>& pixels,
+                                             cRenderTarget& target)
+    {
+        return ox::test::MatchesGolden(name, pixels, target.GetWidth(), target.GetHeight());
     }
 
     SDL_Window* m_Window = nullptr;

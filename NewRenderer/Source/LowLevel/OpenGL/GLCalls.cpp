@@ -18,6 +18,7 @@ std::atomic<bool> g_Counting{false};
 std::mutex g_CountLock;
 std::map<std::string, int> g_Counts;
 int g_Total = 0;
+int g_OffThread = 0;
 std::thread::id g_RenderThread;
 std::atomic<int> g_ErrorLevel{0};
 
@@ -82,14 +83,17 @@ bool IsRenderThread()
 
 void NoteCall(const char* name)
 {
+    const bool renderThread = IsRenderThread();
 #ifndef NDEBUG
-    OX_ASSERT(IsRenderThread());
+    OX_ASSERT(renderThread && "GL called off the context's thread");
 #endif
     if (!g_Counting.load(std::memory_order_relaxed))
         return;
     std::lock_guard lock(g_CountLock);
     ++g_Counts[name];
     ++g_Total;
+    if (!renderThread)
+        ++g_OffThread;
 }
 
 void SetCallCounting(bool enabled)
@@ -102,6 +106,7 @@ void ResetCallCounts()
     std::lock_guard lock(g_CountLock);
     g_Counts.clear();
     g_Total = 0;
+    g_OffThread = 0;
 }
 
 int GetCallCount(const std::string& name)
@@ -115,5 +120,11 @@ int GetTotalCallCount()
 {
     std::lock_guard lock(g_CountLock);
     return g_Total;
+}
+
+int GetOffThreadCallCount()
+{
+    std::lock_guard lock(g_CountLock);
+    return g_OffThread;
 }
 } // namespace ox::GLBackEnd

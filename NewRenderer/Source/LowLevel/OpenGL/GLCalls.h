@@ -17,6 +17,8 @@ void SetCallCounting(bool enabled);
 void ResetCallCounts();
 int GetCallCount(const std::string& name);
 int GetTotalCallCount();
+// Counted calls made on another thread than the context's.
+int GetOffThreadCallCount();
 // Logs every pending GL error ("OpenGL error in function ..."); false when
 // there was one.
 bool CheckCall(const char* file, const char* function, int line);

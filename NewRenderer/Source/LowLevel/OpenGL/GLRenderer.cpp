@@ -6,6 +6,8 @@
 #include "LowLevel/ShaderVariables.h"
 
 #include "IO/IStream.h"
+#include "IO/IStreamReader.h"
+#include "IO/StreamFactories.h"
 #include "Utilities/Log.h"
 
 #include <SDL.h>
@@ -90,27 +92,6 @@ int VerticesPer(int primitive, GLenum& mode)
 {
     mode = primitive == 1 ? GL_TRIANGLES : GL_LINES;
     return primitive == 1 ? 3 : primitive == 2 ? 2 : 0;
-}
-
-GLuint CompileStage(GLenum kind, const char* text)
-{
-    if (!text)
-        return 0;
-    const GLuint shader = OX_GL(glCreateShader, kind);
-    OX_GL(glShaderSource, shader, 1, &text, nullptr);
-    OX_GL(glCompileShader, shader);
-    GLint compiled = 0;
-    OX_GL(glGetShaderiv, shader, GL_COMPILE_STATUS, &compiled);
-    if (!compiled)
-    {
-        char log[4096] = {};
-        OX_GL(glGetShaderInfoLog, shader, GLsizei(sizeof(log)), nullptr, log);
-        OX_LOG_ERROR("cGLRenderer::CompileShader", 0, "Can't compile shader file");
-        OX_LOG_ERROR("cGLRenderer::CompileShader", 0, "    %s", log);
-        OX_GL(glDeleteShader, shader);
-        return 0;
-    }
-    return shader;
 }
 
 // One enabled stage of a built-in description.
@@ -343,6 +324,20 @@ bool cGLRenderer::Init(const OsData& data, int width, int height)
     if (!InitDefaultShaders())
         return false;
 
+    // GL names no PCI identifiers: the vendor, device, subsystem and revision
+    // lines of a Direct3D adapter have no counterpart here.
+    auto glText = [](GLenum name)
+    {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        return text ? text : "";
+    };
+    const char* display = SDL_GetDisplayName(SDL_GetWindowDisplayIndex(m_Window));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "OpenGL Adapter info:");
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Display:            %s", display ? display : "");
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Device:             %s", glText(GL_RENDERER));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Driver:             %s", glText(GL_VENDOR));
+    OX_LOG_INFO("cGLRenderer::Init", 0, "  Version:            %s", glText(GL_VERSION));
+
     std::vector<sDisplayMode> modes;
     GetDisplayModes(modes);
     OX_LOG_INFO("cGLRenderer::Init", 0, "Available display modes : ");
@@ -460,25 +455,79 @@ bool cGLRenderer::InitDefaultShaders()
     return true;
 }
 
-std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, const char* pixelText)
+std::shared_ptr<cShader> cGLRenderer::CompileShader(const char* vertexText, const char* pixelText,
+                                                    bool custom)
 {
-    const GLuint vertexName = CompileStage(GL_VERTEX_SHADER, vertexText);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Vertex shader compilation: %s",
-                vertexName ? "OK" : "Failed !");
-    const GLuint pixelName = CompileStage(GL_FRAGMENT_SHADER, pixelText);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Pixel shader compilation: %s",
-                pixelName ? "OK" : "Failed !");
-    std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader(vertexName));
-    std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader(pixelName));
-    if (!vertexName || !pixelName)
-        return {};
-    std::shared_ptr<cGLShader> shader = MakeResourcePtr(new cGLShader);
-    const bool linked = shader->Link(vertex, pixel);
-    OX_LOG_INFO("cGLRenderer::CreateStateShader", 0, "Shader compilation: %s", linked ? "OK" : "Failed !");
-    if (!linked)
+    std::shared_ptr<cGLVertexShader> vertex = MakeResourcePtr(new cGLVertexShader);
+    const bool vertexMade = vertex->GetStage().CreateFromMem(vertexText);
+    const char* const function =
+        custom ? "cGLRenderer::CreateCustomShader" : "cGLRenderer::CreateStateShader";
+    OX_LOG_INFO(function, 0,
+                custom ? "Custom vertex shader compilation: %s" : "Vertex shader compilation: %s",
+                vertexMade ? "OK" : "Failed !");
+    std::shared_ptr<cGLPixelShader> pixel = MakeResourcePtr(new cGLPixelShader);
+    const bool pixelMade = pixel->GetStage().CreateFromMem(pixelText);
+    OX_LOG_INFO(function, 0, custom ? "Custom pixel shader compilation: %s" : "Pixel shader compilation: %s",
+                pixelMade ? "OK" : "Failed !");
+    if (!vertexMade || !pixelMade)
         return {};
     RegisterResource(vertex);
     RegisterResource(pixel);
+    std::shared_ptr<cShader> shader = CreateShader(vertex, pixel);
+    OX_LOG_INFO(function, 0, "Shader compilation: %s", shader ? "OK" : "Failed !");
+    return shader;
+}
+
+std::shared_ptr<cShader> cGLRenderer::CreateShader(std::shared_ptr<cVertexShader> vertex,
+                                                   std::shared_ptr<cPixelShader> pixel)
+{
+    auto glVertex = std::dynamic_pointer_cast<cGLVertexShader>(vertex);
+    auto glPixel = std::dynamic_pointer_cast<cGLPixelShader>(pixel);
+    if (!glVertex || !glPixel)
+        return {};
+    std::shared_ptr<cGLShader> shader = MakeResourcePtr(new cGLShader);
+    if (!shader->Link(std::move(glVertex), std::move(glPixel)))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromFile(const char* path,
+                                                                       const char* entryPoint, uint8_t)
+{
+    std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
+    if (!shader->GetStage().CreateFromFile(path, entryPoint))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromFile(const char* path, const char* entryPoint,
+                                                                     uint8_t)
+{
+    std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
+    if (!shader->GetStage().CreateFromFile(path, entryPoint))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cVertexShader> cGLRenderer::CreateVertexShaderFromCache(std::shared_ptr<IStream> stream)
+{
+    std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
+    std::shared_ptr<cGLVertexShader> shader = MakeResourcePtr(new cGLVertexShader);
+    if (!reader || !shader->GetStage().LoadFromCache(*reader))
+        return {};
+    RegisterResource(shader);
+    return shader;
+}
+
+std::shared_ptr<cPixelShader> cGLRenderer::CreatePixelShaderFromCache(std::shared_ptr<IStream> stream)
+{
+    std::shared_ptr<IStreamReader> reader = stream ? Util::CreateStreamReader(stream, false) : nullptr;
+    std::shared_ptr<cGLPixelShader> shader = MakeResourcePtr(new cGLPixelShader);
+    if (!reader || !shader->GetStage().LoadFromCache(*reader))
+        return {};
     RegisterResource(shader);
     return shader;
 }
@@ -509,7 +558,7 @@ bool cGLRenderer::BuildStateShader(const sShaderStateDesc& desc, sCachedShader& 
 bool cGLRenderer::CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
                                      CommonHelpers::sCachedCustomShader& entry)
 {
-    std::shared_ptr<cShader> shader = CompileShader(vertexText, pixelText);
+    std::shared_ptr<cShader> shader = CompileShader(vertexText, pixelText, true);
     if (!shader)
         return false;
     entry.m_Shader = shader;
@@ -666,6 +715,7 @@ void cGLRenderer::DoSetRenderTarget(const std::shared_ptr<cRenderTarget>& target
         m_InvTargetSize[1] = height > 0 ? 1.0f / height : 0.0f;
         // Render textures flip clip y, which turns the winding around.
         OX_GL(glFrontFace, m_BoundTarget->IsTopDown() ? GL_CW : GL_CCW);
+        OX_GL(glColorMask, GL_TRUE, GL_TRUE, GL_TRUE, m_BoundTarget->IsOpaque() ? GL_FALSE : GL_TRUE);
     }
     m_Device.m_Viewport = recti{-1, -1, -1, -1};
     m_Device.m_ScissorRect = recti{-1, -1, -1, -1};
@@ -819,11 +869,8 @@ void cGLRenderer::ApplyStates()
                 if (texture != m_Device.m_Texture[s].lock())
                     DoSetTexture(s, texture);
                 if (auto* glTexture = dynamic_cast<cGLTexture*>(texture.get()))
-                {
-                    OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + s));
-                    glTexture->ApplySampling(stage.m_WrapU, stage.m_WrapV, stage.m_MinFilter,
+                    glTexture->ApplySampling(s, stage.m_WrapU, stage.m_WrapV, stage.m_MinFilter,
                                              stage.m_MagFilter);
-                }
                 m_Desc.m_ColorOp[s] = uint8_t(stage.m_ColorOp);
                 m_Desc.m_ColorArgA[s] = uint8_t(stage.m_ColorArgs[0]);
                 m_Desc.m_ColorArgB[s] = uint8_t(stage.m_ColorArgs[1]);
@@ -1118,6 +1165,12 @@ std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderWindow(const OsData& dat
 
 std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int height, const char* name)
 {
+    return CreateRenderTexture(width, height, name, nullptr);
+}
+
+std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int height, const char* name,
+                                                                const char* depthName)
+{
     if (width <= 0 || height <= 0 || width > m_MaxTextureSize || height > m_MaxTextureSize)
         return {};
     if (name && *name && FindTexture(name))
@@ -1125,12 +1178,19 @@ std::shared_ptr<cRenderTarget> cGLRenderer::CreateRenderTexture(int width, int h
     auto* target = new cGLRenderTexture;
     std::shared_ptr<cRenderTarget> owner = MakeResourcePtr<cRenderTarget>(target);
     std::shared_ptr<cTexture> texture = MakeTexturePtr(new cGLTexture);
-    if (!target->Create(uint32_t(width), uint32_t(height), std::static_pointer_cast<cGLTexture>(texture)))
+    std::shared_ptr<cTexture> depth = m_DepthBufferUsed ? MakeTexturePtr(new cGLTexture) : nullptr;
+    if (!target->Create(uint32_t(width), uint32_t(height), std::static_pointer_cast<cGLTexture>(texture),
+                        std::static_pointer_cast<cGLTexture>(depth)))
         return {};
-    texture->SetName(name && *name ? std::string(name) : GetDynamicResourceName());
     ScopedLock lock(m_Lock);
-    RegisterNamedTexture(texture->GetName(), texture);
-    RegisterResource(texture);
+    for (auto [made, madeName] : {std::pair{texture, name}, std::pair{depth, depthName}})
+    {
+        if (!made)
+            continue;
+        made->SetName(madeName && *madeName ? std::string(madeName) : GetDynamicResourceName());
+        RegisterNamedTexture(made->GetName(), made);
+        RegisterResource(made);
+    }
     RegisterResource(owner);
     return owner;
 }
@@ -1217,6 +1277,15 @@ bool cGLRenderer::SetFullScreen(bool fullScreen, int width, int height)
     }
     if (SDL_SetWindowFullscreen(m_Window, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0)
         m_FullScreen = fullScreen;
+    // Software drivers take the new drawable size at a buffer swap: present
+    // once during the switch so that the next frame draws in the new size.
+    SDL_PumpEvents();
+    if (GLBackEnd::IsRenderThread() && !m_InScene)
+    {
+        SDL_GL_MakeCurrent(m_Window, m_Context);
+        GLBackEnd::NoteCall("SDL_GL_SwapWindow");
+        SDL_GL_SwapWindow(m_Window);
+    }
     if (auto* window = dynamic_cast<cGLRenderWindow*>(m_DefaultRenderTarget.get()))
         window->Create();
     return previous;

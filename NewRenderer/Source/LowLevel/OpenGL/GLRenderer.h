@@ -55,7 +55,8 @@ public:
                                                       int count) override;
     std::shared_ptr<cIndexBuffer> CreateIndexBuffer(int usage, int count, bool is32Bit) override;
     std::shared_ptr<cRenderTarget> CreateRenderWindow(const OsData& window) override;
-    using cRendererCommon::CreateRenderTexture;
+    std::shared_ptr<cRenderTarget> CreateRenderTexture(int width, int height, const char* name,
+                                                       const char* depthName) override;
     std::shared_ptr<cRenderTarget> CreateRenderTexture(int width, int height, const char* name) override;
     std::shared_ptr<cTexture> CreateTexture(std::shared_ptr<IStream> stream, const char* name) override;
     std::shared_ptr<cTexture> CreateTexture(const sTextureDesc& desc) override;
@@ -68,7 +69,19 @@ public:
     void BindStateShaderVariables(CommonHelpers::sCachedShader& entry) override;
     bool CreateCustomShader(const std::string& name, const char* vertexText, const char* pixelText,
                             CommonHelpers::sCachedCustomShader& entry) override;
-    std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText);
+    // Compiles and links a pair; custom shaders log their stages as such.
+    std::shared_ptr<cShader> CompileShader(const char* vertexText, const char* pixelText,
+                                           bool custom = false);
+    std::shared_ptr<cVertexShader> CreateVertexShaderFromCache(std::shared_ptr<IStream> stream) override;
+    std::shared_ptr<cPixelShader> CreatePixelShaderFromCache(std::shared_ptr<IStream> stream) override;
+    // Source files through the renderer's file opener; the profile index is
+    // not used (GLSL text names its version).
+    std::shared_ptr<cVertexShader> CreateVertexShaderFromFile(const char* path, const char* entryPoint,
+                                                              uint8_t profile);
+    std::shared_ptr<cPixelShader> CreatePixelShaderFromFile(const char* path, const char* entryPoint,
+                                                            uint8_t profile);
+    std::shared_ptr<cShader> CreateShader(std::shared_ptr<cVertexShader> vertex,
+                                          std::shared_ptr<cPixelShader> pixel) override;
     void* GetStageTextureHandle(uint8_t Stage) override;
 
     // Test hook: frees what a lost device would lose (render targets and

@@ -18,6 +18,17 @@ namespace ox
 {
 namespace
 {
+// The pixel format of a depth texture with stencil.
+constexpr uint32_t kDepthStencilFormat = 0x20000000;
+
+// Uploads and texture creation bind on a unit of their own, beyond the eight
+// stages, so that the stages keep what the renderer's cache says they hold.
+void BindForUpload(GLuint texture)
+{
+    OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + 8));
+    OX_GL(glBindTexture, GL_TEXTURE_2D, texture);
+}
+
 // Buffers are filled through the copy-write target so that the vertex array's
 // element binding never changes behind the state cache.
 void UploadRanges(uint32_t name, sShadowBuffer& shadow)
@@ -217,11 +228,11 @@ void cGLTexture::Send(const sUpload& upload)
     {
         if (!m_Name || !pixels)
             return;
-        OX_GL(glBindTexture, GL_TEXTURE_2D, m_Name);
+        BindForUpload(m_Name);
         OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
         OX_GL(glTexSubImage2D, GL_TEXTURE_2D, 0, 0, 0, GLsizei(upload.m_Width), GLsizei(upload.m_Height),
               GL_BGRA, GL_UNSIGNED_BYTE, pixels);
-        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+        BindForUpload(0);
     }
     else
     {
@@ -229,7 +240,7 @@ void cGLTexture::Send(const sUpload& upload)
             return;
         GLuint name = 0;
         OX_GL(glGenTextures, 1, &name);
-        OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+        BindForUpload(name);
         OX_GL(glPixelStorei, GL_UNPACK_ALIGNMENT, 1);
         OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         if (upload.m_Compressed)
@@ -249,7 +260,7 @@ void cGLTexture::Send(const sUpload& upload)
                 OX_GL(glTexParameteriv, GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
             }
         }
-        OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+        BindForUpload(0);
         m_Name = name;
         std::fill(std::begin(m_Sampling), std::end(m_Sampling), -1);
     }
@@ -260,22 +271,41 @@ void cGLTexture::Send(const sUpload& upload)
 
 bool cGLTexture::CreateRenderTarget(uint32_t width, uint32_t height)
 {
+    return CreateTargetTexture(width, height, false);
+}
+
+bool cGLTexture::CreateDepthStencil(uint32_t width, uint32_t height)
+{
+    return CreateTargetTexture(width, height, true);
+}
+
+bool cGLTexture::CreateTargetTexture(uint32_t width, uint32_t height, bool depth)
+{
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
     if (!renderer || width == 0 || height == 0)
         return false;
     Free();
     GLuint name = 0;
     OX_GL(glGenTextures, 1, &name);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, name);
+    BindForUpload(name);
     OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
-          GL_UNSIGNED_BYTE, nullptr);
-    OX_GL(glBindTexture, GL_TEXTURE_2D, 0);
+    if (depth)
+    {
+        OX_GL(glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(width), GLsizei(height), 0,
+              GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
+    }
+    else
+    {
+        OX_GL(glTexImage2D, GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(width), GLsizei(height), 0, GL_BGRA,
+              GL_UNSIGNED_BYTE, nullptr);
+    }
+    BindForUpload(0);
     m_Name = name;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
-    m_DataFormat = PF_ARGB_8888;
-    m_InternalFormat = IF_A8R8G8B8;
+    m_DataFormat = depth ? kDepthStencilFormat : PF_ARGB_8888;
+    m_InternalFormat = depth ? 0u : uint32_t(IF_A8R8G8B8);
     m_DataSize = width * height * 4;
     m_Managed = false;
     m_RenderTarget = true;
@@ -324,8 +354,9 @@ bool cGLTexture::Unlock()
     return sent;
 }
 
-void cGLTexture::ApplySampling(int wrapU, int wrapV, int minFilter, int magFilter)
+void cGLTexture::ApplySampling(int stage, int wrapU, int wrapV, int minFilter, int magFilter)
 {
+    bool unitActive = false;
     const int wanted[4] = {wrapU, wrapV, minFilter, magFilter};
     static const GLenum kParameter[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
                                          GL_TEXTURE_MAG_FILTER};
@@ -334,6 +365,9 @@ void cGLTexture::ApplySampling(int wrapU, int wrapV, int minFilter, int magFilte
         if (m_Sampling[i] == wanted[i])
             continue;
         m_Sampling[i] = wanted[i];
+        if (!unitActive)
+            OX_GL(glActiveTexture, GLenum(GL_TEXTURE0 + stage));
+        unitActive = true;
         const GLint value = i < 2 ? (wanted[i] == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE)
                                   : (wanted[i] == 2 ? GL_LINEAR : GL_NEAREST);
         OX_GL(glTexParameteri, GL_TEXTURE_2D, kParameter[i], value);
@@ -392,11 +426,26 @@ bool cGLRenderWindow::ReadPixels(void* buffer, uint32_t size)
 {
     if (!buffer || !m_Window || size < uint32_t(m_Width) * m_Height * 4 || !GLBackEnd::GetActiveRenderer())
         return false;
+    // The window's own back buffer, also while another window holds the context.
+    SDL_Window* current = SDL_GL_GetCurrentWindow();
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (current != m_Window)
+        SDL_GL_MakeCurrent(m_Window, context);
+    GLint previous = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
     OX_GL(glBindFramebuffer, GL_READ_FRAMEBUFFER, 0);
     OX_GL(glPixelStorei, GL_PACK_ALIGNMENT, 1);
     OX_GL(glReadPixels, 0, 0, GLsizei(m_Width), GLsizei(m_Height), GL_BGRA, GL_UNSIGNED_BYTE, buffer);
+    OX_GL(glBindFramebuffer, GL_READ_FRAMEBUFFER, GLuint(previous));
+    if (current != m_Window && current)
+        SDL_GL_MakeCurrent(current, context);
     // GL rows run bottom-up in a window; the contract wants the top row first.
     FlipRows(static_cast<uint8_t*>(buffer), uint32_t(m_Width) * 4, m_Height);
+    // Without the front end's alpha flag the window has no alpha (X8R8G8B8).
+    if (!GLBackEnd::GetActiveRenderer()->GetFrontEndFlag())
+        for (uint8_t *pixel = static_cast<uint8_t*>(buffer), *end = pixel + size_t(m_Width) * m_Height * 4;
+             pixel != end; pixel += 4)
+            pixel[3] = 255;
     return true;
 }
 
@@ -410,24 +459,22 @@ cGLRenderTexture::~cGLRenderTexture()
 void cGLRenderTexture::Free()
 {
     cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (renderer)
+    if (renderer && m_Framebuffer)
     {
-        renderer->OnRenderTargetReleased(this);
-        if (m_Framebuffer)
-        {
-            GLuint name = m_Framebuffer;
-            OX_GL(glDeleteFramebuffers, 1, &name);
-        }
-        if (m_DepthBuffer)
-        {
-            GLuint name = m_DepthBuffer;
-            OX_GL(glDeleteRenderbuffers, 1, &name);
-        }
+        const GLuint framebuffer = m_Framebuffer;
+        cRenderTarget* self = this;
+        renderer->RunOnRenderThread(
+            [renderer, framebuffer, self]()
+            {
+                renderer->OnRenderTargetReleased(self); // compared only, never used
+                OX_GL(glDeleteFramebuffers, 1, &framebuffer);
+            });
     }
     m_Framebuffer = 0;
-    m_DepthBuffer = 0;
     if (m_ColorTexture)
         m_ColorTexture->Free();
+    if (m_DepthTexture)
+        m_DepthTexture->Free();
 }
 
 std::shared_ptr<cTexture> cGLRenderTexture::GetColorTexture()
@@ -437,14 +484,36 @@ std::shared_ptr<cTexture> cGLRenderTexture::GetColorTexture()
     return m_ColorTexture;
 }
 
-bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color)
+bool cGLRenderTexture::Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color,
+                              std::shared_ptr<cGLTexture> depth)
 {
     if (!color || m_Framebuffer)
         return false;
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
     m_ColorTexture = std::move(color);
-    return Recreate();
+    m_DepthTexture = std::move(depth);
+    return Build();
+}
+
+bool cGLRenderTexture::Build()
+{
+    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
+    if (!renderer)
+        return false;
+    if (GLBackEnd::IsRenderThread())
+        return Recreate();
+    // Made or resized on another thread: the framebuffer is built at the next
+    // BeginScene; until then the target opens no scene.
+    std::weak_ptr<IRendererRes> self = GetSelf();
+    renderer->RunOnRenderThread(
+        [self]()
+        {
+            std::shared_ptr<IRendererRes> owner = self.lock();
+            if (auto* target = dynamic_cast<cGLRenderTexture*>(owner.get()); target && !target->m_Framebuffer)
+                target->Recreate();
+        });
+    return !self.expired();
 }
 
 bool cGLRenderTexture::Recreate()
@@ -460,19 +529,24 @@ bool cGLRenderTexture::Recreate()
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, framebuffer);
     OX_GL(glFramebufferTexture2D, GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
           m_ColorTexture->GetGLName(), 0);
-    if (renderer->IsDepthBufferUsed())
+    if (m_DepthTexture)
     {
-        GLuint depth = 0;
-        OX_GL(glGenRenderbuffers, 1, &depth);
-        OX_GL(glBindRenderbuffer, GL_RENDERBUFFER, depth);
-        OX_GL(glRenderbufferStorage, GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(m_Width),
-              GLsizei(m_Height));
-        OX_GL(glFramebufferRenderbuffer, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
-        m_DepthBuffer = depth;
+        if (!m_DepthTexture->CreateDepthStencil(m_Width, m_Height))
+        {
+            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+            OX_GL(glDeleteFramebuffers, 1, &framebuffer);
+            Free();
+            return false;
+        }
+        OX_GL(glFramebufferTexture2D, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+              m_DepthTexture->GetGLName(), 0);
     }
     const GLenum status = OX_GL(glCheckFramebufferStatus, GL_FRAMEBUFFER);
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
     m_Framebuffer = framebuffer;
+    m_Opaque = !renderer->GetFrontEndFlag();
+    if (status == GL_FRAMEBUFFER_COMPLETE && m_Opaque)
+        ClearToOpaqueBlack();
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
         OX_LOG_ERROR("cGLRenderTexture::Recreate", 0, "Can't create texture for render target (%dx%d)",
@@ -490,6 +564,27 @@ bool cGLRenderTexture::Recreate()
     return true;
 }
 
+void cGLRenderTexture::ClearToOpaqueBlack()
+{
+    // A target without alpha (X8R8G8B8) never has its alpha written (the
+    // renderer masks it), so it must start at 1: sampling and blending with
+    // the destination alpha then see 1 as they would on such a surface.
+    GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    OX_GL(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, m_Framebuffer);
+    OX_GL(glDisable, GL_SCISSOR_TEST);
+    OX_GL(glColorMask, GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    OX_GL(glClearColor, 0.0f, 0.0f, 0.0f, 1.0f);
+    OX_GL(glClear, GL_COLOR_BUFFER_BIT);
+    OX_GL(glColorMask, mask[0], mask[1], mask[2], mask[3]);
+    if (scissor)
+        OX_GL(glEnable, GL_SCISSOR_TEST);
+    OX_GL(glBindFramebuffer, GL_DRAW_FRAMEBUFFER, GLuint(previous));
+}
+
 bool cGLRenderTexture::Resize(uint32_t width, uint32_t height)
 {
     if (width == 0 || height == 0 || !m_ColorTexture)
@@ -499,7 +594,7 @@ bool cGLRenderTexture::Resize(uint32_t width, uint32_t height)
     Free();
     m_Width = uint16_t(width);
     m_Height = uint16_t(height);
-    return Recreate();
+    return Build();
 }
 
 bool cGLRenderTexture::ReadImage(std::vector<uint8_t>& pixels)
@@ -524,11 +619,6 @@ bool cGLRenderTexture::ReadPixels(void* buffer, uint32_t size)
     std::vector<uint8_t> pixels;
     if (!ReadImage(pixels))
         return false;
-    // Without the front end's alpha flag the target has no alpha (X8R8G8B8).
-    cGLRenderer* renderer = GLBackEnd::GetActiveRenderer();
-    if (renderer && !renderer->GetFrontEndFlag())
-        for (size_t i = 3; i < pixels.size(); i += 4)
-            pixels[i] = 255;
     std::memcpy(buffer, pixels.data(), pixels.size());
     return true;
 }
@@ -776,23 +866,9 @@ bool cGLIndexBuffer::CommitData()
 
 // --- Shaders ----------------------------------------------------------------
 
-void cGLVertexShader::Free()
-{
-    if (m_Name && GLBackEnd::GetActiveRenderer())
-        OX_GL(glDeleteShader, m_Name);
-    m_Name = 0;
-}
-
-void cGLPixelShader::Free()
-{
-    if (m_Name && GLBackEnd::GetActiveRenderer())
-        OX_GL(glDeleteShader, m_Name);
-    m_Name = 0;
-}
-
 bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cGLPixelShader> pixel)
 {
-    if (!vertex || !pixel || m_Program)
+    if (!vertex || !pixel || m_Program || !vertex->GetGLName() || !pixel->GetGLName())
         return false;
     const GLuint program = OX_GL(glCreateProgram);
     OX_GL(glAttachShader, program, vertex->GetGLName());

@@ -4,6 +4,7 @@
 // plain integers so that this header needs no GL header.
 
 #include "LowLevel/Buffers.h"
+#include "LowLevel/OpenGL/GLShaderStage.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Shader.h"
 #include "LowLevel/ShadowBuffer.h"
@@ -29,12 +30,15 @@ public:
     bool Load(TextureLoader& loader) override;
     // A colour texture of a render target: GL_RGBA8, one level, unmanaged.
     bool CreateRenderTarget(uint32_t width, uint32_t height);
+    // The depth and stencil texture of a render target (GL_DEPTH24_STENCIL8).
+    bool CreateDepthStencil(uint32_t width, uint32_t height);
     // Replaces the pixels of a 32-bit texture (rows of width x 4 bytes, B, G, R, A).
     bool UpdateData(const void* pixels, uint32_t width, uint32_t height);
 
     uint32_t GetGLName() const { return m_Name; }
-    // Sets the sampling of this texture object when it differs from what it has.
-    void ApplySampling(int wrapU, int wrapV, int minFilter, int magFilter);
+    // Sets the sampling of this texture object, bound to the stage, when it
+    // differs from what it has (no GL call otherwise).
+    void ApplySampling(int stage, int wrapU, int wrapV, int minFilter, int magFilter);
 
     // Pixels on their way to GL (made on any thread, sent on the render thread).
     struct sUpload
@@ -50,6 +54,8 @@ public:
     };
 
 private:
+    // One level of a colour (GL_RGBA8) or depth and stencil texture.
+    bool CreateTargetTexture(uint32_t width, uint32_t height, bool depth);
     // Sends an upload to GL (render thread only).
     void Send(const sUpload& upload);
     // Queues or runs an upload for this texture.
@@ -71,6 +77,9 @@ public:
     virtual uint32_t GetFramebuffer() const { return 0; }
     // True when rows run top-down in GL memory (render textures).
     virtual bool IsTopDown() const { return false; }
+    // True when the target has no alpha (X8R8G8B8): alpha writes are masked
+    // and it reads as 1.
+    virtual bool IsOpaque() const { return false; }
 };
 
 class cGLRenderWindow final : public cGLRenderTarget
@@ -102,6 +111,7 @@ public:
     void Free() override;
     int GetType() override { return RRT_RENDER_TEXTURE; }
     std::shared_ptr<cTexture> GetColorTexture() override;
+    std::shared_ptr<cTexture> GetDepthTexture() override { return m_DepthTexture; }
     bool Resize(uint32_t width, uint32_t height) override;
     bool ReadPixels(void* buffer, uint32_t size) override;
     bool SetUseBackup(bool useBackup) override;
@@ -110,8 +120,11 @@ public:
     bool FlipBuffer() override { return true; }
     uint32_t GetFramebuffer() const override { return m_Framebuffer; }
     bool IsTopDown() const override { return true; }
+    bool IsOpaque() const override { return m_Opaque; }
 
-    bool Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color);
+    // depth is empty when the renderer uses no depth buffer.
+    bool Create(uint32_t width, uint32_t height, std::shared_ptr<cGLTexture> color,
+                std::shared_ptr<cGLTexture> depth);
     bool Recreate();
     // Copies the image into the backup with opaque alpha.
     bool CopyToBackup();
@@ -119,12 +132,16 @@ public:
 private:
     // Reads the image as B, G, R, A rows, top row first.
     bool ReadImage(std::vector<uint8_t>& pixels);
+    void ClearToOpaqueBlack();
+    // Recreate now on the render thread, else queued for the next BeginScene.
+    bool Build();
 
     std::shared_ptr<cGLTexture> m_ColorTexture;
+    std::shared_ptr<cGLTexture> m_DepthTexture;
     std::shared_ptr<cGLTexture> m_Backup;
     bool m_UseBackup = false;
+    bool m_Opaque = true; // made while the front end's alpha flag was clear
     uint32_t m_Framebuffer = 0;
-    uint32_t m_DepthBuffer = 0;
 };
 
 class cGLVertexDef final : public cVertexDef
@@ -178,28 +195,30 @@ private:
     sShadowBuffer m_Shadow;
 };
 
+// The two stages hold a cGLShaderStage, which compiles them from text or a
+// file and writes or reads their cache record.
 class cGLVertexShader final : public cVertexShader
 {
 public:
-    explicit cGLVertexShader(uint32_t name) : m_Name(name) {}
     ~cGLVertexShader() override { Free(); }
-    void Free() override;
-    uint32_t GetGLName() const { return m_Name; }
+    void Free() override { m_Stage.Free(); }
+    cGLShaderStage& GetStage() { return m_Stage; }
+    uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    uint32_t m_Name = 0;
+    cGLShaderStage m_Stage{true};
 };
 
 class cGLPixelShader final : public cPixelShader
 {
 public:
-    explicit cGLPixelShader(uint32_t name) : m_Name(name) {}
     ~cGLPixelShader() override { Free(); }
-    void Free() override;
-    uint32_t GetGLName() const { return m_Name; }
+    void Free() override { m_Stage.Free(); }
+    cGLShaderStage& GetStage() { return m_Stage; }
+    uint32_t GetGLName() const { return m_Stage.GetGLName(); }
 
 private:
-    uint32_t m_Name = 0;
+    cGLShaderStage m_Stage{false};
 };
 
 // A linked program. Handles are the index + 1 of the program's active uniforms;
