@@ -656,6 +656,11 @@ int MatroskaParser::ReadBlock(const EbmlElement* block, BlockInfo& out)
     out = BlockInfo{};
     if (!block->HasKnownSize())
         return Fail(kBadValue);
+    // The frames must be in the file, not only inside an element that claims
+    // to run past its end.
+    uint8_t last = 0;
+    if (block->m_Size != 0 && ReadData(block, block->m_Size - 1, &last, 1) != 0)
+        return Fail(kBadValue);
     CBlockCursor cursor(*this, block);
     int length = 0;
     uint8_t bytes[3] = {};
@@ -744,11 +749,6 @@ int MatroskaParser::ReadBlock(const EbmlElement* block, BlockInfo& out)
         out.m_Frames.push_back({offset, size});
         offset += size;
     }
-    // The frames must be in the file, not only inside an element that claims
-    // to run past its end.
-    uint8_t last = 0;
-    if (block->m_Size > cursor.Consumed() && ReadData(block, block->m_Size - 1, &last, 1) != 0)
-        return Fail(kBadValue);
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "Helpers/MovieDecoder.h"
 
+#include "Helpers/OggStreaming.h"
+#include "Helpers/WebmDecoder.h"
+
 namespace ox
 {
 bool CMovieDecoder::Load()
@@ -43,9 +46,14 @@ std::string MakeAlphaCompanionName(const std::string& path)
     return path.substr(0, dot) + "_alpha" + path.substr(dot);
 }
 
-std::shared_ptr<IMovieDecoder> CreateMovieDecoder(const std::string&)
+std::shared_ptr<IMovieDecoder> CreateMovieDecoder(const std::string& path)
 {
-    // The decoders register here as they are built.
+    auto webm = std::make_shared<CWebmDecoder>();
+    if (webm->DoInitialize(path))
+        return webm;
+    auto ogg = std::make_shared<COggDecoder>();
+    if (ogg->DoInitialize(path))
+        return ogg;
     return {};
 }
 } // namespace ox
