@@ -16,55 +16,9 @@ namespace
 {
 using namespace ox;
 using namespace ox::Matroska;
+using namespace ox::test;
 
 // --- Hand-built EBML --------------------------------------------------------
-
-std::string Bytes(std::initializer_list<int> values)
-{
-    std::string out;
-    for (const int value : values)
-        out.push_back(char(value));
-    return out;
-}
-
-std::string IdBytes(uint32_t id)
-{
-    std::string out;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        if ((id >> shift) != 0)
-            out.push_back(char((id >> shift) & 0xFF));
-    return out;
-}
-
-// A size field of the smallest length (or the given one).
-std::string SizeBytes(uint64_t size, int length = 0)
-{
-    if (length == 0)
-        for (length = 1; length < 8 && size >= (1ull << (7 * length)) - 1; ++length)
-        {
-        }
-    std::string out(size_t(length), '\0');
-    for (int i = length - 1; i >= 0; --i, size >>= 8)
-        out[size_t(i)] = char(size & 0xFF);
-    out[0] = char(uint8_t(out[0]) | (0x80 >> (length - 1)));
-    return out;
-}
-
-std::string El(uint32_t id, const std::string& payload)
-{
-    return IdBytes(id) + SizeBytes(payload.size()) + payload;
-}
-
-std::string UIntEl(uint32_t id, uint64_t value)
-{
-    std::string payload;
-    do
-    {
-        payload.insert(payload.begin(), char(value & 0xFF));
-        value >>= 8;
-    } while (value);
-    return El(id, payload);
-}
 
 // A parser over bytes that live as long as it does.
 struct SParsed

@@ -309,6 +309,7 @@ bool CWebmDecoder::DecodeRange(vpx_codec_ctx_t* codec, MkvReader& reader,
                 continue;
             if (!ReadRange(reader, frame.m_Offset, frame.m_Size))
                 return false;
+            ++m_DecodeCount;
             if (vpx_codec_decode(codec, m_FrameBuffer.data(), unsigned(frame.m_Size), nullptr, deadline) !=
                 VPX_CODEC_OK)
                 CodecError(codec, "Failed to decode frame");
@@ -319,6 +320,7 @@ bool CWebmDecoder::DecodeRange(vpx_codec_ctx_t* codec, MkvReader& reader,
         {
             if (!ReadRange(reader, entry.m_AdditionalOffset, entry.m_AdditionalSize))
                 return false;
+            ++m_DecodeCount;
             if (vpx_codec_decode(m_AlphaCodec.get(), m_FrameBuffer.data(), unsigned(entry.m_AdditionalSize),
                                  nullptr, deadline) != VPX_CODEC_OK)
                 CodecError(m_AlphaCodec.get(), "Failed to decode alpha frame");

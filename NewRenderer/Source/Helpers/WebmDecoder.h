@@ -63,6 +63,9 @@ public:
 
     bool DoInitialize(const std::string& path) override;
 
+    // How many frames (colour and alpha) were given to the codecs.
+    uint32_t GetDecodeCount() const { return m_DecodeCount; }
+
 protected:
     bool DoLoad() override;
     bool DoUnload() override;
@@ -98,5 +101,6 @@ private:
     std::vector<FrameIndexEntry> m_AlphaIndex;
     int32_t m_LastIndex = -1;
     int32_t m_LastAlphaIndex = -1;
+    uint32_t m_DecodeCount = 0;
 };
 } // namespace ox

@@ -28,3 +28,5 @@ $FF -f lavfi -i "color=gray:s=64x32:r=25" -frames:v 5 -c:v libtheora -q:v 8 grey
 # Theora whose alpha companion has another size.
 $FF -f lavfi -i "$BARS" -frames:v 3 -c:v libtheora -q:v 8 sized_theora.ogv
 $FF -f lavfi -i "color=gray:s=32x16:r=25" -frames:v 3 -c:v libtheora -q:v 8 sized_theora_alpha.ogv
+# An Ogg file without a Theora stream (served as a broken alpha companion).
+$FF -f lavfi -i "sine=frequency=440:sample_rate=22050" -t 0.1 -c:a libvorbis -ac 1 vorbis_only.ogg
