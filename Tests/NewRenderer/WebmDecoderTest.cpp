@@ -240,7 +240,7 @@ TEST_F(WebmDecoderTest, ReaderRefusesPositionsTheStreamsCannotSeekTo)
     EXPECT_EQ(reader.read(1ull << 32, bytes, 4), Matroska::kReadFailed);
     EXPECT_EQ(reader.read((1ull << 32) + 0, bytes, 1), Matroska::kReadFailed);
     EXPECT_EQ(reader.read(0x7FFFFFFE, bytes, 4), Matroska::kReadFailed);
-    EXPECT_EQ(reader.read(600, bytes, 200), Matroska::kReadFailed); // past the file's end
+    EXPECT_EQ(reader.read(ReadMediaFile("bars_vp8.webm").size() - 100, bytes, 200), Matroska::kReadFailed);
 }
 
 TEST_F(WebmDecoderTest, UnloadAndFilesAroundADeviceLoss)

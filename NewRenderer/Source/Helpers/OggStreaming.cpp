@@ -220,9 +220,9 @@ struct COggDecoder::SOggFile
 
     bool ReadPacket(ogg_packet& packet)
     {
+        // Pages the sync state holds are still read when the file is at its
+        // end: the file is read ahead in chunks.
         ogg_stream_state& video = m_VideoStream->m_State;
-        if (m_File->m_Stream->IsEof())
-            return ogg_stream_packetout(&video, &packet) == 1;
         if (ogg_stream_packetout(&video, &packet) == 1)
             return true;
         for (;;)
