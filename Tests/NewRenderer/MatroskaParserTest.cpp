@@ -37,7 +37,8 @@ struct SParsed
 
 TEST(MatroskaParserTest, AllOnesSizesAreUnknown)
 {
-    for (const std::string& size : {Bytes({0xFF}), Bytes({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})})
+    for (const std::string& size :
+         {ByteString({0xFF}), ByteString({0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})})
     {
         SParsed file(IdBytes(kIdSegment) + size + UIntEl(0xE7, 5));
         int error = 0;
@@ -55,7 +56,7 @@ TEST(MatroskaParserTest, AllOnesSizesAreUnknown)
         EXPECT_EQ(error, 0);
     }
     // One value bit short of all ones is a size.
-    SParsed known(IdBytes(0xEC) + Bytes({0x40, 0x02}) + "ab");
+    SParsed known(IdBytes(0xEC) + ByteString({0x40, 0x02}) + "ab");
     int error = 0;
     EbmlElement* element = known.First(error);
     ASSERT_NE(element, nullptr);
@@ -74,14 +75,14 @@ TEST(MatroskaParserTest, ElementHeaderErrors)
     const std::string wideIds = El(kIdEbml, UIntEl(0x42F2, 8));
     const std::string shortSizes = El(kIdEbml, UIntEl(0x42F3, 4));
     const SCase cases[] = {
-        {"ID longer than EBMLMaxIDLength", Bytes({0x08, 0x00, 0x00, 0x00, 0x01, 0x80}), kIdTooLong},
-        {"zero first ID byte", Bytes({0x00, 0x80}), kIdTooLong},
-        {"ID beyond 32 bits", wideIds + Bytes({0x08, 0x7F, 0xFF, 0xFF, 0xFF, 0x80}), kBadId},
-        {"size field longer than EBMLMaxSizeLength", shortSizes + Bytes({0xEC, 0x08, 0, 0, 0, 1, 0}),
+        {"ID longer than EBMLMaxIDLength", ByteString({0x08, 0x00, 0x00, 0x00, 0x01, 0x80}), kIdTooLong},
+        {"zero first ID byte", ByteString({0x00, 0x80}), kIdTooLong},
+        {"ID beyond 32 bits", wideIds + ByteString({0x08, 0x7F, 0xFF, 0xFF, 0xFF, 0x80}), kBadId},
+        {"size field longer than EBMLMaxSizeLength", shortSizes + ByteString({0xEC, 0x08, 0, 0, 0, 1, 0}),
          kSizeTooLong},
-        {"zero first size byte", Bytes({0xEC, 0x00, 0x80}), kSizeTooLong},
-        {"child running past its parent", El(kIdSegment, Bytes({0xEC, 0x85, 0, 0})), kBadValue},
-        {"header cut by the parent's end", El(kIdSegment, Bytes({0x1A, 0x45})), kBadValue},
+        {"zero first size byte", ByteString({0xEC, 0x00, 0x80}), kSizeTooLong},
+        {"child running past its parent", El(kIdSegment, ByteString({0xEC, 0x85, 0, 0})), kBadValue},
+        {"header cut by the parent's end", El(kIdSegment, ByteString({0x1A, 0x45})), kBadValue},
     };
     for (const SCase& test : cases)
     {
@@ -119,7 +120,8 @@ TEST(MatroskaParserTest, ValuesTrackEntriesAndSegmentInfo)
     uint32_t bits = 0;
     std::memcpy(&bits, &half, 4);
     const std::string duration =
-        El(0x4489, Bytes({int(bits >> 24), int(bits >> 16 & 0xFF), int(bits >> 8 & 0xFF), int(bits & 0xFF)}));
+        El(0x4489,
+           ByteString({int(bits >> 24), int(bits >> 16 & 0xFF), int(bits >> 8 & 0xFF), int(bits & 0xFF)}));
     const std::string video = El(0xE0, UIntEl(0xB0, 64) + UIntEl(0xBA, 32) + UIntEl(0x53C0, 1));
     const std::string base = UIntEl(0xD7, 1) + UIntEl(0x73C5, 7) + UIntEl(0x83, 1);
     SParsed file(
@@ -175,7 +177,7 @@ constexpr uint32_t kIdSimpleBlock = 0xA3;
 // A block of track 1 with the lacing flags, lacing header and payload.
 std::string BlockBytes(int flags, const std::string& lacing, size_t payload)
 {
-    return El(kIdSimpleBlock, Bytes({0x81, 0x00, 0x05, flags}) + lacing + std::string(payload, 'p'));
+    return El(kIdSimpleBlock, ByteString({0x81, 0x00, 0x05, flags}) + lacing + std::string(payload, 'p'));
 }
 
 TEST(MatroskaParserTest, BlockLacing)
@@ -192,14 +194,19 @@ TEST(MatroskaParserTest, BlockLacing)
     const SCase cases[] = {
         {"none", 0x80, "", 10, {10}, 0},
         // 100, 90 (100 - 10), 95 (90 + 5) and the rest of 300.
-        {"EBML", 0x06, Bytes({3, 0x80 | 100, 0x80 | (63 - 10), 0x80 | (63 + 5)}), 300, {100, 90, 95, 15}, 0},
-        {"EBML of one frame", 0x06, Bytes({0}), 7, {7}, 0},
-        {"Xiph", 0x02, Bytes({2, 255, 45, 3}), 310, {300, 3, 7}, 0},
-        {"fixed", 0x04, Bytes({2}), 31, {10, 10, 10}, 0},
-        {"Xiph past the block", 0x02, Bytes({1, 200}), 100, {}, kBadValue},
-        {"EBML past the block", 0x06, Bytes({2, 0x80 | 100, 0x80 | 63}), 150, {}, kBadValue},
-        {"EBML size below zero", 0x06, Bytes({2, 0x80 | 3, 0x80 | (63 - 10)}), 150, {}, kBadValue},
-        {"lacing header cut", 0x02, Bytes({3, 255, 255}), 0, {}, kReadFailed},
+        {"EBML",
+         0x06,
+         ByteString({3, 0x80 | 100, 0x80 | (63 - 10), 0x80 | (63 + 5)}),
+         300,
+         {100, 90, 95, 15},
+         0},
+        {"EBML of one frame", 0x06, ByteString({0}), 7, {7}, 0},
+        {"Xiph", 0x02, ByteString({2, 255, 45, 3}), 310, {300, 3, 7}, 0},
+        {"fixed", 0x04, ByteString({2}), 31, {10, 10, 10}, 0},
+        {"Xiph past the block", 0x02, ByteString({1, 200}), 100, {}, kBadValue},
+        {"EBML past the block", 0x06, ByteString({2, 0x80 | 100, 0x80 | 63}), 150, {}, kBadValue},
+        {"EBML size below zero", 0x06, ByteString({2, 0x80 | 3, 0x80 | (63 - 10)}), 150, {}, kBadValue},
+        {"lacing header cut", 0x02, ByteString({3, 255, 255}), 0, {}, kReadFailed},
     };
     for (const SCase& test : cases)
     {
@@ -228,8 +235,9 @@ TEST(MatroskaParserTest, BlockLacing)
 TEST(MatroskaParserTest, ABlockClaimingBytesPastTheFileIsRefused)
 {
     // An unknown-size Segment lets a cluster claim more than the file holds.
-    SParsed file(IdBytes(kIdSegment) + Bytes({0xFF}) + IdBytes(kIdCluster) + SizeBytes(40) + UIntEl(0xE7, 0) +
-                 IdBytes(kIdSimpleBlock) + SizeBytes(30) + Bytes({0x81, 0, 0, 0x80}) + "abc");
+    SParsed file(IdBytes(kIdSegment) + ByteString({0xFF}) + IdBytes(kIdCluster) + SizeBytes(40) +
+                 UIntEl(0xE7, 0) + IdBytes(kIdSimpleBlock) + SizeBytes(30) + ByteString({0x81, 0, 0, 0x80}) +
+                 "abc");
     int error = 0;
     EbmlElement* cluster = file.m_Parser.FirstChild(file.First(error), error);
     ASSERT_NE(cluster, nullptr);
@@ -242,7 +250,7 @@ TEST(MatroskaParserTest, BlockGroupsTakeTheirFirstBlockAndAdditionalOne)
     const std::string more1 = El(0xA6, UIntEl(0xEE, 1) + El(0xA5, "alpha1"));
     const std::string more2 = El(0xA6, UIntEl(0xEE, 2) + El(0xA5, "other"));
     const std::string moreDefault = El(0xA6, El(0xA5, "alpha2!"));
-    const std::string block = El(0xA1, Bytes({0x81, 0, 1, 0}) + "frame");
+    const std::string block = El(0xA1, ByteString({0x81, 0, 1, 0}) + "frame");
     SParsed file(El(kIdCluster, UIntEl(0xE7, 40) + El(0xA0, El(0x75A1, more1 + more2) + block) +
                                     El(0xA0, block + El(0x75A1, more2 + moreDefault)) +
                                     El(0xA0, UIntEl(0x9B, 3))));

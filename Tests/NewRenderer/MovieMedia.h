@@ -30,7 +30,7 @@ inline std::string ReadMediaFile(const std::string& name)
 }
 
 // Hand-built EBML: elements of an ID, a size field and a payload.
-inline std::string Bytes(std::initializer_list<int> values)
+inline std::string ByteString(std::initializer_list<int> values)
 {
     std::string out;
     for (const int value : values)
@@ -145,7 +145,7 @@ inline std::string MakeWebm(const std::string& codec, uint64_t width, uint64_t h
                                      El(0xE0, UIntEl(0xB0, width) + UIntEl(0xBA, height)));
     std::string blocks = UIntEl(0xE7, 0);
     for (size_t i = 0; i < frames.size(); ++i)
-        blocks += El(0xA3, Bytes({0x81, 0, int(i * 40), 0x80}) + frames[i]);
+        blocks += El(0xA3, ByteString({0x81, 0, int(i * 40), 0x80}) + frames[i]);
     return header +
            El(Matroska::kIdSegment, info + El(Matroska::kIdTracks, track) + El(Matroska::kIdCluster, blocks));
 }

@@ -262,3 +262,22 @@ TEST_F(WebmDecoderTest, UnloadAndFilesAroundADeviceLoss)
     EXPECT_TRUE(decoder->RenderStatic(&texture));
 }
 } // namespace
+
+namespace
+{
+TEST_F(WebmDecoderTest, AKeyFrameAboveThePlayableSizeIsNotDecoded)
+{
+    // A VP8 key frame header announcing 10000 x 10000 pixels.
+    const std::string frame =
+        ByteString({0x50, 0x01, 0x00, 0x9D, 0x01, 0x2A, 0x10, 0x27, 0x10, 0x27}) + std::string(32, '\0');
+    m_Core.m_Files["huge.webm"] = MakeWebm("V_VP8", 64, 32, {frame});
+    std::unique_ptr<CWebmDecoder> decoder = Open("huge.webm");
+    ScopedLogCapture log;
+    ASSERT_TRUE(decoder->Update(0.0f, true, false));
+    EXPECT_EQ(
+        log.Count("CWebmDecoder error: Failed to decode frame, frame larger than the largest playable size"),
+        1u);
+    CPixelTexture texture(64, 32, IF_A8R8G8B8);
+    EXPECT_FALSE(decoder->RenderStatic(&texture));
+}
+} // namespace

@@ -52,6 +52,16 @@ struct STheoraDecoder
     // Post-processing off. False when the headers make no decoder.
     bool DoLoad()
     {
+        // The headers may claim frames of a million pixels on a side: refuse
+        // them before the decoder allocates for them.
+        if (m_Info.frame_width > COggDecoder::kMaxFrameSide ||
+            m_Info.frame_height > COggDecoder::kMaxFrameSide)
+        {
+            OX_LOG_ERROR("COggDecoder", 0, "Theora frames of %ux%u are larger than %u pixels on a side",
+                         unsigned(m_Info.frame_width), unsigned(m_Info.frame_height),
+                         unsigned(COggDecoder::kMaxFrameSide));
+            return false;
+        }
         m_Context = th_decode_alloc(&m_Info, m_Setup);
         if (!m_Context)
         {
@@ -406,13 +416,6 @@ bool COggDecoder::DoLoad()
     if (!m_Colour->ChooseVideoStream())
         return false;
     const th_info& info = *m_Colour->Info();
-    if (info.frame_width > kMaxFrameSide || info.frame_height > kMaxFrameSide)
-    {
-        OX_LOG_ERROR("COggDecoder", 0, "Frames of %s are larger than %u pixels on a side",
-                     m_Colour->m_Name.c_str(), unsigned(kMaxFrameSide));
-        m_Colour->Drop();
-        return false;
-    }
 
     if (m_HasAlpha)
     {

@@ -57,6 +57,20 @@ bool IsPlayable(const vpx_image_t* image)
            image->d_w <= CWebmDecoder::kMaxFrameSide && image->d_h <= CWebmDecoder::kMaxFrameSide;
 }
 
+// A key frame may announce any size up to 16383 on a side; the codec would
+// allocate for it before anything checks the result.
+bool FitsFrameSide(vpx_codec_ctx_t* codec, const std::vector<uint8_t>& data, uint64_t size)
+{
+    vpx_codec_stream_info_t info{};
+    info.sz = sizeof(info);
+    if (vpx_codec_peek_stream_info(codec->iface, data.data(), unsigned(size), &info) != VPX_CODEC_OK ||
+        !info.is_kf || (info.w <= CWebmDecoder::kMaxFrameSide && info.h <= CWebmDecoder::kMaxFrameSide))
+        return true;
+    OX_LOG_ERROR("CWebmDecoder", 0, "CWebmDecoder error: %s, %s", "Failed to decode frame",
+                 "frame larger than the largest playable size");
+    return false;
+}
+
 bool CopyPlane(ITexture* texture, const vpx_image_t* image, int plane, uint32_t width, uint32_t height)
 {
     SLockedTexture locked;
@@ -310,6 +324,8 @@ bool CWebmDecoder::DecodeRange(vpx_codec_ctx_t* codec, MkvReader& reader,
             if (!ReadRange(reader, frame.m_Offset, frame.m_Size))
                 return false;
             ++m_DecodeCount;
+            if (!FitsFrameSide(codec, m_FrameBuffer, frame.m_Size))
+                continue;
             if (vpx_codec_decode(codec, m_FrameBuffer.data(), unsigned(frame.m_Size), nullptr, deadline) !=
                 VPX_CODEC_OK)
                 CodecError(codec, "Failed to decode frame");
@@ -321,6 +337,8 @@ bool CWebmDecoder::DecodeRange(vpx_codec_ctx_t* codec, MkvReader& reader,
             if (!ReadRange(reader, entry.m_AdditionalOffset, entry.m_AdditionalSize))
                 return false;
             ++m_DecodeCount;
+            if (!FitsFrameSide(m_AlphaCodec.get(), m_FrameBuffer, entry.m_AdditionalSize))
+                continue;
             if (vpx_codec_decode(m_AlphaCodec.get(), m_FrameBuffer.data(), unsigned(entry.m_AdditionalSize),
                                  nullptr, deadline) != VPX_CODEC_OK)
                 CodecError(m_AlphaCodec.get(), "Failed to decode alpha frame");
