@@ -1,0 +1,34 @@
+// Plays arbitrary bytes as an Ogg Theora movie through a memory file system:
+// load and 8 updates, each frame written into a texture. Inputs whose first
+// byte is odd are also their own alpha companion.
+
+#include "MovieFuzzSupport.h"
+
+#include "Helpers/OggStreaming.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ox::fuzz::CMemoryCore& core = ox::fuzz::MovieCore();
+    core.m_Files.clear();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    core.m_Files["movie.ogv"] = bytes;
+    if (size > 0 && (data[0] & 1))
+        core.m_Files["movie_alpha.ogv"] = bytes;
+
+    ox::COggDecoder decoder;
+    if (!decoder.DoInitialize("movie.ogv") || !decoder.Load())
+        return 0;
+    for (int frame = 0; frame < 8; ++frame)
+    {
+        if (!decoder.Update(0.04f, false, false))
+            break;
+        ox::fuzz::RenderInto(decoder);
+    }
+    decoder.Rewind();
+    decoder.Update(0.04f, true, false);
+    decoder.Unload();
+    return 0;
+}
