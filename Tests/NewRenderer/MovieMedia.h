@@ -4,6 +4,7 @@
 // file system through a test engine core, and a lockable texture that keeps
 // what the decoders write.
 
+#include "EbmlWriter.h"
 #include "IO/MemoryStream.h"
 #include "NullGfxRendererFixture.h"
 
@@ -27,54 +28,6 @@ inline std::string ReadMediaFile(const std::string& name)
 {
     std::ifstream file(std::string(OX_MOVIE_MEDIA_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Hand-built EBML: elements of an ID, a size field and a payload.
-inline std::string ByteString(std::initializer_list<int> values)
-{
-    std::string out;
-    for (const int value : values)
-        out.push_back(char(value));
-    return out;
-}
-
-inline std::string IdBytes(uint32_t id)
-{
-    std::string out;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        if ((id >> shift) != 0)
-            out.push_back(char((id >> shift) & 0xFF));
-    return out;
-}
-
-// A size field of the smallest length (or the given one).
-inline std::string SizeBytes(uint64_t size, int length = 0)
-{
-    if (length == 0)
-        for (length = 1; length < 8 && size >= (1ull << (7 * length)) - 1; ++length)
-        {
-        }
-    std::string out(size_t(length), '\0');
-    for (int i = length - 1; i >= 0; --i, size >>= 8)
-        out[size_t(i)] = char(size & 0xFF);
-    out[0] = char(uint8_t(out[0]) | (0x80 >> (length - 1)));
-    return out;
-}
-
-inline std::string El(uint32_t id, const std::string& payload)
-{
-    return IdBytes(id) + SizeBytes(payload.size()) + payload;
-}
-
-inline std::string UIntEl(uint32_t id, uint64_t value)
-{
-    std::string payload;
-    do
-    {
-        payload.insert(payload.begin(), char(value & 0xFF));
-        value >>= 8;
-    } while (value);
-    return El(id, payload);
 }
 
 class CMediaCore final : public IGfxCore
@@ -132,24 +85,6 @@ public:
     int m_Locks = 0;
     bool m_Argb;
 };
-// A WebM file of one video track whose blocks are the given frames, 40 ms
-// apart (DefaultDuration 0 leaves the element out).
-inline std::string MakeWebm(const std::string& codec, uint64_t width, uint64_t height,
-                            const std::vector<std::string>& frames, uint64_t defaultDuration = 40000000)
-{
-    const std::string header = El(Matroska::kIdEbml, El(0x4282, "webm"));
-    const std::string info = El(Matroska::kIdInfo, UIntEl(0x2AD7B1, 1000000));
-    const std::string track = El(Matroska::kIdTrackEntry,
-                                 UIntEl(0xD7, 1) + UIntEl(0x73C5, 1) + UIntEl(0x83, 1) + El(0x86, codec) +
-                                     (defaultDuration ? UIntEl(0x23E383, defaultDuration) : std::string()) +
-                                     El(0xE0, UIntEl(0xB0, width) + UIntEl(0xBA, height)));
-    std::string blocks = UIntEl(0xE7, 0);
-    for (size_t i = 0; i < frames.size(); ++i)
-        blocks += El(0xA3, ByteString({0x81, 0, int(i * 40), 0x80}) + frames[i]);
-    return header +
-           El(Matroska::kIdSegment, info + El(Matroska::kIdTracks, track) + El(Matroska::kIdCluster, blocks));
-}
-
 // The compressed frames of a WebM fixture's video track.
 inline std::vector<std::string> WebmFrames(const std::string& bytes)
 {
