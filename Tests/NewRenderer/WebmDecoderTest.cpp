@@ -249,7 +249,7 @@ TEST_F(WebmDecoderTest, UnloadAndFilesAroundADeviceLoss)
     std::unique_ptr<CWebmDecoder> decoder = Open("bars_vp8.webm");
     decoder->CloseFiles();
     EXPECT_TRUE(decoder->Update(0.0f, true, false)); // no open reader: nothing to do
-    decoder->ReopenFiles();
+    EXPECT_TRUE(decoder->ReopenFiles());
     ASSERT_TRUE(decoder->Update(0.0f, true, false));
     CPixelTexture texture(64, 32, IF_A8R8G8B8);
     EXPECT_TRUE(decoder->RenderStatic(&texture));

@@ -157,7 +157,10 @@ void CWebmDecoder::CloseFiles()
 
 bool CWebmDecoder::ReopenFiles()
 {
-    m_Reader.Open(m_Reader.GetPath());
+    // A movie without an alpha companion has no alpha reader to answer for it.
+    const bool opened = m_Reader.Open(m_Reader.GetPath());
+    if (!m_AlphaFile)
+        return opened;
     return m_AlphaReader.Open(m_AlphaReader.GetPath());
 }
 
