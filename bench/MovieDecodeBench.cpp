@@ -10,6 +10,7 @@
 // the tests' EBML writer.
 
 #include "EbmlWriter.h"
+#include "MemoryGfxCore.h"
 
 #include "Helpers/BlobAllocator.h"
 #include "Helpers/OggStreaming.h"
@@ -152,22 +153,6 @@ std::string EncodeTheora()
     return out;
 }
 
-class CBenchCore final : public IGfxCore
-{
-public:
-    std::shared_ptr<IStream> ReadStream(const std::string& path) override
-    {
-        const auto it = m_Files.find(path);
-        if (it == m_Files.end())
-            return nullptr;
-        return Util::CreateMemoryStream(it->second.data(), uint32_t(it->second.size()), false, true,
-                                        path.c_str());
-    }
-    bool FileExists(const std::string& path) override { return m_Files.count(path) != 0; }
-
-    std::map<std::string, std::string> m_Files;
-};
-
 // The encoded movies and the renderer that serves them, made once.
 struct SMovies
 {
@@ -185,7 +170,7 @@ struct SMovies
 
     std::vector<std::string> m_Vp8;
     std::vector<std::string> m_Vp9;
-    CBenchCore m_Core;
+    test::CMemoryGfxCore m_Core;
     std::shared_ptr<IGfxRenderer> m_Renderer;
 };
 
@@ -195,32 +180,10 @@ SMovies& Movies()
     return s_Movies;
 }
 
-class CBenchTexture final : public cTexture
-{
-public:
-    CBenchTexture()
-    {
-        m_Width = uint16_t(kWidth);
-        m_Height = uint16_t(kHeight);
-        m_Pixels.resize(size_t(kWidth) * kHeight * 4);
-    }
-    void Free() override {}
-    void* Lock(uint16_t* pitch) override
-    {
-        *pitch = uint16_t(kWidth * 4);
-        return m_Pixels.data();
-    }
-    bool Unlock() override { return true; }
-    using cTexture::Load;
-    bool Load(TextureLoader&) override { return false; }
-
-    std::vector<uint8_t> m_Pixels;
-};
-
-void WebmUpdate(benchmark::State& state, const char* file)
+// Every frame of the movie through Update, from a rewind.
+void PlayThrough(benchmark::State& state, CMovieDecoder& decoder, const char* file)
 {
     Movies();
-    CWebmDecoder decoder;
     if (!decoder.DoInitialize(file) || !decoder.Load())
     {
         state.SkipWithError("the movie does not load");
@@ -255,7 +218,8 @@ void BareVpx(benchmark::State& state, vpx_codec_iface_t* iface, const std::vecto
 
 void BM_Vp8Update(benchmark::State& state)
 {
-    WebmUpdate(state, "vp8.webm");
+    CWebmDecoder decoder;
+    PlayThrough(state, decoder, "vp8.webm");
 }
 void BM_Vp8BareDecode(benchmark::State& state)
 {
@@ -263,7 +227,8 @@ void BM_Vp8BareDecode(benchmark::State& state)
 }
 void BM_Vp9Update(benchmark::State& state)
 {
-    WebmUpdate(state, "vp9.webm");
+    CWebmDecoder decoder;
+    PlayThrough(state, decoder, "vp9.webm");
 }
 void BM_Vp9BareDecode(benchmark::State& state)
 {
@@ -272,20 +237,8 @@ void BM_Vp9BareDecode(benchmark::State& state)
 
 void BM_TheoraUpdate(benchmark::State& state)
 {
-    Movies();
     COggDecoder decoder;
-    if (!decoder.DoInitialize("theora.ogv") || !decoder.Load())
-    {
-        state.SkipWithError("the movie does not load");
-        return;
-    }
-    for (auto _ : state)
-    {
-        decoder.Rewind();
-        for (int i = 0; i < kFrames; ++i)
-            benchmark::DoNotOptimize(decoder.Update(0.04f, false, false));
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFrames);
+    PlayThrough(state, decoder, "theora.ogv");
 }
 
 // Headers, decoder and every packet, as the decoder's rewind and updates do.
@@ -353,7 +306,7 @@ void BM_RenderStatic(benchmark::State& state)
         state.SkipWithError("the movie does not load");
         return;
     }
-    CBenchTexture texture;
+    test::CPixelTexture texture(kWidth, kHeight, IF_A8R8G8B8);
     for (auto _ : state)
         benchmark::DoNotOptimize(decoder.RenderStatic(&texture));
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -369,12 +322,12 @@ void BM_RenderStaticBareLibyuv(benchmark::State& state)
                      0);
     vpx_codec_iter_t iterator = nullptr;
     const vpx_image_t* image = vpx_codec_get_frame(&codec, &iterator);
-    CBenchTexture texture;
+    test::CPixelTexture texture(kWidth, kHeight, IF_A8R8G8B8);
     for (auto _ : state)
         if (image)
             libyuv::I420ToARGB(image->planes[0], image->stride[0], image->planes[1], image->stride[1],
-                               image->planes[2], image->stride[2], texture.m_Pixels.data(), int(kWidth * 4),
-                               int(kWidth), int(kHeight));
+                               image->planes[2], image->stride[2], texture.m_Pixels.data(),
+                               int(texture.m_Pitch), int(kWidth), int(kHeight));
     vpx_codec_destroy(&codec);
     state.SetItemsProcessed(int64_t(state.iterations()));
 }

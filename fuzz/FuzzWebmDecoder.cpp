@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ox::fuzz::CMemoryCore& core = ox::fuzz::MovieCore();
+    ox::test::CMemoryGfxCore& core = ox::fuzz::MovieCore();
     core.m_Files.clear();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     core.m_Files["movie.webm"] = bytes;

@@ -1,11 +1,12 @@
 #pragma once
 
 // The movie fixtures of Tests/NewRenderer/Media, served to the renderer's
-// file system through a test engine core, and a lockable texture that keeps
-// what the decoders write.
+// file system through a test engine core, and the checks of the frames the
+// decoders write.
 
 #include "EbmlWriter.h"
 #include "IO/MemoryStream.h"
+#include "MemoryGfxCore.h"
 #include "NullGfxRendererFixture.h"
 
 #include "Helpers/MatroskaParser.h"
@@ -30,7 +31,8 @@ inline std::string ReadMediaFile(const std::string& name)
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class CMediaCore final : public IGfxCore
+// The test engine core, with the fixtures at hand.
+class CMediaCore final : public CMemoryGfxCore
 {
 public:
     // Serves a fixture under its own name (or another).
@@ -38,53 +40,8 @@ public:
     {
         m_Files[as.empty() ? name : as] = ReadMediaFile(name);
     }
-    std::shared_ptr<IStream> ReadStream(const std::string& path) override
-    {
-        const auto it = m_Files.find(path);
-        if (it == m_Files.end())
-            return nullptr;
-        return Util::CreateMemoryStream(it->second.data(), static_cast<uint32_t>(it->second.size()), false,
-                                        true, path.c_str());
-    }
-    bool FileExists(const std::string& path) override { return m_Files.count(path) != 0; }
-
-    std::map<std::string, std::string> m_Files;
 };
 
-// A texture of the given internal format whose locked bytes stay readable.
-class CPixelTexture final : public cTexture
-{
-public:
-    CPixelTexture(uint32_t width, uint32_t height, uint32_t internalFormat, bool argb = true) : m_Argb(argb)
-    {
-        m_Width = uint16_t(width);
-        m_Height = uint16_t(height);
-        m_InternalFormat = internalFormat;
-        m_Pitch = width * (internalFormat == IF_L8 ? 1 : 4);
-        m_Pixels.assign(size_t(m_Pitch) * height, 0xCD);
-    }
-    void Free() override {}
-    void* Lock(uint16_t* pitch) override
-    {
-        *pitch = uint16_t(m_Pitch);
-        ++m_Locks;
-        return m_Pixels.data();
-    }
-    bool Unlock() override { return true; }
-    bool IsARGB() override { return m_Argb; }
-    using cTexture::Load;
-    bool Load(TextureLoader&) override { return false; }
-
-    const uint8_t* Pixel(uint32_t x, uint32_t y) const
-    {
-        return m_Pixels.data() + size_t(y) * m_Pitch + x * (m_InternalFormat == IF_L8 ? 1 : 4);
-    }
-
-    std::vector<uint8_t> m_Pixels;
-    uint32_t m_Pitch = 0;
-    int m_Locks = 0;
-    bool m_Argb;
-};
 // The compressed frames of a WebM fixture's video track.
 inline std::vector<std::string> WebmFrames(const std::string& bytes)
 {

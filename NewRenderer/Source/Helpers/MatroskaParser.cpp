@@ -460,134 +460,109 @@ int MatroskaParser::ReadUID(const EbmlElement* element, uint8_t (&value)[16])
     return ReadData(element, 0, value, 16);
 }
 
+int MatroskaParser::ReadChildren(EbmlElement* parent, const std::function<int(EbmlElement*)>& visit)
+{
+    int error = 0;
+    for (EbmlElement* child = FirstChild(parent, error); child; child = NextSibling(child, error))
+        if ((error = visit(child)))
+            return error;
+    return error;
+}
+
 int MatroskaParser::ParseHeaders()
 {
     int error = 0;
     EbmlElement* header = FindChild(m_Root, kIdEbml, error);
-    if (error)
+    if (error || !header)
         return error;
-    if (!header)
-        return 0;
     EbmlHeader values;
-    for (EbmlElement* child = FirstChild(header, error); child; child = NextSibling(child, error))
-    {
-        switch (child->m_Id)
-        {
-        case kIdEBMLVersion:
-            error = ReadUInt(child, values.m_EBMLVersion);
-            break;
-        case kIdEBMLReadVersion:
-            error = ReadUInt(child, values.m_EBMLReadVersion);
-            break;
-        case kIdEBMLMaxIDLength:
-            error = ReadUInt(child, values.m_EBMLMaxIDLength);
-            break;
-        case kIdEBMLMaxSizeLength:
-            error = ReadUInt(child, values.m_EBMLMaxSizeLength);
-            break;
-        case kIdDocType:
-            error = ReadString(child, values.m_DocType);
-            break;
-        case kIdDocTypeVersion:
-            error = ReadUInt(child, values.m_DocTypeVersion);
-            break;
-        case kIdDocTypeReadVersion:
-            error = ReadUInt(child, values.m_DocTypeReadVersion);
-            break;
-        default:
-            break;
-        }
-        if (error)
-            return error;
-    }
-    if (error)
-        return error;
-    m_Header = values;
-    return 0;
+    error = ReadChildren(header,
+                         [&](EbmlElement* child)
+                         {
+                             switch (child->m_Id)
+                             {
+                             case kIdEBMLVersion:
+                                 return ReadUInt(child, values.m_EBMLVersion);
+                             case kIdEBMLReadVersion:
+                                 return ReadUInt(child, values.m_EBMLReadVersion);
+                             case kIdEBMLMaxIDLength:
+                                 return ReadUInt(child, values.m_EBMLMaxIDLength);
+                             case kIdEBMLMaxSizeLength:
+                                 return ReadUInt(child, values.m_EBMLMaxSizeLength);
+                             case kIdDocType:
+                                 return ReadString(child, values.m_DocType);
+                             case kIdDocTypeVersion:
+                                 return ReadUInt(child, values.m_DocTypeVersion);
+                             case kIdDocTypeReadVersion:
+                                 return ReadUInt(child, values.m_DocTypeReadVersion);
+                             default:
+                                 return 0;
+                             }
+                         });
+    if (!error)
+        m_Header = values;
+    return error;
 }
 
 int MatroskaParser::ReadSegmentInfo(EbmlElement* segment, SegmentInfo& info)
 {
+    auto readValue = [&](EbmlElement* value)
+    {
+        switch (value->m_Id)
+        {
+        case kIdTimecodeScale:
+            return ReadUInt(value, info.m_TimecodeScale);
+        case kIdDuration:
+            return ReadFloat(value, info.m_Duration);
+        case kIdDateUTC:
+            return ReadUInt(value, info.m_DateUTC);
+        case kIdTitle:
+            return ReadString(value, info.m_Title);
+        case kIdMuxingApp:
+            return ReadString(value, info.m_MuxingApp);
+        case kIdWritingApp:
+            return ReadString(value, info.m_WritingApp);
+        case kIdSegmentUID:
+            return ReadUID(value, info.m_SegmentUID);
+        case kIdSegmentFilename:
+            return ReadString(value, info.m_SegmentFilename);
+        case kIdPrevUID:
+            return ReadUID(value, info.m_PrevUID);
+        case kIdPrevFilename:
+            return ReadString(value, info.m_PrevFilename);
+        case kIdNextUID:
+            return ReadUID(value, info.m_NextUID);
+        case kIdNextFilename:
+            return ReadString(value, info.m_NextFilename);
+        default:
+            return 0;
+        }
+    };
     int error = 0;
     for (EbmlElement* child = FirstChild(segment, error); child && child->m_Id != kIdCluster;
          child = NextSibling(child, error))
-    {
-        if (child->m_Id != kIdInfo)
-            continue;
-        for (EbmlElement* value = FirstChild(child, error); value; value = NextSibling(value, error))
-        {
-            switch (value->m_Id)
-            {
-            case kIdTimecodeScale:
-                error = ReadUInt(value, info.m_TimecodeScale);
-                break;
-            case kIdDuration:
-                error = ReadFloat(value, info.m_Duration);
-                break;
-            case kIdDateUTC:
-                error = ReadUInt(value, info.m_DateUTC);
-                break;
-            case kIdTitle:
-                error = ReadString(value, info.m_Title);
-                break;
-            case kIdMuxingApp:
-                error = ReadString(value, info.m_MuxingApp);
-                break;
-            case kIdWritingApp:
-                error = ReadString(value, info.m_WritingApp);
-                break;
-            case kIdSegmentUID:
-                error = ReadUID(value, info.m_SegmentUID);
-                break;
-            case kIdSegmentFilename:
-                error = ReadString(value, info.m_SegmentFilename);
-                break;
-            case kIdPrevUID:
-                error = ReadUID(value, info.m_PrevUID);
-                break;
-            case kIdPrevFilename:
-                error = ReadString(value, info.m_PrevFilename);
-                break;
-            case kIdNextUID:
-                error = ReadUID(value, info.m_NextUID);
-                break;
-            case kIdNextFilename:
-                error = ReadString(value, info.m_NextFilename);
-                break;
-            default:
-                break;
-            }
-            if (error)
-                return error;
-        }
-        if (error)
+        if (child->m_Id == kIdInfo && (error = ReadChildren(child, readValue)))
             return error;
-    }
     return error;
 }
 
 int MatroskaParser::ReadVideo(EbmlElement* video, TrackEntry& track)
 {
-    int error = 0;
-    for (EbmlElement* value = FirstChild(video, error); value; value = NextSibling(value, error))
-    {
-        switch (value->m_Id)
-        {
-        case kIdPixelWidth:
-            error = ReadUInt(value, track.m_PixelWidth);
-            break;
-        case kIdPixelHeight:
-            error = ReadUInt(value, track.m_PixelHeight);
-            break;
-        case kIdAlphaMode:
-            error = ReadUInt(value, track.m_AlphaMode);
-            break;
-        default:
-            break;
-        }
-        if (error)
-            return error;
-    }
+    const int error = ReadChildren(video,
+                                   [&](EbmlElement* value)
+                                   {
+                                       switch (value->m_Id)
+                                       {
+                                       case kIdPixelWidth:
+                                           return ReadUInt(value, track.m_PixelWidth);
+                                       case kIdPixelHeight:
+                                           return ReadUInt(value, track.m_PixelHeight);
+                                       case kIdAlphaMode:
+                                           return ReadUInt(value, track.m_AlphaMode);
+                                       default:
+                                           return 0;
+                                       }
+                                   });
     if (error)
         return error;
     if (track.m_PixelWidth == 0 || track.m_PixelHeight == 0)
@@ -598,51 +573,48 @@ int MatroskaParser::ReadVideo(EbmlElement* video, TrackEntry& track)
 int MatroskaParser::ReadTrackEntry(EbmlElement* entry, TrackEntry& track)
 {
     track = TrackEntry{};
-    int error = 0;
     uint64_t number = 0;
-    for (EbmlElement* value = FirstChild(entry, error); value; value = NextSibling(value, error))
+    auto readFlag = [&](EbmlElement* value, bool& flag)
     {
-        switch (value->m_Id)
-        {
-        case kIdTrackNumber:
-            error = ReadUInt(value, track.m_TrackNumber);
-            break;
-        case kIdTrackUID:
-            error = ReadUInt(value, track.m_TrackUID);
-            break;
-        case kIdTrackType:
-            error = ReadUInt(value, number);
-            track.m_TrackType = number > 255 ? 0 : int32_t(number);
-            break;
-        case kIdCodecID:
-            error = ReadString(value, track.m_CodecID);
-            break;
-        case kIdFlagEnabled:
-            error = ReadUInt(value, number);
-            track.m_FlagEnabled = number != 0;
-            break;
-        case kIdFlagDefault:
-            error = ReadUInt(value, number);
-            track.m_FlagDefault = number != 0;
-            break;
-        case kIdName:
-            error = ReadString(value, track.m_Name);
-            break;
-        case kIdLanguage:
-            error = ReadString(value, track.m_Language);
-            break;
-        case kIdDefaultDuration:
-            error = ReadUInt(value, track.m_DefaultDuration);
-            break;
-        case kIdVideo:
-            error = ReadVideo(value, track);
-            break;
-        default:
-            break;
-        }
-        if (error)
-            return error;
-    }
+        const int error = ReadUInt(value, number);
+        flag = number != 0;
+        return error;
+    };
+    auto readType = [&](EbmlElement* value)
+    {
+        const int error = ReadUInt(value, number);
+        track.m_TrackType = number > 255 ? 0 : int32_t(number); // out of range: invalid
+        return error;
+    };
+    const int error = ReadChildren(entry,
+                                   [&](EbmlElement* value)
+                                   {
+                                       switch (value->m_Id)
+                                       {
+                                       case kIdTrackNumber:
+                                           return ReadUInt(value, track.m_TrackNumber);
+                                       case kIdTrackUID:
+                                           return ReadUInt(value, track.m_TrackUID);
+                                       case kIdTrackType:
+                                           return readType(value);
+                                       case kIdCodecID:
+                                           return ReadString(value, track.m_CodecID);
+                                       case kIdFlagEnabled:
+                                           return readFlag(value, track.m_FlagEnabled);
+                                       case kIdFlagDefault:
+                                           return readFlag(value, track.m_FlagDefault);
+                                       case kIdName:
+                                           return ReadString(value, track.m_Name);
+                                       case kIdLanguage:
+                                           return ReadString(value, track.m_Language);
+                                       case kIdDefaultDuration:
+                                           return ReadUInt(value, track.m_DefaultDuration);
+                                       case kIdVideo:
+                                           return ReadVideo(value, track);
+                                       default:
+                                           return 0;
+                                       }
+                                   });
     if (error)
         return error;
     if (track.m_TrackNumber == 0 || track.m_TrackUID == 0 || track.m_TrackType < 1 ||

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,8 @@ public:
 
 private:
     int Fail(int code);
+    // Calls visit with each child in order; the first error ends the walk.
+    int ReadChildren(EbmlElement* parent, const std::function<int(EbmlElement*)>& visit);
     // Reads the header of the element at position inside parent.
     EbmlElement* ReadElement(EbmlElement* parent, uint64_t position, int& error);
     int ReadBlockGroup(EbmlElement* group, BlockInfo& out, bool& hasBlock);
