@@ -11,15 +11,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ox::test::CMemoryGfxCore& core = ox::fuzz::MovieCore();
-    core.m_Files.clear();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    core.m_Files["movie.webm"] = bytes;
-    if (size > 0 && (data[0] & 1))
-        core.m_Files["movie_alpha.webm"] = bytes;
+    const std::string movie = ox::fuzz::ServeMovie(data, size, ".webm");
 
     ox::CWebmDecoder decoder;
-    if (!decoder.DoInitialize("movie.webm") || !decoder.Load())
+    if (!decoder.DoInitialize(movie) || !decoder.Load())
         return 0;
     for (int frame = 0; frame < 8; ++frame)
     {

@@ -28,6 +28,19 @@ inline test::CMemoryGfxCore& MovieCore()
     return s_Core;
 }
 
+// Serves the input as the movie (and, when its first byte is odd, as its own
+// alpha companion) and answers the movie's name.
+inline std::string ServeMovie(const uint8_t* data, size_t size, const std::string& extension)
+{
+    test::CMemoryGfxCore& core = MovieCore();
+    core.m_Files.clear();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    core.m_Files["movie" + extension] = bytes;
+    if (size > 0 && (data[0] & 1))
+        core.m_Files["movie_alpha" + extension] = bytes;
+    return "movie" + extension;
+}
+
 // Textures the size the decoder asks for (small ones only: the fuzzer's
 // memory is limited) take its frame; the answers are not checked, only that
 // every write stays inside the textures.
