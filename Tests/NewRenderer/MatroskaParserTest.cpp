@@ -245,6 +245,19 @@ TEST(MatroskaParserTest, ABlockClaimingBytesPastTheFileIsRefused)
     EXPECT_EQ(file.m_Parser.ReadCluster(cluster, blocks), kBadValue);
 }
 
+TEST(MatroskaParserTest, ALiveStreamOfUnknownSizeClustersFailsToIndex)
+{
+    const std::string track =
+        El(kIdTrackEntry, UIntEl(0xD7, 1) + UIntEl(0x73C5, 1) + UIntEl(0x83, 1) + El(0x86, "V_VP8") +
+                              El(0xE0, UIntEl(0xB0, 8) + UIntEl(0xBA, 8)));
+    const std::string cluster =
+        IdBytes(kIdCluster) + ByteString({0xFF}) + UIntEl(0xE7, 0) + BlockBytes(0x80, "", 4);
+    SParsed file(IdBytes(kIdSegment) + ByteString({0xFF}) + El(kIdTracks, track) + cluster + cluster);
+    TrackEntry parsed;
+    std::vector<FrameIndexEntry> index;
+    EXPECT_EQ(LoadVideoTrack(file.m_Parser, parsed, index), kReadFailed);
+}
+
 TEST(MatroskaParserTest, BlockGroupsTakeTheirFirstBlockAndAdditionalOne)
 {
     const std::string more1 = El(0xA6, UIntEl(0xEE, 1) + El(0xA5, "alpha1"));
