@@ -85,3 +85,14 @@ TEST_F(BlobAllocatorTest, AdapterForwardsWithAlignment32)
     EXPECT_EQ(m_Pool.GetCapacityOf(pointer), 0u);
 }
 } // namespace
+
+namespace
+{
+TEST_F(BlobAllocatorTest, ASizeWhoseCapacityOverflowsAnswersNull)
+{
+    // size + alignment + 511 passes 4 GiB: no small buffer may be handed out.
+    EXPECT_EQ(m_Pool.Allocate(UINT32_MAX - 100, 32), nullptr);
+    EXPECT_EQ(m_Pool.Allocate(UINT32_MAX, 1), nullptr);
+    EXPECT_EQ(m_Pool.GetBlobCount(), 0u);
+}
+} // namespace
