@@ -9,7 +9,7 @@
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
 #include "Platform/Host.h"
-#include "Resources/GfxImage.h"
+#include "Interfaces/Resources/GfxImage.h"
 
 #include "LowLevel/Buffers.h"
 #include "LowLevel/OpenGL/GLRenderer.h"

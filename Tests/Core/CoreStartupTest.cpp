@@ -11,6 +11,7 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/CursorFactory.h"
+#include "Cursor/Cursor.h"
 #include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ParticleEffectDocument.h"
@@ -323,14 +324,6 @@ TEST_F(CoreStartupTest, UnknownDeviceAndShortProjectName)
 
 namespace
 {
-class CFakeCursor final : public ICursor
-{
-public:
-    void SetCursorShown(bool) override {}
-    void Refresh() override {}
-    void HideCursorObject() override {}
-};
-
 class CCountingConsole final : public IInGameConsole
 {
 public:
@@ -341,7 +334,7 @@ public:
 
 TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
 {
-    CursorFactory() = [] { return std::make_shared<CFakeCursor>(); };
+    CursorFactory() = [] { return std::make_shared<CCursor>(); };
     CCountingConsole console;
     IInGameConsole::Set(&console);
     m_Host.SetGameName("Talvoren");
@@ -354,7 +347,7 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     EXPECT_EQ(core->GetIOManager(), GetIOManagerInstance());
     EXPECT_TRUE(core->GetLoadInfo(false));
     EXPECT_FALSE(core->GetLoadInfo(true)); // the game folder has no load information
-    EXPECT_TRUE(std::dynamic_pointer_cast<CFakeCursor>(core->GetCursor()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<CCursor>(core->GetCursor()));
     EXPECT_TRUE(core->GetCurveManager());
     EXPECT_EQ(log.Count("Curves loading started"), 1u);
     EXPECT_TRUE(core->GetAtlasManager());

@@ -7,7 +7,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "LogCapture.h"
 #include "NullGfxRendererFixture.h"
-#include "Resources/GfxImage.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "RttiTestSupport.h"
 
 namespace ox::test
@@ -21,8 +21,8 @@ protected:
     {
         ASSERT_TRUE(EnsureRegistered());
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
-        const float rect[4] = {0.0f, 0.0f, 0.5f, 0.5f};
-        m_Renderer->RegisterImage("arrow", CGfxImage::CreateFromAtlas(nullptr, 32.0f, 32.0f, rect, false));
+        m_Renderer->RegisterImage("arrow",
+                                  CGfxImage::CreateFromTexture(m_Renderer->GetPlaceholderTexture(), 32, 32));
         HierarchyServices().m_Renderer = m_Renderer;
         CursorServices().m_AtlasHasTexture = [this](const std::string& name)
         {

@@ -14,7 +14,7 @@
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Texture.h"
 #include "Platform/Host.h"
-#include "Resources/GfxImage.h"
+#include "Interfaces/Resources/GfxImage.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
