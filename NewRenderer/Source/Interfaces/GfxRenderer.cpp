@@ -293,6 +293,11 @@ void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<
     m_ImageManager->RegisterImage(name, image);
 }
 
+std::shared_ptr<IGfxStopMotionInfo> CGfxRenderer::CreateStopMotionInfo()
+{
+    return m_Core ? m_Core->CreateStopMotionInfo() : nullptr;
+}
+
 std::shared_ptr<IGfxViewport> CGfxRenderer::CreateViewport()
 {
     return std::make_shared<CGfxViewport>();

@@ -32,6 +32,7 @@ class RenderList;
 class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
+class IGfxStopMotionInfo;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -105,6 +106,8 @@ public:
     void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
+    // A stop-motion description reader from the engine core; empty without one.
+    std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo();
     bool SwitchRenderer(ERendererKind kind) override;
     bool GetVSync() const override { return m_VSync; }
     bool SetVSync(bool vsync) override;

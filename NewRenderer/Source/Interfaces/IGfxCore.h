@@ -16,6 +16,8 @@ class IStream;
 
 namespace ox
 {
+class IGfxStopMotionInfo;
+
 class IGfxCore
 {
 public:
@@ -42,5 +44,8 @@ public:
         (void)name, (void)count, (void)names, (void)rects, (void)width, (void)height;
         return false;
     }
+    // A new, empty stop-motion description reader; none: stop-motion
+    // sequences cannot be shown.
+    virtual std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo() { return nullptr; }
 };
 } // namespace ox
