@@ -1,9 +1,23 @@
 #include "AnimatedElements/AnimatedElement.h"
 
+#include "AnimatedElements/MoviePanel.h"
 #include "AnimatedElements/StopMotionPanel.h"
+#include "Helpers/MovieDecoder.h"
 
 namespace ox
 {
+namespace
+{
+// Endings compared as written (case-sensitive).
+bool IsMovieName(const std::string& name)
+{
+    for (const char* ending : {".webm", ".ogv", ".mp4", ".bink", ".avi"})
+        if (name.ends_with(ending))
+            return true;
+    return false;
+}
+} // namespace
+
 std::shared_ptr<CGfxAnimatedElement> CGfxAnimatedElement::Create(const std::string& name, bool elementFlag)
 {
     (void)elementFlag;
@@ -13,7 +27,14 @@ std::shared_ptr<CGfxAnimatedElement> CGfxAnimatedElement::Create(const std::stri
         if (panel->Open(name))
             return panel;
     }
-    return nullptr;
+    if (!IsMovieName(name))
+        return nullptr;
+    std::shared_ptr<IMovieDecoder> decoder = CreateMovieDecoder(name);
+    if (!decoder)
+        return nullptr;
+    auto panel = std::make_shared<CGfxMoviePanel>(name, decoder);
+    panel->SetClamp(decoder->WantsTextureWrap());
+    return panel;
 }
 
 bool CGfxAnimatedElement::Play(bool looped)

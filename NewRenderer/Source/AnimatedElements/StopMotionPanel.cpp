@@ -17,7 +17,6 @@ namespace ox
 {
 namespace
 {
-constexpr int kQuadVertices = 6;
 
 bool AllFinite(const float* values, int count)
 {
@@ -176,7 +175,7 @@ bool CGfxStopMotionPanel::OnColorChanged()
 
 bool CGfxStopMotionPanel::OnLoad()
 {
-    m_VertexBinding.Create(kGfxVertex2DType, m_Blend ? 2 * kQuadVertices : kQuadVertices);
+    m_VertexBinding.Create(kGfxVertex2DType, m_Blend ? 2 * kGfxQuadVertexCount : kGfxQuadVertexCount);
     if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
     {
         m_Images.clear();
@@ -280,14 +279,9 @@ bool CGfxStopMotionPanel::BuildQuad(uint32_t frame, uint32_t packedColor, SGfxVe
     vec2 uv[4] = {{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}};
     if (const std::shared_ptr<CGfxImage> image = GetImageOf(frame))
         image->MapUVs(uv, 4);
-    const auto corner = [&](float x, float y, const vec2& c)
-    { return SGfxVertex2D{x, y, 0.0f, packedColor, c.x, c.y}; };
-    out[0] = corner(x0, y0, uv[0]);
-    out[1] = corner(x1, y0, uv[1]);
-    out[2] = corner(x0, y1, uv[2]);
-    out[3] = corner(x1, y0, uv[1]);
-    out[4] = corner(x1, y1, uv[3]);
-    out[5] = corner(x0, y1, uv[2]);
+    const float corners[4][2] = {
+        {uv[0].x, uv[0].y}, {uv[1].x, uv[1].y}, {uv[2].x, uv[2].y}, {uv[3].x, uv[3].y}};
+    WriteQuadVertices(out, x0, y0, x1, y1, corners, packedColor);
     return visible;
 }
 
@@ -298,9 +292,9 @@ void CGfxStopMotionPanel::UpdateVB()
     const uint32_t current = m_CurrentFrame < m_FrameCount ? m_CurrentFrame : 0;
     const uint32_t next = (current + 1) % m_FrameCount;
     m_SecondQuad = m_Blend && (m_Looped || current != m_FrameCount - 1) &&
-                   m_VertexBinding.GetCount() >= 2 * kQuadVertices;
+                   m_VertexBinding.GetCount() >= 2 * kGfxQuadVertexCount;
     m_NothingVisible = false;
-    SGfxVertex2D vertices[2 * kQuadVertices];
+    SGfxVertex2D vertices[2 * kGfxQuadVertexCount];
     color first = m_Color;
     color second = m_Color;
     if (m_SecondQuad)
@@ -311,9 +305,9 @@ void CGfxStopMotionPanel::UpdateVB()
     }
     m_NothingVisible = !BuildQuad(current, PackColor(first), vertices);
     // A next frame cut away is left out of the fade.
-    if (m_SecondQuad && !BuildQuad(next, PackColor(second), vertices + kQuadVertices))
+    if (m_SecondQuad && !BuildQuad(next, PackColor(second), vertices + kGfxQuadVertexCount))
         m_SecondQuad = false;
-    const uint32_t count = m_SecondQuad ? 2 * kQuadVertices : kQuadVertices;
+    const uint32_t count = m_SecondQuad ? 2 * kGfxQuadVertexCount : kGfxQuadVertexCount;
     if (!m_VertexBinding.LoadToBuffer(0, count, vertices))
         OX_LOG_ERROR("CGfxStopMotionPanel::UpdateVB", 0, "Loading vertices to buffer failed!");
     m_Dirty = false;
@@ -342,7 +336,7 @@ bool CGfxStopMotionPanel::OnRender(IRenderer* renderer)
     const uint32_t current = m_CurrentFrame < m_FrameCount ? m_CurrentFrame : 0;
     DrawFrame(*renderer, current, m_VertexBinding.GetStart());
     if (m_SecondQuad)
-        DrawFrame(*renderer, (current + 1) % m_FrameCount, m_VertexBinding.GetStart() + kQuadVertices);
+        DrawFrame(*renderer, (current + 1) % m_FrameCount, m_VertexBinding.GetStart() + kGfxQuadVertexCount);
     return true;
 }
 } // namespace ox

@@ -6,6 +6,7 @@
 #include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/2D/GfxWideImage2D.h"
 #include "Interfaces/GfxObject.h"
+#include "Interfaces/IGfxCore.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/GfxViewport.h"
