@@ -26,6 +26,13 @@ public:
     // opened.
     virtual std::shared_ptr<IStream> ReadStream(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+    // A boolean of the engine's configuration; false (value untouched) when
+    // the key is absent.
+    virtual bool GetConfigBool(const std::string& key, bool& value)
+    {
+        (void)key, (void)value;
+        return false;
+    }
 
     // The texture atlases' wide textures: 0 for a name the atlases do not
     // hold, 1 for a texture of one part, 3 for one cut into left, right and
