@@ -156,8 +156,10 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_IndexBufferManager = std::make_shared<CGfxIndexBufferManager>();
     CGfxIndexBufferManager::SetInstance(m_IndexBufferManager);
 
-    m_RenderSystem =
-        cRendererFactory::CreateRenderer(ToRendererType(m_RendererKind, m_MinShaderModel), m_MinShaderModel);
+    m_RenderSystem = startup.m_RenderSystem
+                         ? startup.m_RenderSystem
+                         : cRendererFactory::CreateRenderer(ToRendererType(m_RendererKind, m_MinShaderModel),
+                                                            m_MinShaderModel);
     if (!m_RenderSystem)
     {
         OX_LOG_ERROR("CGfxRenderer::Initialize", 0, "RenderSystem failed to create!");

@@ -68,6 +68,9 @@ struct SGfxRendererStartup
     eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
     bool m_UseDepthBuffer = false;
     bool m_AllowShaderCompiler = true;
+    // A low-level renderer made already and not yet initialised (the engine
+    // core's); empty: the renderer makes one for the kind.
+    std::shared_ptr<IRenderer> m_RenderSystem;
 };
 
 class CGfxRenderer final : public IGfxRenderer, public IRendererCallback
