@@ -5,7 +5,9 @@
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/IGfxCore.h"
 #include "LowLevel/Null/NullRenderer.h"
+#include "LowLevel/Texture.h"
 #include "Platform/Host.h"
+#include "Resources/GfxImage.h"
 #include "Resources/RenderList.h"
 
 #include "LogCapture.h"
@@ -25,6 +27,7 @@ bool g_LastAllowShaderCompiler = true;
 // Whether the device back end reports the Direct3D 9 type (the null back
 // end's render textures need the null type).
 bool g_ReportDirect3D9 = false;
+int g_DrawCount = 0;
 
 // A device back end (it reports the Direct3D 9 type) over the null one.
 class CDeviceRenderer final : public cNullRenderer
@@ -35,6 +38,11 @@ public:
         if (const auto* win = dynamic_cast<const OsWinData*>(&window))
             g_LastAllowShaderCompiler = win->AllowShaderCompiler;
         return cNullRenderer::Init(window, width, height);
+    }
+    void Render(int primitive, int start, int count) override
+    {
+        ++g_DrawCount;
+        cNullRenderer::Render(primitive, start, count);
     }
     eRendererType GetRendererType() override
     {
@@ -225,5 +233,56 @@ TEST_F(GfxRendererDeviceTest, FullScreenFollowsTheBackEndAndSurvivesASwitch)
     // Once on leaving for the switch, once now.
     EXPECT_EQ(capture.Count("Changed to window mode with resolution 1280x720"), 2u);
     EXPECT_TRUE(m_Renderer->SetFullScreen(false)); // unchanged
+}
+TEST_F(GfxRendererDeviceTest, BlurKernelsAddUpToNineTenths)
+{
+    const auto sum = [](const std::vector<SGfxBlurTap>& kernel)
+    {
+        float total = 0.0f;
+        for (const SGfxBlurTap& tap : kernel)
+            total += tap.m_Weight;
+        return total;
+    };
+    const std::vector<SGfxBlurTap> five = CGfxRenderer::MakeBlurKernel(4, 1.0f, 2.0f);
+    ASSERT_EQ(five.size(), 5u);
+    EXPECT_NEAR(sum(five), 0.9f, 1e-6f);
+    EXPECT_EQ(five[3].m_Offset, -4.0f); // the pair at distance 2
+    EXPECT_EQ(five[4].m_Offset, 4.0f);
+    EXPECT_GT(five[0].m_Weight, five[1].m_Weight);
+    EXPECT_EQ(CGfxRenderer::MakeBlurKernel(20, 1.0f, 1.0f).size(), 9u);
+    EXPECT_EQ(CGfxRenderer::MakeBlurKernel(0, 1.0f, 1.0f).size(), 1u);
+    // A sigma that is not positive: the centre tap alone, weight 0.9.
+    for (float sigma : {0.0f, -1.0f, std::nanf("")})
+    {
+        const std::vector<SGfxBlurTap> centre = CGfxRenderer::MakeBlurKernel(5, sigma, 1.0f);
+        ASSERT_EQ(centre.size(), 1u);
+        EXPECT_FLOAT_EQ(centre[0].m_Weight, 0.9f);
+    }
+}
+
+TEST_F(GfxRendererDeviceTest, BlurDrawsBothPassesAndPutsTheStateBack)
+{
+    IRenderer* system = CGfxRenderer::GetActiveRenderSystem();
+    sTextureDesc desc;
+    desc.m_Width = 64;
+    desc.m_Height = 32;
+    m_Renderer->RegisterImage("Glow",
+                              CGfxImage::CreateFromTexture(system->CreateTexture(desc), 64.0f, 32.0f));
+    const std::shared_ptr<IGfxRenderTexture> temporary =
+        m_Renderer->CreateRenderTexture("BlurTemp", 64, 32, 0);
+    const std::shared_ptr<IGfxRenderTexture> destination =
+        m_Renderer->CreateRenderTexture("BlurOut", 64, 32, 0);
+    const float rect[4] = {0.0f, 0.0f, 32.0f, 16.0f};
+    EXPECT_FALSE(
+        m_Renderer->BlurImage("Glow", rect, temporary, destination, rect, 5, 1.0f, 1.0f)); // not loaded
+    ASSERT_TRUE(temporary->LoadResources());
+    ASSERT_TRUE(destination->LoadResources());
+    EXPECT_FALSE(m_Renderer->BlurImage("Nobody", rect, temporary, destination, rect, 5, 1.0f, 1.0f));
+
+    system->SetSrcBlend(2);
+    g_DrawCount = 0;
+    ASSERT_TRUE(m_Renderer->BlurImage("Glow", rect, temporary, destination, rect, 5, 1.0f, 1.0f));
+    EXPECT_EQ(g_DrawCount, 10); // five taps across, five down
+    EXPECT_EQ(system->GetSrcBlend(), 2);
 }
 } // namespace renderer_device_test

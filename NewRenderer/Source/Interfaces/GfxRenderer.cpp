@@ -228,6 +228,7 @@ bool CGfxRenderer::Finalize()
     m_IntermediateTexture.reset();
     m_IntermediateQuad.reset();
     m_OverlayCopy.reset();
+    m_BlurQuad.reset();
     m_ImageManager->Clear();
     m_Fonts.clear();
     m_PlaceholderTexture.reset();
@@ -400,6 +401,7 @@ void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
     m_PlaceholderTexture.reset();
+    m_BlurQuad.reset();
     CGfxRenderTarget::ReleaseAllTargets();
     m_IndexBufferManager->Clear();
     m_VertexBufferManager->Clear();

@@ -32,6 +32,7 @@ class RenderList;
 class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
+class cVertexBuffer;
 class IGfxStopMotionInfo;
 class IGfxImage2D;
 class IGfxRenderTexture;
@@ -58,6 +59,13 @@ eRendererType ToRendererType(ERendererKind kind, eShaderModel minimumModel);
 // The 32x32 ARGB stand-in for missing textures: a checker of two colours
 // with transparent diagonals and a lettered band.
 std::vector<uint32_t> MakePlaceholderPixels();
+
+// One tap of the separable blur: a shift in pixels and its weight.
+struct SGfxBlurTap
+{
+    float m_Offset = 0.0f;
+    float m_Weight = 0.0f;
+};
 
 struct SGfxRendererStartup
 {
@@ -173,6 +181,17 @@ public:
     bool SetRenderScale(float scale);
     float GetRenderScale() const { return m_RenderScale; }
 
+    // A Gaussian of 1 to 9 taps (made odd) whose weights add up to 0.9; a
+    // sigma that is not positive gives the centre tap alone.
+    static std::vector<SGfxBlurTap> MakeBlurKernel(int taps, float sigma, float spacing);
+    // Blurs the rectangle (left, top, right, bottom in pixels) of the named
+    // image across into the temporary texture, then down into the
+    // destination's rectangle; the renderer state is put back afterwards.
+    bool BlurImage(const std::string& name, const float sourceRect[4],
+                   const std::shared_ptr<IGfxRenderTexture>& temporary,
+                   const std::shared_ptr<IGfxRenderTexture>& destination, const float destRect[4], int taps,
+                   float sigma, float spacing);
+
     void OnRendererEvent(int event) override;
 
     // ---- The frame ----
@@ -217,6 +236,9 @@ private:
     void UpdateOverlayCopy(int width, int height);
     void RestoreOverlaySource();
     bool GrabFrame();
+    // One tap's quad: the unit square with the texture rectangle (u0, v0, u1,
+    // v1) and the weight as vertex alpha.
+    bool WriteBlurQuad(const float uv[4], float weight);
 
     static constexpr size_t FRAME_TIME_COUNT = 200;
 
@@ -263,6 +285,7 @@ private:
     std::shared_ptr<CGfxScene2D> m_IntermediateScene;
     std::shared_ptr<IGfxImage2D> m_IntermediateQuad;
     std::shared_ptr<IGfxImage2D> m_OverlayCopy;
+    std::shared_ptr<cVertexBuffer> m_BlurQuad;
     int m_EndSceneTime = 0;
     int64_t m_PreviousCounter = 0;
     float m_FrameTimes[FRAME_TIME_COUNT] = {};
