@@ -5,6 +5,7 @@
 #include "LowLevel/Null/NullRenderer.h"
 #include "Resources/GfxImage.h"
 
+#include "DrawLoggingRenderer.h"
 #include "NullGfxRendererFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,14 @@ namespace
 {
 using namespace ox;
 
-std::vector<std::string>* g_Draws = nullptr;
-
-// The null back end, telling which draws and blend settings reached it.
-class CDrawLoggingRenderer final : public cNullRenderer
-{
-public:
-    void Render(int primitive, int start, int count) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("render " + std::to_string(primitive) + " " + std::to_string(start) + " " +
-                               std::to_string(count));
-    }
-    int SetSrcBlend(int factor) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("src " + std::to_string(factor));
-        return cNullRenderer::SetSrcBlend(factor);
-    }
-};
+using ox::test::CDrawLoggingRenderer;
 
 class GfxImage2DTest : public ox::test::NullGfxRendererFixture<CDrawLoggingRenderer>
 {
 protected:
     void SetUp() override
     {
-        g_Draws = &m_Draws;
+        ox::test::DrawLog() = {&m_Draws, true, false};
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
         // A 64x32 entry at the right half of an atlas page.
         const float rect[4] = {0.5f, 0.0f, 1.0f, 0.5f};
@@ -52,7 +35,7 @@ protected:
     {
         m_Image.reset();
         StopRenderer();
-        g_Draws = nullptr;
+        ox::test::DrawLog() = {};
     }
 
     std::vector<SGfxVertex2D> Vertices(int count)

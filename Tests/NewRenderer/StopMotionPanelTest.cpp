@@ -8,6 +8,7 @@
 #include "Resources/GfxImage.h"
 #include "Utilities/Random.h"
 
+#include "DrawLoggingRenderer.h"
 #include "LogCapture.h"
 #include "NullGfxRendererFixture.h"
 
@@ -22,24 +23,7 @@ namespace stop_motion_test
 {
 using namespace ox;
 
-std::vector<std::string>* g_Draws = nullptr;
-
-class CDrawLoggingRenderer final : public cNullRenderer
-{
-public:
-    void Render(int primitive, int start, int count) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("render " + std::to_string(primitive) + " " + std::to_string(start) + " " +
-                               std::to_string(count));
-    }
-    void SetTexture(uint8_t stage, std::shared_ptr<cTexture> texture) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("texture " + std::to_string(stage) + (texture ? " set" : " none"));
-        cNullRenderer::SetTexture(stage, std::move(texture));
-    }
-};
+using ox::test::CDrawLoggingRenderer;
 
 // The description every reader of the test's core answers with.
 struct SDescription : IGfxStopMotionInfo
@@ -87,7 +71,7 @@ class StopMotionPanelTest : public ox::test::NullGfxRendererFixture<CDrawLogging
 protected:
     void SetUp() override
     {
-        g_Draws = &m_Draws;
+        ox::test::DrawLog() = {&m_Draws, false, true};
         m_Core.m_Description.m_Frames = {Frame(0, 0.1f, 0.0f, 0.5f), Frame(0, 0.2f, 0.5f, 1.0f),
                                          Frame(0, 0.3f)};
         ASSERT_NO_FATAL_FAILURE(StartRenderer(&m_Core));
@@ -97,7 +81,7 @@ protected:
     {
         m_Panel.reset();
         StopRenderer();
-        g_Draws = nullptr;
+        ox::test::DrawLog() = {};
         Util::SetRandomSource(nullptr);
     }
 
