@@ -214,6 +214,29 @@ TEST_F(GfxRendererDeviceTest, ScreenRequestsDrawIntoTheIntermediateTexture)
     EXPECT_EQ(drawable->m_Tags, (std::vector<uint32_t>{1, 0}));
 }
 
+TEST_F(GfxRendererDeviceTest, OverlaySourceIsMirroredOverTheScaledPicture)
+{
+    ASSERT_TRUE(m_Renderer->EnableIntermediateTexture(true, false, 1024, 768));
+    const auto cursor = std::dynamic_pointer_cast<IGfxImage2D>(m_Renderer->CreateImage2D());
+    ASSERT_TRUE(cursor);
+    cursor->SetImageName("Cursor");
+    cursor->SetSize(32.0f, 16.0f);
+    cursor->SetColor({1.0f, 0.5f, 0.5f, 1.0f});
+    cursor->Load();
+    m_Renderer->SetOverlaySource(cursor);
+    ASSERT_TRUE(m_Renderer->Render());
+    const std::shared_ptr<IGfxImage2D> copy = m_Renderer->GetOverlayCopy();
+    EXPECT_EQ(copy->GetImageName(), "Cursor");
+    EXPECT_EQ(copy->GetWidth(), 32.0f);
+    EXPECT_EQ(copy->GetColor().g, 0.5f);
+    EXPECT_EQ(copy->GetAlphaMode(), static_cast<EGfxAlphaMode::TYPE>(1));
+    // After the frame the source shows again and the copy hides.
+    EXPECT_TRUE(cursor->IsVisible());
+    EXPECT_FALSE(copy->IsVisible());
+    // The copy is scaled with the picture (1440 / 1024 across).
+    EXPECT_FLOAT_EQ(copy->GetTransform()->m[0], 1440.0f / 1024.0f);
+}
+
 TEST_F(GfxRendererDeviceTest, FullScreenFollowsTheBackEndAndSurvivesASwitch)
 {
     m_Renderer->SetFullScreenSize(1280, 720);
