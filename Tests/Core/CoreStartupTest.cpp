@@ -1,3 +1,4 @@
+#include "AnimatedElements/StopMotionInfo.h"
 #include "Atlas/IVellAtlasManager.h"
 #include "Audio/Music/MusicManager.h"
 #include "Audio/SoundManager.h"
@@ -11,13 +12,13 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/CursorFactory.h"
-#include "Cursor/Cursor.h"
 #include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ParticleEffectDocument.h"
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "Cursor/Cursor.h"
 #include "Cursor/ICursor.h"
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
@@ -28,6 +29,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
 #include "Input/InputServices.h"
+#include "Interfaces/GfxRenderer.h"
 #include "LogCapture.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
@@ -238,6 +240,31 @@ TEST_F(CoreStartupTest, RendererFrontEndSeamAndObjectsLibraries)
     CVell::Finalize();
     EXPECT_EQ(finalized, 1);
     RendererFrontEndHooks() = SRendererFrontEndHooks();
+}
+
+TEST_F(CoreStartupTest, TheGraphicsRendererStartsOnTheCoresRendererAndIsPublished)
+{
+    std::ofstream(m_Root / "Game" / "walk.vellimage")
+        << "<animatedimage fps=\"10\"><frame source=\"walk.png\" right=\"0.5\"/></animatedimage>";
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(HierarchyServices().m_Renderer, static_cast<IGfxRenderer*>(renderer));
+    EXPECT_EQ(renderer->GetRenderSystem(), core->GetRenderer());
+    EXPECT_EQ(renderer->GetRendererKind(), ERendererKind::Null);
+    // Stop-motion descriptions come from the core's files.
+    const std::shared_ptr<IGfxStopMotionInfo> info = renderer->CreateStopMotionInfo();
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(info->Load("walk.vellimage"));
+    ASSERT_EQ(info->GetFrames().size(), 1u);
+    EXPECT_FLOAT_EQ(info->GetFrames()[0].m_Duration, 0.1f);
+    EXPECT_EQ(info->GetFrames()[0].m_Rect[2], 0.5f);
+    EXPECT_EQ(info->GetTextureNames(), std::vector<std::string>{"walk.png"});
+
+    CVell::Finalize();
+    EXPECT_EQ(CGfxRenderer::GetInstance(), nullptr);
+    EXPECT_EQ(HierarchyServices().m_Renderer, nullptr);
 }
 
 TEST_F(CoreStartupTest, WindowSizeIsRounded)

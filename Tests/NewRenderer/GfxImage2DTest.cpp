@@ -6,6 +6,7 @@
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
 
+#include "DrawLoggingRenderer.h"
 #include "NullGfxRendererFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,25 +18,7 @@ namespace
 {
 using namespace ox;
 
-std::vector<std::string>* g_Draws = nullptr;
-
-// The null back end, telling which draws and blend settings reached it.
-class CDrawLoggingRenderer final : public cNullRenderer
-{
-public:
-    void Render(int primitive, int start, int count) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("render " + std::to_string(primitive) + " " + std::to_string(start) + " " +
-                               std::to_string(count));
-    }
-    int SetSrcBlend(int factor) override
-    {
-        if (g_Draws)
-            g_Draws->push_back("src " + std::to_string(factor));
-        return cNullRenderer::SetSrcBlend(factor);
-    }
-};
+using ox::test::CDrawLoggingRenderer;
 
 // An atlas with one 64x32 entry "hero" at the right half of a page.
 class CAtlasCore final : public IGfxCore
@@ -64,7 +47,7 @@ class GfxImage2DTest : public ox::test::NullGfxRendererFixture<CDrawLoggingRende
 protected:
     void SetUp() override
     {
-        g_Draws = &m_Draws;
+        ox::test::DrawLog() = {&m_Draws, true, false};
         ASSERT_NO_FATAL_FAILURE(StartRenderer(&m_Core));
         m_Image = std::make_shared<CGfxImage2D>();
     }
@@ -72,7 +55,7 @@ protected:
     {
         m_Image.reset();
         StopRenderer();
-        g_Draws = nullptr;
+        ox::test::DrawLog() = {};
     }
 
     std::vector<SGfxVertex2D> Vertices(int count)

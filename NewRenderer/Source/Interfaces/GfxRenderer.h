@@ -32,6 +32,10 @@ class RenderList;
 class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
+class cVertexBuffer;
+class IGfxStopMotionInfo;
+class IGfxImage2D;
+class IGfxRenderTexture;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -56,6 +60,13 @@ eRendererType ToRendererType(ERendererKind kind, eShaderModel minimumModel);
 // with transparent diagonals and a lettered band.
 std::vector<uint32_t> MakePlaceholderPixels();
 
+// One tap of the separable blur: a shift in pixels and its weight.
+struct SGfxBlurTap
+{
+    float m_Offset = 0.0f;
+    float m_Weight = 0.0f;
+};
+
 struct SGfxRendererStartup
 {
     IHost* m_Host = nullptr;
@@ -65,6 +76,9 @@ struct SGfxRendererStartup
     eShaderModel m_MinShaderModel = eShaderModel::SM_2_0;
     bool m_UseDepthBuffer = false;
     bool m_AllowShaderCompiler = true;
+    // A low-level renderer made already and not yet initialised (the engine
+    // core's); empty: the renderer makes one for the kind.
+    std::shared_ptr<IRenderer> m_RenderSystem;
 };
 
 class CGfxRenderer final : public IGfxRenderer, public IRendererCallback
@@ -110,6 +124,8 @@ public:
     std::shared_ptr<CGfxImage> RegisterImage(const std::string& name,
                                              const std::shared_ptr<CGfxImage>& image);
     CGfxImageManager* GetImageManager() const { return m_ImageManager.get(); }
+    // A stop-motion description reader from the engine core; empty without one.
+    std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo();
     bool SwitchRenderer(ERendererKind kind) override;
     bool GetVSync() const override { return m_VSync; }
     bool SetVSync(bool vsync) override;
@@ -120,6 +136,66 @@ public:
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
     int NextId() override { return m_NextId++; }
     void SetNextId(int id) override { m_NextId = id; }
+
+    // ---- Device, switching and the intermediate texture ----
+    // The null back end with every resource reloaded into it; enabling goes
+    // back to the preferred kind.
+    bool DisableRenderer() { return SwitchRenderer(ERendererKind::Null); }
+    bool EnableRenderer() { return SwitchRenderer(m_PreferredKind); }
+    // The next frame disables and enables the renderer (after a resume).
+    bool RequestReset()
+    {
+        m_ResetRequested = true;
+        return true;
+    }
+    bool IsResetRequested() const { return m_ResetRequested; }
+    // Frees unreferenced pool buffers; alsoTextures empties the texture stack.
+    bool FreeUnusedResources(bool alsoTextures);
+    void ReleaseDeviceResources();
+    void RestoreDeviceResources();
+    bool RefreshFonts();
+    bool IsFullScreen() const { return m_FullScreen; }
+    // Keeps the recorded state equal to what the back end really did.
+    bool SetFullScreen(bool fullScreen);
+    bool SetFullScreenSize(int width, int height);
+    // The frame drawn at a fixed design size into "__FS_TEX__" and scaled
+    // into the window (the design aspect kept unless fitToWindow).
+    bool EnableIntermediateTexture(bool enable, bool fitToWindow, int width, int height);
+    bool HasIntermediateTexture() const { return m_IntermediateTexture != nullptr; }
+    const std::shared_ptr<IGfxImage2D>& GetIntermediateQuad() const { return m_IntermediateQuad; }
+    const std::shared_ptr<IGfxImage2D>& GetOverlayCopy() const { return m_OverlayCopy; }
+    // The drawable mirrored at window resolution over the scaled picture.
+    void SetOverlaySource(const std::shared_ptr<IGfxImage2D>& source) { m_OverlaySource = source; }
+    void SetOverlayOffset(float x, float y)
+    {
+        m_OverlayOffset[0] = x;
+        m_OverlayOffset[1] = y;
+    }
+    // The render window whose requests go into the intermediate texture;
+    // empty: the main window.
+    bool SetScreenTarget(const std::shared_ptr<IGfxRenderTarget>& target);
+    void RequestFrameGrab() { m_GrabRequest = true; }
+    void RequestWindowDraw() { m_WindowDrawRequest = true; }
+    bool SetGamma(float gamma)
+    {
+        m_Gamma = gamma;
+        return true;
+    }
+    float GetGamma() const { return m_Gamma; }
+    // Clamped to 0.1..10.
+    bool SetRenderScale(float scale);
+    float GetRenderScale() const { return m_RenderScale; }
+
+    // A Gaussian of 1 to 9 taps (made odd) whose weights add up to 0.9; a
+    // sigma that is not positive gives the centre tap alone.
+    static std::vector<SGfxBlurTap> MakeBlurKernel(int taps, float sigma, float spacing);
+    // Blurs the rectangle (left, top, right, bottom in pixels) of the named
+    // image across into the temporary texture, then down into the
+    // destination's rectangle; the renderer state is put back afterwards.
+    bool BlurImage(const std::string& name, const float sourceRect[4],
+                   const std::shared_ptr<IGfxRenderTexture>& temporary,
+                   const std::shared_ptr<IGfxRenderTexture>& destination, const float destRect[4], int taps,
+                   float sigma, float spacing);
 
     void OnRendererEvent(int event) override;
 
@@ -162,6 +238,14 @@ private:
     RenderList* GetRenderList(uint32_t minKey);
     void ReleaseRenderList(RenderList* list);
     void EndOfFrame();
+    void ServeResetRequest();
+    void PrepareIntermediateTexture();
+    void UpdateOverlayCopy(int width, int height);
+    void RestoreOverlaySource();
+    bool GrabFrame();
+    // One tap's quad: the unit square with the texture rectangle (u0, v0, u1,
+    // v1) and the weight as vertex alpha.
+    bool WriteBlurQuad(const float uv[4], float weight);
 
     static constexpr size_t FRAME_TIME_COUNT = 200;
 
@@ -191,6 +275,24 @@ private:
     uint32_t m_MinRenderKey = 0;
     bool m_RenderingAllowed = true;
     float m_Gamma = 1.0f;
+    float m_RenderScale = 1.0f;
+    bool m_ResetRequested = false;
+    bool m_FullScreen = false;
+    bool m_FitToWindow = true;
+    int m_FullScreenWidth = 0;
+    int m_FullScreenHeight = 0;
+    int m_DesignWidth = 1024;
+    int m_DesignHeight = 768;
+    bool m_GrabRequest = false;
+    bool m_WindowDrawRequest = false;
+    std::weak_ptr<IGfxRenderTarget> m_ScreenTarget;
+    std::weak_ptr<IGfxImage2D> m_OverlaySource;
+    float m_OverlayOffset[2] = {};
+    std::shared_ptr<IGfxRenderTexture> m_IntermediateTexture;
+    std::shared_ptr<CGfxScene2D> m_IntermediateScene;
+    std::shared_ptr<IGfxImage2D> m_IntermediateQuad;
+    std::shared_ptr<IGfxImage2D> m_OverlayCopy;
+    std::shared_ptr<cVertexBuffer> m_BlurQuad;
     int m_EndSceneTime = 0;
     int64_t m_PreviousCounter = 0;
     float m_FrameTimes[FRAME_TIME_COUNT] = {};

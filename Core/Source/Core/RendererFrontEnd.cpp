@@ -1,0 +1,113 @@
+// Starts the graphics renderer (the renderer front end) on the low-level
+// renderer the engine core made, hands it the core's configuration, files and
+// stop-motion descriptions, and publishes it to the object model.
+
+#include "Config/IConfig.h"
+#include "Core/RendererFrontEndHooks.h"
+#include "Core/Vell.h"
+#include "FileSystem/IFileSystem.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
+#include "IO/IStreamReader.h"
+#include "ImageParser/VellImageParser.h"
+#include "ImageParser/VellStopMotionInfo.h"
+#include "Interfaces/GfxRenderer.h"
+#include "Interfaces/IGfxCore.h"
+#include "Utilities/Log.h"
+
+#include <memory>
+
+namespace ox
+{
+namespace
+{
+// What the renderer asks of the engine core.
+class CVellGfxCore final : public IGfxCore
+{
+public:
+    explicit CVellGfxCore(CVell* core) : m_Core(core) {}
+
+    std::shared_ptr<IStream> ReadStream(const std::string& path) override
+    {
+        const std::shared_ptr<IFileSystem> files = m_Core ? m_Core->GetFileSystem() : nullptr;
+        const std::shared_ptr<IStreamReader> reader = files ? files->ReadStream(path) : nullptr;
+        return reader ? reader->GetStream() : nullptr;
+    }
+    bool FileExists(const std::string& path) override
+    {
+        const std::shared_ptr<IFileSystem> files = m_Core ? m_Core->GetFileSystem() : nullptr;
+        return files && files->FileExists(path);
+    }
+    bool GetConfigBool(const std::string& key, bool& value) override
+    {
+        const std::shared_ptr<IConfig> config = m_Core ? m_Core->GetConfig() : nullptr;
+        return config && config->GetBool(key, value);
+    }
+    std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo() override
+    {
+        return std::make_shared<CVellStopMotionInfo>(
+            std::make_shared<CVellImageParser>(m_Core ? m_Core->GetFileSystem() : nullptr));
+    }
+
+private:
+    CVell* m_Core;
+};
+
+struct SFrontEnd
+{
+    std::unique_ptr<CVellGfxCore> m_Core;
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+};
+
+SFrontEnd& FrontEnd()
+{
+    static SFrontEnd frontEnd;
+    return frontEnd;
+}
+
+bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererStartParams& params)
+{
+    SFrontEnd& frontEnd = FrontEnd();
+    if (frontEnd.m_Renderer)
+    {
+        OX_LOG_ERROR("ox::StartFrontEnd", 0, "The graphics renderer is running already");
+        return false;
+    }
+    frontEnd.m_Core = std::make_unique<CVellGfxCore>(params.m_Core);
+    SGfxRendererStartup startup;
+    startup.m_Host = params.m_Host;
+    startup.m_Core = frontEnd.m_Core.get();
+    startup.m_Kind = static_cast<ERendererKind>(params.m_RendererCode);
+    startup.m_MinShaderModel = static_cast<eShaderModel>(params.m_MinimumShaderModel);
+    startup.m_UseDepthBuffer = params.m_DepthBuffer;
+    startup.m_RenderSystem = renderer;
+    frontEnd.m_Renderer = CGfxRenderer::CreateInstance(startup);
+    if (!frontEnd.m_Renderer)
+    {
+        frontEnd.m_Core.reset();
+        return false;
+    }
+    HierarchyServices().m_Renderer = frontEnd.m_Renderer.get();
+    return true;
+}
+
+void FinalizeFrontEnd(const std::shared_ptr<IRenderer>&)
+{
+    SFrontEnd& frontEnd = FrontEnd();
+    if (HierarchyServices().m_Renderer == frontEnd.m_Renderer.get())
+        HierarchyServices().m_Renderer = nullptr;
+    if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
+        renderer->Finalize();
+    frontEnd.m_Renderer.reset();
+    frontEnd.m_Core.reset();
+}
+
+// Filled when the core's library is loaded, before any core starts.
+const bool s_HooksFilled = []
+{
+    SRendererFrontEndHooks& hooks = RendererFrontEndHooks();
+    hooks.m_Start = StartFrontEnd;
+    hooks.m_Finalize = FinalizeFrontEnd;
+    return true;
+}();
+} // namespace
+} // namespace ox
