@@ -1,6 +1,7 @@
 #include "Interfaces/GfxRenderer.h"
 
 #include "FileSystem/GfxFileSystem.h"
+#include "Helpers/FontInfo.h"
 #include "Helpers/GfxFile.h"
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxText2D.h"
@@ -286,6 +287,34 @@ std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
 std::shared_ptr<CGfxImage> CGfxRenderer::GetImageResource(const std::string& name)
 {
     return m_ImageManager->Get(name, m_RenderSystem.get());
+}
+
+void CGfxRenderer::AddFontInfo(CFontInfo* font)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontInfos.push_back(font);
+}
+
+void CGfxRenderer::RemoveFontInfo(CFontInfo* font)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontInfos.erase(std::remove(m_FontInfos.begin(), m_FontInfos.end(), font), m_FontInfos.end());
+}
+
+bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontRecords = records;
+    bool ok = true;
+    for (CFontInfo* font : m_FontInfos)
+        ok = font->OverrideCharacters(m_FontRecords) && ok;
+    return ok;
+}
+
+std::vector<CharacterOverride> CGfxRenderer::GetFontRecords()
+{
+    std::lock_guard lock(m_FontLock);
+    return m_FontRecords;
 }
 
 void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image)

@@ -5,6 +5,7 @@
 // the buffer managers, the main window with its default viewport and the
 // overlay scene, and hands out scenes, targets and drawables.
 
+#include "Helpers/FontRecords.h"
 #include "Interfaces/GfxRenderPass.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "LowLevel/RendererTypes.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class RenderList;
 class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
+class CFontInfo;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -103,6 +106,14 @@ public:
     // made in code until the font files are read.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
     void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
+    // The font information objects alive, told of every new list of
+    // character overrides (under the font lock).
+    void AddFontInfo(CFontInfo* font);
+    void RemoveFontInfo(CFontInfo* font);
+    // Replaces the character overrides and hands them to every registered
+    // font information; false when one of them refused.
+    bool SetFontRecords(const std::vector<CharacterOverride>& records);
+    std::vector<CharacterOverride> GetFontRecords();
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
     bool SwitchRenderer(ERendererKind kind) override;
@@ -179,6 +190,9 @@ private:
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     std::unique_ptr<CGfxImageManager> m_ImageManager;
     std::map<std::string, std::shared_ptr<CGfxFont>> m_Fonts;
+    std::recursive_mutex m_FontLock;
+    std::vector<CFontInfo*> m_FontInfos;
+    std::vector<CharacterOverride> m_FontRecords;
     int m_NextId = 0;
     std::vector<SGfxRenderPass> m_Passes;
     uint32_t m_MinRenderKey = 0;
