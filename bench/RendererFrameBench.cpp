@@ -8,8 +8,8 @@
 #include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "Resources/GfxFont.h"
-#include "Resources/GfxImage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,9 +76,9 @@ void FrameOfImages(benchmark::State& state)
     RunFrames(state,
               [](CGfxRenderer& renderer)
               {
-                  if (!renderer.GetImageResource("sprite"))
-                      renderer.RegisterImage(
-                          "sprite", CGfxImage::CreateFromTexture(renderer.GetPlaceholderTexture(), 32, 32));
+                  // Binds once; later calls find the name taken and answer empty.
+                  renderer.RegisterImage(
+                      "sprite", CGfxImage::CreateFromTexture(renderer.GetPlaceholderTexture(), 32, 32));
                   auto image = std::make_shared<CGfxImage2D>();
                   image->SetImageName("sprite");
                   image->SetSize(32.0f, 32.0f);

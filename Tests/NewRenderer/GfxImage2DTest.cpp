@@ -1,9 +1,10 @@
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/IGfxCore.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
-#include "Resources/GfxImage.h"
 
 #include "NullGfxRendererFixture.h"
 
@@ -36,16 +37,35 @@ public:
     }
 };
 
+// An atlas with one 64x32 entry "hero" at the right half of a page.
+class CAtlasCore final : public IGfxCore
+{
+public:
+    std::shared_ptr<IStream> ReadStream(const std::string&) override { return nullptr; }
+    bool FileExists(const std::string&) override { return false; }
+    bool GetAtlasTextureInfo(const std::string& name, std::string& atlas, float (&rect)[4], bool& rotated,
+                             uint32_t& width, uint32_t& height, uint32_t& fullWidth,
+                             uint32_t& fullHeight) override
+    {
+        if (name != "hero")
+            return false;
+        atlas = "page.png";
+        const float entry[4] = {0.5f, 0.0f, 1.0f, 0.5f};
+        std::copy(entry, entry + 4, rect);
+        rotated = false;
+        width = fullWidth = 64;
+        height = fullHeight = 32;
+        return true;
+    }
+};
+
 class GfxImage2DTest : public ox::test::NullGfxRendererFixture<CDrawLoggingRenderer>
 {
 protected:
     void SetUp() override
     {
         g_Draws = &m_Draws;
-        ASSERT_NO_FATAL_FAILURE(StartRenderer());
-        // A 64x32 entry at the right half of an atlas page.
-        const float rect[4] = {0.5f, 0.0f, 1.0f, 0.5f};
-        m_Renderer->RegisterImage("Hero", CGfxImage::CreateFromAtlas(nullptr, 64.0f, 32.0f, rect, false));
+        ASSERT_NO_FATAL_FAILURE(StartRenderer(&m_Core));
         m_Image = std::make_shared<CGfxImage2D>();
     }
     void TearDown() override
@@ -69,6 +89,7 @@ protected:
         m_Image->PreRender(*m_LowLevel);
     }
 
+    CAtlasCore m_Core;
     std::vector<std::string> m_Draws;
     std::shared_ptr<CGfxImage2D> m_Image;
 };
@@ -150,11 +171,16 @@ TEST_F(GfxImage2DTest, DrawsOneListAndRestoresBlendState)
     EXPECT_FALSE(m_LowLevel->IsAlphaTestEnabled());
 }
 
-TEST_F(GfxImage2DTest, UnloadReleasesAndUnknownNameHasNoImage)
+TEST_F(GfxImage2DTest, UnloadReleasesAndUnknownNameShowsAPlaceholder)
 {
     m_Image->SetImageName("missing");
     ASSERT_TRUE(m_Image->Load());
-    EXPECT_FALSE(m_Image->HasImage());
+    // A name that does not load maps to an empty placeholder image.
+    ASSERT_TRUE(m_Image->HasImage());
+    const CGfxImage* image = m_Image->GetImage()->AsImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPlaceholder());
+    EXPECT_FALSE(image->HasTexture());
     EXPECT_TRUE(m_Image->GetVertexBinding().IsValid());
     m_Image->Unload();
     EXPECT_FALSE(m_Image->GetVertexBinding().IsValid());

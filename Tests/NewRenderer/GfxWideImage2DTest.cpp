@@ -2,10 +2,10 @@
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "LogCapture.h"
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
-#include "Resources/GfxImage.h"
 
 #include "NullGfxRendererFixture.h"
 
@@ -68,7 +68,8 @@ protected:
         g_DrawStarts = &m_DrawStarts;
         ASSERT_NO_FATAL_FAILURE(StartRenderer(&m_Core));
         for (const char* part : {"sky_left", "sky_right", "sky_center"})
-            m_Renderer->RegisterImage(part, CGfxImage::CreateFromTexture(nullptr, 1.0f, 1.0f));
+            m_Renderer->RegisterImage(
+                part, CGfxImage::CreateFromTexture(m_Renderer->GetPlaceholderTexture(), 32, 32));
         m_Wide = std::make_shared<CGfxWideImage2D>();
     }
     void TearDown() override
@@ -119,7 +120,8 @@ TEST_F(GfxWideImage2DTest, ThreePartsDrawWhereTheyShow)
 
 TEST_F(GfxWideImage2DTest, OnePartAndUndescribableNames)
 {
-    m_Renderer->RegisterImage("plain", CGfxImage::CreateFromTexture(nullptr, 320.0f, 40.0f));
+    m_Renderer->RegisterImage("plain",
+                              CGfxImage::CreateFromTexture(m_Renderer->GetPlaceholderTexture(), 320, 40));
     ASSERT_TRUE(m_Wide->Load());
     m_Wide->SetImageName("plain");
     EXPECT_FALSE(m_Wide->IsThreeParts());

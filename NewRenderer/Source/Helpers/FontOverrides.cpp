@@ -4,7 +4,7 @@
 #include "Helpers/FontInfo.h"
 #include "Helpers/FontTextureLayout.h"
 #include "Interfaces/GfxRenderer.h"
-#include "Resources/GfxImage.h"
+#include "Interfaces/Resources/IGfxImage.h"
 #include "Utilities/Log.h"
 
 #include <algorithm>
@@ -26,17 +26,14 @@ struct SOverrideImage
 
 bool LookupImage(CGfxRenderer& renderer, const std::string& name, SOverrideImage& out)
 {
-    const std::shared_ptr<CGfxImage> image = renderer.GetImageResource(name);
+    const std::shared_ptr<IGfxImage> image = renderer.GetImage(name);
     if (!image)
         return false;
-    out.width = image->GetWidth();
-    out.height = image->GetHeight();
-    vec2 corners[3] = {{0.0f, 0.0f}, {1.0f, 1.0f}, {1.0f, 0.0f}};
-    image->MapUVs(corners, 3);
-    out.topLeft = corners[0];
-    out.bottomRight = corners[1];
-    // Turned in its atlas, the image's u runs along the texture's v.
-    out.rotated = corners[2].x == corners[0].x && corners[2].y != corners[0].y;
+    out.width = static_cast<float>(image->GetWidth());
+    out.height = static_cast<float>(image->GetHeight());
+    image->TransformTexCoord(out.topLeft, vec2{0.0f, 0.0f});
+    image->TransformTexCoord(out.bottomRight, vec2{1.0f, 1.0f});
+    out.rotated = image->IsRotated();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Interfaces/GfxRenderer.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Renderer.h"
+#include "ResourceManagers/ImageManager.h"
 #include "Utilities/Log.h"
 
 namespace ox
@@ -110,8 +111,19 @@ CGfxRenderTexture::CGfxRenderTexture(std::string name, uint32_t width, uint32_t 
 {
 }
 
+namespace
+{
+CGfxImageManager* ImageManager()
+{
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    return renderer ? renderer->GetImageManager() : nullptr;
+}
+} // namespace
+
 CGfxRenderTexture::~CGfxRenderTexture()
 {
+    if (CGfxImageManager* images = m_Loaded ? ImageManager() : nullptr)
+        images->UnbindByName(m_Name);
     m_Target.reset();
 }
 
@@ -137,11 +149,16 @@ bool CGfxRenderTexture::LoadResources()
     }
     m_Target->SetUseBackup(m_UseBackup);
     m_Loaded = true;
+    // Drawables showing the texture's name see it from now on.
+    if (CGfxImageManager* images = ImageManager())
+        images->BindRenderTextureByName(*this);
     return true;
 }
 
 bool CGfxRenderTexture::ReleaseResources()
 {
+    if (CGfxImageManager* images = ImageManager())
+        images->UnbindByName(m_Name);
     m_Loaded = false;
     m_Target.reset();
     return true;

@@ -15,9 +15,8 @@
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "ResourceManagers/ImageManager.h"
 #include "Resources/GfxFont.h"
-#include "Resources/GfxImage.h"
-#include "Resources/GfxImageManager.h"
 #include "Resources/RenderList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -131,6 +130,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
         return false;
     m_Self = self;
     s_Instance = this;
+    CGfxResource::SetRendererFinalizing(false);
     m_Host = startup.m_Host;
     m_Core = startup.m_Core;
     m_RendererKind = m_PreferredKind = startup.m_Kind;
@@ -182,7 +182,14 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_OverlayScene = std::make_shared<CGfxScene2D>();
     m_OverlayScene->m_Filtered = false;
     m_PreviousCounter = Util::GetPerformanceCounter();
+    PublishPlaceholderImage();
     return true;
+}
+
+void CGfxRenderer::PublishPlaceholderImage()
+{
+    if (const std::shared_ptr<cTexture> texture = m_ImageManager ? GetPlaceholderTexture() : nullptr)
+        m_ImageManager->RegisterImage("__NO_TEX__", CGfxImage::CreateFromTexture(texture, 32, 32));
 }
 
 bool CGfxRenderer::InitLowLevelRenderer()
@@ -211,9 +218,11 @@ bool CGfxRenderer::InitLowLevelRenderer()
 bool CGfxRenderer::Finalize()
 {
     const char* function = "CGfxRenderer::Finalize";
+    // Captures dropped from now on must not touch a device that is going away.
+    CGfxResource::SetRendererFinalizing(true);
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
-    m_ImageManager->Clear();
+    m_ImageManager.reset();
     m_Fonts.clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
@@ -281,12 +290,15 @@ void CGfxRenderer::RegisterFont(const std::string& name, const std::shared_ptr<C
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
 {
-    return GetImageResource(name);
+    return m_ImageManager ? m_ImageManager->GetLocked(name) : nullptr;
 }
 
-std::shared_ptr<CGfxImage> CGfxRenderer::GetImageResource(const std::string& name)
+std::shared_ptr<CGfxImage> CGfxRenderer::CaptureImage(const std::string& name)
 {
-    return m_ImageManager->Get(name, m_RenderSystem.get());
+    const std::shared_ptr<CGfxResource> handle =
+        m_ImageManager ? m_ImageManager->CaptureByName(name) : nullptr;
+    // Shares the capture's control block: holding the pointer holds the capture.
+    return handle ? std::shared_ptr<CGfxImage>(handle, handle->AsImage()) : nullptr;
 }
 
 void CGfxRenderer::AddFontInfo(CFontInfo* font)
@@ -317,9 +329,10 @@ std::vector<CharacterOverride> CGfxRenderer::GetFontRecords()
     return m_FontRecords;
 }
 
-void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image)
+std::shared_ptr<CGfxImage> CGfxRenderer::RegisterImage(const std::string& name,
+                                                       const std::shared_ptr<CGfxImage>& image)
 {
-    m_ImageManager->RegisterImage(name, image);
+    return m_ImageManager ? m_ImageManager->RegisterImage(name, image) : nullptr;
 }
 
 std::shared_ptr<IGfxViewport> CGfxRenderer::CreateViewport()
@@ -406,6 +419,8 @@ bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int
 void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
+    if (m_ImageManager)
+        m_ImageManager->FreeAll();
     m_PlaceholderTexture.reset();
     CGfxRenderTarget::ReleaseAllTargets();
     m_IndexBufferManager->Clear();
@@ -443,6 +458,12 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
     m_IndexBufferManager->SetRenderer(m_RenderSystem.get());
     OX_LOG_INFO(function, 0, "New low level renderer initialized OK");
     CGfxRenderTarget::RestoreAllTargets();
+    if (m_ImageManager)
+    {
+        m_ImageManager->RestoreAll();
+        m_ImageManager->UnbindByName("__NO_TEX__");
+        PublishPlaceholderImage();
+    }
     CGfxObject::RestoreAllBuffers();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
     CGfxObject::ForceReloadVB();
@@ -464,6 +485,8 @@ void CGfxRenderer::OnRendererEvent(int event)
         return;
     for (auto& [name, font] : m_Fonts)
         font->Rebuild();
+    if (m_ImageManager)
+        m_ImageManager->RefreshCaptured();
     CGfxObject::ReleaseAllBuffers();
     CGfxObject::RestoreAllBuffers();
 }

@@ -100,7 +100,9 @@ public:
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
-    std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
+    // The image of a name, captured (its textures loaded) for as long as the
+    // answered pointer or a copy of it lives.
+    std::shared_ptr<CGfxImage> CaptureImage(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
     // Registered fonts by name (case ignored); "OstraDebugFont" is a font
     // made in code until the font files are read.
@@ -114,8 +116,11 @@ public:
     // font information; false when one of them refused.
     bool SetFontRecords(const std::vector<CharacterOverride>& records);
     std::vector<CharacterOverride> GetFontRecords();
-    // Publishes an image made at run time under a name.
-    void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
+    // Publishes an image made at run time under a name; empty when the name
+    // holds an image already.
+    std::shared_ptr<CGfxImage> RegisterImage(const std::string& name,
+                                             const std::shared_ptr<CGfxImage>& image);
+    CGfxImageManager* GetImageManager() const { return m_ImageManager.get(); }
     bool SwitchRenderer(ERendererKind kind) override;
     bool GetVSync() const override { return m_VSync; }
     bool SetVSync(bool vsync) override;
@@ -159,6 +164,8 @@ public:
 
 private:
     bool InitLowLevelRenderer();
+    // The placeholder texture as the image "__NO_TEX__".
+    void PublishPlaceholderImage();
     // Drops every device resource, replaces the low-level renderer and
     // rebuilds; false when the new one failed (a null renderer then runs).
     bool DoResetRenderer(eRendererType type);

@@ -6,6 +6,7 @@
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/GfxViewport.h"
+#include "Interfaces/Resources/RendererUtils.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevel/RendererCommon.h"
 #include "Resources/RenderList.h"
@@ -19,11 +20,6 @@ namespace ox
 {
 namespace
 {
-int RoundToInt(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
-
 matrix4 Rows(float a, float b, float c, float d)
 {
     matrix4 m;

@@ -25,6 +25,19 @@ public:
     virtual std::shared_ptr<IStream> ReadStream(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
 
+    // The atlas entry of an image name: the atlas texture's file, the
+    // rectangle in texture coordinates (uMin, vMin, uMax, vMax), whether it
+    // lies turned, its pixel size in the atlas and the image's full size;
+    // false when no atlas holds the name.
+    virtual bool GetAtlasTextureInfo(const std::string& name, std::string& atlas, float (&rect)[4],
+                                     bool& rotated, uint32_t& width, uint32_t& height, uint32_t& fullWidth,
+                                     uint32_t& fullHeight)
+    {
+        (void)name, (void)atlas, (void)rect, (void)rotated, (void)width, (void)height, (void)fullWidth,
+            (void)fullHeight;
+        return false;
+    }
+
     // The texture atlases' wide textures: 0 for a name the atlases do not
     // hold, 1 for a texture of one part, 3 for one cut into left, right and
     // centre parts.

@@ -4,8 +4,8 @@
 #include "Interfaces/2D/GfxDrawState.h"
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "LowLevel/Renderer.h"
-#include "Resources/GfxImage.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
 
@@ -165,7 +165,7 @@ void CGfxImage2D::UpdateResources()
         m_VertexBinding.MarkDirty();
     }
     if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
-        m_Image = renderer->GetImageResource(m_ImageName);
+        m_Image = renderer->CaptureImage(m_ImageName);
 }
 
 bool CGfxImage2D::PreRender(IRenderer&)
@@ -182,7 +182,7 @@ void CGfxImage2D::_UpdateVB()
     const uint32_t packed = PackColor(GetColor());
     vec2 uv[4] = {m_TexCoords[0], m_TexCoords[1], m_TexCoords[2], m_TexCoords[3]};
     if (m_Image)
-        m_Image->MapUVs(uv, 4);
+        m_Image->TransformTexCoords(uv, 4);
     const auto corner = [&](float x, float y, const vec2& t)
     { return SGfxVertex2D{x, y, 0.0f, packed, t.x, t.y}; };
     const SGfxVertex2D quad[kQuadVertexCount] = {corner(0, 0, uv[0]), corner(1, 0, uv[1]),
@@ -230,9 +230,9 @@ bool CGfxImage2D::Render(IRenderer& renderer)
         }
     if (m_Image)
     {
-        if (m_Image->GetAlphaMaskTexture())
+        if (m_Image->GetAlphaTexture())
         {
-            BindAlphaMask(renderer, m_Image->GetAlphaMaskTexture());
+            BindAlphaMask(renderer, m_Image->GetAlphaTexture());
             ApplyTextureFiltering(renderer, 1, GetTextureFiltering());
         }
         std::shared_ptr<cTexture> texture = m_Image->GetTexture();

@@ -4,8 +4,8 @@
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
+#include "Interfaces/Resources/GfxImage.h"
 #include "LowLevel/Renderer.h"
-#include "Resources/GfxImage.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
 
@@ -97,7 +97,7 @@ void CGfxWideImage2D::UpdateResources()
     const int count = core ? core->GetWideTextureCount(m_ImageName) : 0;
     if (count == 0)
     {
-        m_PartImages[0] = renderer->GetImageResource(m_ImageName);
+        m_PartImages[0] = renderer->CaptureImage(m_ImageName);
         m_TextureWidth = m_PartImages[0] ? static_cast<uint32_t>(m_PartImages[0]->GetWidth()) : 0;
         m_TextureHeight = m_PartImages[0] ? static_cast<uint32_t>(m_PartImages[0]->GetHeight()) : 0;
         const float whole[4] = {0.0f, 0.0f, static_cast<float>(m_TextureWidth),
@@ -118,7 +118,7 @@ void CGfxWideImage2D::UpdateResources()
         }
         m_ThreeParts = count == 3;
         for (int part = 0; part < count; ++part)
-            m_PartImages[part] = renderer->GetImageResource(names[part]);
+            m_PartImages[part] = renderer->CaptureImage(names[part]);
     }
     if (CGfxRenderer::GetActiveRenderSystem())
     {
@@ -159,7 +159,7 @@ void CGfxWideImage2D::_UpdateVB()
         if (!(uv[0].x < uv[3].x) || !(uv[0].y < uv[3].y))
             continue;
         if (m_PartImages[part])
-            m_PartImages[part]->MapUVs(uv, 4);
+            m_PartImages[part]->TransformTexCoords(uv, 4);
         const float x0 = w * (il - left) / (right - left), x1 = w * (ir - left) / (right - left);
         const float y0 = h * (it - top) / (bottom - top), y1 = h * (ib - top) / (bottom - top);
         const auto corner = [&](float x, float y, const vec2& t)
@@ -197,8 +197,8 @@ bool CGfxWideImage2D::Render(IRenderer& renderer)
         if (!m_PartVisible[part])
             continue;
         const std::shared_ptr<CGfxImage>& image = m_PartImages[part];
-        if (image && image->GetAlphaMaskTexture())
-            BindAlphaMask(renderer, image->GetAlphaMaskTexture());
+        if (image && image->GetAlphaTexture())
+            BindAlphaMask(renderer, image->GetAlphaTexture());
         renderer.SetTexture(0, image ? image->GetTexture() : nullptr);
         renderer.Render(kPrimitiveTriangleList, m_VertexBinding.GetStart() + kVerticesPerPart * drawn, 2);
         ++drawn;
