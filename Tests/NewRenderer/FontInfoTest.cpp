@@ -72,8 +72,15 @@ Bytes CurrentHeader(uint32_t version, uint32_t characters, uint32_t layouts = 1)
 
 Bytes& Record(Bytes& b, uint32_t code, int16_t x, int16_t y, uint16_t layout)
 {
-    b.U16(52).U32(code).U16(10).U16(12).U16(12).U16(0).U16(11).U16(static_cast<uint16_t>(x)).U16(
-        static_cast<uint16_t>(y));
+    b.U16(52)
+        .U32(code)
+        .U16(10)
+        .U16(12)
+        .U16(12)
+        .U16(0)
+        .U16(11)
+        .U16(static_cast<uint16_t>(x))
+        .U16(static_cast<uint16_t>(y));
     b.U16(layout);
     for (int i = 0; i < 8; ++i)
         b.F32(0.125f * static_cast<float>(i));
@@ -104,7 +111,7 @@ TEST(FontTextureLayout, PlacesInsideThePageAndRefusesOutsideWithTheRectangle)
     CFontTextureLayout page(64, 64, 1);
     CharacterMetric inside = Glyph(65, 10, 12, 54, 0);
     ASSERT_TRUE(page.AddCharacterMetric(&inside, false));
-    EXPECT_FLOAT_EQ(inside.uv[2], 1.0f);           // top-right u
+    EXPECT_FLOAT_EQ(inside.uv[2], 1.0f);          // top-right u
     EXPECT_FLOAT_EQ(inside.uv[5], 12.0f / 64.0f); // bottom-right v
     EXPECT_EQ(page.GetCharacters().size(), 1u);
 

@@ -119,8 +119,9 @@ TEST_F(TrueTypeFontTest, LoadsTheCharactersAndLogsTheMissingOnes)
     EXPECT_GT(font->GetAscender(), 0);
     EXPECT_LT(font->GetDescender(), 0);
     const std::vector<std::string> messages = log.Messages();
-    EXPECT_NE(std::find(messages.begin(), messages.end(), "'DejaVuSans.ttf' has 1 missing glyphs '\xEE\x80\x80'"),
-              messages.end());
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(), "'DejaVuSans.ttf' has 1 missing glyphs '\xEE\x80\x80'"),
+        messages.end());
 }
 
 TEST_F(TrueTypeFontTest, LogsUnprintableCodesEscapedAndReplacementsAsWarnings)
@@ -133,10 +134,12 @@ TEST_F(TrueTypeFontTest, LogsUnprintableCodesEscapedAndReplacementsAsWarnings)
     bool replaced = false;
     for (const ox::test::LogEntry& entry : log.Entries())
     {
-        if (entry.message == "1 unprintable characters in charset for 'DejaVuSans.ttf'. Invalid characters: '\\Ux1'")
+        if (entry.message ==
+            "1 unprintable characters in charset for 'DejaVuSans.ttf'. Invalid characters: '\\Ux1'")
             unprintable = entry.letter == 'e';
-        if (entry.message == "WARNING: Glyph for character id='U+3000' doesn't exist in font file DejaVuSans.ttf! "
-                             "Replacing with 'U+0020'")
+        if (entry.message ==
+            "WARNING: Glyph for character id='U+3000' doesn't exist in font file DejaVuSans.ttf! "
+            "Replacing with 'U+0020'")
             replaced = entry.letter == 'w';
     }
     EXPECT_TRUE(unprintable);

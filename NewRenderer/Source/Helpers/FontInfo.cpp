@@ -277,8 +277,8 @@ bool CFontInfo::LoadCurrent(IStreamReader& reader)
 
     // Counts come from the file: refuse what the remaining bytes cannot hold
     // before sizing anything from them.
-    const uint64_t needed =
-        static_cast<uint64_t>(layoutCount) * kLayoutBytes + static_cast<uint64_t>(characterCount) * kCurrentRecordBytes;
+    const uint64_t needed = static_cast<uint64_t>(layoutCount) * kLayoutBytes +
+                            static_cast<uint64_t>(characterCount) * kCurrentRecordBytes;
     if (needed > Remaining(reader))
         return false;
 
@@ -292,8 +292,8 @@ bool CFontInfo::LoadCurrent(IStreamReader& reader)
             return false;
         if (width > kMaxPageSide || height > kMaxPageSide)
             return false;
-        auto layout = std::make_shared<CFontTextureLayout>(static_cast<int32_t>(width), static_cast<int32_t>(height),
-                                                           m_BytesPerPixel);
+        auto layout = std::make_shared<CFontTextureLayout>(static_cast<int32_t>(width),
+                                                           static_cast<int32_t>(height), m_BytesPerPixel);
         layout->SetName(name);
         layout->SetBaked(true);
         m_Layouts[i] = layout;
@@ -318,7 +318,8 @@ bool CFontInfo::LoadCurrent(IStreamReader& reader)
         handle.flags = CHARACTER_FIXED;
         handle.character = &character;
         character.handle = &handle;
-        if (character.layout >= layoutCount || !m_Layouts[character.layout]->AddCharacterMetric(&character, true))
+        if (character.layout >= layoutCount ||
+            !m_Layouts[character.layout]->AddCharacterMetric(&character, true))
             return false;
     }
     RebuildLinks();
@@ -373,7 +374,8 @@ bool CFontInfo::LoadLegacy(IStreamReader& reader, uint32_t count)
     RebuildLinks();
 
     side = NextPowerOfTwo(side);
-    auto layout = std::make_shared<CFontTextureLayout>(static_cast<int32_t>(side), static_cast<int32_t>(side), 4);
+    auto layout =
+        std::make_shared<CFontTextureLayout>(static_cast<int32_t>(side), static_cast<int32_t>(side), 4);
     layout->SetName(m_Name);
     layout->SetBaked(true);
     m_Layouts.assign(1, layout);

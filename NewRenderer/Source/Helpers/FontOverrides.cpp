@@ -203,7 +203,8 @@ bool CFontInfo::OverrideCharacters(const std::vector<CharacterOverride>& overrid
         std::shared_ptr<CFontTextureLayout> page;
         for (const std::shared_ptr<CFontTextureLayout>& layout : m_Layouts)
         {
-            if (layout && layout->GetWidth() == width && layout->GetHeight() == height && layout->GetName() == name)
+            if (layout && layout->GetWidth() == width && layout->GetHeight() == height &&
+                layout->GetName() == name)
             {
                 page = layout;
                 break;

@@ -7,9 +7,19 @@
 
 namespace ox
 {
+namespace
+{
+// A size from a file may be anything a float holds.
+int WholePixels(float size)
+{
+    if (!(size > -1e9f && size < 1e9f))
+        return 0;
+    return static_cast<int>(size);
+}
+} // namespace
+
 CFontTextureLayout::CFontTextureLayout(int32_t width, int32_t height, int32_t bytesPerPixel)
-    : m_Image(width, height, bytesPerPixel),
-      m_InvWidth(width != 0 ? 1.0f / static_cast<float>(width) : 0.0f),
+    : m_Image(width, height, bytesPerPixel), m_InvWidth(width != 0 ? 1.0f / static_cast<float>(width) : 0.0f),
       m_InvHeight(height != 0 ? 1.0f / static_cast<float>(height) : 0.0f)
 {
 }
@@ -59,10 +69,11 @@ bool CFontTextureLayout::AddCharacterMetric(CharacterMetric* character, bool kee
         return true;
     }
 
-    OX_LOG_ERROR("ox::CFontTextureLayout::AddCharacterMetric", 0,
-                 "Character %d from font %s %d px is placed out of atlas bounds ! Rect [%d:%d,%d:%d] , Dims: %dx%d",
-                 static_cast<int>(character->code), font ? font->GetName().c_str() : "",
-                 font ? static_cast<int>(font->GetSize()) : 0, x, y, width, height, GetWidth(), GetHeight());
+    OX_LOG_ERROR(
+        "ox::CFontTextureLayout::AddCharacterMetric", 0,
+        "Character %d from font %s %d px is placed out of atlas bounds ! Rect [%d:%d,%d:%d] , Dims: %dx%d",
+        static_cast<int>(character->code), font ? font->GetName().c_str() : "",
+        font ? WholePixels(font->GetSize()) : 0, x, y, width, height, GetWidth(), GetHeight());
     character->x = -1;
     character->y = -1;
     character->width = 0;

@@ -43,14 +43,16 @@ public:
     std::string m_Path;
 
 private:
-    static unsigned long Read(FT_Stream record, unsigned long offset, unsigned char* buffer, unsigned long count)
+    static unsigned long Read(FT_Stream record, unsigned long offset, unsigned char* buffer,
+                              unsigned long count)
     {
         auto* self = static_cast<CFreeTypeFileStream*>(record->descriptor.pointer);
         if (!self->m_Stream)
             return count == 0 ? 1 : 0;
         if (offset != record->pos || offset != self->m_Stream->Tell())
         {
-            if (offset > 0x7FFFFFFFul || !self->m_Stream->Seek(static_cast<int32_t>(offset), STREAM_SEEK_BEGIN))
+            if (offset > 0x7FFFFFFFul ||
+                !self->m_Stream->Seek(static_cast<int32_t>(offset), STREAM_SEEK_BEGIN))
                 return count == 0 ? 1 : 0;
         }
         if (count == 0)
@@ -70,7 +72,8 @@ class CFreeTypeStroker
 {
 public:
     // None for a radius below 1 or when the library is gone.
-    static std::shared_ptr<CFreeTypeStroker> Create(const std::weak_ptr<CFreeTypeFontLibrary>& library, float radius)
+    static std::shared_ptr<CFreeTypeStroker> Create(const std::weak_ptr<CFreeTypeFontLibrary>& library,
+                                                    float radius)
     {
         if (radius < 1.0f)
             return nullptr;
@@ -277,18 +280,20 @@ public:
 
         if (m_Outline > 0.0f && m_Outer)
         {
-            if (m_Inner && !Blit(target, destination, width, height, true, BLIT_SET, m_Inner.get(), renderMode,
-                                 outlineColor))
+            if (m_Inner && !Blit(target, destination, width, height, true, BLIT_SET, m_Inner.get(),
+                                 renderMode, outlineColor))
                 return false;
             if (!Blit(target, destination, width, height, false, BLIT_STROKE, m_Outer.get(), renderMode,
                       outlineColor))
                 return false;
             const int32_t o = OutlinePixels();
-            uint8_t* body = destination + static_cast<ptrdiff_t>(o) * pitch + static_cast<ptrdiff_t>(o) * bytesPerPixel;
-            return Blit(target, body, width - o, height - o, false, BLIT_BLEND, nullptr, renderMode, bodyColor);
+            uint8_t* body =
+                destination + static_cast<ptrdiff_t>(o) * pitch + static_cast<ptrdiff_t>(o) * bytesPerPixel;
+            return Blit(target, body, width - o, height - o, false, BLIT_BLEND, nullptr, renderMode,
+                        bodyColor);
         }
-        return Blit(target, destination, width, height, false, bytesPerPixel == 4 ? BLIT_SET : BLIT_COVERAGE, nullptr,
-                    renderMode, bodyColor);
+        return Blit(target, destination, width, height, false, bytesPerPixel == 4 ? BLIT_SET : BLIT_COVERAGE,
+                    nullptr, renderMode, bodyColor);
     }
 
 private:
@@ -312,7 +317,8 @@ private:
             FT_Done_Glyph(glyph);
             return false;
         }
-        if (FT_Glyph_To_Bitmap(&glyph, renderMode, nullptr, 1) != 0 || glyph->format != FT_GLYPH_FORMAT_BITMAP)
+        if (FT_Glyph_To_Bitmap(&glyph, renderMode, nullptr, 1) != 0 ||
+            glyph->format != FT_GLYPH_FORMAT_BITMAP)
         {
             FT_Done_Glyph(glyph);
             return false;

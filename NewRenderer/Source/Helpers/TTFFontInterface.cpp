@@ -91,7 +91,8 @@ bool RenderLoadedChar(const SRenderTarget& target, const CharacterMetric& record
 }
 
 // Result 1 collects the code; the others are logged.
-void PrintLoadCharError(int32_t result, uint32_t code, const std::string& name, std::vector<uint32_t>& missing)
+void PrintLoadCharError(int32_t result, uint32_t code, const std::string& name,
+                        std::vector<uint32_t>& missing)
 {
     if (result == 0)
         return;
@@ -100,17 +101,19 @@ void PrintLoadCharError(int32_t result, uint32_t code, const std::string& name, 
         missing.push_back(code);
         return;
     }
-    const char* format = result == 2 ? "ERROR: Can't load glyph for character id='U+%04X' from file '%s'"
-                                     : "ERROR: Unknown error during load glyph for character id='U+%04X' from file '%s'";
+    const char* format =
+        result == 2 ? "ERROR: Can't load glyph for character id='U+%04X' from file '%s'"
+                    : "ERROR: Unknown error during load glyph for character id='U+%04X' from file '%s'";
     Report(false, "ox::CTTFFontInterface::PrintLoadCharError", Util::Format(format, code, name.c_str()));
 }
 
 void ReportReplacement(uint32_t wanted, const std::string& name, uint32_t replacement)
 {
-    Report(false, "ox::CTTFFontInterface::Load",
-           Util::Format("WARNING: Glyph for character id='U+%04X' doesn't exist in font file %s! Replacing with "
-                        "'U+%04X'",
-                        wanted, name.c_str(), replacement));
+    Report(
+        false, "ox::CTTFFontInterface::Load",
+        Util::Format("WARNING: Glyph for character id='U+%04X' doesn't exist in font file %s! Replacing with "
+                     "'U+%04X'",
+                     wanted, name.c_str(), replacement));
 }
 
 // Fills a record from the face's current glyph.
@@ -250,7 +253,8 @@ bool CTTFFontInterface::AppendCharset(CFontInfo& font, const CharacterSet& chara
     if (!library)
         return false;
     const std::shared_ptr<ITTFFont> face = library->OpenFont(font.GetName());
-    if (!face || !face->Init(font.GetSize(), font.GetOutlineSize(), renderImages, font.IsMonochrome(), font.GetGamma()))
+    if (!face || !face->Init(font.GetSize(), font.GetOutlineSize(), renderImages, font.IsMonochrome(),
+                             font.GetGamma()))
         return false;
 
     int16_t maxTop = font.GetMaxTop();
@@ -351,7 +355,8 @@ bool CTTFFontInterface::RenderCharacters(CFontInfo& font, bool reserve32Bits)
             continue;
         CTextureImageData& image = layout->GetImage();
         if (reserve32Bits)
-            image.m_Data.reserve(static_cast<size_t>(image.m_Width) * static_cast<size_t>(image.m_Height) * 4);
+            image.m_Data.reserve(static_cast<size_t>(image.m_Width) * static_cast<size_t>(image.m_Height) *
+                                 4);
         if (image.m_Data.empty())
             image.Allocate();
         const SRenderTarget target = MakeTarget(image.m_Data, *layout);
@@ -375,14 +380,14 @@ bool CTTFFontInterface::RenderCharacters(CFontInfo& font, bool reserve32Bits)
             {
                 library = CreateLibrary();
                 face = library ? library->OpenFont(font.GetName()) : nullptr;
-                if (!face ||
-                    !face->Init(font.GetSize(), font.GetOutlineSize(), true, font.IsMonochrome(), font.GetGamma()))
+                if (!face || !face->Init(font.GetSize(), font.GetOutlineSize(), true, font.IsMonochrome(),
+                                         font.GetGamma()))
                     return false;
             }
             uint32_t code = record->code;
             if (face->LoadChar(code) != 0 ||
-                !face->RenderGlyph(target.begin + offset, static_cast<uint32_t>(target.size - offset), target.pitch,
-                                   0xFFFFFF, 0x000000))
+                !face->RenderGlyph(target.begin + offset, static_cast<uint32_t>(target.size - offset),
+                                   target.pitch, 0xFFFFFF, 0x000000))
                 return false;
         }
     }
@@ -391,7 +396,8 @@ bool CTTFFontInterface::RenderCharacters(CFontInfo& font, bool reserve32Bits)
 
 bool CTTFFontInterface::RenderTextureLayout(std::vector<uint8_t>& bytes, IFontTextureLayout& layout)
 {
-    bytes.assign(static_cast<size_t>(layout.GetPitch()) * static_cast<size_t>(std::max(0, layout.GetHeight())), 0);
+    bytes.assign(
+        static_cast<size_t>(layout.GetPitch()) * static_cast<size_t>(std::max(0, layout.GetHeight())), 0);
     if (bytes.empty())
         return false;
     const SRenderTarget target = MakeTarget(bytes, layout);

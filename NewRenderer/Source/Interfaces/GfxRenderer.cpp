@@ -10,13 +10,14 @@
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/GfxViewport.h"
+#include "Interfaces/Resources/GfxFont.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevel/Texture.h"
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "ResourceManagers/FontManager.h"
 #include "ResourceManagers/ImageManager.h"
-#include "Resources/GfxFont.h"
 #include "Resources/RenderList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -116,7 +117,10 @@ IRenderer* CGfxRenderer::GetActiveRenderSystem()
     return s_Instance ? s_Instance->m_RenderSystem.get() : nullptr;
 }
 
-CGfxRenderer::CGfxRenderer() : m_ImageManager(std::make_unique<CGfxImageManager>()) {}
+CGfxRenderer::CGfxRenderer()
+    : m_ImageManager(std::make_unique<CGfxImageManager>()), m_FontManager(std::make_unique<CGfxFontManager>())
+{
+}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -222,8 +226,9 @@ bool CGfxRenderer::Finalize()
     CGfxResource::SetRendererFinalizing(true);
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
     m_QueuedTargets.clear();
+    // Font pages capture images: the fonts go first.
+    m_FontManager.reset();
     m_ImageManager.reset();
-    m_Fonts.clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
@@ -272,20 +277,7 @@ std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
 
 std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
 {
-    const std::string low = Util::ToLowerUtf8(name);
-    if (auto found = m_Fonts.find(low); found != m_Fonts.end())
-        return found->second;
-    if (low != "ostradebugfont")
-        return nullptr;
-    // 8 x 12 cells on an untextured page.
-    auto font = std::make_shared<CGfxFont>(8, 8, 12, nullptr);
-    m_Fonts[low] = font;
-    return font;
-}
-
-void CGfxRenderer::RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font)
-{
-    m_Fonts[Util::ToLowerUtf8(name)] = font;
+    return m_FontManager ? m_FontManager->GetLocked(name) : nullptr;
 }
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
@@ -320,6 +312,8 @@ bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
     bool ok = true;
     for (CFontInfo* font : m_FontInfos)
         ok = font->OverrideCharacters(m_FontRecords) && ok;
+    if (m_FontManager)
+        m_FontManager->SyncAllInstances();
     return ok;
 }
 
@@ -419,6 +413,8 @@ bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int
 void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
+    if (m_FontManager)
+        m_FontManager->FreeAll();
     if (m_ImageManager)
         m_ImageManager->FreeAll();
     m_PlaceholderTexture.reset();
@@ -464,6 +460,8 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
         m_ImageManager->UnbindByName("__NO_TEX__");
         PublishPlaceholderImage();
     }
+    if (m_FontManager)
+        m_FontManager->RestoreAll();
     CGfxObject::RestoreAllBuffers();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
     CGfxObject::ForceReloadVB();
@@ -483,8 +481,8 @@ void CGfxRenderer::OnRendererEvent(int event)
     // device data of their own) and every drawable rebuilds its buffers.
     if (event != 1 || !m_LowLevelReady)
         return;
-    for (auto& [name, font] : m_Fonts)
-        font->Rebuild();
+    if (m_FontManager)
+        m_FontManager->SyncAllInstances();
     if (m_ImageManager)
         m_ImageManager->RefreshCaptured();
     CGfxObject::ReleaseAllBuffers();

@@ -35,6 +35,7 @@ class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
 class CFontInfo;
+class CGfxFontManager;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -104,10 +105,13 @@ public:
     // answered pointer or a copy of it lives.
     std::shared_ptr<CGfxImage> CaptureImage(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
-    // Registered fonts by name (case ignored); "OstraDebugFont" is a font
-    // made in code until the font files are read.
+    // The font of a name (case ignored) from the engine core's description;
+    // empty without one.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
-    void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
+    CGfxFontManager* GetFontManager() const { return m_FontManager.get(); }
+    // The developer flag word (0x8000: baked font data is not used).
+    bool IsDebugFlagSet(uint32_t bits) const { return (m_DebugFlags & bits) == bits; }
+    void SetDebugFlags(uint32_t flags) { m_DebugFlags = flags; }
     // The font information objects alive, told of every new list of
     // character overrides (under the font lock).
     void AddFontInfo(CFontInfo* font);
@@ -196,7 +200,8 @@ private:
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     std::unique_ptr<CGfxImageManager> m_ImageManager;
-    std::map<std::string, std::shared_ptr<CGfxFont>> m_Fonts;
+    std::unique_ptr<CGfxFontManager> m_FontManager;
+    uint32_t m_DebugFlags = 0;
     std::recursive_mutex m_FontLock;
     std::vector<CFontInfo*> m_FontInfos;
     std::vector<CharacterOverride> m_FontRecords;
