@@ -355,7 +355,9 @@ bool CGfxFontInstance::AddCharacters(const CharacterSet& characters)
     }
     if (!GenerateTextureAtlases())
         return false;
-    if (m_textures.empty())
+    // Textures exist only while captured (the texture list itself is kept
+    // sized by SyncTextures).
+    if (m_capture.expired())
         return true;
     if (!CreateFontTexture(CGfxRenderer::GetActiveRenderSystem()))
         return false;
