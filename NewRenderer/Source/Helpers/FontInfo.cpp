@@ -144,16 +144,6 @@ void CFontInfo::SetMetrics(int16_t ascender, int16_t descender, int16_t lineHeig
     m_LineHeight = lineHeight;
 }
 
-CharacterMetric* CFontInfo::GetCharacter(uint32_t code)
-{
-    if (code == 0xA0)
-        code = 0x20;
-    if (code < FLAT_CODES)
-        return code < m_FlatMap.size() ? m_FlatMap[code] : nullptr;
-    const auto found = m_Map.find(code);
-    return found != m_Map.end() ? found->second : nullptr;
-}
-
 uint32_t CFontInfo::GetCharacterFlags(const CharacterMetric& character) const
 {
     return character.handle ? character.handle->flags : 0;

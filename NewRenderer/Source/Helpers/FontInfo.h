@@ -73,7 +73,15 @@ public:
     int16_t GetMinBottom() const override { return m_MinBottom; }
     std::vector<CharacterMetric>& GetCharacters() override { return m_Characters; }
     std::vector<std::shared_ptr<CFontTextureLayout>>& GetTextureLayouts() override { return m_Layouts; }
-    CharacterMetric* GetCharacter(uint32_t code) override;
+    CharacterMetric* GetCharacter(uint32_t code) override
+    {
+        if (code == 0xA0)
+            code = 0x20;
+        if (code < FLAT_CODES)
+            return code < m_FlatMap.size() ? m_FlatMap[code] : nullptr;
+        const auto found = m_Map.find(code);
+        return found != m_Map.end() ? found->second : nullptr;
+    }
     uint32_t GetCharacterFlags(const CharacterMetric& character) const override;
     bool Save(const std::shared_ptr<IStreamWriter>& writer) override;
     bool Load(const std::shared_ptr<IStreamReader>& reader) override;

@@ -395,12 +395,6 @@ void CGfxFontInstance::SyncTextures()
     }
 }
 
-const CharacterMetric* CGfxFontInstance::GetCharacter(uint32_t code) const
-{
-    const CharacterMetric* found = m_fontInfo ? m_fontInfo->GetCharacter(code) : nullptr;
-    return found ? found : &m_missingGlyph;
-}
-
 bool CGfxFontInstance::HasCharacter(uint32_t code) const
 {
     return m_fontInfo && m_fontInfo->GetCharacter(code) != nullptr;

@@ -5,7 +5,7 @@
 // characters it was asked to hold. Fonts that differ only in display size
 // share one instance, found by its id.
 
-#include "Helpers/FontRecords.h"
+#include "Helpers/FontInfo.h"
 
 #include <cstdint>
 #include <memory>
@@ -41,7 +41,13 @@ public:
     void SetupMissingGlyph();
 
     // The record of a code, or the box when the font lacks it; never null.
-    const CharacterMetric* GetCharacter(uint32_t code) const;
+    const CharacterMetric* GetCharacter(uint32_t code) const
+    {
+        // Font information is always a CFontInfo: the final class looks up inline.
+        const CharacterMetric* found =
+            m_fontInfo ? static_cast<CFontInfo&>(*m_fontInfo).GetCharacter(code) : nullptr;
+        return found ? found : &m_missingGlyph;
+    }
     bool HasCharacter(uint32_t code) const;
     uint32_t GetCharacterFlags(const CharacterMetric& character) const;
     int16_t GetAscender() const;

@@ -323,47 +323,61 @@ void CGfxFont::MeasureGlyphsRaw(const std::string& text, uint32_t count, float* 
 
 float CGfxFont::MeasureText(const std::string& text, float* top, float* bottom) const
 {
-    return MeasureText(CountCodePoints(text), text, top, bottom);
+    return MeasureText(UINT32_MAX, text, top, bottom, false);
 }
 
 float CGfxFont::MeasureText(uint32_t utf8Count, const std::string& text, float* top, float* bottom) const
 {
-    const uint32_t available = CountCodePoints(text);
-    if (available < utf8Count)
-    {
-        // Measuring on would walk past the text: measure what is there.
-        OX_ASSERT_HANDLER(__FILE__, __LINE__, "ox::CGfxFont::MeasureText",
-                          "utf::distance(text.begin(), text.end()) >= (int)utf8Count");
-        utf8Count = available;
-    }
-    const float s = Scale();
-    float width = 0.0f;
+    return MeasureText(utf8Count, text, top, bottom, true);
+}
+
+float CGfxFont::MeasureText(uint32_t utf8Count, const std::string& text, float* top, float* bottom,
+                            bool checkCount) const
+{
+    // One pass in whole generation pixels, scaled once at the end.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    size_t position = 0;
+    uint32_t index = 0;
+    int32_t width = 0;
     int highest = 0;
     int lowest = 0;
-    uint32_t index = 0;
-    ForEachCodePoint(text,
-                     [&](uint32_t code, size_t, size_t)
-                     {
-                         if (index >= utf8Count)
-                             return false;
-                         const CharacterMetric& glyph = GetCharacter(code);
-                         const bool last = index + 1 == utf8Count;
-                         width += (last && code != ' ') ? Extent(glyph) : Advance(glyph);
-                         highest = std::max<int>(highest, glyph.top);
-                         lowest = std::min<int>(lowest, glyph.top - glyph.height);
-                         ++index;
-                         return true;
-                     });
+    const CharacterMetric* last = nullptr;
+    uint32_t lastCode = 0;
+    const bool extent = top || bottom;
+    while (index < utf8Count && position < size)
+    {
+        uint32_t code = bytes[position];
+        size_t length = 1;
+        if (code >= 0x80)
+            code = DecodeChecked(bytes + position, size - position, length);
+        position += length;
+        const CharacterMetric& glyph = GetCharacter(code);
+        width += m_charWidthOffset + glyph.advance;
+        if (extent)
+        {
+            highest = std::max<int>(highest, glyph.top);
+            lowest = std::min<int>(lowest, glyph.top - glyph.height);
+        }
+        last = &glyph;
+        lastCode = code;
+        ++index;
+    }
+    if (checkCount && index < utf8Count)
+    {
+        // Measuring on would walk past the text: what is there is measured.
+        OX_ASSERT_HANDLER(__FILE__, __LINE__, "ox::CGfxFont::MeasureText",
+                          "utf::distance(text.begin(), text.end()) >= (int)utf8Count");
+    }
+    // The last character ends where its glyph ends, unless it is a space.
+    if (last && lastCode != ' ')
+        width += last->left + last->width - (m_charWidthOffset + last->advance);
+    const float s = Scale();
     if (top)
         *top = static_cast<float>(highest) * s;
     if (bottom)
         *bottom = static_cast<float>(lowest) * s;
-    return width;
-}
-
-const CharacterMetric& CGfxFont::GetCharacter(uint32_t code) const
-{
-    return *m_instance->GetCharacter(code);
+    return static_cast<float>(width) * s;
 }
 
 uint32_t CGfxFont::GetCharacterFlags(const CharacterMetric& character) const

@@ -8,6 +8,7 @@
 #include "Interfaces/GfxFontServices.h"
 #include "Interfaces/Resources/GfxResource.h"
 #include "Interfaces/Resources/IGfxFont.h"
+#include "ResourceManagers/FontInstance.h"
 
 #include <memory>
 #include <string>
@@ -70,7 +71,7 @@ public:
     float GetOutlineSize() const { return m_outlineSize; }
 
     // For the text drawables (forwarded to the instance).
-    const CharacterMetric& GetCharacter(uint32_t code) const;
+    const CharacterMetric& GetCharacter(uint32_t code) const { return *m_instance->GetCharacter(code); }
     uint32_t GetCharacterFlags(const CharacterMetric& character) const;
     int32_t GetTexturePageCount() const;
     std::shared_ptr<cTexture> GetTexture(int32_t page) const;
@@ -98,6 +99,8 @@ private:
     SMetrics ComputeMetrics(const SGfxFontDescription& description) const;
     void ApplyDescription(const SGfxFontDescription& description);
     float Scale() const;
+    float MeasureText(uint32_t utf8Count, const std::string& text, float* top, float* bottom,
+                      bool checkCount) const;
     // Advance and extent of one character in display pixels.
     float Advance(const CharacterMetric& glyph) const;
     float Extent(const CharacterMetric& glyph) const;
