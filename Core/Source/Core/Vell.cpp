@@ -3,6 +3,7 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/FontServicesBridge.h"
 #include "Core/FontTable.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ObjectRegistry.h"
@@ -70,6 +71,7 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     fonts.m_Config = config;
     fonts.m_DeviceName = deviceName;
     m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
+    ConnectFontServices(m_FontTable.get(), fileSystem);
     SGatherServices gather;
     gather.m_FileSystem = fileSystem;
     gather.m_DeviceName = deviceName;
@@ -83,6 +85,7 @@ CVell::~CVell()
     OX_LOG_WARNING(kFunction, 2, "Destroying Ostra core");
     OX_LOG_INFO(kFunction, 2, "  List of unfreed objects:");
     // No class counts its live objects, so the list has no entries.
+    DisconnectFontServices();
     OX_LOG_INFO(kFunction, 3, "Ostra core destroying finished");
     SetCoreFeaturePack({});
 }
