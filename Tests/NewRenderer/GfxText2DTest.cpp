@@ -233,3 +233,34 @@ TEST_F(GfxText2DTest, DeviceResetRebuildsFontsAndBuffers)
     EXPECT_EQ(m_Font->GetTextureGeneration(), revision + 1);
 }
 } // namespace
+
+namespace gfx_text2d_box_test
+{
+using namespace ox;
+
+class GfxText2DBoxTest : public ox::test::NullGfxRendererFixture<cNullRenderer>
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartRenderer()); }
+    void TearDown() override { StopRenderer(); }
+    ox::test::CBakedTestFont m_BakedFont{10, 8, 16};
+};
+
+TEST_F(GfxText2DBoxTest, MissingCharactersDrawFromTheBoxPage)
+{
+    auto text = std::make_shared<CGfxText2D>();
+    text->SetText("a\xE2\x82\xAC"); // the euro sign is not in the font
+    ASSERT_TRUE(text->Load());
+    text->PreRender(*m_LowLevel);
+    int triangles = 0;
+    bool boxPage = false;
+    for (const SGfxTextDrawRange& range : text->GetDrawRanges())
+    {
+        triangles += range.m_TriangleCount;
+        boxPage = boxPage || range.m_Page == 1;
+    }
+    EXPECT_EQ(triangles, 4);
+    EXPECT_TRUE(boxPage);
+    text.reset();
+}
+} // namespace gfx_text2d_box_test

@@ -110,7 +110,7 @@ TEST_F(TrueTypeFontTest, RendersMonoBelowEightPixelsAndRefusesAShortBuffer)
 TEST_F(TrueTypeFontTest, LoadsTheCharactersAndLogsTheMissingOnes)
 {
     ox::test::ScopedLogCapture log;
-    const auto font = Load({0x41, 0xE000});
+    const auto font = Load({0x41, 0xE000, 0x110000, 0xFFFFFFFF});
     ASSERT_TRUE(font);
     EXPECT_EQ(font->GetName(), "DejaVuSans.ttf");
     ASSERT_EQ(font->GetCharacters().size(), 1u);

@@ -18,6 +18,13 @@ struct CharacterHandle;
 // Code points a font is asked to hold, in ascending order.
 using CharacterSet = std::set<uint32_t>;
 
+// Unicode ends at U+10FFFF; larger values (0xFFFFFFFE and 0xFFFFFFFF among
+// them) never become characters.
+inline bool IsValidCodePoint(uint32_t code)
+{
+    return code <= 0x10FFFF;
+}
+
 // Handle flags.
 constexpr uint32_t CHARACTER_FIXED = 1u;        // from a font file or an override: never re-packed
 constexpr uint32_t CHARACTER_OVERRIDE = 2u;     // made by an override

@@ -207,6 +207,8 @@ std::shared_ptr<IFontInfo> CTTFFontInterface::Load(const TTFFontDescription& des
     {
         for (const uint32_t wanted : *description.charset)
         {
+            if (!IsValidCodePoint(wanted))
+                continue;
             uint32_t code = wanted;
             const int32_t result = face->LoadChar(code);
             if (result != 0)
@@ -243,7 +245,7 @@ bool CTTFFontInterface::AppendCharset(CFontInfo& font, const CharacterSet& chara
     std::vector<uint32_t> wanted;
     for (const uint32_t code : characters)
     {
-        if (!font.GetCharacter(code))
+        if (IsValidCodePoint(code) && !font.GetCharacter(code))
             wanted.push_back(code);
     }
     if (wanted.empty())

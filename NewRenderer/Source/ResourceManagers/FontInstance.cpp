@@ -171,7 +171,9 @@ void CGfxFontInstance::SetupMissingGlyph()
     m_missingGlyph.advance = static_cast<int16_t>(m_missingGlyph.width + 1);
     m_missingGlyph.x = 0;
     m_missingGlyph.y = 0;
-    m_missingGlyph.layout = static_cast<uint16_t>(m_textures.size());
+    // The page after the font's pages, which GetTexture answers with the box
+    // (the texture list matches the pages once synchronised or captured).
+    m_missingGlyph.layout = static_cast<uint16_t>(GetTexturePageCount());
     const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
     std::copy(uv, uv + 8, m_missingGlyph.uv);
 }
@@ -187,7 +189,10 @@ bool CGfxFontInstance::GenerateTextureAtlases()
     IRenderer* renderer = CGfxRenderer::GetActiveRenderSystem();
     settings.powerOfTwo = (renderer && !renderer->IsNonPow2Supported()) ? 1 : 0;
     if (CTTFFontInterface::Instance().BuildLayouts(m_fontInfo.get(), settings))
+    {
+        SetupMissingGlyph(); // the box page follows the new pages
         return true;
+    }
     OX_LOG_ERROR("ox::CGfxFontInstance::GenerateTextureAtlases", 0,
                  "Failed to add generate atlas for font %s %s.", m_fontName.c_str(),
                  m_fontInfo->GetName().c_str());
@@ -345,7 +350,11 @@ bool CGfxFontInstance::AddCharacters(const CharacterSet& characters)
         }
     } restore{*this, overrides};
 
-    m_characters.insert(characters.begin(), characters.end());
+    for (const uint32_t code : characters)
+    {
+        if (IsValidCodePoint(code))
+            m_characters.insert(code);
+    }
     int32_t added = 0;
     if (!m_fontInfo->AddCharacters(characters, added))
     {

@@ -470,7 +470,8 @@ bool CGfxText2D::UpdateVBIB()
     const int pageCount = font->GetTexturePageCount();
     const auto buildPass = [&](bool shadowPass)
     {
-        for (int page = 0; page < pageCount; ++page)
+        // The page after the last holds the box drawn for missing characters.
+        for (int page = 0; page <= pageCount; ++page)
         {
             const int32_t firstIndex = static_cast<int32_t>(mesh.m_Indexes.size());
             int characters = 0;
