@@ -3,13 +3,13 @@
 // per drawable. FrameOfSprites measures the frame's own overhead (drawables
 // that only count their draws); FrameOfImages draws real 32x32 images.
 
+#include "BakedTestFont.h"
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/Resources/GfxImage.h"
-#include "Resources/GfxFont.h"
 
 #include <benchmark/benchmark.h>
 
@@ -91,9 +91,9 @@ void TextUpdateVBIB(benchmark::State& state)
 {
     std::shared_ptr<IGfxRenderer> holder = CGfxRenderer::CreateInstance(SGfxRendererStartup{});
     auto* renderer = static_cast<CGfxRenderer*>(holder.get());
-    auto font = std::make_shared<CGfxFont>(10, 8, 16, nullptr);
-    font->SetShadow(true, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
-    renderer->RegisterFont("Default", font);
+    ox::test::CBakedTestFont font(10, 8, 16);
+    font.m_Description.m_HasShadow = true;
+    font.m_Description.m_ShadowOffset = {1.0f, 1.0f};
     auto text = std::make_shared<CGfxText2D>();
     text->SetText(std::string(200, 'x'));
     text->CGfxObject2D::Load();

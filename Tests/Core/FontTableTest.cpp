@@ -1,8 +1,10 @@
 #include "Core/FontTable.h"
+#include "Core/FontServicesBridge.h"
 #include "CoreTestSupport.h"
 #include "FileSystem/FileSystem.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "Interfaces/GfxFontServices.h"
 #include "LogCapture.h"
 #include "XMLParser/IXMLNode.h"
 #include "XMLParser/XMLFactories.h"
@@ -175,6 +177,32 @@ TEST_F(FontTableTest, EditingAndWritingDefinitions)
     EXPECT_NE(text.find("<font name=\"plain\" source=\"\" size=\"12\" outlinesize=\"1\" lineheight=\"5\""),
               std::string::npos)
         << text;
+}
+
+TEST_F(FontTableTest, TheRendererSeesTheTableThroughItsFontServices)
+{
+    CFontTable table = Table();
+    SFontDefinition definition;
+    definition.m_Source = "arial.ttf";
+    definition.m_Size = 24.0f;
+    definition.m_GenSize = 12.0f;
+    definition.m_OutlineSize = 1.5f;
+    definition.m_HasShadow = true;
+    ASSERT_TRUE(table.AddFontDefinition("Caption", definition));
+
+    ConnectFontServices(&table, nullptr);
+    SGfxFontDescription described;
+    ASSERT_TRUE(GfxFontServices().m_LookupFontDefinition("caption", described));
+    EXPECT_EQ(described.m_Source, "arial.ttf");
+    EXPECT_FLOAT_EQ(described.m_Size, 24.0f);
+    EXPECT_TRUE(described.m_HasShadow);
+    EXPECT_FALSE(GfxFontServices().m_LookupFontDefinition("other", described));
+    // The renderer's key rule is the table's.
+    EXPECT_EQ(GfxFontServices().GetFontKey(ToGfxFontDescription(definition)),
+              CFontTable::GetFontKey(definition));
+    EXPECT_FALSE(GfxFontServices().m_SkipBakedFonts);
+    DisconnectFontServices();
+    EXPECT_FALSE(GfxFontServices().m_LookupFontDefinition);
 }
 
 TEST_F(FontTableTest, GenerationSizesWrittenSafely)

@@ -1,9 +1,10 @@
 #include "Interfaces/2D/GfxText2D.h"
+#include "BakedTestFont.h"
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/Resources/GfxFont.h"
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
-#include "Resources/GfxFont.h"
 #include "Utilities/MathOps.h"
 
 #include "NullGfxRendererFixture.h"
@@ -38,14 +39,14 @@ protected:
     {
         g_IndexedDraws = &m_Draws;
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
-        // 10-pixel advance, 8 x 16 glyphs.
-        m_Font = std::make_shared<CGfxFont>(10, 8, 16, nullptr);
-        m_Renderer->RegisterFont("Default", m_Font);
+        m_Font = m_Renderer->GetFontResource("Default");
+        ASSERT_TRUE(m_Font);
         m_Text = std::make_shared<CGfxText2D>();
     }
     void TearDown() override
     {
         m_Text.reset();
+        m_Font.reset();
         StopRenderer();
         g_IndexedDraws = nullptr;
     }
@@ -60,6 +61,17 @@ protected:
     }
 
     std::vector<std::string> m_Draws;
+    void SetShadow(const vec2& offset, float outline = 0.0f)
+    {
+        m_BakedFont.m_Description.m_HasShadow = true;
+        m_BakedFont.m_Description.m_ShadowOffset = offset;
+        m_BakedFont.m_Description.m_ShadowColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_BakedFont.m_Description.m_OutlineSize = outline;
+        m_Font->UpdateMetrics();
+    }
+
+    // 10-pixel advance, 8 x 16 glyphs.
+    ox::test::CBakedTestFont m_BakedFont{10, 8, 16};
     std::shared_ptr<CGfxFont> m_Font;
     std::shared_ptr<CGfxText2D> m_Text;
 };
@@ -79,7 +91,7 @@ TEST(CountUtf8Characters, JudgesLeadBytes)
 
 TEST_F(GfxText2DTest, ShadowedTextReservesQuadsInStepsOfTwenty)
 {
-    m_Font->SetShadow(true, {1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
+    SetShadow({1.0f, 1.0f});
     m_Text->SetText(std::string(21, 'x'));
     ASSERT_TRUE(m_Text->Load());
     EXPECT_EQ(m_Text->GetQuadCapacity(), 60);
@@ -146,8 +158,7 @@ TEST_F(GfxText2DTest, PixelSnapRoundsToWholePixels)
 
 TEST_F(GfxText2DTest, OutlinedShadowDrawsShadowRangesFirst)
 {
-    m_Font->SetShadow(true, {2.0f, 2.0f}, {0.0f, 0.0f, 0.0f, 1.0f});
-    m_Font->SetOutlineSize(1.0f);
+    SetShadow({2.0f, 2.0f}, 1.0f);
     m_Text->SetText("abc");
     ASSERT_TRUE(m_Text->Load());
     m_Text->PreRender(*m_LowLevel);
@@ -213,12 +224,43 @@ TEST_F(GfxText2DTest, DeviceResetRebuildsFontsAndBuffers)
     m_Text->SetText("abc");
     ASSERT_TRUE(m_Text->Load());
     m_Text->PreRender(*m_LowLevel);
-    const int revision = m_Font->GetRevision();
+    const int revision = m_Font->GetTextureGeneration();
     m_Renderer->OnRendererEvent(1);
-    EXPECT_EQ(m_Font->GetRevision(), revision + 1);
+    EXPECT_EQ(m_Font->GetTextureGeneration(), revision + 1);
     EXPECT_TRUE(m_Text->GetVertexBinding().IsValid());
     EXPECT_FALSE(m_Text->GetVertexBinding().IsDirty());
     m_Renderer->OnRendererEvent(2); // other events change nothing
-    EXPECT_EQ(m_Font->GetRevision(), revision + 1);
+    EXPECT_EQ(m_Font->GetTextureGeneration(), revision + 1);
 }
 } // namespace
+
+namespace gfx_text2d_box_test
+{
+using namespace ox;
+
+class GfxText2DBoxTest : public ox::test::NullGfxRendererFixture<cNullRenderer>
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartRenderer()); }
+    void TearDown() override { StopRenderer(); }
+    ox::test::CBakedTestFont m_BakedFont{10, 8, 16};
+};
+
+TEST_F(GfxText2DBoxTest, MissingCharactersDrawFromTheBoxPage)
+{
+    auto text = std::make_shared<CGfxText2D>();
+    text->SetText("a\xE2\x82\xAC"); // the euro sign is not in the font
+    ASSERT_TRUE(text->Load());
+    text->PreRender(*m_LowLevel);
+    int triangles = 0;
+    bool boxPage = false;
+    for (const SGfxTextDrawRange& range : text->GetDrawRanges())
+    {
+        triangles += range.m_TriangleCount;
+        boxPage = boxPage || range.m_Page == 1;
+    }
+    EXPECT_EQ(triangles, 4);
+    EXPECT_TRUE(boxPage);
+    text.reset();
+}
+} // namespace gfx_text2d_box_test

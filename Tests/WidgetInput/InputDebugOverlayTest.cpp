@@ -1,6 +1,7 @@
 // The input debug overlay over a null renderer: developer flags, dotted names
 // shortened to the screen width, and the fast-grab mark.
 
+#include "BakedTestFont.h"
 #include "Input/InputDebugText.h"
 #include "Input/InputServices.h"
 #include "NullGfxRendererFixture.h"
@@ -31,6 +32,8 @@ protected:
         StopRenderer();
     }
 
+    // The overlay measures with the debug font, served here from baked data.
+    CBakedTestFont m_DebugFont{7, 6, 12, "ostradebugfont"};
     std::vector<std::string> m_Lines;
     std::shared_ptr<CHierarchy> m_Scene;
     std::shared_ptr<CWidgetsInputManager> m_Manager;

@@ -19,6 +19,7 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/FontServicesBridge.h"
 #include "Core/FontTable.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ObjectRegistry.h"
@@ -93,6 +94,7 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     fonts.m_Config = config;
     fonts.m_DeviceName = deviceName;
     m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
+    ConnectFontServices(m_FontTable.get(), fileSystem);
     SGatherServices gather;
     gather.m_FileSystem = fileSystem;
     gather.m_DeviceName = deviceName;
@@ -118,6 +120,7 @@ CVell::~CVell()
             OX_LOG_ERROR(kFunction, 2, "    %s\t %d objects was not freed", name.c_str(), count);
     }
     live.clear();
+    DisconnectFontServices();
     OX_LOG_INFO(kFunction, 3, "Ostra core destroying finished");
     SetCoreFeaturePack({});
 }

@@ -14,6 +14,7 @@
 #include "Core/CoreServices.h"
 #include "Core/CursorFactory.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/FontTable.h"
 #include "Core/InGameConsole.h"
 #include "Core/PortingManager.h"
 #include "Core/RendererFrontEndHooks.h"

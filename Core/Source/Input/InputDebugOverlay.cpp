@@ -9,7 +9,7 @@
 #include "Input/InputServices.h"
 #include "Input/WidgetsInputManager.h"
 #include "Interfaces/IGfxRenderer.h"
-#include "Resources/GfxFont.h"
+#include "Interfaces/Resources/GfxFont.h"
 #include "Widgets/Widget.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "Interfaces/GfxRenderer.h"
 
 #include "FileSystem/GfxFileSystem.h"
+#include "Helpers/FontInfo.h"
 #include "Helpers/GfxFile.h"
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxText2D.h"
@@ -10,13 +11,14 @@
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/GfxViewport.h"
 #include "Interfaces/IGfxCore.h"
+#include "Interfaces/Resources/GfxFont.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevel/Texture.h"
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 #include "Platform/Host.h"
+#include "ResourceManagers/FontManager.h"
 #include "ResourceManagers/ImageManager.h"
-#include "Resources/GfxFont.h"
 #include "Resources/RenderList.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -116,7 +118,10 @@ IRenderer* CGfxRenderer::GetActiveRenderSystem()
     return s_Instance ? s_Instance->m_RenderSystem.get() : nullptr;
 }
 
-CGfxRenderer::CGfxRenderer() : m_ImageManager(std::make_unique<CGfxImageManager>()) {}
+CGfxRenderer::CGfxRenderer()
+    : m_ImageManager(std::make_unique<CGfxImageManager>()), m_FontManager(std::make_unique<CGfxFontManager>())
+{
+}
 
 CGfxRenderer::~CGfxRenderer()
 {
@@ -238,8 +243,9 @@ bool CGfxRenderer::Finalize()
     m_IntermediateQuad.reset();
     m_OverlayCopy.reset();
     m_BlurQuad.reset();
+    // Font pages capture images: the fonts go first.
+    m_FontManager.reset();
     m_ImageManager.reset();
-    m_Fonts.clear();
     m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
@@ -289,20 +295,7 @@ std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
 
 std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
 {
-    const std::string low = Util::ToLowerUtf8(name);
-    if (auto found = m_Fonts.find(low); found != m_Fonts.end())
-        return found->second;
-    if (low != "ostradebugfont")
-        return nullptr;
-    // 8 x 12 cells on an untextured page.
-    auto font = std::make_shared<CGfxFont>(8, 8, 12, nullptr);
-    m_Fonts[low] = font;
-    return font;
-}
-
-void CGfxRenderer::RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font)
-{
-    m_Fonts[Util::ToLowerUtf8(name)] = font;
+    return m_FontManager ? m_FontManager->GetLocked(name) : nullptr;
 }
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
@@ -316,6 +309,36 @@ std::shared_ptr<CGfxImage> CGfxRenderer::CaptureImage(const std::string& name)
         m_ImageManager ? m_ImageManager->CaptureByName(name) : nullptr;
     // Shares the capture's control block: holding the pointer holds the capture.
     return handle ? std::shared_ptr<CGfxImage>(handle, handle->AsImage()) : nullptr;
+}
+
+void CGfxRenderer::AddFontInfo(CFontInfo* font)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontInfos.push_back(font);
+}
+
+void CGfxRenderer::RemoveFontInfo(CFontInfo* font)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontInfos.erase(std::remove(m_FontInfos.begin(), m_FontInfos.end(), font), m_FontInfos.end());
+}
+
+bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
+{
+    std::lock_guard lock(m_FontLock);
+    m_FontRecords = records;
+    bool ok = true;
+    for (CFontInfo* font : m_FontInfos)
+        ok = font->OverrideCharacters(m_FontRecords) && ok;
+    if (m_FontManager)
+        m_FontManager->SyncAllInstances();
+    return ok;
+}
+
+std::vector<CharacterOverride> CGfxRenderer::GetFontRecords()
+{
+    std::lock_guard lock(m_FontLock);
+    return m_FontRecords;
 }
 
 std::shared_ptr<CGfxImage> CGfxRenderer::RegisterImage(const std::string& name,
@@ -413,6 +436,8 @@ bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int
 void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
+    if (m_FontManager)
+        m_FontManager->FreeAll();
     if (m_ImageManager)
         m_ImageManager->FreeAll();
     m_PlaceholderTexture.reset();
@@ -464,6 +489,8 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
         m_ImageManager->UnbindByName("__NO_TEX__");
         PublishPlaceholderImage();
     }
+    if (m_FontManager)
+        m_FontManager->RestoreAll();
     CGfxObject::RestoreAllBuffers();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
     if (m_IntermediateTexture)
@@ -493,7 +520,8 @@ void CGfxRenderer::OnRendererEvent(int event)
     // device data of their own) and every drawable rebuilds its buffers.
     if (event != 1 || !m_LowLevelReady)
         return;
-    RefreshFonts();
+    if (m_FontManager)
+        m_FontManager->SyncAllInstances();
     if (m_ImageManager)
         m_ImageManager->RefreshCaptured();
     CGfxObject::ReleaseAllBuffers();

@@ -5,6 +5,7 @@
 // the buffer managers, the main window with its default viewport and the
 // overlay scene, and hands out scenes, targets and drawables.
 
+#include "Helpers/FontRecords.h"
 #include "Interfaces/GfxRenderPass.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "LowLevel/RendererTypes.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,8 @@ class cVertexBuffer;
 class IGfxStopMotionInfo;
 class IGfxImage2D;
 class IGfxRenderTexture;
+class CFontInfo;
+class CGfxFontManager;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -115,10 +119,21 @@ public:
     // answered pointer or a copy of it lives.
     std::shared_ptr<CGfxImage> CaptureImage(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
-    // Registered fonts by name (case ignored); "OstraDebugFont" is a font
-    // made in code until the font files are read.
+    // The font of a name (case ignored) from the engine core's description;
+    // empty without one.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
-    void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
+    CGfxFontManager* GetFontManager() const { return m_FontManager.get(); }
+    // The developer flag word (0x8000: baked font data is not used).
+    bool IsDebugFlagSet(uint32_t bits) const { return (m_DebugFlags & bits) == bits; }
+    void SetDebugFlags(uint32_t flags) { m_DebugFlags = flags; }
+    // The font information objects alive, told of every new list of
+    // character overrides (under the font lock).
+    void AddFontInfo(CFontInfo* font);
+    void RemoveFontInfo(CFontInfo* font);
+    // Replaces the character overrides and hands them to every registered
+    // font information; false when one of them refused.
+    bool SetFontRecords(const std::vector<CharacterOverride>& records);
+    std::vector<CharacterOverride> GetFontRecords();
     // Publishes an image made at run time under a name; empty when the name
     // holds an image already.
     std::shared_ptr<CGfxImage> RegisterImage(const std::string& name,
@@ -269,7 +284,11 @@ private:
     std::shared_ptr<CGfxViewport> m_DefaultViewport;
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     std::unique_ptr<CGfxImageManager> m_ImageManager;
-    std::map<std::string, std::shared_ptr<CGfxFont>> m_Fonts;
+    std::unique_ptr<CGfxFontManager> m_FontManager;
+    uint32_t m_DebugFlags = 0;
+    std::recursive_mutex m_FontLock;
+    std::vector<CFontInfo*> m_FontInfos;
+    std::vector<CharacterOverride> m_FontRecords;
     int m_NextId = 0;
     std::vector<SGfxRenderPass> m_Passes;
     uint32_t m_MinRenderKey = 0;

@@ -13,7 +13,8 @@
 #include "LowLevel/Renderer.h"
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
-#include "Resources/GfxFont.h"
+#include "Interfaces/Resources/GfxFont.h"
+#include "ResourceManagers/FontManager.h"
 #include "Interfaces/Resources/GfxImage.h"
 #include "ResourceManagers/ImageManager.h"
 #include "Utilities/Log.h"
@@ -66,8 +67,9 @@ void CGfxRenderer::RestoreDeviceResources()
 
 bool CGfxRenderer::RefreshFonts()
 {
-    for (auto& [name, font] : m_Fonts)
-        font->Rebuild();
+    // Fonts in use re-read their descriptions and rebuild their pages.
+    if (m_FontManager)
+        m_FontManager->RefreshCaptured();
     return true;
 }
 

@@ -4,10 +4,10 @@
 #include "Interfaces/2D/GfxDrawState.h"
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/Resources/GfxFont.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevel/RendererTypes.h"
 #include "LowLevel/Texture.h"
-#include "Resources/GfxFont.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
 #include "Utilities/Utilities.h"
@@ -191,7 +191,7 @@ void CGfxText2D::Measure()
     const std::shared_ptr<CGfxFont> font = m_Font ? m_Font : FindFont();
     if (!font)
         return;
-    m_TextWidth = font->MeasureText(m_Text, m_TextTop, m_TextBottom);
+    m_TextWidth = font->MeasureText(m_Text, &m_TextTop, &m_TextBottom);
     m_LayoutDirty = false;
 }
 
@@ -279,9 +279,9 @@ bool CGfxText2D::OnForceReloadVB()
 
 bool CGfxText2D::PreRender(IRenderer&)
 {
-    if (!m_Text.empty() && m_Font && m_Font->GetRevision() != m_FontRevision)
+    if (!m_Text.empty() && m_Font && m_Font->GetTextureGeneration() != m_FontRevision)
     {
-        m_FontRevision = m_Font->GetRevision();
+        m_FontRevision = m_Font->GetTextureGeneration();
         m_VertexBinding.MarkDirty();
     }
     if (m_VertexBinding.IsDirty() || m_IndexBinding.IsDirty())
@@ -305,10 +305,10 @@ matrix4 CGfxText2D::GetDrawTransform() const
     const std::shared_ptr<IGfxFont> font = GetFont();
     if (!font)
         return m;
-    const float generated = font->GetGeneratedSize();
-    if (font->GetDisplaySize() != generated && generated != 0.0f)
+    const float generated = font->GetGenSize();
+    if (font->GetSize() != generated && generated != 0.0f)
     {
-        const float s = font->GetDisplaySize() / generated;
+        const float s = font->GetSize() / generated;
         m = CreateScale(s, s, 1.0f) * m;
     }
     IRenderer* lowLevel = CGfxRenderer::GetActiveRenderSystem();
@@ -391,18 +391,19 @@ bool CGfxText2D::UpdateVBIB()
     shadowColor.a = shadowAlpha * drawColor.a;
     uint32_t packedShadow = PackColor(shadowColor);
     const vec2 shadowOffset = font->GetShadowOffset();
-    const float baseline = font->GetBaselineHeight() - font->GetBaselineOffset();
+    const float baseline = font->GetRawAscender() - font->GetBaselineOffset();
     const float spacing = font->GetCharacterWidthOffset();
     float pen = 0.0f;
     std::vector<uint16_t> pages;
 
-    const auto addQuad = [&](float x0, float y0, float x1, float y1, uint32_t packed, const SGfxGlyph& glyph)
+    const auto addQuad =
+        [&](float x0, float y0, float x1, float y1, uint32_t packed, const CharacterMetric& glyph)
     {
-        const vec2* uv = glyph.m_UVs; // top-left, top-right, bottom-right, bottom-left
-        mesh.m_Vertexes.push_back({x0, y0, 0.0f, packed, uv[0].x, uv[0].y});
-        mesh.m_Vertexes.push_back({x1, y0, 0.0f, packed, uv[1].x, uv[1].y});
-        mesh.m_Vertexes.push_back({x0, y1, 0.0f, packed, uv[3].x, uv[3].y});
-        mesh.m_Vertexes.push_back({x1, y1, 0.0f, packed, uv[2].x, uv[2].y});
+        const float* uv = glyph.uv; // top-left, top-right, bottom-right, bottom-left
+        mesh.m_Vertexes.push_back({x0, y0, 0.0f, packed, uv[0], uv[1]});
+        mesh.m_Vertexes.push_back({x1, y0, 0.0f, packed, uv[2], uv[3]});
+        mesh.m_Vertexes.push_back({x0, y1, 0.0f, packed, uv[6], uv[7]});
+        mesh.m_Vertexes.push_back({x1, y1, 0.0f, packed, uv[4], uv[5]});
     };
     const char* text = m_Text.data();
     const char* end = text + m_Text.size();
@@ -411,9 +412,9 @@ bool CGfxText2D::UpdateVBIB()
         char32_t character = Util::Utf8Decode(text, end);
         if (character == 0xA0)
             character = U' ';
-        const SGfxGlyph& glyph = font->GetGlyph(character);
+        const CharacterMetric& glyph = font->GetCharacter(static_cast<uint32_t>(character));
         const SGfxColorRun& run = cursor.Current();
-        const bool flag = (run.m_Flags & 1) != 0 || (font->GetGlyphFlags(glyph) & 4) != 0;
+        const bool flag = (run.m_Flags & 1) != 0 || (font->GetCharacterFlags(glyph) & 4) != 0;
         if (run.m_Color != lastRunColor || flag != lastRunFlag)
         {
             lastRunColor = run.m_Color;
@@ -427,16 +428,16 @@ bool CGfxText2D::UpdateVBIB()
             newShadow.a = shadowAlpha * value.a;
             packedShadow = PackColor(newShadow);
         }
-        const float x0 = pen + static_cast<float>(glyph.m_Left);
-        const float x1 = x0 + static_cast<float>(glyph.m_Width);
-        const float y0 = std::trunc(baseline) - static_cast<float>(glyph.m_Top);
-        const float y1 = y0 + static_cast<float>(glyph.m_Height);
-        pen += static_cast<float>(glyph.m_Advance) + spacing;
+        const float x0 = pen + static_cast<float>(glyph.left);
+        const float x1 = x0 + static_cast<float>(glyph.width);
+        const float y0 = std::trunc(baseline) - static_cast<float>(glyph.top);
+        const float y1 = y0 + static_cast<float>(glyph.height);
+        pen += static_cast<float>(glyph.advance) + spacing;
         if (shadow)
             addQuad(x0 + shadowOffset.x, y0 + shadowOffset.y, x1 + shadowOffset.x, y1 + shadowOffset.y,
                     packedShadow, glyph);
         addQuad(x0, y0, x1, y1, glyphColor, glyph);
-        pages.push_back(glyph.m_Page);
+        pages.push_back(glyph.layout);
         cursor.Advance();
     }
 
@@ -466,10 +467,11 @@ bool CGfxText2D::UpdateVBIB()
         for (uint32_t local : {0u, 1u, 2u, 1u, 3u, 2u})
             mesh.m_Indexes.push_back(first + local);
     };
-    const int pageCount = font->GetPageCount();
+    const int pageCount = font->GetTexturePageCount();
     const auto buildPass = [&](bool shadowPass)
     {
-        for (int page = 0; page < pageCount; ++page)
+        // The page after the last holds the box drawn for missing characters.
+        for (int page = 0; page <= pageCount; ++page)
         {
             const int32_t firstIndex = static_cast<int32_t>(mesh.m_Indexes.size());
             int characters = 0;
@@ -572,7 +574,7 @@ bool CGfxText2D::Render(IRenderer& renderer)
     const int selectFirst = static_cast<int>(eColorOp::SELARG1);
     for (const SGfxTextDrawRange& range : m_DrawRanges)
     {
-        const std::shared_ptr<cTexture>& page = m_Font->GetPageTexture(range.m_Page);
+        const std::shared_ptr<cTexture> page = m_Font->GetTexture(range.m_Page);
         bool stage1 = false;
         if (page && page->GetInternalFormat() == PF_I_8)
         {
@@ -602,9 +604,9 @@ bool CGfxText2D::Render(IRenderer& renderer)
             renderer.SetAlphaOp(1, static_cast<int>(eAlphaOp::MODULATE));
             stage1 = true;
         }
-        else if (m_Font->PageHasAlphaMask(range.m_Page))
+        else if (m_Font->HasAlphaTexture(range.m_Page))
         {
-            BindAlphaMask(renderer, m_Font->GetPageAlphaMaskTexture(range.m_Page));
+            BindAlphaMask(renderer, m_Font->GetAlphaTexture(range.m_Page));
             renderer.SetColorArg(0, 0, savedArg);
             renderer.SetStageConstColor(0, savedConst);
             stage1 = true;
