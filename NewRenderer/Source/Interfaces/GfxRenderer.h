@@ -92,10 +92,12 @@ public:
     // The drawables of the later renderer work answer empty until they exist.
     std::shared_ptr<IGfxObject2D> CreateImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateText2D() override;
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override;
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override;
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override;
+    std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;

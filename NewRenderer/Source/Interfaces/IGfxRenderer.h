@@ -18,6 +18,8 @@ class IGfxRenderWindow;
 class IGfxRenderTexture;
 class IGfxImage;
 class IGfxFont;
+class IGfxShaderCustom2D;
+class IGfxCustomMesh;
 enum class ERendererKind : int32_t;
 
 class IGfxRenderer
@@ -36,6 +38,8 @@ public:
     virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+    virtual std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() = 0;
+    virtual std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() = 0;
 
     // The image of that name, loaded if needed; empty when it cannot be had.
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;

@@ -1,0 +1,27 @@
+// The factories of the drawables with caller-built geometry.
+
+#include "Interfaces/2D/GfxCustom2D.h"
+#include "Interfaces/GfxRenderer.h"
+
+namespace ox
+{
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateCustom2D()
+{
+    return std::static_pointer_cast<IGfxCustom2D>(std::make_shared<CGfxCustom2D>());
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateParticleEmitter2D()
+{
+    return nullptr;
+}
+
+std::shared_ptr<IGfxShaderCustom2D> CGfxRenderer::CreateShaderCustom2D()
+{
+    return nullptr;
+}
+
+std::shared_ptr<IGfxCustomMesh> CGfxRenderer::CreateCustomMesh()
+{
+    return nullptr;
+}
+} // namespace ox
