@@ -5,11 +5,14 @@
 
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
+#include "LowLevel/ShaderVariables.h"
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
 
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace ox::test
@@ -18,6 +21,46 @@ struct SDrawCall
 {
     bool m_Indexed = false;
     int m_Primitive = 0, m_FirstVertex = 0, m_VertexCount = 0, m_FirstIndex = 0, m_PrimitiveCount = 0;
+    // Stage state at the draw.
+    bool m_StageEnabled[8] = {};
+    int m_WrapU[8] = {};
+    int m_CullMode = 0, m_DrawMode = 0;
+    bool m_AlphaTest = false;
+    std::string m_ShaderName;
+};
+
+// A shader variable set that keeps the integers and the 3x3 matrices it was
+// given and the names of the others.
+class CRecordingVars final : public IShaderVarsSet
+{
+public:
+    std::shared_ptr<IShaderVar> SetMatrix4Array(const std::string& name, const matrix4*, uint32_t) override
+    {
+        m_Matrices4.push_back(name);
+        return nullptr;
+    }
+    std::shared_ptr<IShaderVar> SetMatrix3Array(const std::string& name, const float* values,
+                                                uint32_t) override
+    {
+        m_Matrices3[name].assign(values, values + 9);
+        return nullptr;
+    }
+    std::shared_ptr<IShaderVar> SetFloatArray(const std::string& name, const float*, uint32_t) override
+    {
+        m_Floats.push_back(name);
+        return nullptr;
+    }
+    std::shared_ptr<IShaderVar> SetIntArray(const std::string& name, const int* values, uint32_t) override
+    {
+        m_Ints[name] = values[0];
+        return nullptr;
+    }
+    void SetMatrixFlipY(const std::string& name) override { m_Flipped.push_back(name); }
+    void ApplyToShader(IRenderer*, const std::shared_ptr<cShader>&) override {}
+
+    std::map<std::string, int> m_Ints;
+    std::map<std::string, std::vector<float>> m_Matrices3;
+    std::vector<std::string> m_Matrices4, m_Floats, m_Flipped;
 };
 
 class CDrawRecorder final : public cNullRenderer
@@ -25,13 +68,43 @@ class CDrawRecorder final : public cNullRenderer
 public:
     void RenderIndexed(int primitive, int minVertex, int vertexCount, int startIndex, int count) override
     {
-        s_Calls.push_back({true, primitive, minVertex, vertexCount, startIndex, count});
+        SDrawCall call;
+        call.m_Indexed = true;
+        call.m_Primitive = primitive;
+        call.m_FirstVertex = minVertex;
+        call.m_VertexCount = vertexCount;
+        call.m_FirstIndex = startIndex;
+        call.m_PrimitiveCount = count;
+        Record(call);
     }
     void Render(int primitive, int start, int count) override
     {
-        s_Calls.push_back({false, primitive, start, 0, 0, count});
+        SDrawCall call;
+        call.m_Primitive = primitive;
+        call.m_FirstVertex = start;
+        call.m_PrimitiveCount = count;
+        Record(call);
+    }
+    std::shared_ptr<IShaderVarsSet> CreateShaderVarsSet() override
+    {
+        return std::make_shared<CRecordingVars>();
     }
     static inline std::vector<SDrawCall> s_Calls;
+
+private:
+    void Record(SDrawCall call)
+    {
+        for (uint8_t s = 0; s < 8; ++s)
+        {
+            call.m_StageEnabled[s] = IsStageEnabled(s);
+            call.m_WrapU[s] = GetTextureWrapU(s);
+        }
+        call.m_CullMode = GetCullMode();
+        call.m_DrawMode = GetDrawMode();
+        call.m_AlphaTest = IsAlphaTestEnabled();
+        call.m_ShaderName = GetCustomShaderName();
+        s_Calls.push_back(call);
+    }
 };
 
 // The binding's indices as they sit in the shared buffer, of either width.

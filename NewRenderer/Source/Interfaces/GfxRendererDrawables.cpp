@@ -1,6 +1,7 @@
 // The factories of the drawables with caller-built geometry.
 
 #include "Interfaces/2D/GfxCustom2D.h"
+#include "Interfaces/2D/GfxShaderCustom2D.h"
 #include "Interfaces/GfxRenderer.h"
 
 namespace ox
@@ -17,7 +18,7 @@ std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateParticleEmitter2D()
 
 std::shared_ptr<IGfxShaderCustom2D> CGfxRenderer::CreateShaderCustom2D()
 {
-    return nullptr;
+    return std::make_shared<CGfxShaderCustom2D>();
 }
 
 std::shared_ptr<IGfxCustomMesh> CGfxRenderer::CreateCustomMesh()
