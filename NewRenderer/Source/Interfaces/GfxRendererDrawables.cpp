@@ -1,6 +1,7 @@
 // The factories of the drawables with caller-built geometry.
 
 #include "Interfaces/2D/GfxCustom2D.h"
+#include "Interfaces/2D/GfxCustomMesh.h"
 #include "Interfaces/2D/GfxShaderCustom2D.h"
 #include "Interfaces/GfxRenderer.h"
 
@@ -23,6 +24,6 @@ std::shared_ptr<IGfxShaderCustom2D> CGfxRenderer::CreateShaderCustom2D()
 
 std::shared_ptr<IGfxCustomMesh> CGfxRenderer::CreateCustomMesh()
 {
-    return nullptr;
+    return std::make_shared<CGfxCustomMesh>();
 }
 } // namespace ox

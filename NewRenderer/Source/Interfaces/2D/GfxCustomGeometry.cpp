@@ -19,6 +19,35 @@ namespace
 std::vector<uint16_t> s_Indices16;
 std::vector<uint32_t> s_Indices32;
 
+template <class T> bool AllBelow(const T* indices, size_t count, uint64_t vertexCount)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (indices[i] >= vertexCount)
+            return false;
+    return true;
+}
+
+// Indices of either width plus base, in the binding's width (16-bit values
+// wrap, which the caller has ruled out by the width it chose).
+template <class T>
+bool LoadRebased(IndexBufferBinding& binding, const T* indices, uint32_t count, uint32_t base)
+{
+    const std::shared_ptr<cIndexBuffer> buffer = binding.GetBuffer();
+    if (!buffer)
+        return false;
+    if (buffer->GetIndexWidth() == 4)
+    {
+        s_Indices32.resize(count);
+        for (uint32_t i = 0; i < count; ++i)
+            s_Indices32[i] = indices[i] + base;
+        return binding.LoadToBuffer(0, count, s_Indices32.data());
+    }
+    s_Indices16.resize(count);
+    for (uint32_t i = 0; i < count; ++i)
+        s_Indices16[i] = static_cast<uint16_t>(indices[i] + base);
+    return binding.LoadToBuffer(0, count, s_Indices16.data());
+}
+
 std::string SlotName(const char* format, size_t slot)
 {
     char name[32];
@@ -34,10 +63,12 @@ bool NeedsWideIndices(int64_t rangeStart, uint64_t vertexCount)
 
 bool IndicesWithin(const uint32_t* indices, size_t count, uint64_t vertexCount)
 {
-    for (size_t i = 0; i < count; ++i)
-        if (indices[i] >= vertexCount)
-            return false;
-    return true;
+    return AllBelow(indices, count, vertexCount);
+}
+
+bool IndicesWithin(const uint16_t* indices, size_t count, uint64_t vertexCount)
+{
+    return AllBelow(indices, count, vertexCount);
 }
 
 bool PrepareIndexBinding(IndexBufferBinding& binding, int32_t count, bool wide)
@@ -54,20 +85,19 @@ bool PrepareIndexBinding(IndexBufferBinding& binding, int32_t count, bool wide)
 
 bool LoadRebasedIndices(IndexBufferBinding& binding, const uint32_t* indices, uint32_t count, uint32_t base)
 {
-    const std::shared_ptr<cIndexBuffer> buffer = binding.GetBuffer();
-    if (!buffer)
-        return false;
-    if (buffer->GetIndexWidth() == 4)
-    {
-        s_Indices32.resize(count);
-        for (uint32_t i = 0; i < count; ++i)
-            s_Indices32[i] = indices[i] + base;
-        return binding.LoadToBuffer(0, count, s_Indices32.data());
-    }
-    s_Indices16.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-        s_Indices16[i] = static_cast<uint16_t>(indices[i] + base);
-    return binding.LoadToBuffer(0, count, s_Indices16.data());
+    return LoadRebased(binding, indices, count, base);
+}
+
+bool LoadRebasedIndices(IndexBufferBinding& binding, const uint16_t* indices, uint32_t count, uint32_t base)
+{
+    return LoadRebased(binding, indices, count, base);
+}
+
+std::shared_ptr<IShaderVarsSet> NewShaderVariables(bool shadersOnly)
+{
+    IRenderer* renderer = CGfxRenderer::GetActiveRenderSystem();
+    return renderer && !(shadersOnly && renderer->IsFixedPipeline()) ? renderer->CreateShaderVarsSet()
+                                                                     : nullptr;
 }
 
 std::shared_ptr<cTexture> ImageTexture(const CGfxImage* image)

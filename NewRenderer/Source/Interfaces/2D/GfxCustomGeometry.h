@@ -27,12 +27,18 @@ class cTexture;
 bool NeedsWideIndices(int64_t rangeStart, uint64_t vertexCount);
 // True when every index addresses one of the vertexCount vertices.
 bool IndicesWithin(const uint32_t* indices, size_t count, uint64_t vertexCount);
+bool IndicesWithin(const uint16_t* indices, size_t count, uint64_t vertexCount);
 // Keeps the binding when it holds count indices of that width, else creates
 // it anew; answers whether it is valid.
 bool PrepareIndexBinding(IndexBufferBinding& binding, int32_t count, bool wide);
 // Loads count indices plus base from the binding's start, in the binding's
 // width; false when the load failed.
 bool LoadRebasedIndices(IndexBufferBinding& binding, const uint32_t* indices, uint32_t count, uint32_t base);
+bool LoadRebasedIndices(IndexBufferBinding& binding, const uint16_t* indices, uint32_t count, uint32_t base);
+
+// A new variable set from the front end's low-level renderer; none without
+// one, or on a fixed-function one when shadersOnly.
+std::shared_ptr<IShaderVarsSet> NewShaderVariables(bool shadersOnly);
 
 // The image's texture, or the renderer's stand-in when it has none loaded;
 // empty without an image.

@@ -21,14 +21,9 @@ constexpr uint32_t kColorOffset = 12;
 constexpr uint32_t kTexCoordOffset = 16;
 constexpr uint32_t kTexCoord2Offset = 24;
 
-std::shared_ptr<IShaderVarsSet> NewVariableSet()
-{
-    IRenderer* renderer = CGfxRenderer::GetActiveRenderSystem();
-    return renderer && !renderer->IsFixedPipeline() ? renderer->CreateShaderVarsSet() : nullptr;
-}
 } // namespace
 
-CGfxShaderCustom2D::CGfxShaderCustom2D() : m_Variables(NewVariableSet()) {}
+CGfxShaderCustom2D::CGfxShaderCustom2D() : m_Variables(NewShaderVariables(true)) {}
 
 bool CGfxShaderCustom2D::Reserve(int32_t primitiveType, uint32_t, uint32_t vertexCount)
 {
@@ -202,7 +197,7 @@ bool CGfxShaderCustom2D::OnLoad()
     {
         RenewImages();
         if (!m_Variables)
-            m_Variables = NewVariableSet();
+            m_Variables = NewShaderVariables(true);
     }
     m_Dirty = true;
     return true;
@@ -230,7 +225,7 @@ void CGfxShaderCustom2D::OnRestoreBuffers()
 {
     if (IsLoaded())
         _UpdateVB();
-    if (std::shared_ptr<IShaderVarsSet> fresh = NewVariableSet())
+    if (std::shared_ptr<IShaderVarsSet> fresh = NewShaderVariables(true))
         m_Variables = std::move(fresh);
 }
 
