@@ -2,6 +2,7 @@
 
 #include "Interfaces/2D/GfxCustom2D.h"
 #include "Interfaces/2D/GfxCustomMesh.h"
+#include "Interfaces/2D/GfxParticleEmitter2D.h"
 #include "Interfaces/2D/GfxShaderCustom2D.h"
 #include "Interfaces/GfxRenderer.h"
 
@@ -14,7 +15,7 @@ std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateCustom2D()
 
 std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateParticleEmitter2D()
 {
-    return nullptr;
+    return std::static_pointer_cast<IGfxParticleEmitter2D>(std::make_shared<CGfxParticleEmitter2D>());
 }
 
 std::shared_ptr<IGfxShaderCustom2D> CGfxRenderer::CreateShaderCustom2D()
