@@ -27,6 +27,8 @@ struct SDrawCall
     int m_CullMode = 0, m_DrawMode = 0;
     bool m_AlphaTest = false;
     std::string m_ShaderName;
+    recti m_Scissor;
+    std::shared_ptr<cTexture> m_Texture0;
 };
 
 // A shader variable set that keeps the integers and the 3x3 matrices it was
@@ -89,9 +91,16 @@ public:
     {
         return std::make_shared<CRecordingVars>();
     }
+    void SetTexture(uint8_t stage, std::shared_ptr<cTexture> texture) override
+    {
+        if (stage == 0)
+            m_Stage0Texture = texture;
+        cNullRenderer::SetTexture(stage, std::move(texture));
+    }
     static inline std::vector<SDrawCall> s_Calls;
 
 private:
+    std::shared_ptr<cTexture> m_Stage0Texture;
     void Record(SDrawCall call)
     {
         for (uint8_t s = 0; s < 8; ++s)
@@ -103,6 +112,8 @@ private:
         call.m_DrawMode = GetDrawMode();
         call.m_AlphaTest = IsAlphaTestEnabled();
         call.m_ShaderName = GetCustomShaderName();
+        call.m_Scissor = GetScissorRect();
+        call.m_Texture0 = m_Stage0Texture;
         s_Calls.push_back(call);
     }
 };

@@ -98,6 +98,7 @@ public:
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override;
     std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
+    std::shared_ptr<IGfxUI2D> CreateUI2D() override;
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;

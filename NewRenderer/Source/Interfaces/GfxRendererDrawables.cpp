@@ -4,6 +4,7 @@
 #include "Interfaces/2D/GfxCustomMesh.h"
 #include "Interfaces/2D/GfxParticleEmitter2D.h"
 #include "Interfaces/2D/GfxShaderCustom2D.h"
+#include "Interfaces/2D/GfxUI2D.h"
 #include "Interfaces/GfxRenderer.h"
 
 namespace ox
@@ -26,5 +27,10 @@ std::shared_ptr<IGfxShaderCustom2D> CGfxRenderer::CreateShaderCustom2D()
 std::shared_ptr<IGfxCustomMesh> CGfxRenderer::CreateCustomMesh()
 {
     return std::make_shared<CGfxCustomMesh>();
+}
+
+std::shared_ptr<IGfxUI2D> CGfxRenderer::CreateUI2D()
+{
+    return CGfxUI2D::Create();
 }
 } // namespace ox

@@ -20,6 +20,7 @@ class IGfxImage;
 class IGfxFont;
 class IGfxShaderCustom2D;
 class IGfxCustomMesh;
+class IGfxUI2D;
 enum class ERendererKind : int32_t;
 
 class IGfxRenderer
@@ -40,6 +41,8 @@ public:
     virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
     virtual std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() = 0;
     virtual std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() = 0;
+    // Empty when the GUI library gives no context.
+    virtual std::shared_ptr<IGfxUI2D> CreateUI2D() = 0;
 
     // The image of that name, loaded if needed; empty when it cannot be had.
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
