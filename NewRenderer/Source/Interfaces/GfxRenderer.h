@@ -99,6 +99,7 @@ public:
     std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override;
     std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
     std::shared_ptr<IGfxUI2D> CreateUI2D() override;
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override;
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;

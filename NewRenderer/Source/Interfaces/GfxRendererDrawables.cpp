@@ -1,5 +1,6 @@
 // The factories of the drawables with caller-built geometry.
 
+#include "Interfaces/2D/GfxChart2D.h"
 #include "Interfaces/2D/GfxCustom2D.h"
 #include "Interfaces/2D/GfxCustomMesh.h"
 #include "Interfaces/2D/GfxParticleEmitter2D.h"
@@ -32,5 +33,10 @@ std::shared_ptr<IGfxCustomMesh> CGfxRenderer::CreateCustomMesh()
 std::shared_ptr<IGfxUI2D> CGfxRenderer::CreateUI2D()
 {
     return CGfxUI2D::Create();
+}
+
+std::shared_ptr<IGfxChart2D> CGfxRenderer::CreateChart2D()
+{
+    return std::make_shared<CGfxChart2D>();
 }
 } // namespace ox

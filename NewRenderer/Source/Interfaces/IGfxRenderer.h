@@ -21,6 +21,7 @@ class IGfxFont;
 class IGfxShaderCustom2D;
 class IGfxCustomMesh;
 class IGfxUI2D;
+class IGfxChart2D;
 enum class ERendererKind : int32_t;
 
 class IGfxRenderer
@@ -43,6 +44,7 @@ public:
     virtual std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() = 0;
     // Empty when the GUI library gives no context.
     virtual std::shared_ptr<IGfxUI2D> CreateUI2D() = 0;
+    virtual std::shared_ptr<IGfxChart2D> CreateChart2D() = 0;
 
     // The image of that name, loaded if needed; empty when it cannot be had.
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;

@@ -136,6 +136,7 @@ public:
     std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override { return nullptr; }
     std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override { return nullptr; }
     std::shared_ptr<IGfxUI2D> CreateUI2D() override { return nullptr; }
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override { return nullptr; }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return std::make_shared<CGfxScene2D>(); }
     std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
     std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return nullptr; }
