@@ -5,6 +5,7 @@
 // the buffer managers, the main window with its default viewport and the
 // overlay scene, and hands out scenes, targets and drawables.
 
+#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/GfxRenderPass.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "LowLevel/RendererTypes.h"
@@ -100,6 +101,45 @@ public:
     std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
     std::shared_ptr<IGfxUI2D> CreateUI2D() override;
     std::shared_ptr<IGfxChart2D> CreateChart2D() override;
+    void PrintDebugTextCentered(const vec2& point, const std::string& text, const color& value,
+                                float scale) override;
+    void PrintDebugText(const std::string& text, const color& value, float scale) override;
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override;
+    bool ClearDebugOutput() override;
+    bool SetDebugFlag(uint32_t bits, bool on) override;
+    bool SetDebugFlags(uint32_t bits) override;
+    bool ClearDebugFlags(uint32_t bits) override;
+    bool ToggleDebugFlag(uint32_t bits) override;
+    bool IsDebugFlagSet(uint32_t bits) const override;
+    // The process-wide word of debug flags.
+    static uint32_t GetDebugFlags();
+
+    // ---- Console commands and developer output ----
+    // One "renderer" console command; true only for a switch that succeeded.
+    bool ExecuteCommand(const std::string& command);
+    void PrintDebugTextAt(const std::string& text, const color& value, uint16_t x, uint16_t y, float scale);
+    // Step 3 of the frame.
+    void UpdateFrameChart();
+    // Step 7 of the frame: the text panel, the column, the lines, the
+    // statistics and the overdraw legend, in that order.
+    void UpdateDebugLayers();
+    void UpdateDebugTextBackground();
+    void LayoutDebugTexts();
+    void UpdateDebugLines();
+    void DrawStatistics();
+    void CreateOverdrawLegend();
+    void CreateFrameChart();
+    // What a renderer switch drops: the text pool, the lines, their
+    // drawable, the legend and the chart (the text panel stays).
+    void ReleaseDebugOutput();
+    float GetGamma() const { return m_Gamma; }
+    float GetRenderScale() const { return m_RenderScale; }
+    const std::vector<SGfxDebugText>& GetDebugTexts() const { return m_DebugTexts; }
+    uint32_t GetDebugTextsUsed() const { return m_DebugTextsUsed; }
+    const std::shared_ptr<IGfxObject2D>& GetFrameChart() const { return m_FrameChart; }
+    const std::shared_ptr<IGfxObject2D>& GetOverdrawLegend() const { return m_OverdrawLegend; }
+    const std::shared_ptr<IGfxObject2D>& GetDebugLineDrawable() const { return m_DebugLineDrawable; }
+    const std::shared_ptr<IGfxObject2D>& GetDebugTextBackground() const { return m_DebugTextBackground; }
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     std::shared_ptr<CGfxImage> GetImageResource(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
@@ -195,6 +235,14 @@ private:
     std::vector<std::unique_ptr<RenderList>> m_RenderLists;
     size_t m_RenderListsUsed = 0;
     bool m_LowLevelReady = false;
+    float m_RenderScale = 1.0f;
+    std::vector<SGfxDebugText> m_DebugTexts;
+    uint32_t m_DebugTextsUsed = 0;
+    std::shared_ptr<IGfxObject2D> m_DebugTextBackground;
+    std::vector<SGfxDebugLine> m_DebugLines;
+    std::shared_ptr<IGfxObject2D> m_DebugLineDrawable;
+    std::shared_ptr<IGfxObject2D> m_OverdrawLegend;
+    std::shared_ptr<IGfxObject2D> m_FrameChart;
 
     static CGfxRenderer* s_Instance;
 };
