@@ -36,6 +36,9 @@ public:
                               std::shared_ptr<IImageSizeSource> images = nullptr);
 
     bool Load(std::string_view name) override;
+    // Load from a description already open; on failure the lists keep what
+    // was read before it.
+    bool Read(const std::shared_ptr<IStreamReader>& reader);
     const std::vector<std::string>& GetSources() const override { return m_Sources; }
     const std::vector<SVellImageFrame>& GetFrames() const override { return m_Frames; }
     bool GetBlendFrames() const override { return m_BlendFrames; }

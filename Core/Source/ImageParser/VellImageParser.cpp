@@ -95,9 +95,13 @@ bool CVellImageParser::Load(std::string_view name)
 {
     m_Sources.clear();
     m_Frames.clear();
-    if (!m_FileSystem)
-        return false;
-    const std::shared_ptr<IStreamReader> reader = m_FileSystem->ReadStream(name, false);
+    return m_FileSystem && Read(m_FileSystem->ReadStream(name, false));
+}
+
+bool CVellImageParser::Read(const std::shared_ptr<IStreamReader>& reader)
+{
+    m_Sources.clear();
+    m_Frames.clear();
     const std::shared_ptr<IXMLNode> root = reader ? LoadXMLNode(reader) : nullptr;
     if (!root || !NameIs(*root, "animatedimage") || root->GetChildCount() == 0)
         return false;

@@ -9,6 +9,7 @@
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
 #include "Interfaces/GfxViewport.h"
+#include "Interfaces/IGfxCore.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevel/Texture.h"
 #include "LowLevelManagers/IndexBufferManager.h"
@@ -136,6 +137,8 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_MinShaderModel = startup.m_MinShaderModel;
     m_UseDepthBuffer = startup.m_UseDepthBuffer;
     m_AllowShaderCompiler = startup.m_AllowShaderCompiler;
+    if (m_Core)
+        m_Core->GetConfigBool("AllowShaderCompiler", m_AllowShaderCompiler);
 
     m_FileSystem = std::make_shared<CGfxFileSystem>();
     CGfxFileSystem::SetInstance(m_FileSystem);
@@ -211,7 +214,18 @@ bool CGfxRenderer::Finalize()
 {
     const char* function = "CGfxRenderer::Finalize";
     OX_LOG_INFO(function, 0, "Destroying Renderer internals...");
+    if (m_IntermediateQuad)
+        m_IntermediateQuad->Unload();
+    if (m_IntermediateTexture)
+        m_IntermediateTexture->ReleaseResources();
+    if (m_OverlayCopy)
+        m_OverlayCopy->Unload();
     m_QueuedTargets.clear();
+    m_ScreenTarget.reset();
+    m_OverlaySource.reset();
+    m_IntermediateTexture.reset();
+    m_IntermediateQuad.reset();
+    m_OverlayCopy.reset();
     m_ImageManager->Clear();
     m_Fonts.clear();
     m_PlaceholderTexture.reset();
@@ -234,6 +248,7 @@ bool CGfxRenderer::Finalize()
     m_RenderSystem.reset();
     OX_LOG_INFO(function, 0, "...OK");
     m_OverlayScene.reset();
+    m_IntermediateScene.reset();
     OX_LOG_INFO(function, 0, "Renderer finalized cleanly");
     if (s_Instance == this)
         s_Instance = nullptr;
@@ -291,6 +306,11 @@ std::shared_ptr<CGfxImage> CGfxRenderer::GetImageResource(const std::string& nam
 void CGfxRenderer::RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image)
 {
     m_ImageManager->RegisterImage(name, image);
+}
+
+std::shared_ptr<IGfxStopMotionInfo> CGfxRenderer::CreateStopMotionInfo()
+{
+    return m_Core ? m_Core->CreateStopMotionInfo() : nullptr;
 }
 
 std::shared_ptr<IGfxViewport> CGfxRenderer::CreateViewport()
@@ -386,6 +406,9 @@ void CGfxRenderer::FreeRendererResources()
 bool CGfxRenderer::DoResetRenderer(eRendererType type)
 {
     const char* function = "CGfxRenderer::DoResetRenderer";
+    const bool wasFullScreen = m_FullScreen;
+    if (wasFullScreen)
+        SetFullScreen(false);
     OX_LOG_INFO(function, 0, "Switching low level renderer ...");
     FreeRendererResources();
     OX_LOG_INFO(function, 0, "Rederer resources freed");
@@ -397,6 +420,7 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
     m_VertexBufferManager->SetRenderer(nullptr);
     m_IndexBufferManager->SetRenderer(nullptr);
     OX_LOG_INFO(function, 0, "Low level renderer finalized");
+    m_FullScreen = false;
     m_LowLevelReady = false;
     m_RenderSystem = cRendererFactory::CreateRenderer(type, m_MinShaderModel);
     if (!m_RenderSystem)
@@ -413,11 +437,22 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
     m_VertexBufferManager->SetRenderer(m_RenderSystem.get());
     m_IndexBufferManager->SetRenderer(m_RenderSystem.get());
     OX_LOG_INFO(function, 0, "New low level renderer initialized OK");
+    RefreshFonts();
     CGfxRenderTarget::RestoreAllTargets();
     CGfxObject::RestoreAllBuffers();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
+    if (m_IntermediateTexture)
+    {
+        OX_LOG_DEBUG(function, 0, "## Recreate intermediate texture ##");
+        const int width = m_DesignWidth;
+        const int height = m_DesignHeight;
+        EnableIntermediateTexture(false, m_FitToWindow, width, height);
+        EnableIntermediateTexture(true, m_FitToWindow, width, height);
+    }
     CGfxObject::ForceReloadVB();
     OX_LOG_INFO(function, 0, "Vertex data reloaded");
+    if (wasFullScreen)
+        SetFullScreen(true);
     if (placeholder)
     {
         OX_LOG_ERROR(function, 0,
@@ -433,8 +468,7 @@ void CGfxRenderer::OnRendererEvent(int event)
     // device data of their own) and every drawable rebuilds its buffers.
     if (event != 1 || !m_LowLevelReady)
         return;
-    for (auto& [name, font] : m_Fonts)
-        font->Rebuild();
+    RefreshFonts();
     CGfxObject::ReleaseAllBuffers();
     CGfxObject::RestoreAllBuffers();
 }

@@ -33,6 +33,9 @@ class RenderList;
 class CGfxImage;
 class CGfxImageManager;
 class CGfxFont;
+class IGfxStopMotionInfo;
+class IGfxImage2D;
+class IGfxRenderTexture;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -149,6 +152,8 @@ public:
     void RegisterFont(const std::string& name, const std::shared_ptr<CGfxFont>& font);
     // Publishes an image made at run time under a name.
     void RegisterImage(const std::string& name, const std::shared_ptr<CGfxImage>& image);
+    // A stop-motion description reader from the engine core; empty without one.
+    std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo();
     bool SwitchRenderer(ERendererKind kind) override;
     bool GetVSync() const override { return m_VSync; }
     bool SetVSync(bool vsync) override;
@@ -159,6 +164,55 @@ public:
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
     int NextId() override { return m_NextId++; }
     void SetNextId(int id) override { m_NextId = id; }
+
+    // ---- Device, switching and the intermediate texture ----
+    // The null back end with every resource reloaded into it; enabling goes
+    // back to the preferred kind.
+    bool DisableRenderer() { return SwitchRenderer(ERendererKind::Null); }
+    bool EnableRenderer() { return SwitchRenderer(m_PreferredKind); }
+    // The next frame disables and enables the renderer (after a resume).
+    bool RequestReset()
+    {
+        m_ResetRequested = true;
+        return true;
+    }
+    bool IsResetRequested() const { return m_ResetRequested; }
+    // Frees unreferenced pool buffers; alsoTextures empties the texture stack.
+    bool FreeUnusedResources(bool alsoTextures);
+    void ReleaseDeviceResources();
+    void RestoreDeviceResources();
+    bool RefreshFonts();
+    bool IsFullScreen() const { return m_FullScreen; }
+    // Keeps the recorded state equal to what the back end really did.
+    bool SetFullScreen(bool fullScreen);
+    bool SetFullScreenSize(int width, int height);
+    // The frame drawn at a fixed design size into "__FS_TEX__" and scaled
+    // into the window (the design aspect kept unless fitToWindow).
+    bool EnableIntermediateTexture(bool enable, bool fitToWindow, int width, int height);
+    bool HasIntermediateTexture() const { return m_IntermediateTexture != nullptr; }
+    const std::shared_ptr<IGfxImage2D>& GetIntermediateQuad() const { return m_IntermediateQuad; }
+    const std::shared_ptr<IGfxImage2D>& GetOverlayCopy() const { return m_OverlayCopy; }
+    // The drawable mirrored at window resolution over the scaled picture.
+    void SetOverlaySource(const std::shared_ptr<IGfxImage2D>& source) { m_OverlaySource = source; }
+    void SetOverlayOffset(float x, float y)
+    {
+        m_OverlayOffset[0] = x;
+        m_OverlayOffset[1] = y;
+    }
+    // The render window whose requests go into the intermediate texture;
+    // empty: the main window.
+    bool SetScreenTarget(const std::shared_ptr<IGfxRenderTarget>& target);
+    void RequestFrameGrab() { m_GrabRequest = true; }
+    void RequestWindowDraw() { m_WindowDrawRequest = true; }
+    bool SetGamma(float gamma)
+    {
+        m_Gamma = gamma;
+        return true;
+    }
+    float GetGamma() const { return m_Gamma; }
+    // Clamped to 0.1..10.
+    bool SetRenderScale(float scale);
+    float GetRenderScale() const { return m_RenderScale; }
 
     void OnRendererEvent(int event) override;
 
@@ -199,6 +253,11 @@ private:
     RenderList* GetRenderList(uint32_t minKey);
     void ReleaseRenderList(RenderList* list);
     void EndOfFrame();
+    void ServeResetRequest();
+    void PrepareIntermediateTexture();
+    void UpdateOverlayCopy(int width, int height);
+    void RestoreOverlaySource();
+    bool GrabFrame();
 
     static constexpr size_t FRAME_TIME_COUNT = 200;
 
@@ -228,6 +287,23 @@ private:
     uint32_t m_MinRenderKey = 0;
     bool m_RenderingAllowed = true;
     float m_Gamma = 1.0f;
+    float m_RenderScale = 1.0f;
+    bool m_ResetRequested = false;
+    bool m_FullScreen = false;
+    bool m_FitToWindow = true;
+    int m_FullScreenWidth = 0;
+    int m_FullScreenHeight = 0;
+    int m_DesignWidth = 1024;
+    int m_DesignHeight = 768;
+    bool m_GrabRequest = false;
+    bool m_WindowDrawRequest = false;
+    std::weak_ptr<IGfxRenderTarget> m_ScreenTarget;
+    std::weak_ptr<IGfxImage2D> m_OverlaySource;
+    float m_OverlayOffset[2] = {};
+    std::shared_ptr<IGfxRenderTexture> m_IntermediateTexture;
+    std::shared_ptr<CGfxScene2D> m_IntermediateScene;
+    std::shared_ptr<IGfxImage2D> m_IntermediateQuad;
+    std::shared_ptr<IGfxImage2D> m_OverlayCopy;
     int m_EndSceneTime = 0;
     int64_t m_PreviousCounter = 0;
     float m_FrameTimes[FRAME_TIME_COUNT] = {};

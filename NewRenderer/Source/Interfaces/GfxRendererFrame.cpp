@@ -1,6 +1,7 @@
 // The frame of the graphics renderer: draw requests, draw lists, drawing per
 // target.
 
+#include "Helpers/RoundToInt.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxRenderer.h"
@@ -19,11 +20,6 @@ namespace ox
 {
 namespace
 {
-int RoundToInt(float value)
-{
-    return static_cast<int>(value + 0.5f);
-}
-
 matrix4 Rows(float a, float b, float c, float d)
 {
     matrix4 m;
@@ -117,6 +113,20 @@ bool CGfxRenderer::Render()
 {
     if (!m_RenderingAllowed)
         return true;
+    if (m_ResetRequested)
+    {
+        // The frame draws nothing else.
+        ServeResetRequest();
+        EndOfFrame();
+        return true;
+    }
+    if (!m_RenderSystem)
+    {
+        EndOfFrame();
+        return false;
+    }
+    if (m_RenderSystem->IsResetRequired())
+        DoResetRenderer(m_RenderSystem->GetRendererType());
     if (!m_RenderSystem)
     {
         EndOfFrame();
@@ -124,6 +134,8 @@ bool CGfxRenderer::Render()
     }
     IRenderer& system = *m_RenderSystem;
     system.BeginFrame();
+    if (m_IntermediateTexture)
+        PrepareIntermediateTexture();
 
     std::set<IGfxScene2D*> scenes;
     for (const SGfxRenderPass& pass : m_Passes)
@@ -132,15 +144,19 @@ bool CGfxRenderer::Render()
                 scenes.insert(scene.get());
     RenderList* main = GetRenderList(m_MinRenderKey);
     RenderList* overlay = GetRenderList(0);
+    RenderList* intermediate = GetRenderList(0);
     for (IGfxScene2D* scene : scenes)
-        if (CGfxScene2D* scene2D = scene->AsScene2D())
+        if (CGfxScene2D* scene2D = scene->AsScene2D(); scene2D && scene2D != m_IntermediateScene.get())
             scene2D->CollectOwnDrawables(*main);
     if (m_OverlayScene)
         m_OverlayScene->CollectOwnDrawables(*overlay);
+    if (m_IntermediateScene)
+        m_IntermediateScene->CollectOwnDrawables(*intermediate);
     // Each drawable brings its buffers up to date once, however many targets
     // draw it.
     main->PrepareAll(system);
     overlay->PrepareAll(system);
+    intermediate->PrepareAll(system);
 
     for (size_t i = 0; i < m_QueuedTargets.size(); ++i)
         if (const std::shared_ptr<CGfxRenderTarget> target = m_QueuedTargets[i].lock())
@@ -148,8 +164,10 @@ bool CGfxRenderer::Render()
     const float gamma = system.SetGamma(m_Gamma);
     DrawTarget(m_MainWindow);
     system.SetGamma(gamma);
+    RestoreOverlaySource();
     system.EndFrame();
 
+    ReleaseRenderList(intermediate);
     ReleaseRenderList(overlay);
     ReleaseRenderList(main);
     EndOfFrame();
@@ -262,6 +280,18 @@ void CGfxRenderer::DrawTarget(const std::shared_ptr<IGfxRenderTarget>& target)
         ReleaseRenderList(plain);
         ReleaseRenderList(filtered);
     }
+
+    const CGfxRenderTarget* intermediate =
+        m_IntermediateTexture ? m_IntermediateTexture->AsRenderTarget() : nullptr;
+    const bool isIntermediate = intermediate && intermediate->GetLowLevelTarget() == lowLevel;
+    if (m_GrabRequest && isIntermediate)
+    {
+        GrabFrame();
+        system.PaintGrabbedFrame();
+        m_GrabRequest = false;
+    }
+    if (m_WindowDrawRequest && (base == m_MainWindow.get() || isIntermediate))
+        m_WindowDrawRequest = false;
 
     const int64_t before = Util::GetPerformanceCounter();
     system.EndScene();

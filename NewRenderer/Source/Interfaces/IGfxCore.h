@@ -16,6 +16,8 @@ class IStream;
 
 namespace ox
 {
+class IGfxStopMotionInfo;
+
 class IGfxCore
 {
 public:
@@ -24,6 +26,13 @@ public:
     // opened.
     virtual std::shared_ptr<IStream> ReadStream(const std::string& path) = 0;
     virtual bool FileExists(const std::string& path) = 0;
+    // A boolean of the engine's configuration; false (value untouched) when
+    // the key is absent.
+    virtual bool GetConfigBool(const std::string& key, bool& value)
+    {
+        (void)key, (void)value;
+        return false;
+    }
 
     // The texture atlases' wide textures: 0 for a name the atlases do not
     // hold, 1 for a texture of one part, 3 for one cut into left, right and
@@ -42,5 +51,8 @@ public:
         (void)name, (void)count, (void)names, (void)rects, (void)width, (void)height;
         return false;
     }
+    // A new, empty stop-motion description reader; none: stop-motion
+    // sequences cannot be shown.
+    virtual std::shared_ptr<IGfxStopMotionInfo> CreateStopMotionInfo() { return nullptr; }
 };
 } // namespace ox

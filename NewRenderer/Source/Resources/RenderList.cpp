@@ -35,9 +35,15 @@ void RenderList::PrepareAll(IRenderer& renderer)
         entry.m_Object->PreRender(renderer);
 }
 
+uint32_t RenderList::s_DrawingTag = 0;
+
 void RenderList::DrawAll(IRenderer& renderer)
 {
     for (const RenderListEntry& entry : m_Entries)
+    {
+        s_DrawingTag = entry.m_Tag;
         entry.m_Object->Render(renderer);
+    }
+    s_DrawingTag = 0;
 }
 } // namespace ox

@@ -41,10 +41,14 @@ public:
     // order and frames are deterministic.
     void SortByRenderKey();
     void PrepareAll(IRenderer& renderer);
+    // Each drawable finds its entry's tag (its scene's shader modifier) in
+    // GetDrawingTag while it draws.
     void DrawAll(IRenderer& renderer);
+    static uint32_t GetDrawingTag() { return s_DrawingTag; }
 
 private:
     std::vector<RenderListEntry> m_Entries;
     uint32_t m_MinKey;
+    static uint32_t s_DrawingTag;
 };
 } // namespace ox

@@ -1,15 +1,9 @@
 #pragma once
 // A movie clock that follows the playing position of the current song.
+#include "Interfaces/IAVSyncTimer.h"
+
 namespace ox
 {
-class IAVSyncTimer
-{
-public:
-    virtual ~IAVSyncTimer() = default;
-    virtual float GetTime() = 0;
-    virtual bool IsValid() = 0;
-};
-
 class CAVSyncTimer : public IAVSyncTimer
 {
 public:

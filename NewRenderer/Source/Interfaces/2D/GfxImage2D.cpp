@@ -24,7 +24,11 @@ constexpr int kQuadVertexCount = 6;
 bool CGfxImage2D::SetImageName(const std::string& name)
 {
     if (name == m_ImageName)
+    {
+        if (m_Element)
+            m_Element->Stop();
         return false;
+    }
     ReloadImage(name);
     return true;
 }
@@ -36,13 +40,34 @@ bool CGfxImage2D::SetTextureCoords(const vec2& topLeft, const vec2& topRight, co
     m_TexCoords[1] = topRight;
     m_TexCoords[2] = bottomLeft;
     m_TexCoords[3] = bottomRight;
+    PushTextureRectToElement();
     m_VertexBinding.MarkDirty();
     return true;
 }
 
 bool CGfxImage2D::SetTextureRect(float left, float top, float right, float bottom)
 {
-    return SetTextureCoords({left, top}, {right, top}, {left, bottom}, {right, bottom});
+    if (m_Element)
+    {
+        const float rect[4] = {left, top, right, bottom};
+        m_Element->SetTextureRect(rect);
+    }
+    m_TexCoords[0] = {left, top};
+    m_TexCoords[1] = {right, top};
+    m_TexCoords[2] = {left, bottom};
+    m_TexCoords[3] = {right, bottom};
+    m_VertexBinding.MarkDirty();
+    return true;
+}
+
+void CGfxImage2D::PushTextureRectToElement()
+{
+    if (!m_Element)
+        return;
+    const vec2& a = m_TexCoords[0];
+    const vec2& b = m_TexCoords[3];
+    const float rect[4] = {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    m_Element->SetTextureRect(rect);
 }
 
 bool CGfxImage2D::SetTextureRepeated(bool repeat)
@@ -53,12 +78,16 @@ bool CGfxImage2D::SetTextureRepeated(bool repeat)
 
 float CGfxImage2D::GetTextureWidth() const
 {
+    if (m_Element)
+        return static_cast<float>(m_Element->GetWidth());
     const std::shared_ptr<IGfxImage> image = GetImage();
     return image ? image->GetWidth() : 0.0f;
 }
 
 float CGfxImage2D::GetTextureHeight() const
 {
+    if (m_Element)
+        return static_cast<float>(m_Element->GetHeight());
     const std::shared_ptr<IGfxImage> image = GetImage();
     return image ? image->GetHeight() : 0.0f;
 }
@@ -95,8 +124,21 @@ bool CGfxImage2D::_SetElementFlag(uint8_t flag)
 
 bool CGfxImage2D::_SetColor(const color& value)
 {
+    if (m_Element)
+        m_Element->SetColor(value);
     m_VertexBinding.MarkDirty();
     return CGfxObject2D::_SetColor(value);
+}
+
+void CGfxImage2D::_Update(float deltaTime)
+{
+    if (m_Element)
+        m_Element->Update(deltaTime);
+}
+
+bool CGfxImage2D::_SetAVSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer)
+{
+    return m_Element && m_Element->SetAVSyncTimer(timer);
 }
 
 bool CGfxImage2D::_EnableClipping(bool enable)
@@ -121,12 +163,16 @@ bool CGfxImage2D::OnUnload()
 
 void CGfxImage2D::OnReleaseBuffers()
 {
+    if (m_Element)
+        m_Element->ReleaseDeviceData();
     m_VertexBinding.Release();
     m_VertexBinding.MarkDirty();
 }
 
 void CGfxImage2D::OnRestoreBuffers()
 {
+    if (m_Element)
+        m_Element->RestoreDeviceData();
     UpdateResources();
 }
 
@@ -145,16 +191,26 @@ bool CGfxImage2D::OnForceReloadVB()
 void CGfxImage2D::ReloadImage(const std::string& name)
 {
     m_ImageName = name;
+    m_Element = CGfxAnimatedElement::Create(name, m_ElementFlag);
+    if (m_Element)
+    {
+        m_Element->SetColor(GetColor());
+        PushTextureRectToElement();
+    }
     UpdateResources();
     m_VertexBinding.MarkDirty();
 }
 
 void CGfxImage2D::UpdateResources()
 {
-    if (!IsLoaded())
+    if (!IsLoaded() || m_Element)
     {
         m_VertexBinding.Release();
         m_Image.reset();
+        if (m_Element && IsLoaded())
+            m_Element->Load();
+        else if (m_Element)
+            m_Element->Unload();
         return;
     }
     const int needed = IsClippingEnabled() ? kClippedVertexCount : kQuadVertexCount;
@@ -168,9 +224,11 @@ void CGfxImage2D::UpdateResources()
         m_Image = renderer->GetImageResource(m_ImageName);
 }
 
-bool CGfxImage2D::PreRender(IRenderer&)
+bool CGfxImage2D::PreRender(IRenderer& renderer)
 {
-    if (m_VertexBinding.IsDirty())
+    if (m_Element)
+        m_Element->PreRender(&renderer);
+    else if (m_VertexBinding.IsDirty())
         _UpdateVB();
     return true;
 }
@@ -214,7 +272,7 @@ void CGfxImage2D::_UpdateVB()
 
 bool CGfxImage2D::Render(IRenderer& renderer)
 {
-    if (m_TriangleCount <= 0 || !m_VertexBinding.IsValid())
+    if (!m_Element && (m_TriangleCount <= 0 || !m_VertexBinding.IsValid()))
         return true;
     CGfxDrawState saved(renderer);
     renderer.SetWorldMatrix(CreateScale(m_Width, m_Height, 1.0f) * GetWorldTransform());
@@ -228,6 +286,11 @@ bool CGfxImage2D::Render(IRenderer& renderer)
             renderer.SetTextureWrapU(stage, 0);
             renderer.SetTextureWrapV(stage, 0);
         }
+    if (m_Element)
+    {
+        m_Element->Render(&renderer);
+        return true;
+    }
     if (m_Image)
     {
         if (m_Image->GetAlphaMaskTexture())

@@ -3,6 +3,7 @@
 // One textured rectangle: a named image drawn over the unit square scaled to
 // the drawn size, clipped by the clip quadrilateral when clipping is on.
 
+#include "AnimatedElements/AnimatedElement.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "LowLevelManagers/VertexBufferManager.h"
@@ -38,27 +39,46 @@ public:
     float GetWidth() const override { return m_Width; }
     float GetHeight() const override { return m_Height; }
     bool SetSize(float width, float height) override;
-    bool HasImage() const override { return GetImage() != nullptr; }
+    bool HasImage() const override { return m_Element || GetImage() != nullptr; }
     std::shared_ptr<IGfxImage> GetImage() const override;
-    // No animated element is made yet, so these give the answers of an image
-    // without one.
-    bool Play(bool) override { return false; }
-    bool Stop() override { return false; }
-    bool Pause() override { return false; }
-    bool Unpause() override { return false; }
-    bool IsPlaying() const override { return false; }
-    bool IsPaused() const override { return false; }
-    bool IsLooped() const override { return false; }
-    bool SetLooped(bool) override { return false; }
-    int GetFrameCount() const override { return 0; }
-    int GetCurrentFrame() const override { return 0; }
-    bool SetFrame(int) override { return false; }
-    bool HasLooped() const override { return false; }
-    bool HasEnded() const override { return false; }
-    float GetFrameTime(int) const override { return 0.0f; }
-    int GetFrameAtTime(float) const override { return 0; }
-    void SetAnimationDuration(float) override {}
-    int GetAnimationKind() const override { return 0; }
+    // The animation operations forward to the animated element and answer
+    // false, 0 or nothing without one.
+    bool Play(bool looped) override { return m_Element && m_Element->Play(looped); }
+    bool Stop() override { return m_Element && m_Element->Stop(); }
+    bool Pause() override { return m_Element && m_Element->Pause(); }
+    bool Unpause() override { return m_Element && m_Element->Unpause(); }
+    bool IsPlaying() const override { return m_Element && m_Element->IsPlaying(); }
+    bool IsPaused() const override { return m_Element && m_Element->IsPaused(); }
+    bool IsLooped() const override { return m_Element && m_Element->IsLooped(); }
+    bool SetLooped(bool looped) override { return m_Element && m_Element->SetLooped(looped); }
+    int GetFrameCount() const override
+    {
+        return m_Element ? static_cast<int>(m_Element->GetFrameCount()) : 0;
+    }
+    int GetCurrentFrame() const override
+    {
+        return m_Element ? static_cast<int>(m_Element->GetCurrentFrame()) : 0;
+    }
+    bool SetFrame(int frame) override
+    {
+        return m_Element && m_Element->SetCurrentFrame(static_cast<uint32_t>(frame));
+    }
+    bool HasLooped() const override { return m_Element && m_Element->HasLooped(); }
+    bool HasEnded() const override { return m_Element && m_Element->HasEnded(); }
+    float GetFrameTime(int frame) const override
+    {
+        return m_Element ? m_Element->GetFrameTime(static_cast<uint32_t>(frame)) : 0.0f;
+    }
+    int GetFrameAtTime(float seconds) const override
+    {
+        return m_Element ? static_cast<int>(m_Element->GetFrameAtTime(seconds)) : 0;
+    }
+    void SetAnimationDuration(float seconds) override
+    {
+        if (m_Element)
+            m_Element->SetAnimationDuration(seconds);
+    }
+    int GetAnimationKind() const override { return m_Element ? m_Element->GetKind() : 0; }
     using CGfxObject2D::SetElementFlag;
     void SetElementFlag(bool flag) override;
     bool GetElementFlag() const override { return m_ElementFlag; }
@@ -69,9 +89,12 @@ public:
 
     int GetTriangleCount() const { return m_TriangleCount; }
     const VertexBufferBinding& GetVertexBinding() const { return m_VertexBinding; }
+    const std::shared_ptr<CGfxAnimatedElement>& GetElement() const { return m_Element; }
 
 protected:
     bool _SetColor(const color& value) override;
+    void _Update(float deltaTime) override;
+    bool _SetAVSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
     bool _EnableClipping(bool enable) override;
     void _InvalidateVertices() override { m_VertexBinding.MarkDirty(); }
     bool _SetElementFlag(uint8_t flag) override;
@@ -88,6 +111,8 @@ private:
     void ReloadImage(const std::string& name);
     void UpdateResources();
     void _UpdateVB();
+    // The rectangle spanned by the top-left and bottom-right coordinates.
+    void PushTextureRectToElement();
 
     std::string m_ImageName;
     // Top-left, top-right, bottom-left, bottom-right.
@@ -95,6 +120,7 @@ private:
     float m_Width = 100.0f;
     float m_Height = 100.0f;
     std::shared_ptr<CGfxImage> m_Image;
+    std::shared_ptr<CGfxAnimatedElement> m_Element;
     VertexBufferBinding m_VertexBinding;
     bool m_TextureRepeat = false;
     int m_TriangleCount = 0;
