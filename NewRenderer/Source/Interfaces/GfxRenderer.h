@@ -99,7 +99,7 @@ public:
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override;
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override;
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override;
     std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override;
     std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
     std::shared_ptr<IGfxUI2D> CreateUI2D() override;
@@ -135,8 +135,6 @@ public:
     // What a renderer switch drops: the text pool, the lines, their
     // drawable, the legend and the chart (the text panel stays).
     void ReleaseDebugOutput();
-    float GetGamma() const { return m_Gamma; }
-    float GetRenderScale() const { return m_RenderScale; }
     const std::vector<SGfxDebugText>& GetDebugTexts() const { return m_DebugTexts; }
     uint32_t GetDebugTextsUsed() const { return m_DebugTextsUsed; }
     const std::shared_ptr<IGfxObject2D>& GetFrameChart() const { return m_FrameChart; }
@@ -311,7 +309,6 @@ private:
     std::vector<std::unique_ptr<RenderList>> m_RenderLists;
     size_t m_RenderListsUsed = 0;
     bool m_LowLevelReady = false;
-    float m_RenderScale = 1.0f;
     std::vector<SGfxDebugText> m_DebugTexts;
     uint32_t m_DebugTextsUsed = 0;
     std::shared_ptr<IGfxObject2D> m_DebugTextBackground;

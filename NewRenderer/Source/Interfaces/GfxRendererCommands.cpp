@@ -29,7 +29,7 @@ uint32_t s_DebugFlags = 0;
 
 constexpr uint32_t kMaxDebugTexts = 80;
 constexpr const char* kDebugFontName = "OstraDebugFont";
-const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const color kDebugWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 // atof in the C locale: the user's locale never changes how a command's
 // number reads.
@@ -143,6 +143,10 @@ bool CGfxRenderer::ExecuteCommand(const std::string& command)
         m_RenderSystem->SetVSync(!old);
         OX_LOG_INFO(function, 0, "Switch %s", m_RenderSystem->GetVSync() == !old ? "succesfull" : "failed");
     }
+    else if (verb == "disable")
+        DisableRenderer();
+    else if (verb == "enable")
+        EnableRenderer();
     else if (verb == "logtextures")
     {
         if (m_RenderSystem)
@@ -368,7 +372,7 @@ void CGfxRenderer::DrawStatistics()
     uint16_t y = 0;
     const auto print = [&](uint16_t x, const char* text)
     {
-        PrintDebugTextAt(text, kWhite, x, y, 1.0f);
+        PrintDebugTextAt(text, kDebugWhite, x, y, 1.0f);
         y = static_cast<uint16_t>(y + 15);
     };
     const auto printLine = [&](uint16_t x, const char* format, auto... values)
@@ -406,7 +410,7 @@ void CGfxRenderer::CreateFrameChart()
         return;
     m_FrameChart->SetRenderPriority(65000);
     m_FrameChart->Load();
-    m_FrameChart->SetColor(kWhite);
+    m_FrameChart->SetColor(kDebugWhite);
     if (m_OverlayScene)
         m_OverlayScene->AddObject(m_FrameChart);
 }
@@ -450,7 +454,7 @@ void CGfxRenderer::UpdateFrameChart()
     chart.End();
     char text[32];
     std::snprintf(text, sizeof(text), "Avg Fps %d", static_cast<int>(sum / float(FRAME_TIME_COUNT)));
-    PrintDebugTextCentered({float(width) - 400.0f, 480.0f}, text, kWhite, 1.0f);
+    PrintDebugTextCentered({float(width) - 400.0f, 480.0f}, text, kDebugWhite, 1.0f);
 }
 
 void CGfxRenderer::CreateOverdrawLegend()
@@ -476,7 +480,7 @@ void CGfxRenderer::CreateOverdrawLegend()
         grey *= 0.87f;
     }
     legend->End();
-    m_OverdrawLegend->SetColor(kWhite);
+    m_OverdrawLegend->SetColor(kDebugWhite);
     m_OverdrawLegend->SetAlphaMode(EGfxAlphaMode::OPAQUE);
     m_OverdrawLegend->Load();
     legend->EnableImage(false);

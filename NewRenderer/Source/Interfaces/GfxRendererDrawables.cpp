@@ -1,5 +1,6 @@
 // The factories of the drawables with caller-built geometry.
 
+#include "Interfaces/2D/GfxAnimatedCustom2D.h"
 #include "Interfaces/2D/GfxChart2D.h"
 #include "Interfaces/2D/GfxCustom2D.h"
 #include "Interfaces/2D/GfxCustomMesh.h"
@@ -38,5 +39,10 @@ std::shared_ptr<IGfxUI2D> CGfxRenderer::CreateUI2D()
 std::shared_ptr<IGfxChart2D> CGfxRenderer::CreateChart2D()
 {
     return std::make_shared<CGfxChart2D>();
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::CreateAnimatedCustom2D()
+{
+    return std::static_pointer_cast<IGfxAnimatedCustom2D>(std::make_shared<CGfxAnimatedCustom2D>());
 }
 } // namespace ox
