@@ -20,11 +20,6 @@ namespace
 std::vector<SGfxVertex2D> s_AnimatedScratch;
 size_t s_AnimatedInstances = 0;
 
-template <class T> void OverwriteAt(std::vector<T>& array, uint32_t& cursor, const T& value)
-{
-    if (cursor < array.size())
-        array[cursor++] = value;
-}
 } // namespace
 
 CGfxAnimatedCustom2D::CGfxAnimatedCustom2D()
@@ -40,41 +35,22 @@ CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D()
 
 bool CGfxAnimatedCustom2D::Reserve(int32_t primitiveType, uint32_t vertexCount, uint32_t primitiveCount)
 {
-    m_PrimitiveType = primitiveType;
-    if (m_Positions.size() < vertexCount)
-        m_Positions.resize(vertexCount, vec3{0.0f, 0.0f, 0.0f});
-    if (m_Colors.size() < vertexCount)
-        m_Colors.resize(vertexCount, color{1.0f, 1.0f, 1.0f, 1.0f});
-    if (m_TexCoords.size() < size_t{vertexCount} * 2)
-        m_TexCoords.resize(size_t{vertexCount} * 2, 0.0f);
-    const size_t indices = size_t{primitiveCount} * IndicesPerPrimitive();
-    if (m_Indices.size() < indices)
-        m_Indices.resize(indices, 0);
+    m_Geometry.Reserve(primitiveType, vertexCount, primitiveCount);
     return true;
 }
 
 bool CGfxAnimatedCustom2D::Begin(int32_t primitiveType)
 {
-    if (m_Defining || m_Editing)
-        return false;
-    if (primitiveType == 1 || primitiveType == 2)
-        m_PrimitiveType = primitiveType;
-    m_Positions.clear();
-    m_Colors.clear();
-    m_Indices.clear();
-    m_TexCoords.clear();
-    m_PrimitiveCount = 0;
-    m_Defining = true;
-    return true;
+    return m_Geometry.Begin(primitiveType);
 }
 
 bool CGfxAnimatedCustom2D::End()
 {
-    if (!m_Defining || m_Editing)
+    if (!m_Geometry.CanEnd())
         return false;
-    if (m_Colors.empty() || m_Colors.size() == m_Positions.size())
+    if (m_Geometry.ColorsMatch())
     {
-        m_Defining = false;
+        m_Geometry.m_Defining = false;
         m_Dirty = true;
         m_BadIndicesLogged = false;
         return true;
@@ -85,18 +61,14 @@ bool CGfxAnimatedCustom2D::End()
 
 bool CGfxAnimatedCustom2D::BeginUpdate()
 {
-    if (m_Defining || m_Editing)
-        return false;
-    m_VertexCursor = m_IndexCursor = m_ColorCursor = m_TexCoordCursor = 0;
-    m_Editing = true;
-    return true;
+    return m_Geometry.BeginUpdate();
 }
 
 bool CGfxAnimatedCustom2D::EndUpdate()
 {
-    if (m_Defining || !m_Editing || !CGfxRenderer::GetActiveRenderSystem())
+    if (!m_Geometry.CanEndUpdate() || !CGfxRenderer::GetActiveRenderSystem())
         return false;
-    m_Editing = false;
+    m_Geometry.m_Editing = false;
     m_Dirty = true;
     m_BadIndicesLogged = false;
     return true;
@@ -106,68 +78,8 @@ void CGfxAnimatedCustom2D::Clear()
 {
     m_VertexBinding.Release();
     m_IndexBinding.Release();
-    m_Positions.clear();
-    m_Colors.clear();
-    m_Indices.clear();
-    m_TexCoords.clear();
+    m_Geometry.ClearArrays();
     m_Image.reset();
-    m_PrimitiveCount = 0;
-}
-
-void CGfxAnimatedCustom2D::AddVertex(float x, float y, float z)
-{
-    const vec3 position{x, y, z};
-    if (m_Defining)
-        m_Positions.push_back(position);
-    if (m_Editing)
-        OverwriteAt(m_Positions, m_VertexCursor, position);
-}
-
-void CGfxAnimatedCustom2D::AddColor(const color& value)
-{
-    if (m_Defining)
-        m_Colors.push_back(value);
-    if (m_Editing)
-        OverwriteAt(m_Colors, m_ColorCursor, value);
-}
-
-void CGfxAnimatedCustom2D::AddTexCoord(float u, float v)
-{
-    if (m_Defining)
-        m_TexCoords.insert(m_TexCoords.end(), {u, v});
-    if (m_Editing && size_t{m_TexCoordCursor} * 2 < m_TexCoords.size())
-    {
-        m_TexCoords[size_t{m_TexCoordCursor} * 2] = u;
-        m_TexCoords[size_t{m_TexCoordCursor} * 2 + 1] = v;
-        ++m_TexCoordCursor;
-    }
-}
-
-void CGfxAnimatedCustom2D::AddIndex(uint16_t index)
-{
-    if (m_Defining)
-    {
-        m_Indices.push_back(index);
-        m_PrimitiveCount = static_cast<uint32_t>(m_Indices.size() / IndicesPerPrimitive());
-    }
-    if (m_Editing)
-        OverwriteAt(m_Indices, m_IndexCursor, index);
-}
-
-void CGfxAnimatedCustom2D::AddTriangle(uint16_t a, uint16_t b, uint16_t c)
-{
-    if (m_Defining)
-    {
-        m_Indices.insert(m_Indices.end(), {a, b, c});
-        m_PrimitiveCount = static_cast<uint32_t>(m_Indices.size() / IndicesPerPrimitive());
-    }
-    if (m_Editing && size_t{m_IndexCursor} + 2 < m_Indices.size())
-    {
-        m_Indices[m_IndexCursor] = a;
-        m_Indices[m_IndexCursor + 1] = b;
-        m_Indices[m_IndexCursor + 2] = c;
-        m_IndexCursor += 3;
-    }
 }
 
 void CGfxAnimatedCustom2D::AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d)
@@ -335,7 +247,7 @@ std::shared_ptr<CGfxImage> CGfxAnimatedCustom2D::TextureSource() const
 
 bool CGfxAnimatedCustom2D::PreRender(IRenderer&)
 {
-    if (m_Positions.empty())
+    if (m_Geometry.m_Positions.empty())
         return true;
     if (m_Dirty || (m_Element && m_Element->HasFrameChanged()))
         _UpdateVB();
@@ -344,59 +256,37 @@ bool CGfxAnimatedCustom2D::PreRender(IRenderer&)
 
 bool CGfxAnimatedCustom2D::_UpdateVB()
 {
-    if (m_Positions.empty())
+    const std::vector<vec3>& positions = m_Geometry.m_Positions;
+    const std::vector<uint16_t>& indices = m_Geometry.m_Indices;
+    if (positions.empty())
     {
         m_Dirty = false;
         return true;
     }
-    const size_t n = m_Positions.size();
-    if (m_Colors.empty())
-        m_Colors.assign(n, color{1.0f, 1.0f, 1.0f, 1.0f});
-    if (m_TexCoords.empty())
-        m_TexCoords.assign(n * 2, 0.0f);
-    if (m_Colors.size() != n || m_TexCoords.size() != n * 2 || !CGfxRenderer::GetActiveRenderSystem())
+    const size_t n = positions.size();
+    if (!m_Geometry.FillDefaults() || !CGfxRenderer::GetActiveRenderSystem())
         return false;
-    // An index past the vertices would draw other drawables' vertices from
-    // the shared buffer, or read past its end.
-    if (!IndicesWithin(m_Indices.data(), m_Indices.size(), n))
-    {
-        if (!m_BadIndicesLogged)
-            OX_LOG_ERROR("CGfxAnimatedCustom2D::_UpdateVB", 0, "An index is not below the vertex count %u",
-                         static_cast<unsigned>(n));
-        m_BadIndicesLogged = true;
-        return false;
-    }
-    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBinding.GetBuffer();
-    if (!buffer || buffer->GetVertexDef()->GetVertexType() != kGfxVertex2DType ||
-        m_VertexBinding.GetCount() != static_cast<int32_t>(n))
-        m_VertexBinding.Create(kGfxVertex2DType, static_cast<int32_t>(n));
-    if (!m_VertexBinding.IsValid())
-        return false;
-    // Rebased 16-bit indices would wrap past 65,535: such a range takes a
-    // 32-bit binding.
-    const bool wide = NeedsWideIndices(m_VertexBinding.GetStart(), n);
-    if (!m_Indices.empty() &&
-        !PrepareIndexBinding(m_IndexBinding, static_cast<int32_t>(m_Indices.size()), wide))
+    if (!PrepareGeometryBindings("CGfxAnimatedCustom2D::_UpdateVB", indices.data(), indices.size(), n,
+                                 kGfxVertex2DType, m_VertexBinding, m_IndexBinding, m_BadIndicesLogged))
         return false;
 
     if (s_AnimatedScratch.size() < n)
         s_AnimatedScratch.resize(n);
     const std::shared_ptr<CGfxImage> source = TextureSource();
     const color& tint = GetColor();
+    const std::vector<float>& coords = m_Geometry.m_Coords[0];
     for (size_t i = 0; i < n; ++i)
     {
-        const color& c = m_Colors[i];
+        const vec3& p = positions[i];
         SGfxVertex2D& out = s_AnimatedScratch[i];
-        out = {m_Positions[i].x,   m_Positions[i].y,
-               m_Positions[i].z,   PackColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a}),
-               m_TexCoords[i * 2], m_TexCoords[i * 2 + 1]};
+        out = {p.x, p.y, p.z, PackColor(m_Geometry.TintedColor(i, tint)), coords[i * 2], coords[i * 2 + 1]};
         if (source)
             source->MapUV(out.u, out.v);
     }
     if (!m_VertexBinding.LoadToBuffer(0, static_cast<uint32_t>(n), s_AnimatedScratch.data()))
         return false;
-    if (!m_Indices.empty() &&
-        !LoadRebasedIndices(m_IndexBinding, m_Indices.data(), static_cast<uint32_t>(m_Indices.size()),
+    if (!indices.empty() &&
+        !LoadRebasedIndices(m_IndexBinding, indices.data(), static_cast<uint32_t>(indices.size()),
                             static_cast<uint32_t>(m_VertexBinding.GetStart())))
         return false;
     ++m_Builds;
@@ -406,7 +296,7 @@ bool CGfxAnimatedCustom2D::_UpdateVB()
 
 bool CGfxAnimatedCustom2D::Render(IRenderer& r)
 {
-    if (m_Positions.empty())
+    if (m_Geometry.m_Positions.empty())
         return true;
     if (!m_VertexBinding.IsValid() || !m_IndexBinding.IsValid())
         return false;
@@ -429,8 +319,8 @@ bool CGfxAnimatedCustom2D::Render(IRenderer& r)
     r.SetTexture(0, ImageTexture(source.get()));
     r.SetVertexBuffer(m_VertexBinding.GetBuffer());
     r.SetIndexBuffer(m_IndexBinding.GetBuffer());
-    r.RenderIndexed(m_PrimitiveType, m_VertexBinding.GetStart(), m_VertexBinding.GetCount(),
-                    m_IndexBinding.GetStart(), static_cast<int>(m_PrimitiveCount));
+    r.RenderIndexed(m_Geometry.m_PrimitiveType, m_VertexBinding.GetStart(), m_VertexBinding.GetCount(),
+                    m_IndexBinding.GetStart(), static_cast<int>(m_Geometry.m_PrimitiveCount));
 
     // Stage 0's constant colour and texture stay as the draw left them.
     r.EnableZBuffer(zbuffer);

@@ -4,6 +4,7 @@
 // current frame: a frame change rebuilds the vertices so that their
 // coordinates map into the new frame's image.
 
+#include "Interfaces/2D/GfxEditableGeometry.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxAnimatedCustom2D.h"
 #include "LowLevelManagers/IndexBufferManager.h"
@@ -45,17 +46,17 @@ public:
     bool BeginUpdate() override;
     bool EndUpdate() override;
     void Clear() override;
-    void AddVertex(float x, float y, float z) override;
-    void AddVertex(float x, float y) override { AddVertex(x, y, 0.0f); }
-    void AddVertex(const vec3& position) override { AddVertex(position.x, position.y, position.z); }
-    void AddVertex(const vec2& position) override { AddVertex(position.x, position.y, 0.0f); }
-    void AddColor(const color& value) override;
-    void AddTexCoord(float u, float v) override;
-    void AddIndex(uint16_t index) override;
-    void AddTriangle(uint16_t a, uint16_t b, uint16_t c) override;
+    void AddVertex(float x, float y, float z) override { m_Geometry.AddVertex({x, y, z}); }
+    void AddVertex(float x, float y) override { m_Geometry.AddVertex({x, y, 0.0f}); }
+    void AddVertex(const vec3& position) override { m_Geometry.AddVertex(position); }
+    void AddVertex(const vec2& position) override { m_Geometry.AddVertex({position.x, position.y, 0.0f}); }
+    void AddColor(const color& value) override { m_Geometry.AddColor(value); }
+    void AddTexCoord(float u, float v) override { m_Geometry.AddPair(0, u, v); }
+    void AddIndex(uint16_t index) override { m_Geometry.AddIndex(index); }
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c) override { m_Geometry.AddTriangle(a, b, c); }
     void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override;
-    uint32_t GetPrimitiveCount() const override { return m_PrimitiveCount; }
-    void SetPrimitiveCount(uint32_t count) override { m_PrimitiveCount = count; }
+    uint32_t GetPrimitiveCount() const override { return m_Geometry.m_PrimitiveCount; }
+    void SetPrimitiveCount(uint32_t count) override { m_Geometry.m_PrimitiveCount = count; }
     bool SetAnimationName(const std::string& name) override;
     bool Play(bool looped) override;
     bool Stop() override;
@@ -79,7 +80,7 @@ public:
     bool Render(IRenderer& renderer) override;
 
     bool IsDirty() const { return m_Dirty; }
-    const std::vector<uint16_t>& GetIndices() const { return m_Indices; }
+    const std::vector<uint16_t>& GetIndices() const { return m_Geometry.m_Indices; }
     const std::shared_ptr<CGfxAnimatedElement>& GetElement() const { return m_Element; }
     const VertexBufferBinding& GetVertexBinding() const { return m_VertexBinding; }
     const IndexBufferBinding& GetIndexBinding() const { return m_IndexBinding; }
@@ -99,24 +100,12 @@ protected:
 private:
     // The element's current frame image, else the named image.
     std::shared_ptr<CGfxImage> TextureSource() const;
-    uint32_t IndicesPerPrimitive() const { return m_PrimitiveType == 1 ? 3u : 2u; }
 
     VertexBufferBinding m_VertexBinding;
     IndexBufferBinding m_IndexBinding;
-    int32_t m_PrimitiveType = 1;
-    std::vector<vec3> m_Positions;
-    std::vector<color> m_Colors;
-    std::vector<uint16_t> m_Indices;
-    std::vector<float> m_TexCoords;
-    bool m_Editing = false;
-    bool m_Defining = false;
+    TGfxEditableGeometry<uint16_t> m_Geometry{1};
     bool m_Dirty = false;
     bool m_BadIndicesLogged = false;
-    uint32_t m_VertexCursor = 0;
-    uint32_t m_IndexCursor = 0;
-    uint32_t m_ColorCursor = 0;
-    uint32_t m_TexCoordCursor = 0;
-    uint32_t m_PrimitiveCount = 0;
     uint32_t m_Builds = 0;
     std::shared_ptr<CGfxImage> m_Image;
     std::string m_AnimationName;

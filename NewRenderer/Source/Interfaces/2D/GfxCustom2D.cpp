@@ -29,11 +29,6 @@ static_assert(sizeof(SCustomVertex) == 32, "the custom 2-D vertex is 32 bytes");
 std::vector<SCustomVertex> s_Scratch;
 size_t s_InstanceCount = 0;
 
-template <class T> void Overwrite(std::vector<T>& array, uint32_t& cursor, const T& value)
-{
-    if (cursor < array.size())
-        array[cursor++] = value;
-}
 } // namespace
 
 CGfxCustom2D::CGfxCustom2D()
@@ -49,43 +44,22 @@ CGfxCustom2D::~CGfxCustom2D()
 
 bool CGfxCustom2D::Reserve(int32_t primitiveType, uint32_t vertexCount, uint32_t primitiveCount)
 {
-    m_PrimitiveType = primitiveType;
-    const auto grow = [](auto& array, size_t size, const auto& fill)
-    {
-        if (array.size() < size)
-            array.resize(size, fill);
-    };
-    grow(m_Positions, vertexCount, vec3{0.0f, 0.0f, 0.0f});
-    grow(m_Colors, vertexCount, color{1.0f, 1.0f, 1.0f, 1.0f});
-    grow(m_TexCoords, size_t{vertexCount} * 2, 0.0f);
-    grow(m_TexCoords2, size_t{vertexCount} * 2, 0.0f);
-    grow(m_Indices, size_t{primitiveCount} * IndicesPerPrimitive(), 0u);
+    m_Geometry.Reserve(primitiveType, vertexCount, primitiveCount);
     return true;
 }
 
 bool CGfxCustom2D::Begin(int32_t primitiveType)
 {
-    if (m_Defining || m_Editing)
-        return false;
-    if (primitiveType == 1 || primitiveType == 2)
-        m_PrimitiveType = primitiveType;
-    m_Positions.clear();
-    m_Colors.clear();
-    m_Indices.clear();
-    m_TexCoords.clear();
-    m_TexCoords2.clear();
-    m_PrimitiveCount = 0;
-    m_Defining = true;
-    return true;
+    return m_Geometry.Begin(primitiveType);
 }
 
 bool CGfxCustom2D::End()
 {
-    if (!m_Defining || m_Editing)
+    if (!m_Geometry.CanEnd())
         return false;
-    if (m_Colors.empty() || m_Colors.size() == m_Positions.size())
+    if (m_Geometry.ColorsMatch())
     {
-        m_Defining = false;
+        m_Geometry.m_Defining = false;
         m_Dirty = true;
         m_BadIndicesLogged = false;
         return true;
@@ -96,18 +70,14 @@ bool CGfxCustom2D::End()
 
 bool CGfxCustom2D::BeginUpdate()
 {
-    if (m_Defining || m_Editing)
-        return false;
-    m_VertexCursor = m_IndexCursor = m_ColorCursor = m_TexCoordCursor = m_TexCoord2Cursor = 0;
-    m_Editing = true;
-    return true;
+    return m_Geometry.BeginUpdate();
 }
 
 bool CGfxCustom2D::EndUpdate()
 {
-    if (m_Defining || !m_Editing || !CGfxRenderer::GetActiveRenderSystem())
+    if (!m_Geometry.CanEndUpdate() || !CGfxRenderer::GetActiveRenderSystem())
         return false;
-    m_Editing = false;
+    m_Geometry.m_Editing = false;
     m_Dirty = true;
     m_BadIndicesLogged = false;
     return true;
@@ -117,69 +87,8 @@ void CGfxCustom2D::Clear()
 {
     m_VertexBinding.Release();
     m_IndexBinding.Release();
-    m_Positions.clear();
-    m_Colors.clear();
-    m_Indices.clear();
-    m_TexCoords.clear();
-    m_TexCoords2.clear();
+    m_Geometry.ClearArrays();
     m_Image.reset();
-    m_PrimitiveCount = 0;
-}
-
-void CGfxCustom2D::AddVertex(float x, float y, float z)
-{
-    const vec3 position{x, y, z};
-    if (m_Defining)
-        m_Positions.push_back(position);
-    if (m_Editing)
-        Overwrite(m_Positions, m_VertexCursor, position);
-}
-
-void CGfxCustom2D::AddColor(const color& value)
-{
-    if (m_Defining)
-        m_Colors.push_back(value);
-    if (m_Editing)
-        Overwrite(m_Colors, m_ColorCursor, value);
-}
-
-void CGfxCustom2D::AddPair(std::vector<float>& pairs, uint32_t& cursor, float u, float v)
-{
-    if (m_Defining)
-        pairs.insert(pairs.end(), {u, v});
-    if (m_Editing && size_t{cursor} * 2 < pairs.size())
-    {
-        pairs[size_t{cursor} * 2] = u;
-        pairs[size_t{cursor} * 2 + 1] = v;
-        ++cursor;
-    }
-}
-
-void CGfxCustom2D::AddIndex(uint32_t index)
-{
-    if (m_Defining)
-    {
-        m_Indices.push_back(index);
-        m_PrimitiveCount = static_cast<uint32_t>(m_Indices.size() / IndicesPerPrimitive());
-    }
-    if (m_Editing)
-        Overwrite(m_Indices, m_IndexCursor, index);
-}
-
-void CGfxCustom2D::AddTriangle(uint32_t a, uint32_t b, uint32_t c)
-{
-    if (m_Defining)
-    {
-        m_Indices.insert(m_Indices.end(), {a, b, c});
-        m_PrimitiveCount = static_cast<uint32_t>(m_Indices.size() / IndicesPerPrimitive());
-    }
-    if (m_Editing && size_t{m_IndexCursor} + 2 < m_Indices.size())
-    {
-        m_Indices[m_IndexCursor] = a;
-        m_Indices[m_IndexCursor + 1] = b;
-        m_Indices[m_IndexCursor + 2] = c;
-        m_IndexCursor += 3;
-    }
 }
 
 void CGfxCustom2D::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
@@ -268,73 +177,48 @@ bool CGfxCustom2D::OnForceReloadVB()
 
 bool CGfxCustom2D::PreRender(IRenderer&)
 {
-    if (!m_Positions.empty() && m_Dirty)
+    if (!m_Geometry.m_Positions.empty() && m_Dirty)
         _UpdateVB();
     return true;
 }
 
 void CGfxCustom2D::_UpdateVB()
 {
-    if (m_Positions.empty())
+    const std::vector<vec3>& positions = m_Geometry.m_Positions;
+    const std::vector<uint32_t>& indices = m_Geometry.m_Indices;
+    if (positions.empty())
     {
         m_Dirty = false;
         return;
     }
-    const size_t n = m_Positions.size();
-    if (m_Colors.empty())
-        m_Colors.assign(n, color{1.0f, 1.0f, 1.0f, 1.0f});
-    if (m_TexCoords.empty())
-        m_TexCoords.assign(n * 2, 0.0f);
-    if (m_TexCoords2.empty())
-        m_TexCoords2.assign(n * 2, 0.0f);
-    if (m_Colors.size() != n || m_TexCoords.size() != n * 2 || m_TexCoords2.size() != n * 2)
+    const size_t n = positions.size();
+    if (!m_Geometry.FillDefaults() || !CGfxRenderer::GetActiveRenderSystem())
         return;
-    if (!CGfxRenderer::GetActiveRenderSystem())
-        return;
-    // An index past the vertices would draw other drawables' vertices from
-    // the shared buffer, or read past its end.
-    if (!IndicesWithin(m_Indices.data(), m_Indices.size(), n))
-    {
-        if (!m_BadIndicesLogged)
-            OX_LOG_ERROR("CGfxCustom2D::_UpdateVB", 0, "An index is not below the vertex count %u",
-                         static_cast<unsigned>(n));
-        m_BadIndicesLogged = true;
-        return;
-    }
-    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBinding.GetBuffer();
-    if (!buffer || buffer->GetVertexDef()->GetVertexType() != VERTEX_TYPE ||
-        m_VertexBinding.GetCount() != static_cast<int32_t>(n))
-        m_VertexBinding.Create(VERTEX_TYPE, static_cast<int32_t>(n));
-    if (!m_VertexBinding.IsValid())
-        return;
-    const bool wide = NeedsWideIndices(m_VertexBinding.GetStart(), n);
-    if (!m_Indices.empty() &&
-        !PrepareIndexBinding(m_IndexBinding, static_cast<int32_t>(m_Indices.size()), wide))
+    if (!PrepareGeometryBindings("CGfxCustom2D::_UpdateVB", indices.data(), indices.size(), n, VERTEX_TYPE,
+                                 m_VertexBinding, m_IndexBinding, m_BadIndicesLogged))
         return;
 
     if (s_Scratch.size() < n)
         s_Scratch.resize(n);
     const color& tint = GetColor();
+    const std::vector<float>& first = m_Geometry.m_Coords[0];
+    const std::vector<float>& second = m_Geometry.m_Coords[1];
     for (size_t i = 0; i < n; ++i)
     {
-        const color& c = m_Colors[i];
+        const vec3& p = positions[i];
+        s_Scratch[i] = {p.x,           p.y,
+                        p.z,           PackColor(m_Geometry.TintedColor(i, tint)),
+                        first[i * 2],  first[i * 2 + 1],
+                        second[i * 2], second[i * 2 + 1]};
         SCustomVertex& out = s_Scratch[i];
-        out.x = m_Positions[i].x;
-        out.y = m_Positions[i].y;
-        out.z = m_Positions[i].z;
-        out.color = PackColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-        out.u = m_TexCoords[i * 2];
-        out.v = m_TexCoords[i * 2 + 1];
-        out.u2 = m_TexCoords2[i * 2];
-        out.v2 = m_TexCoords2[i * 2 + 1];
         if (m_Image)
             m_Image->MapUV(out.u, out.v);
         if (m_SecondImage)
             m_SecondImage->MapUV(out.u2, out.v2);
     }
     const uint32_t base = static_cast<uint32_t>(m_VertexBinding.GetStart());
-    if (!m_Indices.empty() &&
-        !LoadRebasedIndices(m_IndexBinding, m_Indices.data(), static_cast<uint32_t>(m_Indices.size()), base))
+    if (!indices.empty() &&
+        !LoadRebasedIndices(m_IndexBinding, indices.data(), static_cast<uint32_t>(indices.size()), base))
         return;
     if (!m_VertexBinding.LoadToBuffer(0, static_cast<uint32_t>(n), s_Scratch.data()))
         return;
@@ -398,7 +282,7 @@ void CGfxCustom2D::BindSecondImage(IRenderer& r, uint8_t s)
 
 bool CGfxCustom2D::Render(IRenderer& r)
 {
-    if (m_Positions.empty())
+    if (m_Geometry.m_Positions.empty())
         return true;
     if (!m_VertexBinding.IsValid() || !m_IndexBinding.IsValid())
         return false;
@@ -414,8 +298,8 @@ bool CGfxCustom2D::Render(IRenderer& r)
     r.SetVertexBuffer(m_VertexBinding.GetBuffer());
     r.SetIndexBuffer(m_IndexBinding.GetBuffer());
     r.SetCullMode(m_CullMode);
-    r.RenderIndexed(m_PrimitiveType, m_VertexBinding.GetStart(), m_VertexBinding.GetCount(),
-                    m_IndexBinding.GetStart(), static_cast<int>(m_PrimitiveCount));
+    r.RenderIndexed(m_Geometry.m_PrimitiveType, m_VertexBinding.GetStart(), m_VertexBinding.GetCount(),
+                    m_IndexBinding.GetStart(), static_cast<int>(m_Geometry.m_PrimitiveCount));
     return true;
 }
 } // namespace ox

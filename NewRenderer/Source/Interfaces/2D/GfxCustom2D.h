@@ -5,6 +5,7 @@
 // indexed draw. The arrays become one vertex and one index range of the
 // shared buffers in the pre-render step after a mode ends.
 
+#include "Interfaces/2D/GfxEditableGeometry.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxCustom2D.h"
 #include "LowLevelManagers/IndexBufferManager.h"
@@ -48,18 +49,18 @@ public:
     bool BeginUpdate() override;
     bool EndUpdate() override;
     void Clear() override;
-    void AddVertex(float x, float y, float z) override;
-    void AddVertex(const vec3& position) override { AddVertex(position.x, position.y, position.z); }
-    void AddVertex(float x, float y) override { AddVertex(x, y, 0.0f); }
-    void AddVertex(const vec2& position) override { AddVertex(position.x, position.y, 0.0f); }
-    void AddColor(const color& value) override;
-    void AddTexCoord(float u, float v) override { AddPair(m_TexCoords, m_TexCoordCursor, u, v); }
-    void AddTexCoord2(float u, float v) override { AddPair(m_TexCoords2, m_TexCoord2Cursor, u, v); }
-    void AddIndex(uint32_t index) override;
-    void AddTriangle(uint32_t a, uint32_t b, uint32_t c) override;
+    void AddVertex(float x, float y, float z) override { m_Geometry.AddVertex({x, y, z}); }
+    void AddVertex(const vec3& position) override { m_Geometry.AddVertex(position); }
+    void AddVertex(float x, float y) override { m_Geometry.AddVertex({x, y, 0.0f}); }
+    void AddVertex(const vec2& position) override { m_Geometry.AddVertex({position.x, position.y, 0.0f}); }
+    void AddColor(const color& value) override { m_Geometry.AddColor(value); }
+    void AddTexCoord(float u, float v) override { m_Geometry.AddPair(0, u, v); }
+    void AddTexCoord2(float u, float v) override { m_Geometry.AddPair(1, u, v); }
+    void AddIndex(uint32_t index) override { m_Geometry.AddIndex(index); }
+    void AddTriangle(uint32_t a, uint32_t b, uint32_t c) override { m_Geometry.AddTriangle(a, b, c); }
     void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
-    uint32_t GetPrimitiveCount() const override { return m_PrimitiveCount; }
-    void SetPrimitiveCount(uint32_t count) override { m_PrimitiveCount = count; }
+    uint32_t GetPrimitiveCount() const override { return m_Geometry.m_PrimitiveCount; }
+    void SetPrimitiveCount(uint32_t count) override { m_Geometry.m_PrimitiveCount = count; }
     bool SetImageName(const std::string& name) override;
     bool SetSecondImageName(const std::string& name) override;
     bool IsImageEnabled() const override { return m_ImageEnabled; }
@@ -83,11 +84,11 @@ public:
     bool Render(IRenderer& renderer) override;
     bool IsRenderable() const override;
 
-    int32_t GetPrimitiveType() const { return m_PrimitiveType; }
+    int32_t GetPrimitiveType() const { return m_Geometry.m_PrimitiveType; }
     bool IsDirty() const { return m_Dirty; }
-    const std::vector<uint32_t>& GetIndices() const { return m_Indices; }
-    const std::vector<vec3>& GetPositions() const { return m_Positions; }
-    const std::vector<color>& GetColors() const { return m_Colors; }
+    const std::vector<uint32_t>& GetIndices() const { return m_Geometry.m_Indices; }
+    const std::vector<vec3>& GetPositions() const { return m_Geometry.m_Positions; }
+    const std::vector<color>& GetColors() const { return m_Geometry.m_Colors; }
     const VertexBufferBinding& GetVertexBinding() const { return m_VertexBinding; }
     const IndexBufferBinding& GetIndexBinding() const { return m_IndexBinding; }
     const std::shared_ptr<CGfxImage>& GetImage() const { return m_Image; }
@@ -104,7 +105,6 @@ protected:
     // Binds what the first-image flag asks for from stage 0 and answers the
     // next free stage.
     virtual uint8_t BindFirstImage(IRenderer& renderer);
-    uint32_t IndicesPerPrimitive() const { return m_PrimitiveType == 1 ? 3u : 2u; }
 
 private:
     template <class T> static bool Store(T& field, T value)
@@ -112,20 +112,12 @@ private:
         field = value;
         return true;
     }
-    void AddPair(std::vector<float>& pairs, uint32_t& cursor, float u, float v);
     void BindSecondImage(IRenderer& renderer, uint8_t stage);
     std::shared_ptr<CGfxImage> AcquireImage(const std::string& name) const;
 
     VertexBufferBinding m_VertexBinding;
     IndexBufferBinding m_IndexBinding;
-    int32_t m_PrimitiveType = 1;
-    std::vector<vec3> m_Positions;
-    std::vector<color> m_Colors;
-    std::vector<uint32_t> m_Indices;
-    std::vector<float> m_TexCoords;
-    std::vector<float> m_TexCoords2;
-    bool m_Editing = false;
-    bool m_Defining = false;
+    TGfxEditableGeometry<uint32_t> m_Geometry{2};
     bool m_Dirty = false;
     bool m_ImageEnabled = true;
     bool m_SecondImageEnabled = false;
@@ -134,12 +126,6 @@ private:
     bool m_ZWrite = false;
     // A refused build is logged once per geometry.
     bool m_BadIndicesLogged = false;
-    uint32_t m_VertexCursor = 0;
-    uint32_t m_IndexCursor = 0;
-    uint32_t m_ColorCursor = 0;
-    uint32_t m_TexCoordCursor = 0;
-    uint32_t m_TexCoord2Cursor = 0;
-    uint32_t m_PrimitiveCount = 0;
     int32_t m_SecondAlphaOp = 0;
     int32_t m_SecondColorOp = 0;
     int32_t m_CullMode = 2;

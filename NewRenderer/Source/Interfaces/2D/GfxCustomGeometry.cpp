@@ -5,7 +5,9 @@
 #include "LowLevel/Renderer.h"
 #include "LowLevel/ShaderVariables.h"
 #include "LowLevelManagers/IndexBufferManager.h"
+#include "LowLevelManagers/VertexBufferManager.h"
 #include "Resources/GfxImage.h"
+#include "Utilities/Log.h"
 
 #include <cstdio>
 #include <vector>
@@ -46,6 +48,31 @@ bool LoadRebased(IndexBufferBinding& binding, const T* indices, uint32_t count, 
     for (uint32_t i = 0; i < count; ++i)
         s_Indices16[i] = static_cast<uint16_t>(indices[i] + base);
     return binding.LoadToBuffer(0, count, s_Indices16.data());
+}
+
+template <class T>
+bool PrepareBindings(const char* function, const T* indices, size_t indexCount, size_t vertexCount,
+                     uint32_t vertexType, VertexBufferBinding& vertices, IndexBufferBinding& indexBinding,
+                     bool& logged)
+{
+    // An index past the vertices would draw other drawables' vertices from
+    // the shared buffer, or read past its end.
+    if (!AllBelow(indices, indexCount, vertexCount))
+    {
+        if (!logged)
+            OX_LOG_ERROR(function, 0, "An index is not below the vertex count %u",
+                         static_cast<unsigned>(vertexCount));
+        logged = true;
+        return false;
+    }
+    const std::shared_ptr<cVertexBuffer> buffer = vertices.GetBuffer();
+    if (!buffer || buffer->GetVertexDef()->GetVertexType() != vertexType ||
+        vertices.GetCount() != static_cast<int32_t>(vertexCount))
+        vertices.Create(vertexType, static_cast<int32_t>(vertexCount));
+    if (!vertices.IsValid())
+        return false;
+    return indexCount == 0 || PrepareIndexBinding(indexBinding, static_cast<int32_t>(indexCount),
+                                                  NeedsWideIndices(vertices.GetStart(), vertexCount));
 }
 
 std::string SlotName(const char* format, size_t slot)
@@ -91,6 +118,22 @@ bool LoadRebasedIndices(IndexBufferBinding& binding, const uint32_t* indices, ui
 bool LoadRebasedIndices(IndexBufferBinding& binding, const uint16_t* indices, uint32_t count, uint32_t base)
 {
     return LoadRebased(binding, indices, count, base);
+}
+
+bool PrepareGeometryBindings(const char* function, const uint32_t* indices, size_t indexCount,
+                             size_t vertexCount, uint32_t vertexType, VertexBufferBinding& vertices,
+                             IndexBufferBinding& indexBinding, bool& logged)
+{
+    return PrepareBindings(function, indices, indexCount, vertexCount, vertexType, vertices, indexBinding,
+                           logged);
+}
+
+bool PrepareGeometryBindings(const char* function, const uint16_t* indices, size_t indexCount,
+                             size_t vertexCount, uint32_t vertexType, VertexBufferBinding& vertices,
+                             IndexBufferBinding& indexBinding, bool& logged)
+{
+    return PrepareBindings(function, indices, indexCount, vertexCount, vertexType, vertices, indexBinding,
+                           logged);
 }
 
 std::shared_ptr<IShaderVarsSet> NewShaderVariables(bool shadersOnly)

@@ -18,6 +18,7 @@ namespace ox
 class IRenderer;
 class IShaderVarsSet;
 class IndexBufferBinding;
+class VertexBufferBinding;
 class CGfxImage;
 class cTexture;
 
@@ -39,6 +40,18 @@ bool LoadRebasedIndices(IndexBufferBinding& binding, const uint16_t* indices, ui
 // A new variable set from the front end's low-level renderer; none without
 // one, or on a fixed-function one when shadersOnly.
 std::shared_ptr<IShaderVarsSet> NewShaderVariables(bool shadersOnly);
+
+// The bindings of a caller-built geometry: refuses indices that reach past
+// the vertices (logged once until `logged` is cleared), then keeps or makes
+// the vertex binding for vertexCount vertices of the type and the index
+// binding for the indices, 32-bit when the range ends past 65,536. False
+// when the build has to wait.
+bool PrepareGeometryBindings(const char* function, const uint32_t* indices, size_t indexCount,
+                             size_t vertexCount, uint32_t vertexType, VertexBufferBinding& vertices,
+                             IndexBufferBinding& indexBinding, bool& logged);
+bool PrepareGeometryBindings(const char* function, const uint16_t* indices, size_t indexCount,
+                             size_t vertexCount, uint32_t vertexType, VertexBufferBinding& vertices,
+                             IndexBufferBinding& indexBinding, bool& logged);
 
 // The image's texture, or the renderer's stand-in when it has none loaded;
 // empty without an image.

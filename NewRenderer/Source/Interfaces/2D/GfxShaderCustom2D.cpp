@@ -249,23 +249,9 @@ bool CGfxShaderCustom2D::_UpdateVB()
         return true;
     if (!CGfxRenderer::GetActiveRenderSystem())
         return false;
-    if (!IndicesWithin(m_Indices.data(), m_Indices.size(), m_VertexCount))
-    {
-        if (!m_BadIndicesLogged)
-            OX_LOG_ERROR("CGfxShaderCustom2D::_UpdateVB", 0, "An index is not below the vertex count %u",
-                         m_VertexCount);
-        m_BadIndicesLogged = true;
-        return false;
-    }
-    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBinding.GetBuffer();
-    if (!buffer || buffer->GetVertexDef()->GetVertexType() != VERTEX_TYPE ||
-        m_VertexBinding.GetCount() != static_cast<int32_t>(m_VertexCount))
-        m_VertexBinding.Create(VERTEX_TYPE, static_cast<int32_t>(m_VertexCount));
-    if (!m_VertexBinding.IsValid())
-        return false;
-    const bool wide = NeedsWideIndices(m_VertexBinding.GetStart(), m_VertexCount);
-    if (!m_Indices.empty() &&
-        !PrepareIndexBinding(m_IndexBinding, static_cast<int32_t>(m_Indices.size()), wide))
+    if (!PrepareGeometryBindings("CGfxShaderCustom2D::_UpdateVB", m_Indices.data(), m_Indices.size(),
+                                 m_VertexCount, VERTEX_TYPE, m_VertexBinding, m_IndexBinding,
+                                 m_BadIndicesLogged))
         return false;
     if (!m_VertexBinding.LoadToBuffer(0, m_VertexCount, m_Store.data()))
         return false;
