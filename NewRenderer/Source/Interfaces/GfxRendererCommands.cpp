@@ -386,9 +386,9 @@ void CGfxRenderer::DrawStatistics()
     printLine(x1, "Count  : %d", tex.m_UsedCount);
     print(x0, "Texture total stats :");
     printLine(x1, "Memory : %d KB (+ %d KB on stack)", kb(tex.m_TotalMemory - int32_t(stats.m_StackMemory)),
-           kbu(stats.m_StackMemory));
+              kbu(stats.m_StackMemory));
     printLine(x1, "Count  : %d (+ %d on stack)", tex.m_TotalCount - int32_t(stats.m_StackCount),
-           int(stats.m_StackCount));
+              int(stats.m_StackCount));
     print(x0, "Vertex buffer usage stats :");
     printLine(x1, "Memory : %d KB", kb(vb.m_UsedMemory));
     printLine(x1, "Count  : %d", vb.m_UsedCount);
