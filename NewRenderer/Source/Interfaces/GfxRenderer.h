@@ -6,6 +6,7 @@
 // overlay scene, and hands out scenes, targets and drawables.
 
 #include "Helpers/FontRecords.h"
+#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/GfxRenderPass.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "LowLevel/RendererTypes.h"
@@ -110,10 +111,51 @@ public:
     // The drawables of the later renderer work answer empty until they exist.
     std::shared_ptr<IGfxObject2D> CreateImage2D() override;
     std::shared_ptr<IGfxObject2D> CreateText2D() override;
-    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return nullptr; }
-    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override;
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override;
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override;
-    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override;
+    std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override;
+    std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override;
+    std::shared_ptr<IGfxUI2D> CreateUI2D() override;
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override;
+    void PrintDebugTextCentered(const vec2& point, const std::string& text, const color& value,
+                                float scale) override;
+    void PrintDebugText(const std::string& text, const color& value, float scale) override;
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override;
+    bool ClearDebugOutput() override;
+    bool SetDebugFlag(uint32_t bits, bool on) override;
+    bool SetDebugFlags(uint32_t bits) override;
+    bool ClearDebugFlags(uint32_t bits) override;
+    bool ToggleDebugFlag(uint32_t bits) override;
+    bool IsDebugFlagSet(uint32_t bits) const override;
+    // The process-wide word of debug flags.
+    static uint32_t GetDebugFlags();
+
+    // ---- Console commands and developer output ----
+    // One "renderer" console command; true only for a switch that succeeded.
+    bool ExecuteCommand(const std::string& command);
+    void PrintDebugTextAt(const std::string& text, const color& value, uint16_t x, uint16_t y, float scale);
+    // Step 3 of the frame.
+    void UpdateFrameChart();
+    // Step 7 of the frame: the text panel, the column, the lines, the
+    // statistics and the overdraw legend, in that order.
+    void UpdateDebugLayers();
+    void UpdateDebugTextBackground();
+    void LayoutDebugTexts();
+    void UpdateDebugLines();
+    void DrawStatistics();
+    void CreateOverdrawLegend();
+    void CreateFrameChart();
+    // What a renderer switch drops: the text pool, the lines, their
+    // drawable, the legend and the chart (the text panel stays).
+    void ReleaseDebugOutput();
+    const std::vector<SGfxDebugText>& GetDebugTexts() const { return m_DebugTexts; }
+    uint32_t GetDebugTextsUsed() const { return m_DebugTextsUsed; }
+    const std::shared_ptr<IGfxObject2D>& GetFrameChart() const { return m_FrameChart; }
+    const std::shared_ptr<IGfxObject2D>& GetOverdrawLegend() const { return m_OverdrawLegend; }
+    const std::shared_ptr<IGfxObject2D>& GetDebugLineDrawable() const { return m_DebugLineDrawable; }
+    const std::shared_ptr<IGfxObject2D>& GetDebugTextBackground() const { return m_DebugTextBackground; }
     std::shared_ptr<IGfxImage> GetImage(const std::string& name) override;
     // The image of a name, captured (its textures loaded) for as long as the
     // answered pointer or a copy of it lives.
@@ -123,9 +165,6 @@ public:
     // empty without one.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
     CGfxFontManager* GetFontManager() const { return m_FontManager.get(); }
-    // The developer flag word (0x8000: baked font data is not used).
-    bool IsDebugFlagSet(uint32_t bits) const { return (m_DebugFlags & bits) == bits; }
-    void SetDebugFlags(uint32_t flags) { m_DebugFlags = flags; }
     // The font information objects alive, told of every new list of
     // character overrides (under the font lock).
     void AddFontInfo(CFontInfo* font);
@@ -285,7 +324,6 @@ private:
     std::shared_ptr<cTexture> m_PlaceholderTexture;
     std::unique_ptr<CGfxImageManager> m_ImageManager;
     std::unique_ptr<CGfxFontManager> m_FontManager;
-    uint32_t m_DebugFlags = 0;
     std::recursive_mutex m_FontLock;
     std::vector<CFontInfo*> m_FontInfos;
     std::vector<CharacterOverride> m_FontRecords;
@@ -319,6 +357,13 @@ private:
     std::vector<std::unique_ptr<RenderList>> m_RenderLists;
     size_t m_RenderListsUsed = 0;
     bool m_LowLevelReady = false;
+    std::vector<SGfxDebugText> m_DebugTexts;
+    uint32_t m_DebugTextsUsed = 0;
+    std::shared_ptr<IGfxObject2D> m_DebugTextBackground;
+    std::vector<SGfxDebugLine> m_DebugLines;
+    std::shared_ptr<IGfxObject2D> m_DebugLineDrawable;
+    std::shared_ptr<IGfxObject2D> m_OverdrawLegend;
+    std::shared_ptr<IGfxObject2D> m_FrameChart;
 
     static CGfxRenderer* s_Instance;
 };

@@ -5,6 +5,8 @@
 // answers a new drawable, not yet owned, loaded or placed in a scene, or
 // empty when that kind cannot be made.
 
+#include "Utilities/MathTypes.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +20,10 @@ class IGfxRenderWindow;
 class IGfxRenderTexture;
 class IGfxImage;
 class IGfxFont;
+class IGfxShaderCustom2D;
+class IGfxCustomMesh;
+class IGfxUI2D;
+class IGfxChart2D;
 enum class ERendererKind : int32_t;
 
 class IGfxRenderer
@@ -36,6 +42,26 @@ public:
     virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+    virtual std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() = 0;
+    virtual std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() = 0;
+    // Empty when the GUI library gives no context.
+    virtual std::shared_ptr<IGfxUI2D> CreateUI2D() = 0;
+    virtual std::shared_ptr<IGfxChart2D> CreateChart2D() = 0;
+
+    // ---- Developer output (texts in UTF-8; colours red, green, blue, alpha) ----
+    // A text centred on a point, drawn in the next frame.
+    virtual void PrintDebugTextCentered(const vec2& point, const std::string& text, const color& value,
+                                        float scale) = 0;
+    // A text of the column at the top left.
+    virtual void PrintDebugText(const std::string& text, const color& value, float scale) = 0;
+    virtual void AddDebugLine(const vec2& from, const vec2& to, const color& value) = 0;
+    virtual bool ClearDebugOutput() = 0;
+    virtual bool SetDebugFlag(uint32_t bits, bool on) = 0;
+    virtual bool SetDebugFlags(uint32_t bits) = 0;
+    virtual bool ClearDebugFlags(uint32_t bits) = 0;
+    virtual bool ToggleDebugFlag(uint32_t bits) = 0;
+    // True when any of the bits is set.
+    virtual bool IsDebugFlagSet(uint32_t bits) const = 0;
 
     // The image of that name, loaded if needed; empty when it cannot be had.
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;

@@ -133,6 +133,19 @@ public:
     {
         return Create(EGfxObjectKind::AnimatedCustom2D);
     }
+    std::shared_ptr<IGfxShaderCustom2D> CreateShaderCustom2D() override { return nullptr; }
+    std::shared_ptr<IGfxCustomMesh> CreateCustomMesh() override { return nullptr; }
+    std::shared_ptr<IGfxUI2D> CreateUI2D() override { return nullptr; }
+    std::shared_ptr<IGfxChart2D> CreateChart2D() override { return nullptr; }
+    void PrintDebugTextCentered(const vec2&, const std::string&, const color&, float) override {}
+    void PrintDebugText(const std::string&, const color&, float) override {}
+    void AddDebugLine(const vec2&, const vec2&, const color&) override {}
+    bool ClearDebugOutput() override { return true; }
+    bool SetDebugFlag(uint32_t, bool) override { return true; }
+    bool SetDebugFlags(uint32_t) override { return true; }
+    bool ClearDebugFlags(uint32_t) override { return true; }
+    bool ToggleDebugFlag(uint32_t) override { return true; }
+    bool IsDebugFlagSet(uint32_t) const override { return false; }
     std::shared_ptr<IGfxScene2D> CreateScene2D() override { return std::make_shared<CGfxScene2D>(); }
     std::shared_ptr<IGfxViewport> CreateViewport() override { return nullptr; }
     std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return nullptr; }

@@ -69,6 +69,14 @@ public:
     uint32_t GetPixelWidth() const override { return m_pixelWidth; }
     uint32_t GetPixelHeight() const override { return m_pixelHeight; }
     void TransformTexCoord(vec2& out, const vec2& in) const override;
+    // The same, in place on a coordinate pair.
+    void TransformTexCoord(float& u, float& v) const
+    {
+        vec2 out;
+        TransformTexCoord(out, vec2{u, v});
+        u = out.x;
+        v = out.y;
+    }
     bool IsRotated() const override { return m_rotated; }
     bool HasTexture() const override { return m_texture != nullptr; }
 
