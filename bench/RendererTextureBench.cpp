@@ -94,7 +94,7 @@ void BM_StexLoaderLz4_1024(benchmark::State& state)
         ox::sTextureData data;
         if (!loader.LoadTextureData(data, &allocator, false, true))
             state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(data.m_Blob.m_Data);
+        benchmark::DoNotOptimize(data.m_Blob.m_data);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stex.m_Raw.size()));
 }
@@ -206,7 +206,7 @@ void BM_TextureFullLoad(benchmark::State& state)
         ox::sTextureData data;
         loader.LoadTextureData(data, &allocator, false, false);
         benchmark::DoNotOptimize(texture.get());
-        benchmark::DoNotOptimize(data.m_Blob.m_Data);
+        benchmark::DoNotOptimize(data.m_Blob.m_data);
     }
 }
 BENCHMARK(BM_TextureFullLoad)->Unit(benchmark::kMicrosecond);

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 const uint32_t expected = resize ? level.m_DstSize
                                                  : ox::CalculateDataSize(ox::ePixelFormat(texture.m_Format),
                                                                          level.m_SrcWidth, level.m_SrcHeight);
-                if (texture.m_Blob.m_Size != expected || !texture.m_Blob.m_Data)
+                if (texture.m_Blob.m_size != expected || !texture.m_Blob.m_data)
                     std::abort();
             }
         }

@@ -163,4 +163,27 @@ TEST_F(OggDecoderTest, FactoryPicksTheDecoderAndTheFrameRateFollowsTheFile)
     ASSERT_TRUE(decoder->Load());
     EXPECT_FALSE(decoder->GetFrameRate().has_value());
 }
+TEST_F(OggDecoderTest, APictureSmallerThanItsFrameFillsTheWholeTexture)
+{
+    // A 56 x 24 picture in a 64 x 32 frame, at the frame's top-left.
+    m_Core.AddMedia("cropped_theora.ogv");
+    std::unique_ptr<COggDecoder> decoder = Open("cropped_theora.ogv");
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(decoder->GetSize(width, height));
+    EXPECT_EQ(width, 56u);
+    EXPECT_EQ(height, 24u);
+    ASSERT_TRUE(decoder->GetTextureSize(width, height));
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(height, 32u);
+    ASSERT_TRUE(decoder->Update(0.0f, true, false));
+    CPixelTexture texture(64, 32, IF_A8R8G8B8);
+    ASSERT_TRUE(decoder->RenderStatic(&texture));
+    EXPECT_TRUE(PixelNear(texture.Pixel(8, 16), true, 255, 0, 0, 255));
+    EXPECT_TRUE(PixelNear(texture.Pixel(52, 16), true, 255, 255, 255, 255));
+    // The decoded frame around the picture is written too, so that sampling
+    // at the picture's edge never meets a texel left from before.
+    for (const auto& [x, y] : {std::pair{56u, 10u}, std::pair{63u, 31u}, std::pair{10u, 24u}})
+        EXPECT_EQ(texture.Pixel(x, y)[3], 255) << x << "," << y;
+}
+
 } // namespace

@@ -184,7 +184,7 @@ TEST_F(StexWriterTest, CompressedDxt1DdsKeepsItsRawSize)
     ASSERT_TRUE(loader.Init(test::MakeStream(stex), "dxt", kAllPixelFormats, true));
     sTextureData data;
     ASSERT_TRUE(loader.LoadTextureData(data, &m_Allocator, false, true));
-    EXPECT_EQ(std::vector<uint8_t>(data.m_Blob.m_Data, data.m_Blob.m_Data + data.m_Blob.m_Size), level);
+    EXPECT_EQ(std::vector<uint8_t>(data.m_Blob.m_data, data.m_Blob.m_data + data.m_Blob.m_size), level);
 }
 
 TEST_F(StexWriterTest, DdsWriterRefusals)
@@ -239,7 +239,7 @@ TEST_F(StexWriterTest, PvrAndPkmWritersAndTheirLoads)
     ASSERT_TRUE(loader.Init(test::MakeStream(stex), "etc", kAllPixelFormats, true));
     sTextureData data;
     ASSERT_TRUE(loader.LoadTextureData(data, &m_Allocator, false, true));
-    EXPECT_EQ(std::vector<uint8_t>(data.m_Blob.m_Data, data.m_Blob.m_Data + 16),
+    EXPECT_EQ(std::vector<uint8_t>(data.m_Blob.m_data, data.m_Blob.m_data + 16),
               std::vector<uint8_t>(16, 0x42));
 
     EXPECT_FALSE(ConvertToStex(test::MakeStream(std::vector<uint8_t>(200, 0)), 0, stex));

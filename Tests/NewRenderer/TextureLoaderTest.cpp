@@ -77,7 +77,7 @@ TEST_F(TextureLoaderTest, StexHeadersTable)
         {
             sTextureData data;
             EXPECT_TRUE(Load(data)) << stexCase.m_Name;
-            EXPECT_EQ(data.m_Blob.m_Size, 64u) << stexCase.m_Name;
+            EXPECT_EQ(data.m_Blob.m_size, 64u) << stexCase.m_Name;
         }
     }
 }
@@ -120,8 +120,8 @@ TEST_F(TextureLoaderTest, CompressedStexLevelsUnpackAndBadBlocksFail)
     ASSERT_TRUE(Init(stex, kAllPixelFormats));
     sTextureData data;
     ASSERT_TRUE(Load(data));
-    EXPECT_EQ(data.m_Blob.m_Size, 32u);
-    EXPECT_EQ(data.m_Blob.m_Data[31], 0x11);
+    EXPECT_EQ(data.m_Blob.m_size, 32u);
+    EXPECT_EQ(data.m_Blob.m_data[31], 0x11);
 
     stex[stex.size() - 1] ^= 0xFF; // the last literal of the block
     stex[36] = 0xF0;               // a token that promises more than follows
@@ -143,7 +143,7 @@ TEST_F(TextureLoaderTest, SmallDxt1IsOneBlockAndConvertsWithAWarning)
     sTextureData data;
     ASSERT_TRUE(Load(data));
     EXPECT_EQ(data.m_Format, uint32_t(PF_RGBA_8888));
-    EXPECT_EQ(data.m_Blob.m_Size, 64u);
+    EXPECT_EQ(data.m_Blob.m_size, 64u);
     EXPECT_EQ(data.m_Pitch, 16u);
 }
 
@@ -157,8 +157,8 @@ TEST_F(TextureLoaderTest, NonPowerOfTwoTexturesGrowOrAreRefused)
     EXPECT_EQ(data.m_Width, 128u);
     EXPECT_EQ(data.m_Height, 64u);
     EXPECT_EQ(data.m_Pitch, 512u);
-    ASSERT_EQ(data.m_Blob.m_Size, 128u * 64 * 4);
-    const uint8_t* pixels = data.m_Blob.m_Data;
+    ASSERT_EQ(data.m_Blob.m_size, 128u * 64 * 4);
+    const uint8_t* pixels = data.m_Blob.m_data;
     EXPECT_EQ(pixels[0], 0xAB);
     EXPECT_EQ(pixels[49 * 512 + 399], 0xAB); // last texel of the last copied row
     EXPECT_EQ(pixels[49 * 512 + 400], 0);    // padding to the right
@@ -240,7 +240,7 @@ TEST_F(TextureLoaderTest, PvrAndPkmFiles)
     EXPECT_EQ(m_Loader.GetSourceFormat(), uint32_t(PF_ETC1_RGB8));
     sTextureData data;
     EXPECT_TRUE(Load(data));
-    EXPECT_EQ(data.m_Blob.m_Size, 16u);
+    EXPECT_EQ(data.m_Blob.m_size, 16u);
 }
 
 TEST_F(TextureLoaderTest, PvrtcOfOtherSizesIsRefusedWhenItMustBeDecoded)
@@ -264,13 +264,13 @@ TEST_F(TextureLoaderTest, ByteFormatsWidenToAlphaWithWhiteColour)
         ASSERT_TRUE(Load(data));
         EXPECT_EQ(data.m_Format, uint32_t(PF_ARGB_8888));
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(test::Word(data.m_Blob.m_Data + 4 * i), uint32_t(texels[i]) << 24 | 0xFFFFFF);
+            EXPECT_EQ(test::Word(data.m_Blob.m_data + 4 * i), uint32_t(texels[i]) << 24 | 0xFFFFFF);
     }
     // Intensity from a PVR file (code 6).
     ASSERT_TRUE(Init(test::MakeStex(2, 1, 3, 6, {0x33, 0xCC}), kArgbOnlyDevice));
     sTextureData data;
     ASSERT_TRUE(Load(data));
-    EXPECT_EQ(test::Word(data.m_Blob.m_Data + 4), 0xCCFFFFFFu);
+    EXPECT_EQ(test::Word(data.m_Blob.m_data + 4), 0xCCFFFFFFu);
 }
 
 TEST_F(TextureLoaderTest, DescriptionsMustHoldTheirWholeLevel)
@@ -315,7 +315,7 @@ TEST(CopyRowsTest, RefusesPitchesThatDoNotFit)
     BlobAllocator pool;
     CommonHelpers::IBlobAlloc allocator(&pool);
     sTextureData data;
-    ASSERT_TRUE(data.m_Blob.Allocate(16, &allocator));
+    ASSERT_TRUE(data.m_Blob.Reset(16, &allocator));
     data.m_Pitch = 8;
     std::vector<uint8_t> destination(32);
     EXPECT_FALSE(CopyRows(data, destination.data(), destination.data() + 32, 4));
@@ -339,8 +339,8 @@ TEST_F(TextureLoaderTest, OrdinaryImagesDecodeToRgba)
     EXPECT_EQ(m_Loader.GetSourceFormat(), uint32_t(PF_RGBA_8888));
     sTextureData data;
     ASSERT_TRUE(Load(data));
-    ASSERT_EQ(data.m_Blob.m_Size, m_Loader.GetImageWidth() * m_Loader.GetImageHeight() * 4);
-    EXPECT_EQ(data.m_Blob.m_Data[3], 255);
-    EXPECT_EQ(data.m_Blob.m_Data[0], data.m_Blob.m_Data[1]); // grey
+    ASSERT_EQ(data.m_Blob.m_size, m_Loader.GetImageWidth() * m_Loader.GetImageHeight() * 4);
+    EXPECT_EQ(data.m_Blob.m_data[3], 255);
+    EXPECT_EQ(data.m_Blob.m_data[0], data.m_Blob.m_data[1]); // grey
 }
 } // namespace

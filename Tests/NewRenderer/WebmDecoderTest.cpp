@@ -1,7 +1,9 @@
 #include "LogCapture.h"
 #include "MovieMedia.h"
 
+#include "AnimatedElements/MoviePanel.h"
 #include "Helpers/WebmDecoder.h"
+#include "LowLevel/PixelFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -282,4 +284,55 @@ TEST_F(WebmDecoderTest, AKeyFrameAboveThePlayableSizeIsNotDecoded)
     CPixelTexture texture(64, 32, IF_A8R8G8B8);
     EXPECT_FALSE(decoder->RenderStatic(&texture));
 }
+TEST_F(WebmDecoderTest, AMoviePanelPlaysAFileThroughTheFactorysDecoder)
+{
+    m_Core.AddMedia("bars_vp8.webm");
+    const std::shared_ptr<CGfxAnimatedElement> element = CGfxAnimatedElement::Create("bars_vp8.webm", false);
+    auto* panel = dynamic_cast<CGfxMoviePanel*>(element.get());
+    ASSERT_NE(panel, nullptr);
+    auto* decoder = dynamic_cast<CWebmDecoder*>(panel->GetDecoder().get());
+    ASSERT_NE(decoder, nullptr);
+    ASSERT_TRUE(panel->Open("bars_vp8.webm"));
+    ASSERT_TRUE(panel->Load());
+    EXPECT_EQ(panel->GetWidth(), 64u);
+    EXPECT_EQ(panel->GetFrameCount(), 5u);
+    // The WebM decoder writes planes: Y, U and V textures of one channel.
+    const uint32_t sizes[3][2] = {{64, 32}, {32, 16}, {32, 16}};
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(panel->GetTexture(i)) << i;
+        EXPECT_EQ(panel->GetTexture(i)->GetInternalFormat(), static_cast<uint32_t>(IF_L8)) << i;
+        EXPECT_EQ(panel->GetTexture(i)->GetWidth(), sizes[i][0]) << i;
+        EXPECT_EQ(panel->GetTexture(i)->GetHeight(), sizes[i][1]) << i;
+    }
+    EXPECT_FALSE(panel->GetTexture(3)); // no alpha
+    EXPECT_TRUE(panel->PreRender(m_LowLevel));
+    EXPECT_TRUE(panel->Render(m_LowLevel));
+    const uint32_t decodedFirst = decoder->GetDecodeCount();
+    EXPECT_EQ(decodedFirst, 1u);
+
+    // Frames every 0.04 s: the first at or after 0.09 s is the fourth (0.12 s).
+    ASSERT_TRUE(panel->Play(false));
+    panel->Update(0.09f);
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_FLOAT_EQ(decoder->GetCurrentTime(), 0.09f);
+    EXPECT_EQ(panel->GetCurrentFrame(), 9u);
+    EXPECT_TRUE(panel->PreRender(m_LowLevel));
+    EXPECT_EQ(decoder->GetDecodeCount(), decodedFirst + 3); // only the entries after the first
+    CPixelTexture picture(64, 32, IF_A8R8G8B8);
+    ASSERT_TRUE(decoder->RenderStatic(&picture));
+    ExpectBars(picture);
+
+    // Past the last frame the movie ends; looped it starts again.
+    panel->Update(0.2f);
+    EXPECT_TRUE(panel->HasEnded());
+    EXPECT_FALSE(panel->IsPlaying());
+    ASSERT_TRUE(panel->Play(true));
+    panel->Update(0.3f);
+    EXPECT_TRUE(panel->HasLooped());
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_EQ(decoder->GetCurrentTime(), 0.0f);
+    EXPECT_TRUE(panel->Unload());
+}
+
 } // namespace

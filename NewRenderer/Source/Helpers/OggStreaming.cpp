@@ -12,6 +12,7 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -498,10 +499,15 @@ bool COggDecoder::RenderStatic(ITexture* texture)
         return false;
     }
 
-    // The picture region, converted from its offset to the texture's top-left.
+    // Without a picture offset the whole decoded frame goes out, so that the
+    // texels beside and below the picture hold decoded pixels when the
+    // picture's edge is sampled. With an offset only the picture goes out,
+    // moved to the texture's top-left, so that every read stays inside the
+    // planes.
     const th_info& info = *m_Colour->Info();
-    const uint32_t width = info.pic_width;
-    const uint32_t height = info.pic_height;
+    const bool offset = info.pic_x != 0 || info.pic_y != 0;
+    const uint32_t width = offset ? info.pic_width : uint32_t(std::max(colour[0].width, 0));
+    const uint32_t height = offset ? info.pic_height : uint32_t(std::max(colour[0].height, 0));
     const uint8_t* planes[3] = {};
     int strides[3] = {};
     if (!PicturePlanes(colour, info, width, height, planes, strides))

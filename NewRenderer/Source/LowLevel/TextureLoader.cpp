@@ -17,6 +17,14 @@ namespace
 {
 constexpr uint32_t kPKMHeaderSize = 16;
 
+// A level's bytes come from the loader's allocator: an empty level or a
+// missing allocator is a failure, not an empty block.
+bool AllocateBlock(MemoryBlock& block, uint32_t size, Utils::IAllocator* allocator)
+{
+    block.Release();
+    return size != 0 && allocator && block.Reset(size, allocator);
+}
+
 bool IsPowerOfTwoSize(uint32_t value)
 {
     return value != 0 && (value & (value - 1)) == 0;
@@ -116,53 +124,6 @@ bool ReadPKMHeader(IStream& stream, SPKMHeader& header)
     return true;
 }
 } // namespace
-
-// --- Data blobs -------------------------------------------------------------
-
-sDataBlob::sDataBlob(sDataBlob&& other) noexcept
-    : m_Data(other.m_Data), m_Allocator(other.m_Allocator), m_Size(other.m_Size)
-{
-    other.m_Data = nullptr;
-    other.m_Allocator = nullptr;
-    other.m_Size = 0;
-}
-
-sDataBlob& sDataBlob::operator=(sDataBlob&& other) noexcept
-{
-    if (this != &other)
-    {
-        Free();
-        m_Data = other.m_Data;
-        m_Allocator = other.m_Allocator;
-        m_Size = other.m_Size;
-        other.m_Data = nullptr;
-        other.m_Allocator = nullptr;
-        other.m_Size = 0;
-    }
-    return *this;
-}
-
-bool sDataBlob::Allocate(uint32_t size, Utils::IAllocator* allocator)
-{
-    Free();
-    if (!allocator || size == 0)
-        return false;
-    m_Data = static_cast<uint8_t*>(allocator->Allocate(size));
-    if (!m_Data)
-        return false;
-    m_Allocator = allocator;
-    m_Size = size;
-    return true;
-}
-
-void sDataBlob::Free()
-{
-    if (m_Data && m_Allocator)
-        m_Allocator->Free(m_Data);
-    m_Data = nullptr;
-    m_Allocator = nullptr;
-    m_Size = 0;
-}
 
 // --- Format selection -------------------------------------------------------
 
@@ -565,7 +526,7 @@ bool TextureLoader::InitLoaderFromCreateArgs(const sTextureDesc& desc, const cha
 
 // --- Data sources -----------------------------------------------------------
 
-bool TextureLoader::ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator)
+bool TextureLoader::ReadStexData(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator)
 {
     IStream* stream = loader.m_Stream.get();
     const sTextureLevel& level = *loader.m_Level;
@@ -583,15 +544,15 @@ bool TextureLoader::ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::
     if (raw != level.m_SrcSize || stored > left || (!compressed && stored != raw) ||
         (compressed && uint64_t(raw) > uint64_t(stored) * 255 + 64))
         return false;
-    if (!blob.Allocate(stored, allocator) || !ReadFully(*stream, blob.m_Data, stored))
+    if (!AllocateBlock(blob, stored, allocator) || !ReadFully(*stream, blob.m_data, stored))
         return false;
     if (!compressed)
         return true;
 
-    sDataBlob unpacked;
-    if (!unpacked.Allocate(raw, allocator))
+    MemoryBlock unpacked;
+    if (!AllocateBlock(unpacked, raw, allocator))
         return false;
-    if (Util::DecompressLZ4Block(blob.m_Data, unpacked.m_Data, stored, raw) != int32_t(stored))
+    if (Util::DecompressLZ4Block(blob.m_data, unpacked.m_data, stored, raw) != int32_t(stored))
     {
         OX_LOG_ERROR("TextureLoader::ReadStexData", 0, "Decompress fail for '%s'", loader.m_Name.c_str());
         return false;
@@ -600,36 +561,38 @@ bool TextureLoader::ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::
     return true;
 }
 
-bool TextureLoader::ReadWholeLevel(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator)
+bool TextureLoader::ReadWholeLevel(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator)
 {
     IStream* stream = loader.m_Stream.get();
     const sTextureLevel& level = *loader.m_Level;
     if (!stream || !stream->Seek(int32_t(level.m_DataPosition), 0) ||
         level.m_SrcSize > stream->GetSize() - stream->Tell())
         return false;
-    return blob.Allocate(level.m_SrcSize, allocator) && ReadFully(*stream, blob.m_Data, level.m_SrcSize);
+    return AllocateBlock(blob, level.m_SrcSize, allocator) &&
+           ReadFully(*stream, blob.m_data, level.m_SrcSize);
 }
 
-bool TextureLoader::DecodeImageData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator)
+bool TextureLoader::DecodeImageData(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator)
 {
     const std::shared_ptr<IStream>& stream = loader.m_Stream;
     const sTextureLevel& level = *loader.m_Level;
     if (!stream || !stream->Seek(int32_t(level.m_DataPosition), 0) ||
-        !blob.Allocate(level.m_SrcSize, allocator))
+        !AllocateBlock(blob, level.m_SrcSize, allocator))
         return false;
     Util::ImageInfo info;
-    return Util::DecodeImage(stream, blob.m_Data, blob.m_Size, info, 4) &&
+    return Util::DecodeImage(stream, blob.m_data, blob.m_size, info, 4) &&
            uint32_t(info.width) == level.m_SrcWidth && uint32_t(info.height) == level.m_SrcHeight;
 }
 
-bool TextureLoader::CopyDescriptionData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator)
+bool TextureLoader::CopyDescriptionData(TextureLoader& loader, MemoryBlock& blob,
+                                        Utils::IAllocator* allocator)
 {
     const uint32_t size = loader.m_Level->m_SrcSize;
     if (!loader.m_DataBegin || uint64_t(loader.m_DataEnd - loader.m_DataBegin) < size)
         return false;
-    if (!blob.Allocate(size, allocator))
+    if (!AllocateBlock(blob, size, allocator))
         return false;
-    std::memcpy(blob.m_Data, loader.m_DataBegin, size);
+    std::memcpy(blob.m_data, loader.m_DataBegin, size);
     return true;
 }
 
@@ -656,7 +619,7 @@ bool TextureLoader::LoadTextureData(sTextureData& out, Utils::IAllocator* alloca
         if (!m_DataSource || level.m_DstSize == 0 || !m_HasData || !allocator)
             return false;
         sTextureData data;
-        if (!m_DataSource(*this, data.m_Blob, allocator) || !data.m_Blob.m_Data)
+        if (!m_DataSource(*this, data.m_Blob, allocator) || !data.m_Blob.m_data)
             return false;
         data.m_Width = level.m_SrcWidth;
         data.m_Height = level.m_SrcHeight;
@@ -665,27 +628,27 @@ bool TextureLoader::LoadTextureData(sTextureData& out, Utils::IAllocator* alloca
 
         if (m_Conversion)
         {
-            sDataBlob converted;
+            MemoryBlock converted;
             const uint32_t size =
                 CalculateDataSize(ePixelFormat(m_DestinationFormat), level.m_SrcWidth, level.m_SrcHeight);
-            if (!converted.Allocate(size, allocator))
+            if (!AllocateBlock(converted, size, allocator))
                 return false;
             // A conversion that cannot read its source leaves zeros, not old memory.
-            std::memset(converted.m_Data, 0, size);
-            m_Conversion(level.m_SrcWidth, level.m_SrcHeight, data.m_Blob.m_Data,
-                         data.m_Blob.m_Data + data.m_Blob.m_Size, converted.m_Data, converted.m_Data + size);
+            std::memset(converted.m_data, 0, size);
+            m_Conversion(level.m_SrcWidth, level.m_SrcHeight, data.m_Blob.m_data,
+                         data.m_Blob.m_data + data.m_Blob.m_size, converted.m_data, converted.m_data + size);
             data.m_Blob = std::move(converted);
             data.m_Format = m_DestinationFormat;
             data.m_Pitch = CalculateDataPitch(m_DestinationFormat, level.m_SrcWidth);
         }
 
-        if (resize && data.m_Blob.m_Size != level.m_DstSize)
+        if (resize && data.m_Blob.m_size != level.m_DstSize)
         {
-            sDataBlob resized;
-            if (!resized.Allocate(level.m_DstSize, allocator))
+            MemoryBlock resized;
+            if (!AllocateBlock(resized, level.m_DstSize, allocator))
                 return false;
-            std::memset(resized.m_Data, 0, level.m_DstSize);
-            if (!CopyRows(data, resized.m_Data, resized.m_Data + resized.m_Size, level.m_DstPitch))
+            std::memset(resized.m_data, 0, level.m_DstSize);
+            if (!CopyRows(data, resized.m_data, resized.m_data + resized.m_size, level.m_DstPitch))
                 return false;
             data.m_Blob = std::move(resized);
             data.m_Width = level.m_DstWidth;
@@ -701,7 +664,7 @@ bool TextureLoader::LoadTextureData(sTextureData& out, Utils::IAllocator* alloca
     {
         const char* const kFunction = "TextureLoader::LoadTextureData";
         OX_LOG_ERROR(kFunction, 0, "Can't load texture data for texture '%s'", m_Name.c_str());
-        if (IsCompressedFormat(m_DestinationFormat) && !out.m_Blob.m_Data)
+        if (IsCompressedFormat(m_DestinationFormat) && !out.m_Blob.m_data)
             OX_LOG_ERROR(kFunction, 0, "No data has been loaded for compressed format %s of texture '%s'",
                          GetPixelFormatName(m_DestinationFormat), m_Name.c_str());
     }
@@ -732,21 +695,21 @@ bool CopyRows(sTextureData& data, uint8_t* destinationBegin, uint8_t* destinatio
               uint32_t destinationPitch)
 {
     if (data.m_Pitch == 0 || destinationPitch == 0 || destinationPitch < data.m_Pitch || !destinationBegin ||
-        destinationEnd < destinationBegin || !data.m_Blob.m_Data)
+        destinationEnd < destinationBegin || !data.m_Blob.m_data)
         return false;
     const uint64_t available = uint64_t(destinationEnd - destinationBegin);
     if (destinationPitch == data.m_Pitch)
     {
-        if (available < data.m_Blob.m_Size)
+        if (available < data.m_Blob.m_size)
             return false;
-        std::memcpy(destinationBegin, data.m_Blob.m_Data, data.m_Blob.m_Size);
+        std::memcpy(destinationBegin, data.m_Blob.m_data, data.m_Blob.m_size);
         return true;
     }
-    const uint64_t rows = data.m_Blob.m_Size / data.m_Pitch;
+    const uint64_t rows = data.m_Blob.m_size / data.m_Pitch;
     if (available / destinationPitch < rows)
         return false;
     for (uint64_t row = 0; row < rows; ++row)
-        std::memcpy(destinationBegin + row * destinationPitch, data.m_Blob.m_Data + row * data.m_Pitch,
+        std::memcpy(destinationBegin + row * destinationPitch, data.m_Blob.m_data + row * data.m_Pitch,
                     data.m_Pitch);
     return true;
 }

@@ -14,6 +14,7 @@
 //   3 from PVR, 4 from PKM), 22 level count u16, 24 sub-format u32; then each
 //   level: stored size u32, raw size u32, stored bytes.
 
+#include "Helpers/MemoryBlock.h"
 #include "LowLevel/PixelConversions.h"
 #include "LowLevel/PixelFormat.h"
 
@@ -31,35 +32,11 @@ class IStream;
 
 namespace ox
 {
-namespace Utils
-{
-class IAllocator;
-}
-
 inline constexpr uint32_t kStexMagic = 0x58455453; // "STEX"
 inline constexpr uint32_t kStexHeaderSize = 28;
 inline constexpr uint16_t kStexVersion = 1;
 // The largest texture side the loader takes (the largest device texture).
 inline constexpr uint32_t kMaxTextureDimension = 16384;
-
-// Bytes that own their memory through the allocator they came from.
-struct sDataBlob
-{
-    uint8_t* m_Data = nullptr;
-    Utils::IAllocator* m_Allocator = nullptr;
-    uint32_t m_Size = 0;
-
-    sDataBlob() = default;
-    sDataBlob(const sDataBlob&) = delete;
-    sDataBlob& operator=(const sDataBlob&) = delete;
-    sDataBlob(sDataBlob&& other) noexcept;
-    sDataBlob& operator=(sDataBlob&& other) noexcept;
-    ~sDataBlob() { Free(); }
-
-    // Frees what the blob held, then takes size bytes (aligned to 32).
-    bool Allocate(uint32_t size, Utils::IAllocator* allocator);
-    void Free();
-};
 
 // What LoadTextureData hands back.
 struct sTextureData
@@ -68,7 +45,8 @@ struct sTextureData
     uint32_t m_Height = 0;
     uint32_t m_Pitch = 0;
     uint32_t m_Format = 0;
-    sDataBlob m_Blob;
+    // The pixels, owned through the allocator they came from.
+    MemoryBlock m_Blob;
 };
 
 struct sTextureLevel
@@ -88,7 +66,7 @@ class TextureLoader
 {
 public:
     // Fills the blob with the source data of the current level.
-    using DataSource = bool (*)(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
+    using DataSource = bool (*)(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator);
 
     TextureLoader() = default;
     TextureLoader(const TextureLoader&) = delete;
@@ -141,10 +119,10 @@ private:
     bool AcceptSource(const std::shared_ptr<IStream>& stream, uint32_t dataPosition, DataSource source,
                       uint16_t levelCount = 1);
 
-    static bool ReadStexData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
-    static bool ReadWholeLevel(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
-    static bool DecodeImageData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
-    static bool CopyDescriptionData(TextureLoader& loader, sDataBlob& blob, Utils::IAllocator* allocator);
+    static bool ReadStexData(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator);
+    static bool ReadWholeLevel(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator);
+    static bool DecodeImageData(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator);
+    static bool CopyDescriptionData(TextureLoader& loader, MemoryBlock& blob, Utils::IAllocator* allocator);
 
     DataSource m_DataSource = nullptr;
     PixelConversion m_Conversion = nullptr;

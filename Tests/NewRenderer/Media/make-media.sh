@@ -32,5 +32,8 @@ $FF -f lavfi -i "$GREY" -frames:v 5 -c:v libtheora -q:v 8 -g 1 grey_theora_alpha
 # Theora whose alpha companion has another size.
 $FF -f lavfi -i "$BARS" -frames:v 3 -c:v libtheora -q:v 8 -g 1 sized_theora.ogv
 $FF -f lavfi -i "$GREY_SMALL" -frames:v 3 -c:v libtheora -q:v 8 -g 1 sized_theora_alpha.ogv
+# Theora whose 56 x 24 picture sits in a 64 x 32 frame (the frame is padded
+# to whole 16 x 16 blocks).
+$FF -f lavfi -i "$BARS" -frames:v 3 -vf crop=56:24:0:0 -c:v libtheora -q:v 8 -g 1 cropped_theora.ogv
 # An Ogg file without a Theora stream (served as a broken alpha companion).
 $FF -f lavfi -i "sine=frequency=440:sample_rate=22050" -t 0.1 -c:a libvorbis -ac 1 vorbis_only.ogg

@@ -181,9 +181,9 @@ bool cGLTexture::Load(TextureLoader& loader)
     upload.m_Height = level.m_DstHeight;
     upload.m_Compressed = compressed;
     upload.m_Red = format == PF_R_8;
-    if (data.m_Blob.m_Data)
+    if (data.m_Blob.m_data)
     {
-        upload.m_Bytes.assign(data.m_Blob.m_Data, data.m_Blob.m_Data + data.m_Blob.m_Size);
+        upload.m_Bytes.assign(data.m_Blob.m_data, data.m_Blob.m_data + data.m_Blob.m_size);
         if (!compressed && data.m_Pitch)
             upload.m_RowLength = data.m_Pitch / (upload.m_Red ? 1 : 4);
     }
