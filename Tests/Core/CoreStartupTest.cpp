@@ -31,6 +31,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
 #include "Input/IInput.h"
+#include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
 #include "Input/WidgetsInputManager.h"
 #include "Interfaces/GfxRenderer.h"
@@ -471,10 +472,16 @@ TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHo
     core->GetInput()->SetEmulationMode(kEmulateTouch | kEmulationPolicyEmulatedOnly);
     EXPECT_TRUE(services.m_UseSimulatorCursor());
     core->GetInput()->SetEmulationMode(0);
+    // The cursor object stands on the pointer in game coordinates: the
+    // transformer's offset plus the pointer over its scale.
+    IInputPositionsTransformer& transformer = core->GetInput()->GetPositionsTransformer();
+    transformer.SetOffset(vec2{10.0f, 20.0f});
+    transformer.SetScale(vec2{2.0f, 4.0f});
+    const vec2 mouse = core->GetInput()->GetPointerPosition();
     vec2 pointer{-1.0f, -1.0f};
     ASSERT_TRUE(services.m_PointerPosition);
     EXPECT_TRUE(services.m_PointerPosition(pointer));
-    EXPECT_EQ(pointer, core->GetInput()->GetPointerPosition());
+    EXPECT_EQ(pointer, (vec2{10.0f + mouse.x / 2.0f, 20.0f + mouse.y / 4.0f}));
     ASSERT_TRUE(services.m_SetOverlaySource && services.m_SetOverlayOffset);
     services.m_SetOverlayOffset(vec2{3.0f, 4.0f});
     services.m_SetOverlaySource(nullptr);

@@ -11,6 +11,7 @@
 #include "FileSystem/IFileSystem.h"
 #include "ImageParser/VellImageParser.h"
 #include "Input/IInput.h"
+#include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
 #include "Input/WidgetsInputManager.h"
 #include "Interfaces/2D/IGfxImage2D.h"
@@ -81,7 +82,14 @@ void FillCursorServices(CVell& core, const SStartupParams& params)
         const std::shared_ptr<IInput> input = VellState().m_Input;
         if (!input)
             return false;
-        position = input->GetPointerPosition();
+        // The pointer through the positions transformer's offset and scale; a
+        // zero scale leaves its axis unscaled rather than divide by it.
+        const IInputPositionsTransformer& transformer = input->GetPositionsTransformer();
+        const vec2 mouse = input->GetPointerPosition();
+        const vec2 offset = transformer.GetOffset();
+        const vec2 scale = transformer.GetScale();
+        position = vec2{offset.x + (scale.x != 0.0f ? mouse.x / scale.x : mouse.x),
+                        offset.y + (scale.y != 0.0f ? mouse.y / scale.y : mouse.y)};
         return true;
     };
 }
