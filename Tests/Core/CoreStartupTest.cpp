@@ -439,6 +439,7 @@ TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHo
     // The host gives the platform cursor; the core makes the cursor itself.
     auto platform = std::make_shared<test::CRecordingCursorImpl>();
     CursorServices().m_CreatePlatformImpl = [platform] { return platform; };
+    CursorServices().m_ShowSimulatorHand = [] {};
     // A 5 x 4 picture.
     std::filesystem::copy_file(std::filesystem::path(OX_CURSOR_TEST_DATA) / "pointer.png",
                                m_Root / "Game" / "pointer.png");
@@ -509,7 +510,7 @@ TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHo
                  services.m_SetOverlaySource || services.m_SetOverlayOffset || services.m_PointerPosition ||
                  services.m_CreateImageParser);
     EXPECT_FALSE(InputServices().m_HasDebugFlags || InputServices().m_PrintDebugText);
-    EXPECT_TRUE(services.m_CreatePlatformImpl); // still the host's
+    EXPECT_TRUE(services.m_CreatePlatformImpl && services.m_ShowSimulatorHand); // still the host's
 
     // Without a platform cursor the cursor has no implementation; a host's
     // own cursor factory is used and kept.

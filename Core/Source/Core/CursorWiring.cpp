@@ -63,8 +63,9 @@ void FillCursorServices(CVell& core, const SStartupParams& params)
         const std::shared_ptr<IInput> input = VellState().m_Input;
         return IsMobilePlatformCode(core.GetCurrentPlatform()) || (input && input->GetEmulationMode() != 0);
     };
-    // The platform implementation (SdlCursorImpl in the CursorSdl target) is
-    // the host's to give: the core does not depend on SDL.
+    // The platform implementation (SdlCursorImpl in the CursorSdl target) and
+    // the simulator's hand (ShowSdlSystemHand) are the host's to give: the
+    // core does not depend on SDL.
     services.m_Cursor = [] { return VellState().m_Cursor; };
     // The cursor object hands its drawable over as an IGfxImage2D.
     services.m_SetOverlaySource = [](const std::shared_ptr<void>& source)
@@ -98,8 +99,10 @@ void ClearCursorServices()
 {
     SCursorServices& services = CursorServices();
     auto platform = std::move(services.m_CreatePlatformImpl);
+    auto hand = std::move(services.m_ShowSimulatorHand);
     services = SCursorServices();
     services.m_CreatePlatformImpl = std::move(platform);
+    services.m_ShowSimulatorHand = std::move(hand);
 }
 
 std::shared_ptr<CWidgetsInputManager> WidgetsInputManager()
