@@ -19,7 +19,9 @@
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
 #include "Cursor/Cursor.h"
+#include "Cursor/CursorServices.h"
 #include "Cursor/ICursor.h"
+#include "CursorTestSupport.h"
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
 #include "EventReporter/IEventReporter.h"
@@ -28,7 +30,10 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "Input/IInput.h"
+#include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
+#include "Input/WidgetsInputManager.h"
 #include "Interfaces/GfxRenderer.h"
 #include "LogCapture.h"
 #include "Platform/Host.h"
@@ -427,6 +432,106 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     CVell::Finalize(); // no core: the console is still asked to shut down
     EXPECT_EQ(console.m_Shutdowns, 2);
     IInGameConsole::Set(nullptr);
+}
+
+TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHooks)
+{
+    // The host gives the platform cursor; the core makes the cursor itself.
+    auto platform = std::make_shared<test::CRecordingCursorImpl>();
+    CursorServices().m_CreatePlatformImpl = [platform] { return platform; };
+    CursorServices().m_ShowSimulatorHand = [] {};
+    // A 5 x 4 picture.
+    std::filesystem::copy_file(std::filesystem::path(OX_CURSOR_TEST_DATA) / "pointer.png",
+                               m_Root / "Game" / "pointer.png");
+    ClearDebugFlags(~0u);
+
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    const auto* cursor = dynamic_cast<CCursor*>(core->GetCursor().get());
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->GetImplementation(), platform);
+    EXPECT_TRUE(CursorFactory());
+
+    const SCursorServices& services = CursorServices();
+    ASSERT_TRUE(services.m_FileSystem && services.m_Cursor && services.m_CreateImageParser);
+    EXPECT_EQ(services.m_FileSystem(), core->GetFileSystem());
+    EXPECT_EQ(services.m_Cursor(), core->GetCursor());
+    EXPECT_TRUE(services.m_CreateImageParser());
+    ASSERT_TRUE(services.m_JsonString);
+    EXPECT_EQ(services.m_JsonString("streaming"), "");
+    ASSERT_TRUE(services.m_AtlasHasTexture);
+    EXPECT_FALSE(services.m_AtlasHasTexture("pointer.png"));
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(services.m_TextureSize);
+    EXPECT_TRUE(services.m_TextureSize("pointer.png", width, height));
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 4);
+    EXPECT_FALSE(services.m_TextureSize("missing.png", width, height));
+    EXPECT_FALSE(services.m_NoPlatformCursor);
+    ASSERT_TRUE(services.m_UseSimulatorCursor);
+    EXPECT_FALSE(services.m_UseSimulatorCursor()); // the "windows" device, no emulation
+    core->GetInput()->SetEmulationMode(kEmulateTouch | kEmulationPolicyEmulatedOnly);
+    EXPECT_TRUE(services.m_UseSimulatorCursor());
+    core->GetInput()->SetEmulationMode(0);
+    // The cursor object stands on the pointer in game coordinates: the
+    // transformer's offset plus the pointer over its scale.
+    IInputPositionsTransformer& transformer = core->GetInput()->GetPositionsTransformer();
+    transformer.SetOffset(vec2{10.0f, 20.0f});
+    transformer.SetScale(vec2{2.0f, 4.0f});
+    const vec2 mouse = core->GetInput()->GetPointerPosition();
+    vec2 pointer{-1.0f, -1.0f};
+    ASSERT_TRUE(services.m_PointerPosition);
+    EXPECT_TRUE(services.m_PointerPosition(pointer));
+    EXPECT_EQ(pointer, (vec2{10.0f + mouse.x / 2.0f, 20.0f + mouse.y / 4.0f}));
+    ASSERT_TRUE(services.m_SetOverlaySource && services.m_SetOverlayOffset);
+    services.m_SetOverlayOffset(vec2{3.0f, 4.0f});
+    services.m_SetOverlaySource(nullptr);
+
+    ASSERT_TRUE(InputServices().m_HasDebugFlags);
+    EXPECT_FALSE(InputServices().m_HasDebugFlags(5));
+    SetDebugFlags(5);
+    EXPECT_TRUE(InputServices().m_HasDebugFlags(5));
+    ClearDebugFlags(5);
+
+    // The widget input hooks are the input object's manager's.
+    ASSERT_TRUE(std::dynamic_pointer_cast<CWidgetsInputManager>(core->GetInput()->GetWidgetsInputManager()));
+    const SHierarchyServices& hierarchy = HierarchyServices();
+    EXPECT_TRUE(hierarchy.m_ActiveWidgetFilter && hierarchy.m_ForgetInputObject &&
+                hierarchy.m_PointerBlocked);
+
+    const std::weak_ptr<ICursor> weakCursor = core->GetCursor();
+    CVell::Finalize();
+    EXPECT_TRUE(weakCursor.expired());
+    EXPECT_FALSE(CursorFactory());
+    EXPECT_FALSE(hierarchy.m_ActiveWidgetFilter || hierarchy.m_ForgetInputObject ||
+                 hierarchy.m_PointerBlocked);
+    EXPECT_FALSE(services.m_FileSystem || services.m_Cursor || services.m_JsonString ||
+                 services.m_TextureSize || services.m_AtlasHasTexture || services.m_UseSimulatorCursor ||
+                 services.m_SetOverlaySource || services.m_SetOverlayOffset || services.m_PointerPosition ||
+                 services.m_CreateImageParser);
+    EXPECT_FALSE(InputServices().m_HasDebugFlags || InputServices().m_PrintDebugText);
+    EXPECT_TRUE(services.m_CreatePlatformImpl && services.m_ShowSimulatorHand); // still the host's
+
+    // Without a platform cursor the cursor has no implementation; a host's
+    // own cursor factory is used and kept.
+    m_Params.m_NoPlatformCursor = true;
+    int made = 0;
+    CursorFactory() = [&made]
+    {
+        ++made;
+        return std::make_shared<CCursor>();
+    };
+    core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(CursorServices().m_NoPlatformCursor);
+    const auto* bare = dynamic_cast<CCursor*>(core->GetCursor().get());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->GetImplementation());
+    CVell::Finalize();
+    EXPECT_TRUE(CursorFactory());
+    CursorFactory() = {};
+    CursorServices() = {};
 }
 
 TEST_F(CoreStartupTest, ConfigurationFileAndRecordCases)

@@ -138,6 +138,16 @@ TEST_F(CursorTest, StreamingHidesTheDefaultSoftwareCursorOnly)
     EXPECT_TRUE(m_Impl->IsVisible());
 }
 
+TEST_F(CursorTest, TheSimulatorShowsThePlatformHandOnce)
+{
+    int hands = 0;
+    CursorServices().m_ShowSimulatorHand = [&hands] { ++hands; };
+    CursorServices().m_UseSimulatorCursor = [] { return true; };
+    const auto cursor = MakeCursor();
+    EXPECT_TRUE(std::dynamic_pointer_cast<SimulatorCursorImpl>(cursor->GetImplementation()));
+    EXPECT_EQ(hands, 1);
+}
+
 TEST_F(CursorTest, HotSpotTypes)
 {
     auto cursor = MakeCursor();

@@ -59,6 +59,8 @@ struct SStartupParams
     int32_t m_LongDictionary = -1;
     std::string m_SpecialMode;
     bool m_ToolMode = false;
+    // Runs without a platform cursor: the cursor makes no platform implementation.
+    bool m_NoPlatformCursor = false;
     // Written by the core: the created (or already existing) core.
     CVell* m_Core = nullptr;
 };

@@ -36,6 +36,9 @@ struct SCursorServices
     std::function<bool()> m_UseSimulatorCursor;
     // The platform's own implementation (the desktop window's cursor).
     std::function<std::shared_ptr<ICursorImpl>()> m_CreatePlatformImpl;
+    // The platform's system hand, which the simulator implementation shows
+    // once when it is made; the platform gives it with its implementation.
+    std::function<void()> m_ShowSimulatorHand;
     // The cursor, for the presets and the cursor object.
     std::function<std::shared_ptr<ICursor>()> m_Cursor;
     // The renderer's software-cursor drawable (empty clears it) and its pivot.

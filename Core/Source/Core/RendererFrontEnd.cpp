@@ -30,7 +30,10 @@ public:
     {
         const std::shared_ptr<IFileSystem> files = m_Core ? m_Core->GetFileSystem() : nullptr;
         const std::shared_ptr<IStreamReader> reader = files ? files->ReadStream(path) : nullptr;
-        return reader ? reader->GetStream() : nullptr;
+        // The reader closes its stream when it goes: the stream handed out
+        // keeps the reader alive.
+        return reader && reader->GetStream() ? std::shared_ptr<IStream>(reader, reader->GetStream().get())
+                                             : nullptr;
     }
     bool FileExists(const std::string& path) override
     {

@@ -12,7 +12,6 @@
 #include "BuildSystem/LoadInfo.h"
 #include "Config/Config.h"
 #include "Core/CoreServices.h"
-#include "Core/CursorFactory.h"
 #include "Core/DeviceTypeInfo.h"
 #include "Core/FontTable.h"
 #include "Core/InGameConsole.h"
@@ -23,7 +22,7 @@
 #include "Core/StartupConfig.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
-#include "Cursor/ICursor.h"
+#include "CursorWiring.h"
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
 #include "EventReporter/EventReporter.h"
@@ -551,8 +550,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
 
     core->ConnectManagers(fileSystem, config.get());
     state.m_Input = CNewInput::Create();
-    if (CursorFactory())
-        state.m_Cursor = CursorFactory()();
+    StartCursorAndWidgetInput(*core, params);
     state.m_Curves = std::make_shared<CCurveManager>();
     state.m_Curves->Load();
     StartInformationManagers(*core, fileSystem);
@@ -670,11 +668,11 @@ void SVellLifecycle::Finalize()
         state.m_FileSystem.reset();
         state.m_InitState &= ~kInitFileSystem;
         state.m_Locale.reset();
+        StopCursorAndWidgetInput();
         state.m_Input.reset();
         state.m_Curves.reset();
         state.m_TextureInfo.reset();
         state.m_ResourceInfo.reset();
-        state.m_Cursor.reset();
         CEffectManager::DestroyInstance();
         BlueprintToolSupport::Release();
 

@@ -47,7 +47,7 @@ void CCursor::CreateImplementation()
     if (services.m_NoPlatformCursor)
         return;
     if (services.m_UseSimulatorCursor && services.m_UseSimulatorCursor())
-        m_Impl = std::make_shared<SimulatorCursorImpl>();
+        m_Impl = std::make_shared<SimulatorCursorImpl>(services.m_ShowSimulatorHand);
     else if (services.m_CreatePlatformImpl)
         m_Impl = services.m_CreatePlatformImpl();
 }
