@@ -557,6 +557,22 @@ TEST_F(GLTest, AnUnknownCustomShaderNameLetsStateShadersDrawAndIsLoggedOnce)
     EXPECT_TRUE(m_Renderer->EndScene());
     EXPECT_EQ(log.Count("Unknown custom shader 'NoSuchShader'"), 1u);
 }
+
+TEST_F(GLTest, ClearingTheCustomShaderNameLetsTheStateShaderDrawAgain)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1); // the state shader for this state is now current
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetCustomShaderName("Skeletal"); // draws nothing without bones
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kBlack);
+    m_Renderer->SetCustomShaderName("");
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
 } // namespace ox::test
 
 namespace ox::test

@@ -909,6 +909,8 @@ void cGLRenderer::ApplyStates()
         if (!m_CurrentCustomShader && !m_OverdrawView &&
             (!current || current->m_BuiltForHash != m_Desc.m_Hash || current == m_OverdrawShader.get()))
             SelectAndSetStateShader(m_Desc);
+        else if (!m_CurrentCustomShader && !m_OverdrawView)
+            SetActiveShader(current->m_Shader); // a custom shader dropped since the last draw
         std::shared_ptr<cShader> active = m_ActiveShader.lock();
         if (active != m_Device.m_Shader.lock() || !active)
             BindShader(active);
