@@ -558,6 +558,21 @@ TEST_F(GLTest, AnUnknownCustomShaderNameLetsStateShadersDrawAndIsLoggedOnce)
     EXPECT_EQ(log.Count("Unknown custom shader 'NoSuchShader'"), 1u);
 }
 
+TEST_F(GLTest, AShaderLinkedInsideASceneLeavesTheBoundProgramDrawing)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    m_Renderer->Clear(true, true);
+    ASSERT_TRUE(m_Renderer->CompileShader(
+        "#version 330 core\nlayout(location = 0) in vec4 InPos;\nvoid main() { gl_Position = InPos; }\n",
+        "#version 330 core\nuniform vec4 Tint;\nout vec4 OutColor;\nvoid main() { OutColor = Tint; }\n"));
+    m_Renderer->Render(1); // same state: the state shader stays bound
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
 TEST_F(GLTest, ClearingTheCustomShaderNameLetsTheStateShaderDrawAgain)
 {
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);

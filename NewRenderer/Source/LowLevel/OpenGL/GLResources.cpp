@@ -891,6 +891,10 @@ bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cG
 
     GLint count = 0;
     OX_GL(glGetProgramiv, program, GL_ACTIVE_UNIFORMS, &count);
+    // Sampler units are set through the program in use; the renderer's state
+    // cache keeps naming the one bound before, so it is bound again below.
+    GLint previous = 0;
+    OX_GL(glGetIntegerv, GL_CURRENT_PROGRAM, &previous);
     OX_GL(glUseProgram, program);
     for (GLint i = 0; i < count; ++i)
     {
@@ -943,7 +947,7 @@ bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cG
         }
         m_Uniforms.push_back(std::move(uniform));
     }
-    OX_GL(glUseProgram, 0);
+    OX_GL(glUseProgram, GLuint(previous));
     return true;
 }
 
