@@ -573,6 +573,24 @@ TEST_F(GLTest, AShaderLinkedInsideASceneLeavesTheBoundProgramDrawing)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, ARenderTextureMadeInsideASceneLeavesTheBoundTargetDrawing)
+{
+    std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(kWidth, kHeight, "");
+    ASSERT_TRUE(target);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    m_Renderer->SetRenderTarget(target);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    ASSERT_TRUE(m_Renderer->CreateRenderTexture(8, 8, ""));
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(Read(*target)[size_t(kWidth * 10 + 10)], kBlack);
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*target)[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
 TEST_F(GLTest, ClearingTheCustomShaderNameLetsTheStateShaderDrawAgain)
 {
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);

@@ -524,6 +524,9 @@ bool cGLRenderTexture::Recreate()
     Free();
     if (!m_ColorTexture->CreateRenderTarget(m_Width, m_Height))
         return false;
+    // The target bound for drawing (a scene may be open) is bound again after.
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     GLuint framebuffer = 0;
     OX_GL(glGenFramebuffers, 1, &framebuffer);
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, framebuffer);
@@ -533,7 +536,7 @@ bool cGLRenderTexture::Recreate()
     {
         if (!m_DepthTexture->CreateDepthStencil(m_Width, m_Height))
         {
-            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, GLuint(previous));
             OX_GL(glDeleteFramebuffers, 1, &framebuffer);
             Free();
             return false;
@@ -542,7 +545,7 @@ bool cGLRenderTexture::Recreate()
               m_DepthTexture->GetGLName(), 0);
     }
     const GLenum status = OX_GL(glCheckFramebufferStatus, GL_FRAMEBUFFER);
-    OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+    OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, GLuint(previous));
     m_Framebuffer = framebuffer;
     m_Opaque = !renderer->GetFrontEndFlag();
     if (status == GL_FRAMEBUFFER_COMPLETE && m_Opaque)
