@@ -591,6 +591,20 @@ TEST_F(GLTest, ARenderTextureMadeInsideASceneLeavesTheBoundTargetDrawing)
     EXPECT_TRUE(m_Renderer->EndScene());
 }
 
+TEST_F(GLTest, InitOnAWindowWithoutOpenGLFailsWithTheDeviceMessage)
+{
+    SDL_Window* window = SDL_CreateWindow("no gl", 0, 0, 8, 8, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ScopedLogCapture log;
+    cGLRenderer renderer;
+    OsWinData data;
+    data.Window = window;
+    EXPECT_FALSE(renderer.Init(data, 8, 8));
+    EXPECT_EQ(log.Count("Default device is not available !"), 1u);
+    renderer.Shutdown();
+    SDL_DestroyWindow(window);
+}
+
 TEST_F(GLTest, ClearingTheCustomShaderNameLetsTheStateShaderDrawAgain)
 {
     std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);

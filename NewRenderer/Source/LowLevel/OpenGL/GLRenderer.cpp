@@ -245,7 +245,8 @@ bool cGLRenderer::Init(const OsData& data, int width, int height)
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context)
     {
-        OX_LOG_ERROR("cGLRenderer::Init", 0, "Default device is not available ! (%s)", SDL_GetError());
+        OX_LOG_ERROR("cGLRenderer::Init", 0, "Default device is not available !");
+        OX_LOG_ERROR("cGLRenderer::Init", 0, "    %s", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
