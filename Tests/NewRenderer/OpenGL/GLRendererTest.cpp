@@ -311,6 +311,12 @@ TEST_F(GLTest, ShaderVariablesWriteThroughHandles)
     EXPECT_FALSE(shader->SetMatrix4(colour, matrix4()));
     EXPECT_FALSE(shader->SetMatrix3(matrix, identity.m));
     EXPECT_FALSE(shader->SetFloat(0, 1.0f));
+    // More values than the variable holds write nothing.
+    const float five[5] = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(shader->SetFloatArray(colour, five, 5));
+    EXPECT_TRUE(shader->SetFloatArray(colour, five, 4));
+    const matrix4 two[2];
+    EXPECT_FALSE(shader->SetMatrix4Array(matrix, two, 2));
 }
 
 TEST(GLFactory, DisplayModesAreOrderedAndSixtyHertzIsChosen)

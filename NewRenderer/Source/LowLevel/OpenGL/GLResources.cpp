@@ -989,9 +989,9 @@ bool cGLShader::Store(uint32_t handle, bool isFloat, uint32_t components, const 
         return false;
     if (components && uniform->m_Components != components)
         return false;
-    if (offset >= uniform->m_Values.size())
+    // Values beyond the variable's size are refused, not cut.
+    if (uint64_t(offset) + words > uniform->m_Values.size())
         return false;
-    words = std::min<uint32_t>(words, uint32_t(uniform->m_Values.size()) - offset);
     if (std::memcmp(uniform->m_Values.data() + offset, values, size_t(words) * 4) != 0)
     {
         std::memcpy(uniform->m_Values.data() + offset, values, size_t(words) * 4);
