@@ -1273,8 +1273,11 @@ bool cGLRenderer::SetFullScreen(bool fullScreen, int width, int height)
         return previous;
     if (fullScreen)
     {
+        // The size comes from the modes of the display the window is on.
         std::vector<sDisplayMode> modes;
         GetDisplayModes(modes);
+        const int display = SDL_GetWindowDisplayIndex(m_Window);
+        std::erase_if(modes, [display](const sDisplayMode& mode) { return int(mode.m_Adapter) != display; });
         ChooseFullScreenSize(modes, width, height);
         SDL_SetWindowSize(m_Window, width, height);
     }
