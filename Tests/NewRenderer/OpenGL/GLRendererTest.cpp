@@ -311,6 +311,12 @@ TEST_F(GLTest, ShaderVariablesWriteThroughHandles)
     EXPECT_FALSE(shader->SetMatrix4(colour, matrix4()));
     EXPECT_FALSE(shader->SetMatrix3(matrix, identity.m));
     EXPECT_FALSE(shader->SetFloat(0, 1.0f));
+    // More values than the variable holds write nothing.
+    const float five[5] = {1, 2, 3, 4, 5};
+    EXPECT_FALSE(shader->SetFloatArray(colour, five, 5));
+    EXPECT_TRUE(shader->SetFloatArray(colour, five, 4));
+    const matrix4 two[2];
+    EXPECT_FALSE(shader->SetMatrix4Array(matrix, two, 2));
 }
 
 TEST(GLFactory, DisplayModesAreOrderedAndSixtyHertzIsChosen)
@@ -556,6 +562,69 @@ TEST_F(GLTest, AnUnknownCustomShaderNameLetsStateShadersDrawAndIsLoggedOnce)
     EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
     EXPECT_TRUE(m_Renderer->EndScene());
     EXPECT_EQ(log.Count("Unknown custom shader 'NoSuchShader'"), 1u);
+}
+
+TEST_F(GLTest, AShaderLinkedInsideASceneLeavesTheBoundProgramDrawing)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    m_Renderer->Clear(true, true);
+    ASSERT_TRUE(m_Renderer->CompileShader(
+        "#version 330 core\nlayout(location = 0) in vec4 InPos;\nvoid main() { gl_Position = InPos; }\n",
+        "#version 330 core\nuniform vec4 Tint;\nout vec4 OutColor;\nvoid main() { OutColor = Tint; }\n"));
+    m_Renderer->Render(1); // same state: the state shader stays bound
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, ARenderTextureMadeInsideASceneLeavesTheBoundTargetDrawing)
+{
+    std::shared_ptr<cRenderTarget> target = m_Renderer->CreateRenderTexture(kWidth, kHeight, "");
+    ASSERT_TRUE(target);
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    m_Renderer->SetRenderTarget(target);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1);
+    ASSERT_TRUE(m_Renderer->CreateRenderTexture(8, 8, ""));
+    m_Renderer->Clear(true, true);
+    EXPECT_EQ(Read(*target)[size_t(kWidth * 10 + 10)], kBlack);
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*target)[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
+}
+
+TEST_F(GLTest, InitOnAWindowWithoutOpenGLFailsWithTheDeviceMessage)
+{
+    SDL_Window* window = SDL_CreateWindow("no gl", 0, 0, 8, 8, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    ScopedLogCapture log;
+    cGLRenderer renderer;
+    OsWinData data;
+    data.Window = window;
+    EXPECT_FALSE(renderer.Init(data, 8, 8));
+    EXPECT_EQ(log.Count("Default device is not available !"), 1u);
+    renderer.Shutdown();
+    SDL_DestroyWindow(window);
+}
+
+TEST_F(GLTest, ClearingTheCustomShaderNameLetsTheStateShaderDrawAgain)
+{
+    std::shared_ptr<cVertexBuffer> quad = MakeQuad(0, 0, kWidth, kHeight, kRed);
+    ASSERT_TRUE(m_Renderer->BeginScene());
+    m_Renderer->SetVertexBuffer(quad);
+    m_Renderer->Render(1); // the state shader for this state is now current
+    m_Renderer->Clear(true, true);
+    m_Renderer->SetCustomShaderName("Skeletal"); // draws nothing without bones
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kBlack);
+    m_Renderer->SetCustomShaderName("");
+    m_Renderer->Render(1);
+    EXPECT_EQ(Read(*m_Renderer->GetDefaultRenderTarget())[size_t(kWidth * 10 + 10)], kRed);
+    EXPECT_TRUE(m_Renderer->EndScene());
 }
 } // namespace ox::test
 

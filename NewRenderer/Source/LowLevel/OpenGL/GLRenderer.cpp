@@ -245,7 +245,8 @@ bool cGLRenderer::Init(const OsData& data, int width, int height)
     m_Context = SDL_GL_CreateContext(m_Window);
     if (!m_Context)
     {
-        OX_LOG_ERROR("cGLRenderer::Init", 0, "Default device is not available ! (%s)", SDL_GetError());
+        OX_LOG_ERROR("cGLRenderer::Init", 0, "Default device is not available !");
+        OX_LOG_ERROR("cGLRenderer::Init", 0, "    %s", SDL_GetError());
         return false;
     }
     SDL_GL_MakeCurrent(m_Window, m_Context);
@@ -909,6 +910,8 @@ void cGLRenderer::ApplyStates()
         if (!m_CurrentCustomShader && !m_OverdrawView &&
             (!current || current->m_BuiltForHash != m_Desc.m_Hash || current == m_OverdrawShader.get()))
             SelectAndSetStateShader(m_Desc);
+        else if (!m_CurrentCustomShader && !m_OverdrawView)
+            SetActiveShader(current->m_Shader); // a custom shader dropped since the last draw
         std::shared_ptr<cShader> active = m_ActiveShader.lock();
         if (active != m_Device.m_Shader.lock() || !active)
             BindShader(active);
@@ -1270,8 +1273,11 @@ bool cGLRenderer::SetFullScreen(bool fullScreen, int width, int height)
         return previous;
     if (fullScreen)
     {
+        // The size comes from the modes of the display the window is on.
         std::vector<sDisplayMode> modes;
         GetDisplayModes(modes);
+        const int display = SDL_GetWindowDisplayIndex(m_Window);
+        std::erase_if(modes, [display](const sDisplayMode& mode) { return int(mode.m_Adapter) != display; });
         ChooseFullScreenSize(modes, width, height);
         SDL_SetWindowSize(m_Window, width, height);
     }

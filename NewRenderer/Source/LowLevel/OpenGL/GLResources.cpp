@@ -524,6 +524,9 @@ bool cGLRenderTexture::Recreate()
     Free();
     if (!m_ColorTexture->CreateRenderTarget(m_Width, m_Height))
         return false;
+    // The target bound for drawing (a scene may be open) is bound again after.
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
     GLuint framebuffer = 0;
     OX_GL(glGenFramebuffers, 1, &framebuffer);
     OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, framebuffer);
@@ -533,7 +536,7 @@ bool cGLRenderTexture::Recreate()
     {
         if (!m_DepthTexture->CreateDepthStencil(m_Width, m_Height))
         {
-            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+            OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, GLuint(previous));
             OX_GL(glDeleteFramebuffers, 1, &framebuffer);
             Free();
             return false;
@@ -542,7 +545,7 @@ bool cGLRenderTexture::Recreate()
               m_DepthTexture->GetGLName(), 0);
     }
     const GLenum status = OX_GL(glCheckFramebufferStatus, GL_FRAMEBUFFER);
-    OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, 0);
+    OX_GL(glBindFramebuffer, GL_FRAMEBUFFER, GLuint(previous));
     m_Framebuffer = framebuffer;
     m_Opaque = !renderer->GetFrontEndFlag();
     if (status == GL_FRAMEBUFFER_COMPLETE && m_Opaque)
@@ -891,6 +894,10 @@ bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cG
 
     GLint count = 0;
     OX_GL(glGetProgramiv, program, GL_ACTIVE_UNIFORMS, &count);
+    // Sampler units are set through the program in use; the renderer's state
+    // cache keeps naming the one bound before, so it is bound again below.
+    GLint previous = 0;
+    OX_GL(glGetIntegerv, GL_CURRENT_PROGRAM, &previous);
     OX_GL(glUseProgram, program);
     for (GLint i = 0; i < count; ++i)
     {
@@ -943,7 +950,7 @@ bool cGLShader::Link(std::shared_ptr<cGLVertexShader> vertex, std::shared_ptr<cG
         }
         m_Uniforms.push_back(std::move(uniform));
     }
-    OX_GL(glUseProgram, 0);
+    OX_GL(glUseProgram, GLuint(previous));
     return true;
 }
 
@@ -982,9 +989,9 @@ bool cGLShader::Store(uint32_t handle, bool isFloat, uint32_t components, const 
         return false;
     if (components && uniform->m_Components != components)
         return false;
-    if (offset >= uniform->m_Values.size())
+    // Values beyond the variable's size are refused, not cut.
+    if (uint64_t(offset) + words > uniform->m_Values.size())
         return false;
-    words = std::min<uint32_t>(words, uint32_t(uniform->m_Values.size()) - offset);
     if (std::memcmp(uniform->m_Values.data() + offset, values, size_t(words) * 4) != 0)
     {
         std::memcpy(uniform->m_Values.data() + offset, values, size_t(words) * 4);
