@@ -463,7 +463,7 @@ void SdlLowLevelInputSource::HandlePadAxis(int slot, int axis, int16_t value)
     const int16_t x = pad.m_Axes[left ? SDL_CONTROLLER_AXIS_LEFTX : SDL_CONTROLLER_AXIS_RIGHTX];
     const int16_t y = pad.m_Axes[left ? SDL_CONTROLLER_AXIS_LEFTY : SDL_CONTROLLER_AXIS_RIGHTY];
     // SDL's y grows downwards; the engine's sticks point up for positive y.
-    m_Input->OnGamepadStick(slot, left ? 1 : 2, vec2{Axis(x), -Axis(y)});
+    m_Input->OnGamepadStick(slot, left ? 1 : 2, vec2{Axis(x), 0.0f - Axis(y)});
 }
 
 void SdlLowLevelInputSource::Poll()
