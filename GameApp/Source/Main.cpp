@@ -22,7 +22,8 @@ void LogBuildAndSystemInformation()
     OX_LOG_INFO(kFunction, 0, "System: %s %s, device %s, architecture %s", ox::Util::GetSystemName().c_str(),
                 ox::Util::GetSystemVersion().c_str(), ox::Util::GetDeviceName().c_str(),
                 ox::Util::GetDeviceArchitecture().c_str());
-    OX_LOG_INFO(kFunction, 0, "Executable: %s", ox::Util::ToOsPath(ox::Util::GetExecutablePath(true)).c_str());
+    OX_LOG_INFO(kFunction, 0, "Executable: %s",
+                ox::Util::ToOsPath(ox::Util::GetExecutablePath(true)).c_str());
 }
 
 bool HasDisplay()

@@ -114,7 +114,8 @@ protected:
         {
             params.m_ConfigPath = (m_Root / "none").string();
             params.m_RootPaths = (m_Root / "Game").string();
-            params.m_ConfigOverrides.insert(params.m_ConfigOverrides.end(), m_Overrides.begin(), m_Overrides.end());
+            params.m_ConfigOverrides.insert(params.m_ConfigOverrides.end(), m_Overrides.begin(),
+                                            m_Overrides.end());
             m_DeviceName = params.m_DeviceName;
         };
     }
@@ -133,7 +134,8 @@ protected:
     {
         if (!useCoreProject)
         {
-            m_Options.m_LoadProject = [this](CVell&, const std::string& name) -> std::shared_ptr<IHostedProject>
+            m_Options.m_LoadProject = [this](CVell&,
+                                             const std::string& name) -> std::shared_ptr<IHostedProject>
             {
                 m_LoadedName = name;
                 return m_Project;
@@ -148,7 +150,8 @@ protected:
         std::ofstream out(m_Root / "Game" / "text.xml");
         out << "<Workbook><Worksheet><Table>";
         for (const auto& [key, text] : rows)
-            out << "<Row><Cell><Data>" << key << "</Data></Cell><Cell><Data>" << text << "</Data></Cell></Row>";
+            out << "<Row><Cell><Data>" << key << "</Data></Cell><Cell><Data>" << text
+                << "</Data></Cell></Row>";
         out << "</Table></Worksheet></Workbook>";
     }
 

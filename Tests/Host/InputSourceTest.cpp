@@ -21,16 +21,31 @@ public:
     void OnKeyDown(int32_t key, uint32_t modifiers) override { Add("down " + N(key) + " " + N(modifiers)); }
     void OnKeyUp(int32_t key, uint32_t modifiers) override { Add("up " + N(key) + " " + N(modifiers)); }
     void OnChar(uint32_t character) override { Add("char " + N(character)); }
-    void OnMouseDown(const vec2& p, int32_t button, uint32_t) override { Add("mdown " + N(button) + " " + V(p)); }
+    void OnMouseDown(const vec2& p, int32_t button, uint32_t) override
+    {
+        Add("mdown " + N(button) + " " + V(p));
+    }
     void OnMouseUp(const vec2& p, int32_t button, uint32_t) override { Add("mup " + N(button) + " " + V(p)); }
     void OnMouseMove(const vec2& p, uint32_t) override { Add("move " + V(p)); }
     void OnMouseWheel(float delta, uint32_t) override { Add("wheel " + F(delta)); }
     void OnCursorEnter() override { Add("enter"); }
     void OnCursorLeave() override { Add("leave"); }
-    void OnTouchBegin(int32_t id, const vec2& p, bool primary, float) override { Touch("tbegin", id, p, primary); }
-    void OnTouchEnd(int32_t id, const vec2& p, bool primary, float) override { Touch("tend", id, p, primary); }
-    void OnTouchMove(int32_t id, const vec2& p, bool primary, float) override { Touch("tmove", id, p, primary); }
-    void OnTouchCancel(int32_t id, const vec2& p, bool primary, float) override { Touch("tcancel", id, p, primary); }
+    void OnTouchBegin(int32_t id, const vec2& p, bool primary, float) override
+    {
+        Touch("tbegin", id, p, primary);
+    }
+    void OnTouchEnd(int32_t id, const vec2& p, bool primary, float) override
+    {
+        Touch("tend", id, p, primary);
+    }
+    void OnTouchMove(int32_t id, const vec2& p, bool primary, float) override
+    {
+        Touch("tmove", id, p, primary);
+    }
+    void OnTouchCancel(int32_t id, const vec2& p, bool primary, float) override
+    {
+        Touch("tcancel", id, p, primary);
+    }
     void OnPlatformGesture(const SPlatformGestureInfo&) override { Add("gesture"); }
     void OnGamepadConnected(int32_t pad, const SGamepadConnectInfo& info) override
     {
@@ -38,7 +53,10 @@ public:
         Add("pad+ " + N(pad));
     }
     void OnGamepadDisconnected(int32_t pad) override { Add("pad- " + N(pad)); }
-    void OnGamepadButtonDown(int32_t pad, int32_t button) override { Add("bdown " + N(pad) + " " + N(button)); }
+    void OnGamepadButtonDown(int32_t pad, int32_t button) override
+    {
+        Add("bdown " + N(pad) + " " + N(button));
+    }
     void OnGamepadButtonUp(int32_t pad, int32_t button) override { Add("bup " + N(pad) + " " + N(button)); }
     void OnGamepadTrigger(int32_t pad, int32_t trigger, float v) override
     {
@@ -277,6 +295,7 @@ TEST_F(InputSourceTest, VirtualControllerConnectsReportsAndRumbles)
     // SDL first brings the sticks back to rest.
     lines = m_Input->Take();
     ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), (std::vector<std::string>{"pad- 0", "devices"}));
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"pad- 0", "devices"}));
     EXPECT_EQ(m_Source->GetCapabilities(), before & ~kInputCapabilityGamepad);
 }

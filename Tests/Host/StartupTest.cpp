@@ -3,8 +3,8 @@
 #include "Core/CoreServices.h"
 #include "Host/InstanceLock.h"
 
-#include <sys/file.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,7 +75,8 @@ TEST_F(StartupTest, NoPacksShowsTheCorruptionBoxOtherFailuresNone)
     ASSERT_EQ(m_Presenter->m_Boxes.size(), 1u);
     EXPECT_EQ(m_Presenter->m_Boxes[0].m_Title, "Error");
     EXPECT_EQ(m_Presenter->m_Boxes[0].m_Text, "Data corrupted. Please reinstall the application.");
-    EXPECT_EQ(m_Presenter->m_Boxes[0].m_Flags & SDL_MESSAGEBOX_ERROR, static_cast<uint32_t>(SDL_MESSAGEBOX_ERROR));
+    EXPECT_EQ(m_Presenter->m_Boxes[0].m_Flags & SDL_MESSAGEBOX_ERROR,
+              static_cast<uint32_t>(SDL_MESSAGEBOX_ERROR));
 }
 
 TEST_F(StartupTest, SecondInstanceIsRefusedUnderAnyTitle)
@@ -103,7 +104,8 @@ TEST_F(StartupTest, SecondInstanceIsRefusedUnderAnyTitle)
     WriteTexts({{"GAME_TITLE_SE", "Other Language Title"}});
     test::ScopedLogCapture log;
     EXPECT_FALSE(Start());
-    EXPECT_EQ(log.Count("Another instance of an application is already running. Application will be closed."), 1u);
+    EXPECT_EQ(log.Count("Another instance of an application is already running. Application will be closed."),
+              1u);
     ASSERT_EQ(m_Presenter->m_Boxes.size(), 1u);
     EXPECT_EQ(m_Presenter->m_Boxes[0].m_Text, "Another instance of application is running!");
     EXPECT_EQ(m_Presenter->m_Boxes[0].m_Title, "Other Language Title");

@@ -12,8 +12,8 @@
 #include "Host/StubWebHost.h"
 #include "Input/IInput.h"
 #include "Interfaces/GfxRenderer.h"
-#include "LowLevel/OpenGL/GLRenderer.h"
 #include "Localization/ILocaleSystem.h"
+#include "LowLevel/OpenGL/GLRenderer.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
@@ -109,8 +109,8 @@ bool Application::CreateMainWindow()
             // The GL back end sets the context attributes before the window exists.
             GLBackEnd::Register();
             cGLRenderer::SetWindowAttributes();
-            m_Window = SDL_CreateWindow(kFallbackTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
-                                        kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+            m_Window = SDL_CreateWindow(kFallbackTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        kDefaultWidth, kDefaultHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         }
         if (m_Window == nullptr)
         {
@@ -134,8 +134,8 @@ bool Application::CreateMainWindow()
             return false;
         }
         m_SdlStarted = true;
-        m_Window = SDL_CreateWindow(kFallbackTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kDefaultWidth,
-                                    kDefaultHeight, SDL_WINDOW_HIDDEN);
+        m_Window = SDL_CreateWindow(kFallbackTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    kDefaultWidth, kDefaultHeight, SDL_WINDOW_HIDDEN);
     }
     if (m_Window == nullptr)
     {
@@ -148,7 +148,8 @@ bool Application::CreateMainWindow()
     return true;
 }
 
-bool Application::Initialize(const std::shared_ptr<Application>& self, const std::vector<std::string>& arguments)
+bool Application::Initialize(const std::shared_ptr<Application>& self,
+                             const std::vector<std::string>& arguments)
 {
     (void)arguments; // the command line is not interpreted
     m_Self = self;
@@ -263,7 +264,8 @@ bool Application::IsUniqueGameInstance()
 {
     // Keyed on the bundle identifier, not on the localised title: a copy in
     // another language or edition is the same game.
-    const std::string folder = m_Options.m_LockFolder.empty() ? InstanceLock::DefaultFolder() : m_Options.m_LockFolder;
+    const std::string folder =
+        m_Options.m_LockFolder.empty() ? InstanceLock::DefaultFolder() : m_Options.m_LockFolder;
     if (m_InstanceLock.Acquire(folder, kBundleId))
         return true;
     OX_LOG_INFO("Application::IsUniqueGameInstance", 0,
@@ -438,8 +440,12 @@ void Application::HandleEvent(const SDL_Event& event)
         return;
     switch (event.type)
     {
-    case SDL_QUIT: CloseWindow(); break;
-    case SDL_WINDOWEVENT: HandleWindowEvent(event); break;
+    case SDL_QUIT:
+        CloseWindow();
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event);
+        break;
     case SDL_KEYUP:
         if (event.key.keysym.scancode == SDL_SCANCODE_PRINTSCREEN && m_Project)
             m_Project->OnPrintScreen();
@@ -450,7 +456,8 @@ void Application::HandleEvent(const SDL_Event& event)
             (event.key.keysym.mod & KMOD_CTRL) == 0)
             CloseWindow();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -458,7 +465,9 @@ void Application::HandleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event)
     {
-    case SDL_WINDOWEVENT_CLOSE: CloseWindow(); break;
+    case SDL_WINDOWEVENT_CLOSE:
+        CloseWindow();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         OX_LOG_DEBUG(kWndProc, 0, "WM_SIZE: SIZE_MINIMIZED");
         if (!m_Minimized)
@@ -480,7 +489,9 @@ void Application::HandleWindowEvent(const SDL_Event& event)
         OX_LOG_DEBUG(kWndProc, 0, "WM_SIZE: SIZE_MAXIMIZED");
         OnSizeChanged();
         break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: OnSizeChanged(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        OnSizeChanged();
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (m_Project)
         {
@@ -518,7 +529,8 @@ void Application::HandleWindowEvent(const SDL_Event& event)
             }
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

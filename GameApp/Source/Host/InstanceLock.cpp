@@ -36,7 +36,8 @@ bool InstanceLock::Acquire(const std::string& folder, const std::string& bundleI
         const bool busy = errno == EWOULDBLOCK;
         close(file);
         if (!busy)
-            OX_LOG_ERROR("InstanceLock::Acquire", 0, "Cannot lock \"%s\": %s", path.c_str(), std::strerror(errno));
+            OX_LOG_ERROR("InstanceLock::Acquire", 0, "Cannot lock \"%s\": %s", path.c_str(),
+                         std::strerror(errno));
         return !busy;
     }
     m_File = file;

@@ -30,39 +30,69 @@ int32_t KeyCodeOf(SDL_Scancode code)
         return K::Numpad0 + 1 + (code - SDL_SCANCODE_KP_1);
     switch (code)
     {
-    case SDL_SCANCODE_0: return K::Digit0;
-    case SDL_SCANCODE_KP_0: return K::Numpad0;
-    case SDL_SCANCODE_BACKSPACE: return K::Backspace;
-    case SDL_SCANCODE_TAB: return K::Tab;
+    case SDL_SCANCODE_0:
+        return K::Digit0;
+    case SDL_SCANCODE_KP_0:
+        return K::Numpad0;
+    case SDL_SCANCODE_BACKSPACE:
+        return K::Backspace;
+    case SDL_SCANCODE_TAB:
+        return K::Tab;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return K::Return;
-    case SDL_SCANCODE_CAPSLOCK: return K::CapsLock;
-    case SDL_SCANCODE_ESCAPE: return K::Escape;
-    case SDL_SCANCODE_SPACE: return K::Space;
-    case SDL_SCANCODE_PAGEUP: return K::PageUp;
-    case SDL_SCANCODE_PAGEDOWN: return K::PageDown;
-    case SDL_SCANCODE_END: return K::End;
-    case SDL_SCANCODE_HOME: return K::Home;
-    case SDL_SCANCODE_LEFT: return K::Left;
-    case SDL_SCANCODE_UP: return K::Up;
-    case SDL_SCANCODE_RIGHT: return K::Right;
-    case SDL_SCANCODE_DOWN: return K::Down;
-    case SDL_SCANCODE_PRINTSCREEN: return K::PrintScreen;
-    case SDL_SCANCODE_INSERT: return K::Insert;
-    case SDL_SCANCODE_DELETE: return K::Delete;
+    case SDL_SCANCODE_KP_ENTER:
+        return K::Return;
+    case SDL_SCANCODE_CAPSLOCK:
+        return K::CapsLock;
+    case SDL_SCANCODE_ESCAPE:
+        return K::Escape;
+    case SDL_SCANCODE_SPACE:
+        return K::Space;
+    case SDL_SCANCODE_PAGEUP:
+        return K::PageUp;
+    case SDL_SCANCODE_PAGEDOWN:
+        return K::PageDown;
+    case SDL_SCANCODE_END:
+        return K::End;
+    case SDL_SCANCODE_HOME:
+        return K::Home;
+    case SDL_SCANCODE_LEFT:
+        return K::Left;
+    case SDL_SCANCODE_UP:
+        return K::Up;
+    case SDL_SCANCODE_RIGHT:
+        return K::Right;
+    case SDL_SCANCODE_DOWN:
+        return K::Down;
+    case SDL_SCANCODE_PRINTSCREEN:
+        return K::PrintScreen;
+    case SDL_SCANCODE_INSERT:
+        return K::Insert;
+    case SDL_SCANCODE_DELETE:
+        return K::Delete;
     case SDL_SCANCODE_LGUI:
-    case SDL_SCANCODE_RGUI: return K::Command;
-    case SDL_SCANCODE_KP_MULTIPLY: return K::NumpadMultiply;
-    case SDL_SCANCODE_KP_PLUS: return K::NumpadAdd;
+    case SDL_SCANCODE_RGUI:
+        return K::Command;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return K::NumpadMultiply;
+    case SDL_SCANCODE_KP_PLUS:
+        return K::NumpadAdd;
     case SDL_SCANCODE_SEPARATOR:
-    case SDL_SCANCODE_KP_COMMA: return K::NumpadSeparator;
-    case SDL_SCANCODE_KP_MINUS: return K::NumpadSubtract;
-    case SDL_SCANCODE_KP_PERIOD: return K::NumpadDecimal;
-    case SDL_SCANCODE_KP_DIVIDE: return K::NumpadDivide;
-    case SDL_SCANCODE_COMMA: return K::Comma;
-    case SDL_SCANCODE_PERIOD: return K::Period;
-    case SDL_SCANCODE_GRAVE: return K::Grave;
-    default: return K::INPUT_INVALID;
+    case SDL_SCANCODE_KP_COMMA:
+        return K::NumpadSeparator;
+    case SDL_SCANCODE_KP_MINUS:
+        return K::NumpadSubtract;
+    case SDL_SCANCODE_KP_PERIOD:
+        return K::NumpadDecimal;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return K::NumpadDivide;
+    case SDL_SCANCODE_COMMA:
+        return K::Comma;
+    case SDL_SCANCODE_PERIOD:
+        return K::Period;
+    case SDL_SCANCODE_GRAVE:
+        return K::Grave;
+    default:
+        return K::INPUT_INVALID;
     }
 }
 
@@ -72,12 +102,17 @@ uint32_t ControlCharacterOf(SDL_Scancode code)
 {
     switch (code)
     {
-    case SDL_SCANCODE_BACKSPACE: return 8;
-    case SDL_SCANCODE_TAB: return 9;
+    case SDL_SCANCODE_BACKSPACE:
+        return 8;
+    case SDL_SCANCODE_TAB:
+        return 9;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return 13;
-    case SDL_SCANCODE_ESCAPE: return 27;
-    default: return 0;
+    case SDL_SCANCODE_KP_ENTER:
+        return 13;
+    case SDL_SCANCODE_ESCAPE:
+        return 27;
+    default:
+        return 0;
     }
 }
 
@@ -106,21 +141,36 @@ int32_t PadButtonOf(uint8_t button)
     using B = EInputGamepadButtonCode;
     switch (button)
     {
-    case SDL_CONTROLLER_BUTTON_A: return B::A;
-    case SDL_CONTROLLER_BUTTON_B: return B::B;
-    case SDL_CONTROLLER_BUTTON_X: return B::X;
-    case SDL_CONTROLLER_BUTTON_Y: return B::Y;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return B::DPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return B::DPadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return B::DPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return B::DPadRight;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return B::LeftStickPress;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return B::RightStickPress;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return B::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return B::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_START: return B::Start;
-    case SDL_CONTROLLER_BUTTON_BACK: return B::Back;
-    default: return B::None;
+    case SDL_CONTROLLER_BUTTON_A:
+        return B::A;
+    case SDL_CONTROLLER_BUTTON_B:
+        return B::B;
+    case SDL_CONTROLLER_BUTTON_X:
+        return B::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return B::Y;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return B::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return B::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return B::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return B::DPadRight;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+        return B::LeftStickPress;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+        return B::RightStickPress;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+        return B::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return B::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_START:
+        return B::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return B::Back;
+    default:
+        return B::None;
     }
 }
 
@@ -329,7 +379,8 @@ bool SdlLowLevelInputSource::HandleEvent(const SDL_Event& event)
             HandlePadAxis(slot, event.caxis.axis, event.caxis.value);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -365,10 +416,17 @@ void SdlLowLevelInputSource::HandleMouseButton(const SDL_Event& event, bool down
     int32_t button = -1;
     switch (event.button.button)
     {
-    case SDL_BUTTON_LEFT: button = 0; break;
-    case SDL_BUTTON_RIGHT: button = 1; break;
-    case SDL_BUTTON_MIDDLE: button = 2; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+        button = 0;
+        break;
+    case SDL_BUTTON_RIGHT:
+        button = 1;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        button = 2;
+        break;
+    default:
+        return;
     }
     const vec2 position{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
     const uint32_t modifiers = ModifiersOf(SDL_GetModState());
@@ -427,9 +485,11 @@ void SdlLowLevelInputSource::RemovePad(int32_t instanceId)
 
 void SdlLowLevelInputSource::UpdatePadFlag()
 {
-    const bool any = std::any_of(std::begin(m_Pads), std::end(m_Pads), [](const SPad& p) { return p.m_Controller; });
+    const bool any =
+        std::any_of(std::begin(m_Pads), std::end(m_Pads), [](const SPad& p) { return p.m_Controller; });
     const uint32_t before = m_DeviceFlags;
-    m_DeviceFlags = any ? (m_DeviceFlags | kInputCapabilityGamepad) : (m_DeviceFlags & ~kInputCapabilityGamepad);
+    m_DeviceFlags =
+        any ? (m_DeviceFlags | kInputCapabilityGamepad) : (m_DeviceFlags & ~kInputCapabilityGamepad);
     if (before != m_DeviceFlags && m_Input)
         m_Input->OnDevicesChanged();
 }

@@ -13,7 +13,8 @@ OX_RTTI_IMPLEMENT(CDeviceCondition, "CDeviceCondition", 0)
 
 bool CDeviceCondition::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(OX_RTTI_FIELD(type, CDeviceCondition, m_DeviceList, "", "Device List") << FieldFlags{0x40});
+    type->AddField(OX_RTTI_FIELD(type, CDeviceCondition, m_DeviceList, "", "Device List")
+                   << FieldFlags{0x40});
     return true;
 }
 
@@ -24,6 +25,7 @@ bool CDeviceCondition::CheckCondition() const
     const std::shared_ptr<CGameObjectsLibrary> library = CGameObjectsLibrary::GetInstance();
     auto* core = library ? dynamic_cast<CVell*>(library->GetCore()) : nullptr;
     const std::shared_ptr<IDeviceTypeInfo> device = core != nullptr ? core->GetCurrentDevice() : nullptr;
-    return device && std::find(m_DeviceList.begin(), m_DeviceList.end(), device->GetId()) != m_DeviceList.end();
+    return device &&
+           std::find(m_DeviceList.begin(), m_DeviceList.end(), device->GetId()) != m_DeviceList.end();
 }
 } // namespace ox

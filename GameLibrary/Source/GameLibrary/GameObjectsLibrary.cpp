@@ -16,7 +16,8 @@ std::weak_ptr<CGameObjectsLibrary>& Instance()
 
 CGameObjectsLibrary::CGameObjectsLibrary(IVell* core) : m_Core(core)
 {
-    OX_LOG_INFO("ox::GameObjectsLibrary::GameObjectsLibrary", 3, "Objects library created: %s", m_Name.c_str());
+    OX_LOG_INFO("ox::GameObjectsLibrary::GameObjectsLibrary", 3, "Objects library created: %s",
+                m_Name.c_str());
 }
 
 std::shared_ptr<CGameObjectsLibrary> CGameObjectsLibrary::GetInstance()
