@@ -18,6 +18,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +55,8 @@ public:
     bool m_Continuous = false;
     int m_Starts = 0;
     std::vector<double> m_Updates;
-    int m_Renders = 0;
+    // Read from another thread by the idle test.
+    std::atomic<int> m_Renders = 0;
     std::vector<bool> m_Focus;
     int m_Menus = 0;
     int m_PrintScreens = 0;

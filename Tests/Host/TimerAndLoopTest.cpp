@@ -80,7 +80,7 @@ TEST_F(LoopTest, UpdatesAreClampedAndContinuousFramesFixed)
     const std::vector<double> expected = {static_cast<double>(0.1f), static_cast<double>(0.02f),
                                           static_cast<double>(0.05f), static_cast<double>(0.05f)};
     EXPECT_EQ(m_Project->m_Updates, expected);
-    EXPECT_EQ(m_Project->m_Renders, 5);
+    EXPECT_EQ(m_Project->m_Renders.load(), 5);
 }
 
 TEST_F(LoopTest, SuspensionsNestAndFocusLossRunsOneMoreFrame)
@@ -98,12 +98,12 @@ TEST_F(LoopTest, SuspensionsNestAndFocusLossRunsOneMoreFrame)
     Advance(1.0);
     m_Application->Tick();
     EXPECT_EQ(m_Project->m_Updates.size(), 1u);
-    EXPECT_EQ(m_Project->m_Renders, 1);
+    EXPECT_EQ(m_Project->m_Renders.load(), 1);
     EXPECT_FALSE(m_Application->IsForcingFrame());
     Advance(1.0);
     m_Application->Tick(); // suspended, nothing forced: neither update nor render
     EXPECT_EQ(m_Project->m_Updates.size(), 1u);
-    EXPECT_EQ(m_Project->m_Renders, 1);
+    EXPECT_EQ(m_Project->m_Renders.load(), 1);
 
     m_Application->SetSuspended(false, false);
     m_Application->SetSuspended(false, false); // a resume too many stays at 0

@@ -5,6 +5,7 @@
 
 #include "HierarchyAndObjects/HierarchyServices.h"
 
+#include <pthread.h>
 #include <thread>
 #include <time.h>
 
@@ -23,10 +24,10 @@ protected:
     }
 };
 
-double MainThreadCpuSeconds()
+double CpuSeconds(clockid_t clock)
 {
     timespec now = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 } // namespace
@@ -44,23 +45,32 @@ TEST_F(GlHostTest, RunsSixtyFramesOnTheGlRendererAndExitsCleanly)
 TEST_F(GlHostTest, InactiveApplicationWaitsWithoutUsingTheProcessor)
 {
     ASSERT_TRUE(Start());
-    SDL_Event lost = {};
-    lost.type = SDL_WINDOWEVENT;
-    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    lost.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(m_Application->GetWindowHandle()));
-    SDL_PushEvent(&lost);
-    std::thread closer(
-        [this]
+    SDL_Window* window = static_cast<SDL_Window*>(m_Application->GetWindowHandle());
+    clockid_t mainClock = 0;
+    ASSERT_EQ(pthread_getcpuclockid(pthread_self(), &mainClock), 0);
+    double used = -1.0;
+    int rendersWhenIdle = -1;
+    std::thread observer(
+        [&]
         {
+            // Once the shown window settled, the application loses the focus.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            SDL_Event lost = {};
+            lost.type = SDL_WINDOWEVENT;
+            lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+            lost.window.windowID = SDL_GetWindowID(window);
+            SDL_PushEvent(&lost);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const double before = CpuSeconds(mainClock);
+            rendersWhenIdle = m_Project->m_Renders.load();
             std::this_thread::sleep_for(std::chrono::seconds(1));
+            used = CpuSeconds(mainClock) - before;
             m_Application->RequestClose();
         });
-    const double before = MainThreadCpuSeconds();
     EXPECT_EQ(m_Application->Run(), 0);
-    const double used = MainThreadCpuSeconds() - before;
-    closer.join();
+    observer.join();
     EXPECT_FALSE(m_Application->IsActive());
+    EXPECT_GE(used, 0.0);
     EXPECT_LT(used, 0.05) << "seconds of processor time in one idle second";
-    // The focus loss ran exactly one more frame.
-    EXPECT_LE(m_Project->m_Renders, 2);
+    EXPECT_EQ(m_Project->m_Renders.load(), rendersWhenIdle);
 }
