@@ -127,6 +127,7 @@ bool Application::CreateMainWindow()
     if (m_Options.m_Headless)
     {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
         {
             OX_LOG_ERROR(kInit, 0, "Failed to register window class.");
