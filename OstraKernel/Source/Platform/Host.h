@@ -4,17 +4,22 @@
 // host through the pointer registered with ox::SetHost (Platform.h).
 
 #include "KernelNamespace.h"
+#include "Utilities/MathTypes.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace OX_KERNEL_NS
 {
 class INetworkStatus;
 class IAlertDialog;
+class IWebHost;
+class ILaunchScreen;
 #if OX_KERNEL_PRIVATE
 class IMailDialog;
 #endif
@@ -64,6 +69,24 @@ public:
     virtual std::string GetUniqueVendorId() = 0;
     // Asks the host to close its window: the orderly way to end the application.
     virtual void RequestClose() = 0;
+
+    // --- The application window's services (the windowed host answers them) ---
+    // The client area and the primary screen in pixels.
+    virtual vec2 GetWindowSize() = 0;
+    virtual vec2 GetScreenSize() = 0;
+    // Appends the window modes the player may choose (0 windowed, 1 full
+    // screen, 3 device window).
+    virtual void GetWindowModes(std::vector<int>& modes) = 0;
+    // The page shown over the window, made on first request; empty without one.
+    virtual std::shared_ptr<IWebHost> GetWebHost() = 0;
+    // Empty: no launch screen.
+    virtual std::shared_ptr<ILaunchScreen> GetLaunchScreen() = 0;
+    // The code the application ends with once its window closes.
+    virtual void SetExitCode(int code) = 0;
+    // Ends the process at once with the code (no close, no save).
+    virtual void Exit(int code) = 0;
+    // The device orientation; 12 on the desktop (neither 4 nor 8).
+    virtual int GetOrientation() = 0;
 };
 
 namespace Util
@@ -123,6 +146,17 @@ public:
     std::string GetUniqueDeviceId() override { return {}; }
     std::string GetUniqueVendorId() override { return {}; }
     void RequestClose() override {}
+    vec2 GetWindowSize() override
+    {
+        return vec2{static_cast<float>(this->GetClientWidth()), static_cast<float>(this->GetClientHeight())};
+    }
+    vec2 GetScreenSize() override { return GetWindowSize(); }
+    void GetWindowModes(std::vector<int>&) override {}
+    std::shared_ptr<IWebHost> GetWebHost() override { return {}; }
+    std::shared_ptr<ILaunchScreen> GetLaunchScreen() override { return {}; }
+    void SetExitCode(int) override {}
+    void Exit(int code) override { std::_Exit(code); }
+    int GetOrientation() override { return 12; }
 #if OX_KERNEL_PRIVATE
     bool OpenURL(const std::string&, bool) override
     {

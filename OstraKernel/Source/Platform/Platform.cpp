@@ -258,12 +258,14 @@ bool OpenURL(const std::string& address)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void ShowErrorMessage(const std::string& text, const std::string& caption)
+namespace
+{
+void ShowMessage(uint32_t flags, const std::string& text, const std::string& caption)
 {
     const SDL_MessageBoxButtonData ok = {
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
     SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_ERROR;
+    data.flags = flags;
     data.window = nullptr; // no owner window
     data.title = caption.c_str();
     data.message = text.c_str();
@@ -277,6 +279,17 @@ void ShowErrorMessage(const std::string& text, const std::string& caption)
     // Without a display the text must still reach someone.
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
+}
+} // namespace
+
+void ShowErrorMessage(const std::string& text, const std::string& caption)
+{
+    ShowMessage(SDL_MESSAGEBOX_ERROR, text, caption);
+}
+
+void ShowInformationMessage(const std::string& text, const std::string& caption)
+{
+    ShowMessage(SDL_MESSAGEBOX_INFORMATION, text, caption);
 }
 
 void PostQuitToHost(IHost* host)

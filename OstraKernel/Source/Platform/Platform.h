@@ -117,6 +117,8 @@ std::string GetResourceFolder();
 #endif
 // A modal error box (standard error when no box can be shown, e.g. headless).
 void ShowErrorMessage(const std::string& text, const std::string& caption);
+// The same with the information icon.
+void ShowInformationMessage(const std::string& text, const std::string& caption);
 // Asks the host to close its window, the orderly way to end the application.
 void PostQuitToHost(IHost* host);
 // The text of the calling thread's call stack. Kind mask bits: 0x1 module and
