@@ -2,39 +2,92 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
-#include "RTTI/ClassFieldImpl.h"
+#include "ProjectDeclare.h"
+#include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "Utilities/Log.h"
+#include "Widgets/SaveIndicator.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ox
 {
-OX_RTTI_IMPLEMENT(CProject, "CProject", 0)
+using namespace project;
+
+OX_RTTI_IMPLEMENT(CProject, "CProject", kProjectClass | kDataClass | kRootClass)
 
 namespace
 {
 std::weak_ptr<CProject> s_Current;
+
+// Cheat functions are offered by the project's cheat handling.
+constexpr uint32_t kCheatFunction = 0x10000;
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 } // namespace
 
 bool CProject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddTriggerDef(MakeTriggerDef<void()>("OnOpenDialog"));
-    type->AddTriggerDef(MakeTriggerDef<void()>("OnShowDialog"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_IsCE, "", "is_ce"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_Survey, "", "Survey"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_GameName, "", "Game name"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_CompanyName, "", "Company name"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_UseDepthBuffer, "Rendering Options", "Use Depth Buffer"));
-    type->AddField(OX_RTTI_FIELD(type, CProject, m_RequiredMinimumShaderModel, "Rendering Options",
-                                 "Required Minimum Shader Model"));
-    return true;
-}
+    using C = CProject;
+    type->AddField(OX_RTTI_FIELD(type, C, m_StructureHierarchyRef, "", "Structure Hierarchy"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_StartUpHierarchyRef, "", "StartUp Hierarchy"));
+    OX_PROJECT_FIELD(type, C, m_IsCE, "", "is_ce", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_Survey, "", "Survey", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_SurveyUrlKey, "", "Survey URL Key", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_NativeResolution, "", "Native Resolution", PFF_LIST);
+    type->AddField(OX_RTTI_FIELD(type, C, m_MinClipAspect, "", "Min Clip Aspect")) << FieldPrecision{5};
+    type->AddField(OX_RTTI_FIELD(type, C, m_MaxStretchAspect, "", "Max Stretch Aspect")) << FieldPrecision{5};
+    type->AddField(OX_RTTI_FIELD(type, C, m_GameName, "", "Game name"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_CompanyName, "", "Company name"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_Version, "", "Version"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_OverrideSceneDeformation, "", "Override Scene Deformation"));
+    OX_PROJECT_FIELD(type, C, m_AutoLoginCredentials, "", "Auto-Login Credentials", PFF_LIST);
+    OX_PROJECT_FIELD(type, C, m_InGameMenuClassName, "", "In Game Menu Class Name", PFF_LIST);
+    type->AddField(OX_RTTI_FIELD(type, C, m_ScreenScrollSpeed, "", "Screen scroll speed"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_CheatProfileName, "", "Cheat Profile Name"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_CreateProfileAutomatically, "", "Create Profile Automatically"));
+    OX_PROJECT_FIELD(type, C, m_DefaultProfileName, "", "Default Profile Name", PFF_TEXT);
+    type->AddField(OX_RTTI_FIELD(type, C, m_DefaultSoundVolume, "", "Default sound volume"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_MaxBlueprintInstructionsPerFrame, "",
+                                 "Max Blueprint Instructions Per Frame"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_UseDepthBuffer, "Rendering Options", "Use Depth Buffer"));
+    OX_PROJECT_FIELD(type, C, m_RequiredMinimumShaderModel, "Rendering Options",
+                     "Required Minimum Shader Model", PFF_LIST);
 
-std::string CProject::GetProfileVariant() const
-{
-    if (m_Survey)
-        return "Survey";
-    return m_IsCE ? "CE" : "SE";
+    type->AddFunction(MakeFunctionDef("QueryRenderToBitmap", &C::QueryRenderToBitmap));
+    type->AddTriggerDef(MakeTriggerDef<void()>("OnFocusLost"));
+    type->AddTriggerDef(MakeTriggerDef<void(const vec2i&)>("OnWindowChanged"));
+    for (const char* trigger :
+         {"OnShowInGameMenu", "OnLoadingThreadDone", "OnSavingThreadDone", "OnOpenDialog", "SwitchMap",
+          "OnShowDialog", "OnHideDialog", "OnEnterBackground"})
+        type->AddTriggerDef(MakeTriggerDef<void()>(trigger));
+    type->AddFunction(MakeFunctionDef("NotifyOnFadeOutEnd", &C::NotifyOnFadeOutEnd));
+    type->AddFunction(MakeFunctionDef("OnInGameMenuDialogHide", &C::OnInGameMenuDialogHide));
+    type->AddFunction(MakeFunctionDef("SwitchToMapByCheat", &C::SwitchToMapByCheat, kCheatFunction));
+    type->AddFunction(MakeFunctionDef("DoSwitchMap", &C::DoSwitchMap));
+    type->AddFunction(MakeFunctionDef("OnAsyncSaveComplete", &C::OnAsyncSaveComplete));
+    type->AddTriggerDef(MakeTriggerDef<void()>("UpdateWorkingThread"));
+    type->AddTriggerDef(MakeTriggerDef<void(EFastForwardStopReason::TYPE)>("FastForwardStopped"));
+
+    OX_PROJECT_FIELD(type, C, m_EnableEventReporting, "Event Reporting", "Enable Event Reporting",
+                     PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_TrackedUsers, "Event Reporting", "Tracked Users", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_ReportingPeriodLow, "Event Reporting", "Reporting Period Low", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_ReportingPeriodHigh, "Event Reporting", "Reporting Period High", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_ReportingAppId, "Event Reporting", "Reporting App ID", PFF_HIDDEN);
+    OX_PROJECT_FIELD(type, C, m_ExternReferences, "", "Extern References", PFF_HIDDEN);
+    type->AddField(OX_RTTI_FIELD(type, C, m_SaveIndicatorRef, "", "Save Indicator"));
+    return true;
 }
 
 CProject::CProject() = default;
@@ -51,6 +104,314 @@ void CProject::SetCurrent(const std::shared_ptr<CProject>& project)
     s_Current = project;
     HierarchyServices().m_CurrentProject = []() -> std::shared_ptr<CHierarchyObject> { return GetCurrent(); };
 }
+
+void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyRoot::Initialize(hierarchy);
+    auto self = std::static_pointer_cast<CProject>(GetSelf());
+    SetCurrent(self);
+    if (hierarchy)
+        hierarchy->SetOwner(self);
+}
+
+std::shared_ptr<CProject> CProject::GetOwnerProjectOf(const CHierarchyObject& object)
+{
+    CHierarchy* hierarchy = object.GetCHierarchy();
+    if (!hierarchy)
+    {
+        return nullptr;
+    }
+    std::shared_ptr<CHierarchyObject> owner = hierarchy->GetOwner();
+    if (!owner)
+    {
+        if (CHierarchyObject* root = hierarchy->GetRootRaw())
+            owner = std::static_pointer_cast<CHierarchyObject>(root->GetSelf());
+    }
+    return ostra_dynamic_cast<CProject>(std::static_pointer_cast<CRttiClass>(owner));
+}
+
+void CProject::NativeResolutionSize(uint32_t index, int& width, int& height)
+{
+    static constexpr std::array<std::pair<int, int>, 4> kSizes = {
+        {{1024, 768}, {1280, 768}, {1366, 768}, {1920, 1080}}};
+    const auto& size = kSizes[std::min<uint32_t>(index, 3)];
+    width = size.first;
+    height = size.second;
+}
+
+void CProject::GetNativeResolution(int& width, int& height)
+{
+    const std::shared_ptr<CProject> project = GetCurrent();
+    NativeResolutionSize(project ? project->m_NativeResolution : 0, width, height);
+}
+
+std::string CProject::GetProfileVariant() const
+{
+    if (m_Survey)
+        return "Survey";
+    return m_IsCE ? "CE" : "SE";
+}
+
+bool CProject::IsCheatProfileName(const std::string& name) const
+{
+    return EqualsAsciiNoCase(name, m_CheatProfileName);
+}
+
+bool CProject::ShouldCreateDefaultProfile() const
+{
+    return m_CreateProfileAutomatically && !m_DefaultProfileName.empty();
+}
+
+std::shared_ptr<CProject_StructureHierarchy> CProject::GetStructureHierarchyEntry() const
+{
+    return m_StructureHierarchyRef.lock();
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject::GetStartUpHierarchyEntry() const
+{
+    return m_StartUpHierarchyRef.lock();
+}
+
+std::shared_ptr<CSaveIndicator> CProject::GetSaveIndicator() const
+{
+    return m_SaveIndicatorRef.lock();
+}
+
+// ---- Game contents ------------------------------------------------------------------------
+
+void CProject::GetGameContents(std::vector<std::shared_ptr<CProject_GameContent>>& out) const
+{
+    CHierarchy* hierarchy = GetCHierarchy();
+    if (!hierarchy)
+    {
+        return;
+    }
+    if (!hierarchy->IsEditMode())
+    {
+        for (const auto& weak : m_GameContents)
+        {
+            if (auto content = weak.lock())
+                out.push_back(content);
+        }
+        return;
+    }
+    if (auto found = hierarchy->FindObjects(CProject_GameContent::GetStaticTypeInfoRaw()))
+    {
+        for (const auto& object : found->GetObjects())
+        {
+            if (auto content =
+                    ostra_dynamic_cast<CProject_GameContent>(std::static_pointer_cast<CRttiClass>(object)))
+                out.push_back(content);
+        }
+    }
+}
+
+std::shared_ptr<CProject_GameContent> CProject::FindGameContent(const std::string& name) const
+{
+    std::vector<std::shared_ptr<CProject_GameContent>> contents;
+    GetGameContents(contents);
+    for (const auto& content : contents)
+    {
+        if (content->GetName() == name)
+            return content;
+    }
+    return nullptr;
+}
+
+void CProject::SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content)
+{
+    m_CurrentGameContent = content;
+}
+
+int32_t CProject::GetGameContentMode() const
+{
+    return m_CurrentGameContent ? m_CurrentGameContent->GetGameContentType()
+                                : int32_t(CProject_GameContent::NoContent);
+}
+
+std::shared_ptr<CProject_GameContent>
+CProject::GetOwnerGameContent(const std::shared_ptr<CHierarchyObject>& object)
+{
+    if (!object)
+    {
+        return nullptr;
+    }
+    for (CHierarchyObject* node = object->GetParentRaw(); node; node = node->GetParentRaw())
+    {
+        // The class name, not a class test: derived classes do not count.
+        if (std::string_view(node->GetClassName()) == "CProject_GameContent")
+            return std::static_pointer_cast<CProject_GameContent>(node->GetSelf());
+    }
+    return nullptr;
+}
+
+bool CProject::GetGameContentReportFlag() const
+{
+    return m_CurrentGameContent && m_CurrentGameContent->IsTrackingEnabled();
+}
+
+intptr_t CProject::GetGameContentValue() const
+{
+    return reinterpret_cast<intptr_t>(m_CurrentGameContent.get());
+}
+
+std::string CProject::GetCurrentLocationHierarchyName() const
+{
+    return m_CurrentMap ? m_CurrentMap->GetName() : std::string();
+}
+
+// ---- Maps, dialogs and templates ----------------------------------------------------------
+
+SMapRecord* CProject::FindMapRecord(const CProject_Hierarchy* entry)
+{
+    for (auto& [key, record] : m_Maps)
+    {
+        if (key.get() == entry)
+            return &record;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CHierarchy>
+CProject::FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const
+{
+    if (!entry)
+    {
+        return nullptr;
+    }
+    for (const auto& [key, record] : m_Maps)
+    {
+        if (key == entry)
+            return record.m_Hierarchy;
+    }
+    if (std::shared_ptr<CProject_GameContent> content = GetOwnerGameContent(entry))
+        return content->FindHierarchyEntry(entry);
+    return nullptr;
+}
+
+std::string CProject::GetHierarchyFileName(const std::shared_ptr<CHierarchy>& hierarchy) const
+{
+    if (hierarchy)
+    {
+        for (const auto& [key, record] : m_Maps)
+        {
+            if (record.m_Hierarchy == hierarchy)
+                return record.m_FileName;
+        }
+        for (const auto& weak : m_GameContents)
+        {
+            std::shared_ptr<CProject_GameContent> content = weak.lock();
+            if (!content)
+                continue;
+            std::string name = content->GetHierarchyFileName(hierarchy);
+            if (!name.empty())
+                return name;
+        }
+    }
+    OX_LOG_INFO("GetHierarchyFileName", 1, "Instance not found!");
+    return "Unknown HO";
+}
+
+std::shared_ptr<CHierarchy> CProject::GetDialogHierarchyOfType(int32_t contentType) const
+{
+    auto found = m_DialogHierarchies.find(contentType);
+    return found == m_DialogHierarchies.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<CHierarchyObject> CProject::FindTemplate(std::string_view name, int contentType)
+{
+    if (contentType == 5)
+    {
+        // The hierarchy's creation from a template asks for the current content.
+        return FindTemplateForCurrentContent(name);
+    }
+    if (!m_TemplatesHierarchy)
+    {
+        OX_LOG_ERROR("FindTemplate", 1, "No templates hierarchy registered!");
+        return nullptr;
+    }
+    // Suffix indices: 0 none, 1 "_SE", 2 "_CE", 3 "_Extras".
+    static const std::array<std::string, 4> kSuffixes = {"", "_SE", "_CE", "_Extras"};
+    const int start = (contentType >= 0 && contentType <= 2) ? contentType + 1 : 0;
+    for (int suffix = start; suffix >= 0; --suffix)
+    {
+        if (auto found = m_TemplatesHierarchy->FindObject(std::string(name) + kSuffixes[size_t(suffix)]))
+            return found;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CProject::FindTemplateForCurrentContent(std::string_view name)
+{
+    return FindTemplate(name, GetGameContentMode());
+}
+
+std::string CProject::ToBinaryFileName(const std::string& fileName)
+{
+    if (fileName.find(".vellmap") == std::string::npos)
+    {
+        return fileName;
+    }
+    return fileName.substr(0, fileName.size() - 3) + "bin";
+}
+
+// ---- Faders and registered settings -------------------------------------------------------
+
+void CProject::RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader)
+{
+    if (kind >= 0 && kind < 2 && index >= 0 && index < 4)
+    {
+        m_Faders[kind][index] = fader;
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CProject::GetFader(int kind, int index) const
+{
+    if (kind < 0 || kind >= 2 || index < 0 || index >= 4)
+    {
+        return nullptr;
+    }
+    return m_Faders[kind][index].lock();
+}
+
+void CProject::RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings)
+{
+    if (!m_DifficultySettings.expired())
+    {
+        OX_LOG_ERROR("RegisterDifficultySettings", 1, "DifficultySettings already registered! Skipping!");
+        return;
+    }
+    m_DifficultySettings = settings;
+}
+
+void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings)
+{
+    if (!m_TapSettings.expired())
+    {
+        OX_LOG_ERROR("RegisterTapSettings", 1, "TapSettings already registered! Skipping!");
+        return;
+    }
+    m_TapSettings = settings;
+}
+
+// ---- Script functions (their behaviour comes with map switching) --------------------------
+
+void CProject::QueryRenderToBitmap() {}
+
+void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) {}
+
+void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
+
+bool CProject::SwitchToMapByCheat(const std::string&)
+{
+    return false;
+}
+
+void CProject::DoSwitchMap() {}
+
+void CProject::OnAsyncSaveComplete() {}
+
+// ---- Object model roles -------------------------------------------------------------------
 
 void CProject::DeleteLater(const std::shared_ptr<CHierarchyObject>& object)
 {
@@ -78,26 +439,6 @@ void CProject::ProcessDeferredRemovals()
         if (CHierarchy* hierarchy = object->GetCHierarchy())
             hierarchy->RemoveObject(object);
     }
-}
-
-std::shared_ptr<CHierarchyObject> CProject::FindTemplate(std::string_view name, int contentKind)
-{
-    if (!m_Templates)
-    {
-        return nullptr;
-    }
-    std::shared_ptr<CHierarchyObject> root = m_Templates->GetRoot();
-    if (!root)
-    {
-        return nullptr;
-    }
-    const int kind = contentKind == 5 ? m_ContentKind : contentKind;
-    for (int suffix = (kind >= 0 && kind <= 2) ? kind : -1; suffix >= 0; --suffix)
-    {
-        if (auto found = root->FindChild(std::string(name) + GetExtrasSuffix(suffix)))
-            return found;
-    }
-    return root->FindChild(name);
 }
 
 void CProject::OnDialogOpened(bool stackWasEmpty)
