@@ -1,0 +1,243 @@
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "LogCapture.h"
+#include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectSettings.h"
+#include "RttiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace ox
+{
+namespace
+{
+class ProjectObjectTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::EnsureRegistered());
+        m_Hierarchy = CHierarchy::Create("project");
+        m_Project = std::dynamic_pointer_cast<CProject>(
+            m_Hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+        ASSERT_TRUE(m_Project);
+    }
+
+    template <class T>
+    std::shared_ptr<T> Make(const char* name, const std::shared_ptr<CHierarchyObject>& parent)
+    {
+        return std::dynamic_pointer_cast<T>(
+            m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), parent));
+    }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CProject> m_Project;
+};
+
+TEST_F(ProjectObjectTest, DefaultsAndAccessors)
+{
+    EXPECT_EQ(CProject::GetCurrent(), m_Project) << "initialising makes it current";
+    EXPECT_EQ(m_Project->GetVersion(), "0.1");
+    EXPECT_EQ(m_Project->GetInGameMenuClassName(), "CInGameMenuDialog");
+    EXPECT_FLOAT_EQ(m_Project->GetMinClipAspect(), 1.25f);
+    EXPECT_FLOAT_EQ(m_Project->GetMaxStretchAspect(), 1000.0f);
+    EXPECT_FLOAT_EQ(m_Project->GetScreenScrollSpeed(), 300.0f);
+    EXPECT_FLOAT_EQ(m_Project->GetDefaultSoundVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(m_Project->GetDefaultGamma(), 1.0f);
+    EXPECT_EQ(m_Project->GetMaxBlueprintInstructionsPerFrame(), 1000u);
+    EXPECT_EQ(m_Project->GetGameContentMode(), 4) << "no content played";
+
+    int width = 0, height = 0;
+    CProject::GetNativeResolution(width, height);
+    EXPECT_EQ(width, 1280) << "index 1 by default";
+    EXPECT_EQ(height, 768);
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "3"));
+    CProject::GetNativeResolution(width, height);
+    EXPECT_EQ(width, 1920);
+
+    // Fader kinds 0-1, indices 0-3.
+    EXPECT_FALSE(m_Project->GetFader(2, 0));
+    EXPECT_FALSE(m_Project->GetFader(0, 4));
+    EXPECT_FALSE(m_Project->GetFader(0, 0));
+
+    // The reporting period is the two halves' 64-bit value.
+    ASSERT_TRUE(m_Project->SetPropertyText("Event Reporting", "Reporting Period Low", "1"));
+    ASSERT_TRUE(m_Project->SetPropertyText("Event Reporting", "Reporting Period High", "2"));
+    EXPECT_EQ(m_Project->GetReportingPeriod(), (2ull << 32) + 1);
+}
+
+TEST_F(ProjectObjectTest, ProfileNamesAndCheats)
+{
+    EXPECT_TRUE(m_Project->IsCheatProfileName("")) << "an empty cheat name matches only the empty name";
+    EXPECT_FALSE(m_Project->IsCheatProfileName("x"));
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Cheat Profile Name", "Tester"));
+    EXPECT_TRUE(m_Project->IsCheatProfileName("tESTER"));
+    EXPECT_FALSE(m_Project->IsCheatProfileName("Tester "));
+
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Create Profile Automatically", "1"));
+    EXPECT_FALSE(m_Project->ShouldCreateDefaultProfile()) << "no default name";
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Default Profile Name", "PLAYER"));
+    EXPECT_TRUE(m_Project->ShouldCreateDefaultProfile());
+}
+
+TEST_F(ProjectObjectTest, GameContentsAndOwners)
+{
+    auto group = Make<CProject_Group>("group", m_Project);
+    auto main = Make<CProject_GameContent>("Main", group);
+    auto inner = Make<CProject_GameContent>("Inner", main);
+    auto entry = Make<CProject_Location>("room", inner);
+    ASSERT_TRUE(main && inner && entry);
+
+    EXPECT_EQ(CProject::GetOwnerGameContent(entry), inner);
+    EXPECT_EQ(CProject::GetOwnerGameContent(inner), main) << "the content itself is not examined";
+    EXPECT_FALSE(CProject::GetOwnerGameContent(main));
+    EXPECT_FALSE(CProject::GetOwnerGameContent(nullptr));
+
+    // The entry reaches the project through its hierarchy's root.
+    EXPECT_EQ(entry->GetOwnerProject(), m_Project);
+    auto other = CHierarchy::Create("other");
+    auto loose = std::dynamic_pointer_cast<CProject_Hierarchy>(
+        other->CreateObject("loose", CProject_Hierarchy::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->GetOwnerProject());
+
+    // Lookups through the content's cached maps.
+    auto map = CHierarchy::Create("room map");
+    SMapRecord record;
+    record.m_Hierarchy = map;
+    record.m_FileName = "maps\\room.vellmap";
+    inner->GetHierarchies().emplace_back(entry, record);
+    EXPECT_EQ(m_Project->FindHierarchyEntry(entry), map);
+    EXPECT_EQ(inner->GetHierarchyFileName(map), "maps\\room.vellmap");
+    EXPECT_FALSE(m_Project->FindHierarchyEntry(nullptr));
+
+    test::ScopedLogCapture log;
+    EXPECT_EQ(m_Project->GetHierarchyFileName(map), "Unknown HO")
+        << "the content is not in the project's list";
+    EXPECT_EQ(m_Project->GetHierarchyFileName(nullptr), "Unknown HO");
+    EXPECT_EQ(log.Count("Instance not found!"), 2u);
+
+    EXPECT_FALSE(m_Project->FindGameContent("Main")) << "only loading collects the contents";
+    m_Project->SetCurrentGameContent(main);
+    main->SetGameContentType(CProject_GameContent::CollectorsEdition);
+    EXPECT_EQ(m_Project->GetGameContentMode(), 1);
+}
+
+TEST_F(ProjectObjectTest, TemplatesFollowTheContentTypeDownToTheBareName)
+{
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(m_Project->FindTemplate("Box", 0));
+        EXPECT_EQ(log.Count("No templates hierarchy registered!"), 1u);
+    }
+    struct SCase
+    {
+        std::vector<const char*> present;
+        int type;
+        const char* expected; // empty: none
+    };
+    const SCase kCases[] = {
+        {{"Box", "Box_SE", "Box_CE", "Box_Extras"}, 2, "Box_Extras"},
+        {{"Box", "Box_SE"}, 2, "Box_SE"},
+        {{"Box", "Box_SE", "Box_Extras"}, 1, "Box_SE"},
+        {{"Box_CE"}, 0, ""},
+        {{"Box", "Box_SE"}, 0, "Box_SE"},
+        {{"Box_SE"}, 4, ""},
+        {{"Box", "Box_SE"}, 4, "Box"},
+    };
+    for (const SCase& c : kCases)
+    {
+        auto templates = CHierarchy::Create("templates");
+        for (const char* name : c.present)
+            templates->CreateObject(name, "CHierarchyObject", nullptr);
+        m_Project->SetTemplateHierarchy(templates);
+        std::shared_ptr<CHierarchyObject> found = m_Project->FindTemplate("Box", c.type);
+        EXPECT_EQ(found ? found->GetName() : std::string(), c.expected) << c.type;
+    }
+    auto content = Make<CProject_GameContent>("extras", m_Project);
+    content->SetGameContentType(CProject_GameContent::Extras);
+    m_Project->SetCurrentGameContent(content);
+    EXPECT_EQ(m_Project->FindTemplateForCurrentContent("Box")->GetName(), "Box_SE");
+    EXPECT_EQ(m_Project->FindTemplate("Box", 5)->GetName(), "Box_SE") << "kind 5 is the current content";
+}
+
+TEST(ProjectFileNames, BinaryFormReplacesTheLastThreeCharacters)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* binary;
+    };
+    for (const SCase& c :
+         {SCase{"room.vellmap", "room.vellbin"}, SCase{"maps\\a\\room.vellmap", "maps\\a\\room.vellbin"},
+          SCase{"room.png", "room.png"}, SCase{"", ""}, SCase{"x.vellmap.old", "x.vellmap.bin"}})
+        EXPECT_EQ(CProject::ToBinaryFileName(c.name), c.binary) << c.name;
+}
+
+TEST_F(ProjectObjectTest, EntryQueries)
+{
+    struct SCase
+    {
+        const CClassTypeInfo* type;
+        bool canEnterFromGame;
+        bool inGameMenu;
+    };
+    for (const SCase& c : {SCase{CProject_Hierarchy::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Dialogs::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Extras::GetStaticTypeInfoRaw(), false, false},
+                           SCase{CProject_StrategyGuide::GetStaticTypeInfoRaw(), true, true},
+                           SCase{CProject_Location::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Templates::GetStaticTypeInfoRaw(), false, true}})
+    {
+        auto entry =
+            std::dynamic_pointer_cast<CProject_Hierarchy>(m_Hierarchy->CreateObject("e", c.type, m_Project));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->CanEnterFromGame(), c.canEnterFromGame) << entry->GetClassName();
+        EXPECT_EQ(entry->IsInGameMenuAllowed(), c.inGameMenu) << entry->GetClassName();
+        EXPECT_TRUE(entry->GetFileName().empty());
+        EXPECT_FALSE(entry->IsMainMenu() || entry->IsNoResGroup() || entry->UsesOwnResGroup());
+    }
+    auto extras = Make<CProject_Extras>("extras", m_Project);
+    ASSERT_TRUE(extras->SetPropertyText("", "Can enter from game", "1"));
+    EXPECT_TRUE(extras->CanEnterFromGame());
+
+    auto location = Make<CProject_Location>("loc", m_Project);
+    ASSERT_TRUE(location->SetPropertyText("Customize", "Disable InGameMenu", "1"));
+    EXPECT_FALSE(location->IsInGameMenuAllowed());
+    EXPECT_EQ(location->GetBoolFields() & 0x10000u, 0x10000u);
+    ASSERT_TRUE(location->SetPropertyText("Customize", "Disable InGameMenu", "0"));
+    EXPECT_TRUE(location->IsInGameMenuAllowed());
+
+    auto hud = Make<CProject_TypedHUD>("hud", m_Project);
+    ASSERT_TRUE(hud->SetPropertyText("Binding", "Location Types", "CProject_Location"));
+    EXPECT_TRUE(hud->ServesLocation(location));
+    EXPECT_FALSE(hud->ServesLocation(extras));
+    EXPECT_FALSE(hud->ServesLocation(nullptr));
+}
+
+TEST_F(ProjectObjectTest, SettingsRegisterOnceWithTheProject)
+{
+    test::ScopedLogCapture log;
+    auto first = Make<CProject_TapSettings>("tap", m_Project);
+    auto second = Make<CProject_TapSettings>("tap2", m_Project);
+    first->OnLoad();
+    second->OnLoad();
+    EXPECT_EQ(m_Project->GetTapSettings(), first);
+    EXPECT_EQ(log.Count("TapSettings already registered! Skipping!"), 1u);
+
+    auto difficulty = Make<CProject_DifficultySettings>("difficulty", m_Project);
+    difficulty->OnLoad();
+    EXPECT_EQ(m_Project->GetDifficultySettings(), difficulty);
+    auto again = Make<CProject_DifficultySettings>("again", m_Project);
+    again->OnLoad();
+    EXPECT_EQ(m_Project->GetDifficultySettings(), difficulty);
+    EXPECT_EQ(log.Count("DifficultySettings already registered! Skipping!"), 1u);
+    EXPECT_EQ(
+        log.Count(
+            "again: There should be only one \"CProject_DifficultySettings\" object in Project hierarchy!"),
+        1u);
+}
+} // namespace
+} // namespace ox
