@@ -1,3 +1,4 @@
+#include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "LogCapture.h"
 #include "ProjectObjects/DifficultySettings.h"
@@ -238,6 +239,32 @@ TEST_F(ProjectObjectTest, SettingsRegisterOnceWithTheProject)
         log.Count(
             "again: There should be only one \"CProject_DifficultySettings\" object in Project hierarchy!"),
         1u);
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST(ActiveTutorial, LookupFollowsActivationAndLifetime)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "none activated yet";
+    auto hierarchy = CHierarchy::Create("scene");
+    auto first = std::dynamic_pointer_cast<CTutorialObject>(
+        hierarchy->CreateObject("first", CTutorialObject::GetStaticTypeInfoRaw(), nullptr));
+    auto second = std::dynamic_pointer_cast<CTutorialObject>(
+        hierarchy->CreateObject("second", CTutorialObject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(first && second);
+    first->ActivateTutorial();
+    EXPECT_EQ(CTutorialObject::GetActiveTutorial(), first);
+    second->DeactivateTutorial();
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "any deactivation ends the active one";
+    second->ActivateTutorial();
+    hierarchy->RemoveObject(second);
+    second.reset();
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "destroyed without deactivation";
 }
 } // namespace
 } // namespace ox
