@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ox
 {
 namespace
@@ -265,6 +267,115 @@ TEST(ActiveTutorial, LookupFollowsActivationAndLifetime)
     hierarchy->RemoveObject(second);
     second.reset();
     EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "destroyed without deactivation";
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+class ProjectLoadingTest : public ProjectObjectTest
+{
+protected:
+    std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
+    {
+        auto content = Make<CProject_GameContent>(name, m_Project);
+        EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
+        return content;
+    }
+};
+
+TEST_F(ProjectLoadingTest, MainContentChoice)
+{
+    struct SCase
+    {
+        std::vector<std::pair<const char*, bool>> contents; // name, "Main Content"
+        const char* main;                                   // empty: none
+        const char* message;
+    };
+    const SCase kCases[] = {
+        {{{"A", true}, {"B", true}},
+         "B",
+         "Two game contents specified as main game content! Old one A replaced with new B"},
+        {{{"A", false}, {"B", false}},
+         "A",
+         "No one game content specified as main! Main content is first one A."},
+        {{}, "", "Project doesn't contains any game content! This is probably huge bug!"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        for (const auto& [name, main] : c.contents)
+            Content(name, main);
+        test::ScopedLogCapture log;
+        m_Project->SetFastForwarding(true); // inline
+        m_Project->StartLoadingTask();
+        EXPECT_FALSE(m_Project->IsLoading());
+        std::shared_ptr<CProject_GameContent> main = m_Project->GetMainGameContent();
+        EXPECT_EQ(main ? main->GetName() : std::string(), c.main);
+        EXPECT_EQ(log.Count(c.message), 1u) << c.message;
+        std::vector<std::shared_ptr<CProject_GameContent>> contents;
+        m_Project->GetGameContents(contents);
+        EXPECT_EQ(contents.size(), c.contents.size());
+        EXPECT_EQ(log.Count("Game content not found!"), c.contents.empty() ? 1u : 0u);
+        const std::vector<std::string> messages = log.Messages();
+        const auto failed =
+            std::find(messages.begin(), messages.end(), "Project: Failed to create async loading task!");
+        ASSERT_NE(failed, messages.end());
+        ASSERT_NE(failed + 1, messages.end());
+        EXPECT_EQ(*(failed + 1), "Project: Sync loading executed");
+    }
+}
+
+TEST_F(ProjectLoadingTest, RegistriesKeepTheFirstHierarchy)
+{
+    test::ScopedLogCapture log;
+    auto first = CHierarchy::Create("dialogs");
+    auto second = CHierarchy::Create("dialogs2");
+    m_Project->AddDialogHierarchy(2, nullptr);
+    EXPECT_TRUE(m_Project->GetDialogHierarchies().empty()) << "an empty hierarchy changes nothing";
+    m_Project->AddDialogHierarchy(2, first);
+    m_Project->AddDialogHierarchy(2, second);
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), first);
+    EXPECT_EQ(log.Count("Dialogs hierarchy for this game content(2) already exists!"), 1u);
+
+    m_Project->AddTemplatesHierarchy(first);
+    m_Project->AddTemplatesHierarchy(second);
+    EXPECT_EQ(log.Count("Trying to add another instance of templates hierarchy! Skipping!"), 1u);
+}
+
+TEST_F(ProjectLoadingTest, TheTaskHandsBeginPlayToTheMainThread)
+{
+    Content("Main", true);
+    auto entry = Make<CProject_Location>("room", m_Project);
+    auto dialogsEntry = Make<CProject_Dialogs>("dialogs", m_Project);
+    ASSERT_TRUE(dialogsEntry->SetPropertyText("", "Content Type", "2"));
+    SMapRecord room;
+    room.m_Hierarchy = CHierarchy::Create("room");
+    room.m_NeedsLoading = true;
+    SMapRecord dialogs;
+    dialogs.m_Hierarchy = CHierarchy::Create("dialogs");
+    dialogs.m_NeedsLoading = true;
+    m_Project->AddMapRecord(entry, room);
+    m_Project->AddMapRecord(dialogsEntry, dialogs);
+    // Loaded earlier: skipped by the task.
+    SMapRecord loaded;
+    loaded.m_Hierarchy = CHierarchy::Create("loaded");
+    m_Project->AddMapRecord(Make<CProject_Location>("early", m_Project), loaded);
+
+    test::ScopedLogCapture log;
+    m_Project->StartLoadingTask();
+    m_Project->WaitForLoading();
+    EXPECT_FALSE(m_Project->IsLoading());
+    EXPECT_EQ(log.Count("Project: Async loading executed"), 1u);
+    EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
+    EXPECT_EQ(log.Count("Cached maps 3"), 1u);
+    EXPECT_TRUE(room.m_Hierarchy->IsBeginPlayCalled()) << "deferred to the main thread";
+    EXPECT_FALSE(loaded.m_Hierarchy->IsBeginPlayCalled());
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), dialogs.m_Hierarchy);
+    ASSERT_TRUE(m_Project->GetMainGameContent());
+    EXPECT_EQ(m_Project->GetMainGameContent()->GetName(), "Main");
 }
 } // namespace
 } // namespace ox

@@ -22,6 +22,7 @@
 namespace ox
 {
 class CHierarchy;
+class IAsyncTask;
 class CProject_Achievements;
 class CProject_DifficultySettings;
 class CProject_GameContent;
@@ -142,6 +143,20 @@ public:
     // holding ".vellmap" become "bin"; other names stay as they are.
     static std::string ToBinaryFileName(const std::string& fileName);
     std::shared_ptr<CProject_Achievements> GetAchievementsEntry() const { return m_AchievementsEntry; }
+    // The first hierarchy of a content type stays; an empty one is ignored.
+    void AddDialogHierarchy(int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy);
+    // The first templates hierarchy stays.
+    void AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    // A map the project created for an entry (loading creates them).
+    void AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SMapRecord record);
+
+    // Loading of the remaining maps: on a task, or inline while the automatic
+    // play-through runs or when no task starts. Loading lasts until its
+    // BeginPlay step has run on the main thread.
+    void StartLoadingTask();
+    bool IsLoading() const { return m_LoadingTask != nullptr; }
+    // Main thread: runs the dispatch queue until loading has finished.
+    void WaitForLoading();
 
     // Faders by kind (0, 1) and index (0-3).
     void RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader);
@@ -195,6 +210,9 @@ public:
     void Close(bool) {}
 
 private:
+    // The loading body; async tells whether it runs on the loading task.
+    void DoLoadProject(bool async);
+
     // Declared settings, in declaration order.
     reference_ptr<CProject_StructureHierarchy> m_StructureHierarchyRef;
     reference_ptr<CProject_Hierarchy> m_StartUpHierarchyRef;
@@ -241,6 +259,7 @@ private:
     std::shared_ptr<CProject_Achievements> m_AchievementsEntry;
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
+    std::shared_ptr<IAsyncTask> m_LoadingTask;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
     bool m_StateFlag = false;

@@ -67,6 +67,8 @@ public:
     // The maps of the content's entries that it cached.
     const MapList& GetHierarchies() const { return m_Hierarchies; }
     MapList& GetHierarchies() { return m_Hierarchies; }
+    // Records the content's map entries (those with a file name below it).
+    void CacheMaps();
     std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;
     // Empty when no record holds the hierarchy.
     std::string GetHierarchyFileName(const std::shared_ptr<CHierarchy>& hierarchy) const;

@@ -14,6 +14,7 @@
 
 namespace ox
 {
+class CHierarchy;
 class CProject;
 class CProject_GameContent;
 class CBaseProgressBar;
@@ -158,8 +159,11 @@ public:
     // edition or "Enable in Standard Content" is set.
     bool AreAchievementsEnabled() const;
     int32_t GetPrimaryType() const { return m_PrimaryType; }
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
+    const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
 
 private:
+    std::shared_ptr<CHierarchy> m_Hierarchy;
     int32_t m_PrimaryType = 0;
     bool m_KeepCompletedGlobal = false;
     bool m_EnableInStandardContent = true;

@@ -2,6 +2,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "Platform/DispatchQueue.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -9,6 +10,8 @@
 #include "ProjectObjects/ProjectSettings.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "Threading/IAsyncTask.h"
+#include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Widgets/SaveIndicator.h"
 
@@ -353,6 +356,189 @@ std::string CProject::ToBinaryFileName(const std::string& fileName)
         return fileName;
     }
     return fileName.substr(0, fileName.size() - 3) + "bin";
+}
+
+void CProject::AddDialogHierarchy(int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    if (!hierarchy)
+    {
+        return;
+    }
+    std::shared_ptr<CHierarchy>& slot = m_DialogHierarchies[contentType];
+    if (slot)
+    {
+        OX_LOG_ERROR("AddDialogHierarchy", 1, "Dialogs hierarchy for this game content(%d) already exists!",
+                     contentType);
+        return;
+    }
+    slot = hierarchy;
+}
+
+void CProject::AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    if (m_TemplatesHierarchy)
+    {
+        OX_LOG_ERROR("AddTemplatesHierarchy", 1,
+                     "Trying to add another instance of templates hierarchy! Skipping!");
+        return;
+    }
+    m_TemplatesHierarchy = hierarchy;
+}
+
+void CProject::AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SMapRecord record)
+{
+    if (SMapRecord* existing = FindMapRecord(entry.get()))
+        *existing = std::move(record);
+    else
+        m_Maps.emplace_back(entry, std::move(record));
+}
+
+// ---- Loading ------------------------------------------------------------------------------
+
+void CProject::StartLoadingTask()
+{
+    // While the automatic play-through runs, loading is always synchronous.
+    if (!m_FastForwarding)
+        m_LoadingTask = CreateAsyncTask();
+    if (m_LoadingTask)
+    {
+        auto self = std::static_pointer_cast<CProject>(GetSelf());
+        m_LoadingTask->SetWork([self](const std::shared_ptr<IAsyncTask>&) { self->DoLoadProject(true); });
+        if (m_LoadingTask->RunAsync(0))
+            return;
+        m_LoadingTask.reset();
+    }
+    DoLoadProject(false);
+}
+
+void CProject::DoLoadProject(bool async)
+{
+    if (async)
+    {
+        OX_LOG_INFO("DoLoadProject", 2, "Project: Async loading executed");
+    }
+    else
+    {
+        OX_LOG_WARNING("DoLoadProject", 3, "Project: Failed to create async loading task!");
+        OX_LOG_INFO("DoLoadProject", 2, "Project: Sync loading executed");
+    }
+
+    // What the main thread reads (dialog hierarchies, contents, the main
+    // content, the achievements entry) is gathered here and published by the
+    // BeginPlay step on the main thread: the main thread never sees it half
+    // written.
+    std::vector<std::pair<int32_t, std::shared_ptr<CHierarchy>>> dialogs;
+    std::shared_ptr<CProject_Achievements> achievements;
+    std::vector<std::shared_ptr<CHierarchy>> deferred;
+    deferred.reserve(1024);
+    for (auto& [entry, record] : m_Maps)
+    {
+        if (!record.m_NeedsLoading)
+            continue;
+        if (record.m_Hierarchy)
+            record.m_Hierarchy->Load(record.m_FileName, true);
+        record.m_NeedsLoading = false;
+        if (!record.m_Hierarchy)
+            continue;
+        if (auto* dialogsEntry = ostra_dynamic_cast<CProject_Dialogs>(entry.get()))
+        {
+            record.m_Hierarchy->BeginPlay();
+            dialogs.emplace_back(dialogsEntry->GetContentType(), record.m_Hierarchy);
+        }
+        else if (ostra_dynamic_cast<CProject_Achievements>(entry.get()))
+        {
+            record.m_Hierarchy->BeginPlay();
+            achievements = std::static_pointer_cast<CProject_Achievements>(entry);
+            achievements->SetHierarchy(record.m_Hierarchy);
+        }
+        else
+        {
+            deferred.push_back(record.m_Hierarchy);
+        }
+    }
+    OX_LOG_INFO("DoLoadProject", 3, "Cached maps %d", static_cast<int>(m_Maps.size()));
+
+    std::vector<std::shared_ptr<CProject_GameContent>> contents;
+    if (CHierarchy* hierarchy = GetCHierarchy())
+    {
+        if (auto found = hierarchy->FindObjects(CProject_GameContent::GetStaticTypeInfoRaw()))
+        {
+            for (const auto& object : found->GetObjects())
+            {
+                if (auto content = ostra_dynamic_cast<CProject_GameContent>(
+                        std::static_pointer_cast<CRttiClass>(object)))
+                    contents.push_back(content);
+            }
+        }
+    }
+    if (contents.empty())
+        OX_LOG_ERROR("DoLoadProject", 2, "Game content not found!");
+    std::shared_ptr<CProject_GameContent> mainContent;
+    for (const auto& content : contents)
+    {
+        OX_LOG_INFO("DoLoadProject", 3, "Cache maps for contetnt: %s", content->GetName().c_str());
+        content->CacheMaps();
+        if (!content->IsMainContent())
+            continue;
+        if (mainContent)
+        {
+            OX_LOG_ERROR("DoLoadProject", 0,
+                         "Two game contents specified as main game content! Old one %s replaced "
+                         "with new %s",
+                         mainContent->GetName().c_str(), content->GetName().c_str());
+        }
+        mainContent = content;
+    }
+    if (contents.empty())
+    {
+        OX_LOG_ERROR("DoLoadProject", 100,
+                     "Project doesn't contains any game content! This is probably huge bug!");
+    }
+    else if (!mainContent)
+    {
+        OX_LOG_WARNING("DoLoadProject", 0,
+                       "No one game content specified as main! Main content is first one %s.",
+                       contents.front()->GetName().c_str());
+        mainContent = contents.front();
+    }
+
+    auto self = std::static_pointer_cast<CProject>(GetSelf());
+    auto beginPlay = [self, dialogs = std::move(dialogs), achievements, deferred = std::move(deferred),
+                      contents = std::move(contents), mainContent]()
+    {
+        for (const auto& [type, hierarchy] : dialogs)
+            self->AddDialogHierarchy(type, hierarchy);
+        if (achievements)
+            self->m_AchievementsEntry = achievements;
+        for (const auto& content : contents)
+            self->m_GameContents.push_back(content);
+        self->m_MainGameContent = mainContent;
+        for (const auto& hierarchy : deferred)
+            hierarchy->BeginPlay();
+        self->m_LoadingTask.reset();
+    };
+    if (async)
+    {
+        DispatchQueue::Post(std::move(beginPlay), 0);
+        OX_LOG_INFO("DoLoadProject", 2, "Project: Async loading done");
+        return;
+    }
+    beginPlay();
+    OX_LOG_INFO("DoLoadProject", 2, "Project: Sync loading done");
+}
+
+void CProject::WaitForLoading()
+{
+    // The task posts its BeginPlay step to this thread: keep dispatching until
+    // the step has run, or the wait would never end.
+    while (m_LoadingTask)
+    {
+        DispatchQueue::Dispatch();
+        if (m_LoadingTask && m_LoadingTask->IsRunning())
+            Sleep(1);
+        else if (m_LoadingTask)
+            Sleep(0);
+    }
 }
 
 // ---- Faders and registered settings -------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "ProjectObjects/ProjectContent.h"
 
+#include "HierarchyAndObjects/Walks.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
@@ -55,6 +56,30 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::GetStartupHierarchy() 
 void CProject_GameContent::PollAsyncLoading() {}
 
 void CProject_GameContent::PollAsyncSaving() {}
+
+void CProject_GameContent::CacheMaps()
+{
+    walks::PreOrder(*this,
+                    [this](CHierarchyObject& object)
+                    {
+                        auto* entry = ostra_dynamic_cast<CProject_Hierarchy>(&object);
+                        if (!entry || entry->GetFileName().empty())
+                            return int(walks::Continue);
+                        for (const auto& [key, record] : m_Hierarchies)
+                        {
+                            if (key.get() == entry)
+                                return int(walks::Continue);
+                        }
+                        SMapRecord record;
+                        record.m_CachedByContent = true;
+                        record.m_FileName = entry->GetFileName();
+                        record.m_NeedsLoading = true;
+                        m_Hierarchies.emplace_back(
+                            std::static_pointer_cast<CProject_Hierarchy>(entry->GetSelf()),
+                            std::move(record));
+                        return int(walks::Continue);
+                    });
+}
 
 std::shared_ptr<CHierarchy>
 CProject_GameContent::FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const
