@@ -8,8 +8,11 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "ProjectObjects/MapRecord.h"
 #include "RTTI/ReferencePtr.h"
+#include "Threading/Mutex.h"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@ namespace ox
 {
 class CProject_CutSceneWorkingThread;
 class CProject_Hierarchy;
+class IContentRequest;
 
 class CProject_Group : public CHierarchyObject
 {
@@ -64,6 +68,15 @@ public:
     void PollAsyncLoading();
     void PollAsyncSaving();
 
+    // Played time, in milliseconds: it grows while this content is the
+    // current one and the project is not paused, and stops at the top.
+    uint32_t GetPlayedTime() const { return m_PlayedTime; }
+    void SetPlayedTime(uint32_t milliseconds) { m_PlayedTime = milliseconds; }
+    void Update(float deltaTime) override;
+    void GameStarted();
+    void GameFinished();
+    bool IsGameFinished() const { return m_GameFinished; }
+
     // The maps of the content's entries that it cached.
     const MapList& GetHierarchies() const { return m_Hierarchies; }
     MapList& GetHierarchies() { return m_Hierarchies; }
@@ -85,6 +98,9 @@ private:
     bool m_EnableTracking = true;
     bool m_GameContentMigrated = false;
     MapList m_Hierarchies;
+    uint32_t m_PlayedTime = 0;
+    uint32_t m_LastTick = 0;
+    bool m_GameFinished = false;
 };
 
 class CProject_ContentProvider : public CHierarchyObject
@@ -94,10 +110,48 @@ public:
     CProject_ContentProvider();
     ~CProject_ContentProvider() override;
 
+    enum ResourceState : int32_t
+    {
+        Released = 0,
+        Acquiring = 1,
+        Acquired = 2,
+    };
+    using Callback = std::function<void(ResourceState)>;
+
+    // The object itself when it is a provider, else the first provider below
+    // it, depth first; empty when none.
+    static std::shared_ptr<CProject_ContentProvider>
+    FindInSubtree(const std::shared_ptr<CHierarchyObject>& object);
+
     // Whether the content is one of "Downloadable Contents".
     bool ProvidesContent(const std::shared_ptr<CProject_GameContent>& content) const;
+    ResourceState GetContentState(const std::shared_ptr<CProject_GameContent>& content) const;
+    // Takes a reference on the content's package and starts its request when
+    // it is released; the callback hears of the acquisition's states
+    // (Acquiring at once when this call starts the request; at once Acquired
+    // when it is acquired already). False when the content cannot be
+    // acquired (not provided, or no request can be made).
+    bool AcquireContentAsync(const std::shared_ptr<CProject_GameContent>& content, Callback callback);
+    // Drops one reference; the last one releases (or cancels) the request.
+    void ReleaseContent(const std::shared_ptr<CProject_GameContent>& content);
+    void GetAcquiredContentNames(std::vector<std::string>& names) const;
 
 private:
+    struct ResourceLock
+    {
+        ResourceState m_State = Released;
+        std::weak_ptr<CProject_GameContent> m_Content;
+        std::shared_ptr<IContentRequest> m_Request;
+        int32_t References = 0;
+        std::vector<Callback> m_Callbacks;
+    };
+
+    ResourceLock* FindLock(const std::shared_ptr<CProject_GameContent>& content);
+    void OnRequestDone(const std::weak_ptr<CProject_GameContent>& content, int status);
+
     std::vector<reference_ptr<CProject_GameContent>> m_DownloadableContents;
+    mutable Mutex m_Lock;
+    // A deque: records keep their place while others are appended.
+    std::deque<ResourceLock> m_ResourceLocks;
 };
 } // namespace ox
