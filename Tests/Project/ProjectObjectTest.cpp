@@ -5,12 +5,18 @@
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
 
 namespace ox
 {
@@ -33,6 +39,13 @@ protected:
     {
         return std::dynamic_pointer_cast<T>(
             m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), parent));
+    }
+
+    std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
+    {
+        auto content = Make<CProject_GameContent>(name, m_Project);
+        EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
+        return content;
     }
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
@@ -275,16 +288,7 @@ namespace ox
 {
 namespace
 {
-class ProjectLoadingTest : public ProjectObjectTest
-{
-protected:
-    std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
-    {
-        auto content = Make<CProject_GameContent>(name, m_Project);
-        EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
-        return content;
-    }
-};
+using ProjectLoadingTest = ProjectObjectTest;
 
 TEST_F(ProjectLoadingTest, MainContentChoice)
 {
@@ -376,6 +380,118 @@ TEST_F(ProjectLoadingTest, TheTaskHandsBeginPlayToTheMainThread)
     EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), dialogs.m_Hierarchy);
     ASSERT_TRUE(m_Project->GetMainGameContent());
     EXPECT_EQ(m_Project->GetMainGameContent()->GetName(), "Main");
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+class ProjectCloseTest : public ProjectObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectObjectTest::SetUp();
+        ProjectServices().m_JsonString = [this](std::string_view key)
+        {
+            auto found = m_Json.find(std::string(key));
+            return found == m_Json.end() ? std::string() : found->second;
+        };
+        ProjectServices().m_OpenAddress = [this](const std::string& address) { m_Opened.push_back(address); };
+    }
+    void TearDown() override { ProjectServices() = SProjectServices(); }
+
+    std::map<std::string, std::string> m_Json;
+    std::vector<std::string> m_Opened;
+};
+
+TEST_F(ProjectCloseTest, SurveyAndRedirectAddresses)
+{
+    struct SCase
+    {
+        bool survey;
+        bool quiet;
+        bool profiles;
+        const char* address;
+        std::vector<std::string> opened;
+    };
+    const SCase kCases[] = {
+        {true,
+         false,
+         true,
+         "https://s.example/?u=[_ID_]&again=[_ID_]",
+         {"https://s.example/?u=a%26b%3Dc&again=a%26b%3Dc", "https://r.example/"}},
+        {true,
+         false,
+         false,
+         "https://s.example/?u=[_ID_]",
+         {"https://s.example/?u=[_ID_]", "https://r.example/"}},
+        {true, false, true, "https://s.example/plain", {"https://s.example/plain", "https://r.example/"}},
+        {true, true, true, "https://s.example/?u=[_ID_]", {"https://r.example/"}}, // quiet: no survey
+        {false, false, true, "https://s.example/?u=[_ID_]", {"https://r.example/"}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        m_Opened.clear();
+        m_Json = {{"survey_key", c.address}, {"url_redirect", "https://r.example/"}};
+        if (c.profiles)
+        {
+            ProjectServices().m_ProfileIdentity = [] { return std::string("a&b=c"); };
+            ProjectServices().m_SaveProfiles = [] {};
+        }
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Survey", c.survey ? "1" : "0"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Survey URL Key", "survey_key"));
+        test::ScopedLogCapture log;
+        m_Project->Close(c.quiet);
+        EXPECT_EQ(m_Opened, c.opened) << c.address << " quiet " << c.quiet;
+        EXPECT_EQ(log.Count("Failed to save profiles - lack of profile manager!"), c.profiles ? 0u : 1u);
+        TearDown();
+    }
+}
+
+TEST_F(ProjectCloseTest, ProfilesAreSavedOnlyWhenTheProjectMadeMaps)
+{
+    int saved = 0;
+    ProjectServices().m_SaveProfiles = [&saved] { ++saved; };
+    m_Project->Close(true);
+    EXPECT_EQ(saved, 0) << "no maps";
+
+    SetUp();
+    ProjectServices().m_SaveProfiles = [&saved] { ++saved; };
+    auto entry = Make<CProject_Location>("room", m_Project);
+    SMapRecord record;
+    record.m_Hierarchy = CHierarchy::Create("room");
+    m_Project->AddMapRecord(entry, record);
+    const std::string name = entry->GetNameAbsolute();
+    test::ScopedLogCapture log;
+    m_Project->Close(true);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(log.Count("Finalization of map " + name), 1u);
+    EXPECT_TRUE(m_Project->GetMaps().empty());
+}
+
+TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)
+{
+    Content("Main", true);
+    std::atomic<bool> done{false};
+    std::thread watchdog(
+        [&done]
+        {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done)
+                std::abort(); // the close hangs
+        });
+    test::ScopedLogCapture log;
+    m_Project->StartLoadingTask();
+    m_Project->Close(true);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(m_Project->IsLoading()) << "the BeginPlay step ran before the close went on";
+    EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
 }
 } // namespace
 } // namespace ox

@@ -205,9 +205,10 @@ public:
     intptr_t GetGameContentValue() const override;
     std::string GetCurrentLocationHierarchyName() const override;
 
-    // Closing comes with the project's loading; the core's pre-read closes
-    // without opening, saving or finalising anything.
-    void Close(bool) {}
+    // Shuts the project down: waits for loading, opens the survey (unless
+    // quiet) and redirect addresses, saves the profiles and finalises every
+    // hierarchy the project created, then its own.
+    void Close(bool quiet);
 
 private:
     // The loading body; async tells whether it runs on the loading task.
@@ -260,6 +261,7 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
+    bool m_InBackground = false;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
     bool m_StateFlag = false;

@@ -7,6 +7,7 @@
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
@@ -539,6 +540,100 @@ void CProject::WaitForLoading()
         else if (m_LoadingTask)
             Sleep(0);
     }
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+SProjectServices& ProjectServices()
+{
+    static SProjectServices services;
+    return services;
+}
+
+namespace
+{
+void ReplaceAll(std::string& text, std::string_view what, const std::string& with)
+{
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+        text.replace(at, what.size(), with);
+}
+
+// One component of an address: every byte but the unreserved ones is
+// percent-encoded, so that "&", "=", "#", "/" or "?" in the identity cannot
+// change the address's meaning.
+std::string EncodeAddressComponent(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved)
+        {
+            result.push_back(c);
+            continue;
+        }
+        result.push_back('%');
+        result.push_back(kHex[byte >> 4]);
+        result.push_back(kHex[byte & 0x0F]);
+    }
+    return result;
+}
+
+std::string JsonString(const std::string& key)
+{
+    const SProjectServices& services = ProjectServices();
+    return services.m_JsonString ? services.m_JsonString(key) : std::string();
+}
+
+void OpenAddress(const std::string& address)
+{
+    if (!address.empty() && ProjectServices().m_OpenAddress)
+        ProjectServices().m_OpenAddress(address);
+}
+} // namespace
+
+void CProject::Close(bool quiet)
+{
+    if (HierarchyServices().m_ResetInputState)
+        HierarchyServices().m_ResetInputState();
+    WaitForLoading();
+
+    const SProjectServices& services = ProjectServices();
+    if (m_Survey && !quiet)
+    {
+        std::string address = JsonString(m_SurveyUrlKey);
+        // The identity goes into an address: encoded, so that its characters
+        // cannot change the address's meaning.
+        if (!address.empty() && services.m_ProfileIdentity)
+            ReplaceAll(address, "[_ID_]", EncodeAddressComponent(services.m_ProfileIdentity()));
+        OpenAddress(address);
+    }
+    OpenAddress(JsonString("url_redirect"));
+
+    m_CurrentMapEntry.reset();
+    if (!services.m_SaveProfiles)
+        OX_LOG_ERROR("Close", 1, "Failed to save profiles - lack of profile manager!");
+    else if (!m_InBackground && !m_Maps.empty())
+        services.m_SaveProfiles();
+
+    for (auto& [entry, record] : m_Maps)
+    {
+        if (!record.m_Hierarchy)
+            continue;
+        OX_LOG_INFO("Close", 1, "Finalization of map %s", entry ? entry->GetNameAbsolute().c_str() : "");
+        record.m_Hierarchy->Finalize(3);
+    }
+    m_Maps.clear();
+    if (m_CurrentMap)
+    {
+        m_CurrentMap->Finalize(3);
+        m_CurrentMap.reset();
+    }
+    if (CHierarchy* hierarchy = GetCHierarchy())
+        hierarchy->Finalize(3);
 }
 
 // ---- Faders and registered settings -------------------------------------------------------
