@@ -1,5 +1,6 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "Platform/Clock.h"
+#include "ProjectFixture.h"
 #include "ProjectObjects/ContentRequest.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -36,15 +37,12 @@ private:
     int* m_Begun;
 };
 
-class ContentProviderTest : public ::testing::Test
+class ContentProviderTest : public test::ProjectFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(test::EnsureRegistered());
-        m_Hierarchy = CHierarchy::Create("project");
-        m_Project = std::dynamic_pointer_cast<CProject>(
-            m_Hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+        ProjectFixture::SetUp();
         m_Content = Make<CProject_GameContent>("Bonus");
         m_Provider = Make<CProject_ContentProvider>("provider");
         ASSERT_TRUE(m_Project && m_Content && m_Provider);
@@ -60,14 +58,6 @@ protected:
     }
     void TearDown() override { SetContentRequestFactory(nullptr); }
 
-    template <class T> std::shared_ptr<T> Make(const char* name)
-    {
-        return std::dynamic_pointer_cast<T>(
-            m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), m_Project));
-    }
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-    std::shared_ptr<CProject> m_Project;
     std::shared_ptr<CProject_GameContent> m_Content;
     std::shared_ptr<CProject_ContentProvider> m_Provider;
     std::vector<std::string> m_Tags;

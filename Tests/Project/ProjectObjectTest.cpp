@@ -1,6 +1,7 @@
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "LogCapture.h"
+#include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -22,34 +23,15 @@ namespace ox
 {
 namespace
 {
-class ProjectObjectTest : public ::testing::Test
+class ProjectObjectTest : public test::ProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test::EnsureRegistered());
-        m_Hierarchy = CHierarchy::Create("project");
-        m_Project = std::dynamic_pointer_cast<CProject>(
-            m_Hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
-        ASSERT_TRUE(m_Project);
-    }
-
-    template <class T>
-    std::shared_ptr<T> Make(const char* name, const std::shared_ptr<CHierarchyObject>& parent)
-    {
-        return std::dynamic_pointer_cast<T>(
-            m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), parent));
-    }
-
     std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
     {
         auto content = Make<CProject_GameContent>(name, m_Project);
         EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
         return content;
     }
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-    std::shared_ptr<CProject> m_Project;
 };
 
 TEST_F(ProjectObjectTest, DefaultsAndAccessors)

@@ -1,5 +1,6 @@
 #include "ProjectObjects/ProjectSettings.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectResources.h"
@@ -13,34 +14,15 @@ namespace ox
 {
 namespace
 {
-class ProjectSettingsTest : public ::testing::Test
+class ProjectSettingsTest : public test::ProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(test::EnsureRegistered());
-        m_Hierarchy = CHierarchy::Create("project");
-        m_Project = std::dynamic_pointer_cast<CProject>(
-            m_Hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
-        ASSERT_TRUE(m_Project);
-    }
-
-    template <class T>
-    std::shared_ptr<T> Make(const char* name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
-    {
-        return std::dynamic_pointer_cast<T>(
-            m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), parent ? parent : m_Project));
-    }
-
     static void Set(CRttiClass& object, const char* group, const char* name, const std::string& text)
     {
         std::shared_ptr<IProperty> property = object.GetProperty(group, name);
         ASSERT_TRUE(property) << name;
         property->SetValue(text);
     }
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-    std::shared_ptr<CProject> m_Project;
 };
 
 TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
