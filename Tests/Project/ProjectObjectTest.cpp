@@ -8,7 +8,9 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/ValueTraits.h"
 #include "RttiTestSupport.h"
+#include "Widgets/SaveIndicator.h"
 
 #include <gtest/gtest.h>
 
@@ -474,6 +476,73 @@ TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)
     watchdog.join();
     EXPECT_FALSE(m_Project->IsLoading()) << "the BeginPlay step ran before the close went on";
     EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+// A content whose saves fail.
+class CFailingSaveContent : public CProject_GameContent
+{
+    OX_RTTI_CLASS(CFailingSaveContent, CProject_GameContent)
+public:
+    bool SaveGame(bool async) override
+    {
+        CProject_GameContent::SaveGame(async);
+        return false;
+    }
+};
+OX_RTTI_IMPLEMENT(CFailingSaveContent, "CFailingSaveContent", 0)
+bool CFailingSaveContent::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+namespace
+{
+TEST_F(ProjectObjectTest, OnlyASuccessfulSaveCountsAsDone)
+{
+    auto indicator = Make<CSaveIndicator>("saving");
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Save Indicator",
+                                           [&]
+                                           {
+                                               std::string guid;
+                                               rtti::ToText(indicator->GetGUID(), guid);
+                                               return guid;
+                                           }()));
+    struct SCase
+    {
+        bool fails;
+        bool async;
+        bool due;           // afterwards
+        bool indicatorRuns; // afterwards
+    };
+    for (const SCase& c : {SCase{false, false, false, false}, SCase{true, false, true, false},
+                           SCase{false, true, false, true}, SCase{true, true, true, false}})
+    {
+        auto content = c.fails
+                           ? std::static_pointer_cast<CProject_GameContent>(Make<CFailingSaveContent>("bad"))
+                           : Make<CProject_GameContent>("good");
+        ASSERT_TRUE(content);
+        content->SetPlayedTime(5000 + (c.async ? 1000 : 0));
+        const uint32_t lastSave = m_Project->GetLastSaveClock();
+        m_Project->SetCurrentGameContent(content);
+        m_Project->RequestSaveGame();
+        test::ScopedLogCapture log;
+        m_Project->DoSaveGameProgress(c.async, false);
+        EXPECT_EQ(content->GetSaveCount(), 1u);
+        EXPECT_EQ(m_Project->IsAutoSaveDue(), c.due) << c.fails << c.async;
+        EXPECT_EQ(m_Project->GetLastSaveClock(), c.fails ? lastSave : content->GetPlayedTime());
+        EXPECT_EQ(log.Count("Saving the game of bad failed!"), c.fails ? 1u : 0u);
+        EXPECT_EQ(indicator->IsRunning(), c.indicatorRuns) << c.fails << c.async;
+        if (c.indicatorRuns)
+        {
+            content->FireTrigger("JobCompleted"); // the asynchronous save ends
+            EXPECT_FALSE(indicator->IsRunning());
+        }
+        m_Hierarchy->RemoveObject(content);
+    }
 }
 } // namespace
 } // namespace ox

@@ -205,6 +205,16 @@ public:
     intptr_t GetGameContentValue() const override;
     std::string GetCurrentLocationHierarchyName() const override;
 
+    // The next map switch saves the game.
+    void RequestSaveGame() { m_AutoSaveDue = true; }
+    bool IsAutoSaveDue() const { return m_AutoSaveDue; }
+    uint32_t GetLastSaveClock() const { return m_LastSaveClock; }
+    // Saves the current content's game and the profiles, showing the save
+    // indicator; an asynchronous save of a content finishes in
+    // OnAsyncSaveComplete. Only a successful save clears the request and
+    // marks the time of the last save.
+    void DoSaveGameProgress(bool async, bool postCompletion);
+
     // Shuts the project down: waits for loading, opens the survey (unless
     // quiet) and redirect addresses, saves the profiles and finalises every
     // hierarchy the project created, then its own.
@@ -262,6 +272,8 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
     bool m_InBackground = false;
+    bool m_AutoSaveDue = false;
+    uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
     bool m_StateFlag = false;

@@ -73,6 +73,10 @@ public:
     uint32_t GetPlayedTime() const { return m_PlayedTime; }
     void SetPlayedTime(uint32_t milliseconds) { m_PlayedTime = milliseconds; }
     void Update(float deltaTime) override;
+    // Saves the game of this content; false when the save failed. Until game
+    // saving is built this only counts the calls.
+    virtual bool SaveGame(bool async);
+    uint32_t GetSaveCount() const { return m_SaveCount; }
     void GameStarted();
     void GameFinished();
     bool IsGameFinished() const { return m_GameFinished; }
@@ -101,6 +105,7 @@ private:
     uint32_t m_PlayedTime = 0;
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
+    uint32_t m_SaveCount = 0;
 };
 
 class CProject_ContentProvider : public CHierarchyObject

@@ -542,6 +542,41 @@ void CProject::WaitForLoading()
     }
 }
 
+// ---- Saving -------------------------------------------------------------------------------
+
+void CProject::DoSaveGameProgress(bool async, bool postCompletion)
+{
+    std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator();
+    if (indicator)
+        indicator->Start();
+    bool saved = true;
+    if (m_CurrentGameContent)
+        saved = m_CurrentGameContent->SaveGame(async);
+    if (saved)
+    {
+        // A failed save must not count as done: the request stays and the
+        // background save is not held off.
+        m_AutoSaveDue = false;
+        m_LastSaveClock = m_CurrentGameContent ? m_CurrentGameContent->GetPlayedTime() : 0;
+    }
+    else
+    {
+        OX_LOG_ERROR("DoSaveGameProgress", 1, "Saving the game of %s failed!",
+                     m_CurrentGameContent->GetName().c_str());
+    }
+    if (ProjectServices().m_SaveProfiles)
+        ProjectServices().m_SaveProfiles();
+    if (async && m_CurrentGameContent && saved)
+    {
+        m_CurrentGameContent->ConnectUniqueTriggerTo("JobCompleted", GetSelf(), "OnAsyncSaveComplete");
+        return;
+    }
+    if (postCompletion)
+        DispatchQueue::Post([] {}, 0);
+    if (indicator)
+        indicator->Finish();
+}
+
 // ---- Closing ------------------------------------------------------------------------------
 
 SProjectServices& ProjectServices()
@@ -690,7 +725,11 @@ bool CProject::SwitchToMapByCheat(const std::string&)
 
 void CProject::DoSwitchMap() {}
 
-void CProject::OnAsyncSaveComplete() {}
+void CProject::OnAsyncSaveComplete()
+{
+    if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())
+        indicator->Finish();
+}
 
 // ---- Object model roles -------------------------------------------------------------------
 

@@ -75,6 +75,12 @@ void CProject_GameContent::Update(float deltaTime)
     m_LastTick = tick;
 }
 
+bool CProject_GameContent::SaveGame(bool)
+{
+    ++m_SaveCount;
+    return true;
+}
+
 void CProject_GameContent::GameStarted()
 {
     OX_LOG_INFO("GameStarted", 2, "GameContent: GameStarted");
