@@ -1,5 +1,6 @@
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
 #include "LogCapture.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
@@ -542,6 +543,78 @@ TEST_F(ProjectObjectTest, OnlyASuccessfulSaveCountsAsDone)
             EXPECT_FALSE(indicator->IsRunning());
         }
         m_Hierarchy->RemoveObject(content);
+    }
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+std::string GuidText(const CRttiClass& object)
+{
+    std::string text;
+    rtti::ToText(object.GetGUID(), text);
+    return text;
+}
+
+TEST_F(ProjectObjectTest, TypedHUDsBindForTheMapsTheyServe)
+{
+    auto binder = Make<CHierarchyBinder>("binder");
+    auto location = Make<CProject_Location>("room");
+    auto zoom = Make<CProject_Zoom>("zoom");
+    auto otherContent = Make<CProject_GameContent>("other");
+    auto foreign = Make<CProject_Location>("foreign", otherContent);
+    auto hudContent = Make<CProject_GameContent>("main");
+    auto mainRoom = Make<CProject_Location>("mainRoom", hudContent);
+
+    struct SCase
+    {
+        const char* types;
+        bool bindBinder;
+        bool inContent;
+        std::shared_ptr<CProject_Hierarchy> left, next;
+        bool activeAfterEnter, activeAfterLeave;
+    };
+    const SCase kCases[] = {
+        {"CProject_Location|CProject_Zoom", true, false, location, zoom, true, true}, // serves both
+        {"CProject_Location", true, false, location, zoom, true, false},              // only the left map
+        {"CProject_Location", false, false, location, location, false, false},        // no binder
+        {"CProject_Location", true, true, foreign, mainRoom, false, false},           // another content's map
+        {"CProject_Location", true, true, mainRoom, foreign, true, false},            // leaving its content
+    };
+    for (const SCase& c : kCases)
+    {
+        auto hud = Make<CProject_TypedHUD>(
+            "hud", c.inContent ? std::static_pointer_cast<CHierarchyObject>(hudContent) : nullptr);
+        ASSERT_TRUE(hud->SetPropertyText("Binding", "Location Types", c.types));
+        if (c.bindBinder)
+        {
+            ASSERT_TRUE(hud->SetPropertyText("Binding", "Hierarchy Binder", GuidText(*binder)));
+        }
+        SMapRecord record;
+        record.m_Hierarchy = CHierarchy::Create("hud map");
+        m_Project->AddMapRecord(hud, record);
+        hud->OnLoad();
+        ASSERT_EQ(m_Project->GetTypedHUDs().size(), 1u);
+
+        hud->EnterMap(c.left);
+        EXPECT_EQ(hud->IsActive(), c.activeAfterEnter) << c.types << " " << c.left->GetName();
+        if (c.activeAfterEnter)
+        {
+            EXPECT_EQ(binder->GetBoundHierarchy(), std::static_pointer_cast<IHierarchy>(record.m_Hierarchy));
+        }
+        hud->LeaveMap(c.left, c.next);
+        EXPECT_EQ(hud->IsActive(), c.activeAfterLeave) << c.types << " " << c.next->GetName();
+        if (c.activeAfterEnter && !c.activeAfterLeave)
+        {
+            EXPECT_FALSE(binder->GetBoundHierarchy());
+        }
+
+        m_Hierarchy->RemoveObject(hud);
+        EXPECT_TRUE(m_Project->GetTypedHUDs().empty()) << "de-initialising leaves the listeners";
+        binder->BindHierarchy(nullptr);
     }
 }
 } // namespace

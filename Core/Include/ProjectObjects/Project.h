@@ -29,6 +29,7 @@ class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_StructureHierarchy;
 class CProject_TapSettings;
+class CProject_TypedHUD;
 class CSaveIndicator;
 struct SEventCallInfo;
 struct vec2i;
@@ -170,6 +171,10 @@ public:
     }
     void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
     std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return m_TapSettings.lock(); }
+    // Typed HUDs hear of every map switch.
+    void RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud);
+    void RemoveSwitchListener(const CHierarchyObject* listener);
+    std::vector<std::shared_ptr<CProject_TypedHUD>> GetTypedHUDs() const;
     void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object)
     {
         m_RegisteredObjects.push_back(object);
@@ -269,6 +274,7 @@ private:
     std::weak_ptr<CHierarchyObject> m_Faders[2][4];
     std::shared_ptr<CProject_Achievements> m_AchievementsEntry;
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
+    std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
     bool m_InBackground = false;

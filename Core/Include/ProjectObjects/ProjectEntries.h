@@ -129,6 +129,17 @@ public:
     // Whether the entry's class name is one of "Location Types".
     bool ServesLocation(const std::shared_ptr<CProject_Hierarchy>& entry) const;
     bool IsActive() const { return m_Active; }
+    // Binds the HUD's hierarchy when the HUD serves the map being entered
+    // (and the map lies in the HUD's game content, when it has one).
+    void EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Unbinds it when the HUD does not serve the next map, or the next map
+    // lies in another game content; a HUD serving both stays bound.
+    void LeaveMap(const std::shared_ptr<CProject_Hierarchy>& left,
+                  const std::shared_ptr<CProject_Hierarchy>& next);
+
+    // Registers with its project.
+    void OnLoad() override;
+    void Deinitialize(uint32_t reason) override;
 
 private:
     reference_ptr<CHierarchyBinder> m_HierarchyBinder;

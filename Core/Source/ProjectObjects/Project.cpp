@@ -710,6 +710,33 @@ void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& 
     m_TapSettings = settings;
 }
 
+void CProject::RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud)
+{
+    if (hud)
+        m_SwitchListeners.push_back(hud);
+}
+
+void CProject::RemoveSwitchListener(const CHierarchyObject* listener)
+{
+    std::erase_if(m_SwitchListeners,
+                  [listener](const std::weak_ptr<CProject_TypedHUD>& weak)
+                  {
+                      std::shared_ptr<CProject_TypedHUD> hud = weak.lock();
+                      return !hud || hud.get() == listener;
+                  });
+}
+
+std::vector<std::shared_ptr<CProject_TypedHUD>> CProject::GetTypedHUDs() const
+{
+    std::vector<std::shared_ptr<CProject_TypedHUD>> huds;
+    for (const auto& weak : m_SwitchListeners)
+    {
+        if (auto hud = weak.lock())
+            huds.push_back(hud);
+    }
+    return huds;
+}
+
 // ---- Script functions (their behaviour comes with map switching) --------------------------
 
 void CProject::QueryRenderToBitmap() {}

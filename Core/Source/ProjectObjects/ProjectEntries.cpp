@@ -153,6 +153,73 @@ bool CProject_TypedHUD::ServesLocation(const std::shared_ptr<CProject_Hierarchy>
                        [&](const std::string& type) { return type == className; });
 }
 
+void CProject_TypedHUD::EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry)
+{
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    if (!project)
+    {
+        return;
+    }
+    auto self = std::static_pointer_cast<CProject_Hierarchy>(GetSelf());
+    const std::shared_ptr<CProject_GameContent> content = CProject::GetOwnerGameContent(self);
+    if (content && CProject::GetOwnerGameContent(entry) != content)
+    {
+        return;
+    }
+    const std::shared_ptr<CHierarchy> hierarchy = project->FindHierarchyEntry(self);
+    const std::shared_ptr<CHierarchyBinder> binder = m_HierarchyBinder.lock();
+    if (!hierarchy || !binder || !ServesLocation(entry))
+    {
+        return;
+    }
+    binder->BindHierarchy(hierarchy);
+    hierarchy->LoadResources();
+    m_Active = true;
+}
+
+void CProject_TypedHUD::LeaveMap(const std::shared_ptr<CProject_Hierarchy>&,
+                                 const std::shared_ptr<CProject_Hierarchy>& next)
+{
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    if (!project)
+    {
+        return;
+    }
+    auto self = std::static_pointer_cast<CProject_Hierarchy>(GetSelf());
+    const std::shared_ptr<CHierarchy> hierarchy = project->FindHierarchyEntry(self);
+    const std::shared_ptr<CHierarchyBinder> binder = m_HierarchyBinder.lock();
+    if (!hierarchy || !binder)
+    {
+        return;
+    }
+    const std::shared_ptr<CProject_GameContent> content = CProject::GetOwnerGameContent(self);
+    const bool bound = binder->GetBoundHierarchy() == std::static_pointer_cast<IHierarchy>(hierarchy);
+    const bool otherContent = content && CProject::GetOwnerGameContent(next) != content;
+    if ((bound && !ServesLocation(next)) || otherContent)
+    {
+        binder->ReleaseBoundHierarchy(hierarchy);
+        m_Active = false;
+    }
+}
+
+void CProject_TypedHUD::OnLoad()
+{
+    CProject_Hierarchy::OnLoad();
+    if (IsHierarchyFlagSet())
+    {
+        return;
+    }
+    if (std::shared_ptr<CProject> project = GetOwnerProject())
+        project->RegisterTypedHUD(std::static_pointer_cast<CProject_TypedHUD>(GetSelf()));
+}
+
+void CProject_TypedHUD::Deinitialize(uint32_t reason)
+{
+    if (std::shared_ptr<CProject> project = GetOwnerProject())
+        project->RemoveSwitchListener(this);
+    CProject_Hierarchy::Deinitialize(reason);
+}
+
 bool CProject_Extras::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CProject_Extras;
