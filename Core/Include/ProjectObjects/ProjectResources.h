@@ -67,7 +67,17 @@ public:
     const std::vector<std::string>& GetMessageKeys() const { return m_MessageKeys; }
 
 protected:
-    int32_t GetStoredResourceType() const { return m_ResourceType; }
+    // Entries of one kind read as that kind while their type is unset, and
+    // storing that kind then keeps the type unset.
+    int32_t GetTypeOrImplied(int32_t implied) const
+    {
+        return m_ResourceType == kUnsetType ? implied : m_ResourceType;
+    }
+    void SetTypeUnlessImplied(int32_t type, int32_t implied)
+    {
+        if (type != implied || m_ResourceType != kUnsetType)
+            m_ResourceType = type;
+    }
 
 private:
     // The index of the key in both lists; -1 when absent (or when a file left

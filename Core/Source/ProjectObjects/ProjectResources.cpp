@@ -153,17 +153,12 @@ float CProject_TextureResource::DownscaleFactorOf(int32_t choice)
 
 int32_t CProject_TextureResource::GetResourceType() const
 {
-    const int32_t stored = GetStoredResourceType();
-    return stored == kUnsetType ? 0 : stored;
+    return GetTypeOrImplied(0);
 }
 
 void CProject_TextureResource::SetResourceType(int32_t type)
 {
-    if (type == 0 && GetStoredResourceType() == kUnsetType)
-    {
-        return;
-    }
-    CProject_Resource::SetResourceType(type);
+    SetTypeUnlessImplied(type, 0);
 }
 
 void CProject_TextureResource::ClearSharpenWhenDownscaled()
@@ -198,17 +193,12 @@ bool CProject_VideoResource::DeclareTypeInfo(const std::shared_ptr<CClassTypeInf
 
 int32_t CProject_VideoResource::GetResourceType() const
 {
-    const int32_t stored = GetStoredResourceType();
-    return stored == kUnsetType ? 2 : stored;
+    return GetTypeOrImplied(2);
 }
 
 void CProject_VideoResource::SetResourceType(int32_t type)
 {
-    if (type == 2 && GetStoredResourceType() == kUnsetType)
-    {
-        return;
-    }
-    CProject_Resource::SetResourceType(type);
+    SetTypeUnlessImplied(type, 2);
 }
 
 void CProject_VideoResource::OnPropertyChange(const CClassField& field)
