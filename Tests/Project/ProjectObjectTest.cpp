@@ -619,3 +619,38 @@ TEST_F(ProjectObjectTest, TypedHUDsBindForTheMapsTheyServe)
 }
 } // namespace
 } // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST_F(ProjectObjectTest, ContentsCacheTheirMapsButNotDiariesOrTheHUD)
+{
+    auto content = Make<CProject_GameContent>("Main");
+    struct SEntry
+    {
+        const CClassTypeInfo* type;
+        const char* name;
+        const char* file;
+    };
+    for (const SEntry& e : {SEntry{CProject_Location::GetStaticTypeInfoRaw(), "room", "room.vellmap"},
+                            SEntry{CProject_Location::GetStaticTypeInfoRaw(), "nofile", ""},
+                            SEntry{CProject_Diary::GetStaticTypeInfoRaw(), "diary", "diary.vellmap"},
+                            SEntry{CProject_HUD::GetStaticTypeInfoRaw(), "hud1", "hud1.vellmap"},
+                            SEntry{CProject_HUD::GetStaticTypeInfoRaw(), "hud2", "hud2.vellmap"}})
+    {
+        auto entry = m_Hierarchy->CreateObject(e.name, e.type, content);
+        ASSERT_TRUE(entry->SetPropertyText("", "Filename", e.file));
+    }
+    test::ScopedLogCapture log;
+    content->CacheMaps();
+    ASSERT_EQ(content->GetHierarchies().size(), 1u);
+    EXPECT_EQ(content->GetHierarchies()[0].first->GetName(), "room");
+    EXPECT_TRUE(content->GetHierarchies()[0].second.m_CachedByContent);
+    ASSERT_TRUE(content->GetHUDEntry());
+    EXPECT_EQ(content->GetHUDEntry()->GetName(), "hud2") << "the later HUD entry";
+    EXPECT_EQ(content->GetHUDEntryFileName(), "") << "kept only when its file exists";
+    EXPECT_EQ(log.Count("Cached maps: 1"), 1u);
+}
+} // namespace
+} // namespace ox

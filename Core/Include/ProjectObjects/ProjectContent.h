@@ -20,6 +20,7 @@
 namespace ox
 {
 class CProject_CutSceneWorkingThread;
+class CProject_HUD;
 class CProject_Hierarchy;
 class IContentRequest;
 
@@ -84,8 +85,11 @@ public:
     // The maps of the content's entries that it cached.
     const MapList& GetHierarchies() const { return m_Hierarchies; }
     MapList& GetHierarchies() { return m_Hierarchies; }
-    // Records the content's map entries (those with a file name below it).
+    // Records the content's map entries below it (those with a file name; no
+    // diary) and its HUD entry, with the HUD's file name when the file exists.
     void CacheMaps();
+    std::shared_ptr<CProject_HUD> GetHUDEntry() const { return m_HUDEntry; }
+    const std::string& GetHUDEntryFileName() const { return m_HUDEntryFileName; }
     std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;
     // Empty when no record holds the hierarchy.
     std::string GetHierarchyFileName(const std::shared_ptr<CHierarchy>& hierarchy) const;
@@ -106,6 +110,8 @@ private:
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;
+    std::shared_ptr<CProject_HUD> m_HUDEntry;
+    std::string m_HUDEntryFileName;
 };
 
 class CProject_ContentProvider : public CHierarchyObject

@@ -1,5 +1,7 @@
 #include "ProjectObjects/ProjectContent.h"
 
+#include "FileSystem/IFileSystem.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/Walks.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/ContentRequest.h"
@@ -99,26 +101,42 @@ void CProject_GameContent::PollAsyncSaving() {}
 
 void CProject_GameContent::CacheMaps()
 {
+    IFileSystem* fileSystem = HierarchyServices().m_FileSystem;
+    const auto exists = [fileSystem](const std::string& name)
+    {
+        return fileSystem &&
+               (fileSystem->FileExists(CProject::ToBinaryFileName(name)) || fileSystem->FileExists(name));
+    };
     walks::PreOrder(*this,
-                    [this](CHierarchyObject& object)
+                    [&](CHierarchyObject& object)
                     {
                         auto* entry = ostra_dynamic_cast<CProject_Hierarchy>(&object);
-                        if (!entry || entry->GetFileName().empty())
+                        if (!entry || ostra_dynamic_cast<CProject_Diary>(entry) ||
+                            entry->GetFileName().empty())
                             return int(walks::Continue);
-                        for (const auto& [key, record] : m_Hierarchies)
+                        auto shared = std::static_pointer_cast<CProject_Hierarchy>(entry->GetSelf());
+                        const std::string& fileName = entry->GetFileName();
+                        if (ostra_dynamic_cast<CProject_HUD>(entry))
                         {
-                            if (key.get() == entry)
-                                return int(walks::Continue);
+                            // The HUD is loaded apart from the maps; a later HUD entry wins.
+                            if (exists(fileName))
+                                m_HUDEntryFileName = fileName;
+                            m_HUDEntry = std::static_pointer_cast<CProject_HUD>(shared);
+                            return int(walks::Continue);
                         }
-                        SMapRecord record;
-                        record.m_CachedByContent = true;
-                        record.m_FileName = entry->GetFileName();
-                        record.m_NeedsLoading = true;
-                        m_Hierarchies.emplace_back(
-                            std::static_pointer_cast<CProject_Hierarchy>(entry->GetSelf()),
-                            std::move(record));
+                        SMapRecord* record = nullptr;
+                        for (auto& [key, existing] : m_Hierarchies)
+                        {
+                            if (key == shared)
+                                record = &existing;
+                        }
+                        if (!record)
+                            record = &m_Hierarchies.emplace_back(shared, SMapRecord()).second;
+                        record->m_CachedByContent = true;
+                        record->m_FileName = fileName;
                         return int(walks::Continue);
                     });
+    OX_LOG_INFO("CacheMaps", 3, "Cached maps: %d", static_cast<int>(m_Hierarchies.size()));
 }
 
 std::shared_ptr<CHierarchy>
