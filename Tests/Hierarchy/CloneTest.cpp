@@ -7,6 +7,7 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "LogCapture.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
@@ -235,7 +236,11 @@ TEST_F(TemplateTest, TheCopyTakesTheRequestedNameWhenItIsFree)
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->GetName(), "Chest") << "a sibling has the name already";
 
-    m_Project->SetContentKind(2);
+    auto content = std::dynamic_pointer_cast<CProject_GameContent>(
+        m_ProjectHierarchy->CreateObject("extras", "CProject_GameContent", m_Project));
+    ASSERT_TRUE(content);
+    content->SetGameContentType(CProject_GameContent::Extras);
+    m_Project->SetCurrentGameContent(content);
     auto extras = m_Scene->CreateFromTemplate("extra", "Chest", m_Shelf);
     ASSERT_TRUE(extras);
     EXPECT_FALSE(extras->FindChild("Lid")) << "the current content kind picks the template";

@@ -11,6 +11,7 @@
 #include "HierarchyAndObjects/ScopeStopwatch.h"
 #include "LogCapture.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
@@ -502,7 +503,11 @@ TEST_F(HierarchyTest, ProjectOwnsDeferredRemovalsAndTemplates)
         ASSERT_TRUE(found) << c.kind;
         EXPECT_EQ(found->GetName(), c.expected) << c.kind;
     }
-    project->SetContentKind(2);
+    auto content = std::dynamic_pointer_cast<CProject_GameContent>(
+        projectHierarchy->CreateObject("extras", "CProject_GameContent", project));
+    ASSERT_TRUE(content);
+    content->SetGameContentType(CProject_GameContent::Extras);
+    project->SetCurrentGameContent(content);
     EXPECT_EQ(project->FindTemplate("Box", 5)->GetName(), "Box_Extras");
     EXPECT_FALSE(project->FindTemplate("Crate", 0));
 }

@@ -295,35 +295,35 @@ TEST_F(ObjectServicesTest, SoundsPlayByNameAsNewInstances)
 
 // ---- Text icon animation ------------------------------------------------------------------
 
-TEST_F(ObjectServicesTest, PlayingATextIconRestartsItsPreparedEntryOnce)
+TEST_F(ObjectServicesTest, PlayingATextIconRestartsItsPublishedRecordOnce)
 {
     auto icons = std::static_pointer_cast<CProject_TextIcons>(Make("icons", "CProject_TextIcons"));
     auto icon = std::static_pointer_cast<CTextIconDefinition>(Make("icon", "CTextIconDefinition", icons));
     auto waiting =
         std::static_pointer_cast<CTextIconDefinition>(Make("waiting", "CTextIconDefinition", icons));
     auto loose = std::static_pointer_cast<CTextIconDefinition>(Make("loose", "CTextIconDefinition"));
-    icons->RegisterIcon(waiting);
-    icons->RegisterIcon(icon);
-    auto& entries = icons->GetEntries();
-    entries[1].m_State = CProject_TextIcons::EIconState::Prepared;
+    icons->RegisterIcon(*waiting);
+    icons->RegisterIcon(*icon);
+    auto& entries = icons->GetRecords();
+    entries[1].m_State = STextIconRecord::Published;
     auto action =
         std::static_pointer_cast<CPlayTextIconAnimationAction>(Make("play", "CPlayTextIconAnimationAction"));
 
     EXPECT_FALSE(action->FireAction()) << "no icon";
     action->SetIcon(loose);
-    EXPECT_TRUE(action->FireAction()) << "not held by the container: nothing to restart";
+    EXPECT_TRUE(action->FireAction()) << "not held by a registry: nothing to restart";
     action->SetIcon(waiting);
     EXPECT_TRUE(action->FireAction());
-    EXPECT_FALSE(entries[0].m_RestartRequested) << "not prepared";
+    EXPECT_FALSE(entries[0].m_Restart) << "not published";
 
     action->SetIcon(icon);
     EXPECT_TRUE(action->FireAction());
     EXPECT_TRUE(action->FireAction());
-    EXPECT_TRUE(entries[1].m_RestartRequested);
-    const uint32_t never = 0xFFFFFFFFu;
+    EXPECT_TRUE(entries[1].m_Restart);
+    const int32_t never = -1;
     entries[1].m_AnimationStart = never;
     icons->Update(0.0f);
-    EXPECT_FALSE(entries[1].m_RestartRequested);
+    EXPECT_FALSE(entries[1].m_Restart);
     EXPECT_NE(entries[1].m_AnimationStart, never);
     entries[1].m_AnimationStart = never;
     icons->Update(0.0f);

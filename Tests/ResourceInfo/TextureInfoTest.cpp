@@ -8,6 +8,7 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IStreamWriter.h"
 #include "LogCapture.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectResources.h"
 #include "RTTI/ClassField.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 // A script action that restarts the animation of one text icon: the icon's
-// entry in the project's text-icon container starts again from its first
-// frame at the container's next update.
+// record in the project's text-icon registry starts again from its first
+// frame at the registry's next update.
 
 #include "Actions/ActionLogic.h"
 #include "RTTI/ReferencePtr.h"
@@ -18,8 +18,8 @@ public:
     void SetIcon(const std::shared_ptr<CTextIconDefinition>& icon);
 
     // False when the "Icon" reference is empty or its icon is gone; true
-    // otherwise, whether or not an animation was restarted (only a prepared
-    // entry of the text-icon container is).
+    // otherwise, whether or not an animation was restarted (only a published
+    // record of the text-icon registry is).
     bool DoFireAction() override;
 
 private:

@@ -1,24 +1,40 @@
 #pragma once
 
-// The project: the root of the project hierarchy and the owner of the game's
-// hierarchies. This holds only what the object model asks of it so far (the
-// deferred removals, templates, the dialog hierarchy and the current-project
-// link); loading, saving, game content and the frame loop come with the
-// project subsystem.
+// The project: the root of the project hierarchy, the game-wide settings
+// sheet, and the owner of the game's map, dialog and template hierarchies.
+// There is one project at a time; everything reaches it through GetCurrent.
 
+#include "EventReporter/IEventReportingProject.h"
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
+#include "ProjectObjects/FastForwardStopReason.h"
+#include "ProjectObjects/MapRecord.h"
+#include "RTTI/ReferencePtr.h"
+#include "Utilities/VellGuid.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ox
 {
 class CHierarchy;
+class IAsyncTask;
+class CProject_Achievements;
+class CProject_DifficultySettings;
+class CProject_GameContent;
+class CProject_Hierarchy;
+class CProject_StructureHierarchy;
+class CProject_TapSettings;
+class CProject_TypedHUD;
+class CSaveIndicator;
+struct SEventCallInfo;
+struct vec2i;
 
-class CProject : public CHierarchyRoot, public IHierarchyOwnerRole
+class CProject : public CHierarchyRoot, public IHierarchyOwnerRole, public IEventReportingProject
 {
     OX_RTTI_CLASS(CProject, CHierarchyRoot)
 public:
@@ -28,57 +44,244 @@ public:
     // The current project, empty when none.
     static std::shared_ptr<CProject> GetCurrent();
     static void SetCurrent(const std::shared_ptr<CProject>& project);
+    // The size of the current project's "Native Resolution"; 1024 x 768
+    // without a project.
+    static void GetNativeResolution(int& width, int& height);
+    // The size of a "Native Resolution" index (values above 3 read as 3).
+    static void NativeResolutionSize(uint32_t index, int& width, int& height);
+
+    // The project that owns the object's hierarchy (its owner link, else its
+    // root when that is a project); empty when none.
+    static std::shared_ptr<CProject> GetOwnerProjectOf(const CHierarchyObject& object);
+
+    // Makes the project current and the owner of its hierarchy.
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
 
     // Removes every queued object that still lives from its hierarchy.
     void ProcessDeferredRemovals();
     size_t GetDeferredRemovalCount() const { return m_DeferredRemovals.size(); }
 
-    void SetTemplateHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Templates = hierarchy; }
-    void SetDialogHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Dialogs = hierarchy; }
-    void SetContentKind(int kind) { m_ContentKind = kind; }
-    int GetContentKind() const { return m_ContentKind; }
-    void SetFastForwarding(bool on) { m_FastForwarding = on; }
+    // Settings.
+    const std::string& GetGameName() const { return m_GameName; }
+    const std::string& GetCompanyName() const { return m_CompanyName; }
+    const std::string& GetVersion() const { return m_Version; }
+    bool IsCollectorsEdition() const { return m_IsCE; }
+    // The edition the profiles are kept for: "Survey", else "CE" or "SE".
+    std::string GetProfileVariant() const;
+    uint32_t GetNativeResolutionIndex() const { return m_NativeResolution; }
+    float GetMinClipAspect() const { return m_MinClipAspect; }
+    float GetMaxStretchAspect() const { return m_MaxStretchAspect; }
+    bool GetUseDepthBuffer() const { return m_UseDepthBuffer; }
+    uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
+    const std::string& GetInGameMenuClassName() const { return m_InGameMenuClassName; }
+    float GetScreenScrollSpeed() const { return m_ScreenScrollSpeed; }
+    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    const std::vector<int>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
+    // Whether the name equals "Cheat Profile Name", ignoring ASCII case.
+    bool IsCheatProfileName(const std::string& name) const;
+    bool ShouldCreateDefaultProfile() const;
+    const std::string& GetDefaultProfileNameKey() const { return m_DefaultProfileName; }
+    float GetDefaultSoundVolume() const { return m_DefaultSoundVolume; }
+    float GetDefaultGamma() const { return m_DefaultGamma; }
+    uint32_t GetMaxBlueprintInstructionsPerFrame() const { return m_MaxBlueprintInstructionsPerFrame; }
+    bool IsEventReportingEnabled() const { return m_EnableEventReporting; }
+    uint32_t GetTrackedUsers() const { return m_TrackedUsers; }
+    uint64_t GetReportingPeriod() const
+    {
+        return (uint64_t(m_ReportingPeriodHigh) << 32) | m_ReportingPeriodLow;
+    }
+    const std::string& GetReportingAppId() const { return m_ReportingAppId; }
+    std::shared_ptr<CProject_StructureHierarchy> GetStructureHierarchyEntry() const;
+    std::shared_ptr<CProject_Hierarchy> GetStartUpHierarchyEntry() const;
+    std::shared_ptr<CSaveIndicator> GetSaveIndicator() const;
+
+    // Game contents.
+    void GetGameContents(std::vector<std::shared_ptr<CProject_GameContent>>& out) const;
+    std::shared_ptr<CProject_GameContent> FindGameContent(const std::string& name) const;
+    std::shared_ptr<CProject_GameContent> GetMainGameContent() const { return m_MainGameContent.lock(); }
+    std::shared_ptr<CProject_GameContent> GetCurrentGameContent() const { return m_CurrentGameContent; }
+    void SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content);
+    // The current content's "Game Content Type"; 4 when none is played.
+    int32_t GetGameContentMode() const override;
+    // The game content above the object (the object itself not examined;
+    // only the exact class counts); empty when none.
+    static std::shared_ptr<CProject_GameContent>
+    GetOwnerGameContent(const std::shared_ptr<CHierarchyObject>& object);
+    bool IsInGameContent(const std::shared_ptr<CHierarchyObject>& object) const
+    {
+        return GetOwnerGameContent(object) != nullptr;
+    }
+
+    // Maps, dialogs and templates.
+    const MapList& GetMaps() const { return m_Maps; }
+    // The record of the entry, null when the project has none.
+    SMapRecord* FindMapRecord(const CProject_Hierarchy* entry);
+    std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;
+    // The file name of a loaded map hierarchy; "Unknown HO" when no record
+    // holds it.
+    std::string GetHierarchyFileName(const std::shared_ptr<CHierarchy>& hierarchy) const;
+    std::shared_ptr<CHierarchy> GetCurrentMap() const { return m_CurrentMap; }
+    std::shared_ptr<CHierarchy> GetDialogHierarchyOfType(int32_t contentType) const;
+    const std::map<int32_t, std::shared_ptr<CHierarchy>>& GetDialogHierarchies() const
+    {
+        return m_DialogHierarchies;
+    }
+    void SetTemplateHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        m_TemplatesHierarchy = hierarchy;
+    }
+    // A dialog hierarchy for content type 0 (the engine's default dialogs).
+    void SetDialogHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        m_DialogHierarchies[0] = hierarchy;
+    }
+    // The template of that name for a game content type: its suffixes from
+    // the type's own down to the bare name (only the bare name for a type
+    // outside 0-2).
+    std::shared_ptr<CHierarchyObject> FindTemplate(std::string_view name, int contentType) override;
+    std::shared_ptr<CHierarchyObject> FindTemplateForCurrentContent(std::string_view name);
+    // "x.vellmap" becomes "x.vellbin": the last three characters of a name
+    // holding ".vellmap" become "bin"; other names stay as they are.
+    static std::string ToBinaryFileName(const std::string& fileName);
+    std::shared_ptr<CProject_Achievements> GetAchievementsEntry() const { return m_AchievementsEntry; }
+    // The first hierarchy of a content type stays; an empty one is ignored.
+    void AddDialogHierarchy(int32_t contentType, const std::shared_ptr<CHierarchy>& hierarchy);
+    // The first templates hierarchy stays.
+    void AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    // A map the project created for an entry (loading creates them).
+    void AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SMapRecord record);
+
+    // Loading of the remaining maps: on a task, or inline while the automatic
+    // play-through runs or when no task starts. Loading lasts until its
+    // BeginPlay step has run on the main thread.
+    void StartLoadingTask();
+    bool IsLoading() const { return m_LoadingTask != nullptr; }
+    // Main thread: runs the dispatch queue until loading has finished.
+    void WaitForLoading();
+
+    // Faders by kind (0, 1) and index (0-3).
+    void RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader);
+    std::shared_ptr<CHierarchyObject> GetFader(int kind, int index) const;
+
+    // Settings objects that register themselves (the first one is kept).
+    void RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings);
+    std::shared_ptr<CProject_DifficultySettings> GetDifficultySettings() const
+    {
+        return m_DifficultySettings.lock();
+    }
+    void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
+    std::shared_ptr<CProject_TapSettings> GetTapSettings() const { return m_TapSettings.lock(); }
+    // Typed HUDs hear of every map switch.
+    void RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud);
+    void RemoveSwitchListener(const CHierarchyObject* listener);
+    std::vector<std::shared_ptr<CProject_TypedHUD>> GetTypedHUDs() const;
+    void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object)
+    {
+        m_RegisteredObjects.push_back(object);
+    }
+
+    // Script functions.
+    void QueryRenderToBitmap();
+    void NotifyOnFadeOutEnd(const SEventCallInfo& info);
+    void OnInGameMenuDialogHide(const SEventCallInfo& info);
+    virtual bool SwitchToMapByCheat(const std::string& cheat);
+    void DoSwitchMap();
+    void OnAsyncSaveComplete();
+
     // The in-game-menu flag: true while the in-game menu holds the game (the
     // project's frame sets it; sound then runs with a time step of 0).
     bool GetStateFlag() const { return m_StateFlag; }
     void SetStateFlag(bool on) { m_StateFlag = on; }
+    void SetFastForwarding(bool on) { m_FastForwarding = on; }
 
+    // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;
-    // The template root's child named by the kind's suffix, trying each lower
-    // suffix down to the bare name; kind 5 is the current content kind.
-    std::shared_ptr<CHierarchyObject> FindTemplate(std::string_view name, int contentKind) override;
-    std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return m_Dialogs; }
+    std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return GetDialogHierarchyOfType(0); }
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
     void OnDialogOpened(bool stackWasEmpty) override;
     bool IsFastForwarding() const override { return m_FastForwarding; }
     void QueryGameSound(const std::string& name) override;
     bool PlayGameSound(const std::string& name) override;
 
-    // What the engine core reads ahead of the real project load.
-    const std::string& GetGameName() const { return m_GameName; }
-    const std::string& GetCompanyName() const { return m_CompanyName; }
-    bool IsCollectorsEdition() const { return m_IsCE; }
-    // The edition the profiles are kept for: "Survey", else "CE" or "SE".
-    std::string GetProfileVariant() const;
-    bool GetUseDepthBuffer() const { return m_UseDepthBuffer; }
-    uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
-    // Closing comes with the project subsystem; the core's pre-read closes
-    // without opening, saving or finalising anything.
-    void Close(bool) {}
+    // IEventReportingProject.
+    bool HasGameContent() const override { return m_CurrentGameContent != nullptr; }
+    bool GetGameContentReportFlag() const override;
+    intptr_t GetGameContentValue() const override;
+    std::string GetCurrentLocationHierarchyName() const override;
+
+    // The next map switch saves the game.
+    void RequestSaveGame() { m_AutoSaveDue = true; }
+    bool IsAutoSaveDue() const { return m_AutoSaveDue; }
+    uint32_t GetLastSaveClock() const { return m_LastSaveClock; }
+    // Saves the current content's game and the profiles, showing the save
+    // indicator; an asynchronous save of a content finishes in
+    // OnAsyncSaveComplete. Only a successful save clears the request and
+    // marks the time of the last save.
+    void DoSaveGameProgress(bool async, bool postCompletion);
+
+    // Shuts the project down: waits for loading, opens the survey (unless
+    // quiet) and redirect addresses, saves the profiles and finalises every
+    // hierarchy the project created, then its own.
+    void Close(bool quiet);
 
 private:
-    std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
-    std::shared_ptr<CHierarchy> m_Templates;
-    std::shared_ptr<CHierarchy> m_Dialogs;
-    int m_ContentKind = 0;
-    bool m_FastForwarding = false;
+    // The loading body; async tells whether it runs on the loading task.
+    void DoLoadProject(bool async);
+
+    // Declared settings, in declaration order.
+    reference_ptr<CProject_StructureHierarchy> m_StructureHierarchyRef;
+    reference_ptr<CProject_Hierarchy> m_StartUpHierarchyRef;
+    bool m_IsCE = true;
+    bool m_Survey = false;
+    std::string m_SurveyUrlKey;
+    uint32_t m_NativeResolution = 1;
+    float m_MinClipAspect = 1.25f;
+    float m_MaxStretchAspect = 1000.0f;
     std::string m_GameName = "UNKNOWN_GAME_NAME";
     std::string m_CompanyName = "Wendelby";
-    bool m_Survey = false;
-    bool m_IsCE = true;
+    std::string m_Version = "0.1";
+    bool m_OverrideSceneDeformation = false;
+    std::vector<int> m_AutoLoginCredentials;
+    std::string m_InGameMenuClassName = "CInGameMenuDialog";
+    float m_ScreenScrollSpeed = 300.0f;
+    std::string m_CheatProfileName;
+    bool m_CreateProfileAutomatically = false;
+    std::string m_DefaultProfileName;
+    float m_DefaultSoundVolume = 0.7f;
+    uint32_t m_MaxBlueprintInstructionsPerFrame = 1000;
     bool m_UseDepthBuffer = false;
     uint8_t m_RequiredMinimumShaderModel = 0;
+    bool m_EnableEventReporting = false;
+    uint32_t m_TrackedUsers = 0;
+    uint32_t m_ReportingPeriodLow = 0;
+    uint32_t m_ReportingPeriodHigh = 0;
+    std::string m_ReportingAppId;
+    std::vector<VELL_GUID> m_ExternReferences;
+    reference_ptr<CSaveIndicator> m_SaveIndicatorRef;
+
+    // Run-time state.
+    std::shared_ptr<CProject_Hierarchy> m_CurrentMapEntry;
+    std::shared_ptr<CHierarchy> m_CurrentMap;
+    MapList m_Maps;
+    std::vector<std::weak_ptr<CProject_GameContent>> m_GameContents;
+    std::shared_ptr<CProject_GameContent> m_CurrentGameContent;
+    std::weak_ptr<CProject_GameContent> m_MainGameContent;
+    std::map<int32_t, std::shared_ptr<CHierarchy>> m_DialogHierarchies;
+    std::shared_ptr<CHierarchy> m_TemplatesHierarchy;
+    std::weak_ptr<CProject_DifficultySettings> m_DifficultySettings;
+    std::weak_ptr<CProject_TapSettings> m_TapSettings;
+    std::weak_ptr<CHierarchyObject> m_Faders[2][4];
+    std::shared_ptr<CProject_Achievements> m_AchievementsEntry;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
+    std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
+    std::shared_ptr<IAsyncTask> m_LoadingTask;
+    bool m_InBackground = false;
+    bool m_AutoSaveDue = false;
+    uint32_t m_LastSaveClock = 0;
+    float m_DefaultGamma = 1.0f;
+    bool m_FastForwarding = false;
     bool m_StateFlag = false;
 };
 } // namespace ox

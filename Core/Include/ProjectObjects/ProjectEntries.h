@@ -1,45 +1,190 @@
 #pragma once
 
-// Project entries that name one hierarchy file each: locations, the HUD, the
-// in-game menu, cut scenes, zooms and plain hierarchies.
-//
-// Minimal: holds only the fields the developer tools read; the project
-// subsystem completes them.
+// Project entries: each names one hierarchy file of the game (a location, a
+// zoom, a dialog set, the HUD, a cut scene, the templates, the game
+// structure, ...). The class tells what the file holds; subclasses add the
+// settings of their kind.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "RTTI/ReferencePtr.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace ox
 {
+class CHierarchy;
+class CProject;
+class CProject_GameContent;
+class CBaseProgressBar;
+class CHierarchyBinder;
+class CHierarchySwitcher;
+struct SEventCallInfo;
+
 class CProject_Hierarchy : public CHierarchyObject
 {
     OX_RTTI_CLASS(CProject_Hierarchy, CHierarchyObject)
 public:
-    const std::string& GetFileName() const { return m_FileName; }
+    CProject_Hierarchy();
+    ~CProject_Hierarchy() override;
+
+    // The project whose hierarchy holds the entry: the hierarchy's root when
+    // its class is exactly CProject (a derived class does not count), so an
+    // entry reaches its project without the hierarchy's owner link.
+    std::shared_ptr<CProject> GetOwnerProject() const;
+
+    virtual void OnEnter(const std::shared_ptr<CProject_Hierarchy>& previous);
+    virtual bool CanEnterFromGame() const { return false; }
+    virtual bool UsesOwnResGroup() const { return false; }
+    virtual bool IsNoResGroup() const { return m_NoResGroup; }
+    virtual bool IsMainMenu() const { return m_IsMainMenu; }
+    virtual const std::string& GetFileName() const { return m_FileName; }
+    virtual bool IsInGameMenuAllowed() const { return true; }
+    virtual bool IsBackSwitchToMainMenu() const { return m_BackSwitchToMainMenu; }
+    virtual bool IsBackExitGame() const { return m_BackExitGame; }
+    // The entry's own answer to the back key; false when it has none.
+    virtual bool HandleBackButton(bool queryOnly);
+
     void SetFileName(const std::string& fileName) { m_FileName = fileName; }
-    // Its textures form no resource group of their own.
-    bool HasNoResGroup() const { return m_NoResGroup; }
     void SetNoResGroup(bool noResGroup) { m_NoResGroup = noResGroup; }
+    void SetMainMenu(bool mainMenu) { m_IsMainMenu = mainMenu; }
+    const std::string& GetCheat() const { return m_Cheat; }
+    bool IsForceNoBack() const { return m_ForceNoBack; }
+    bool IsCEOnly() const { return m_CEOnly; }
+    std::shared_ptr<CHierarchyObject> GetTarget() const { return m_Target.lock(); }
+
+protected:
+    // "Disable InGameMenu" of locations and working-thread cut scenes.
+    static constexpr uint32_t kDisableInGameMenuFlag = 0x10000;
 
 private:
     std::string m_FileName;
+    // Any object of a hierarchy (the interface's objects are hierarchy objects).
+    reference_ptr<CHierarchyObject> m_Target;
+    std::string m_Cheat;
+    bool m_ForceNoBack = false;
+    bool m_IsMainMenu = false;
     bool m_NoResGroup = false;
+    bool m_BackSwitchToMainMenu = false;
+    bool m_BackExitGame = false;
+    bool m_CEOnly = false;
 };
 
 class CProject_Location : public CProject_Hierarchy
 {
     OX_RTTI_CLASS(CProject_Location, CProject_Hierarchy)
+public:
+    CProject_Location();
+    ~CProject_Location() override;
+    bool IsInGameMenuAllowed() const override { return (GetBoolFields() & kDisableInGameMenuFlag) == 0; }
+    std::shared_ptr<CHierarchyObject> GetZoomRoot() const { return m_ZoomRoot.lock(); }
+
+private:
+    reference_ptr<CHierarchyObject> m_ZoomRoot;
 };
 
-class CProject_HUD : public CProject_Hierarchy
+class CProject_Dialogs : public CProject_Hierarchy
 {
-    OX_RTTI_CLASS(CProject_HUD, CProject_Hierarchy)
+    OX_RTTI_CLASS(CProject_Dialogs, CProject_Hierarchy)
+public:
+    int32_t GetContentType() const { return m_ContentType; }
+    void SetContentType(int32_t type) { m_ContentType = type; }
+    bool AllowsDialogsOverlapping() const { return m_AllowDialogsOverlapping; }
+
+private:
+    int32_t m_ContentType = 0;
+    bool m_AllowDialogsOverlapping = true;
 };
 
-class CProject_InGameMenu : public CProject_Hierarchy
+class CProject_Zoom : public CProject_Hierarchy
 {
-    OX_RTTI_CLASS(CProject_InGameMenu, CProject_Hierarchy)
+    OX_RTTI_CLASS(CProject_Zoom, CProject_Hierarchy)
+public:
+    bool UsesOwnResGroup() const override { return m_UseOwnResGroup; }
+    void SetUseOwnResGroup(bool own) { m_UseOwnResGroup = own; }
+
+private:
+    bool m_UseOwnResGroup = false;
+};
+
+class CProject_StructureHierarchy : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_StructureHierarchy, CProject_Hierarchy)
+public:
+    CProject_StructureHierarchy();
+    ~CProject_StructureHierarchy() override;
+    std::shared_ptr<CHierarchyBinder> GetCurrentHierarchyBinder() const;
+
+private:
+    reference_ptr<CHierarchyBinder> m_CurrentHierarchyBinder;
+};
+
+class CProject_TypedHUD : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_TypedHUD, CProject_Hierarchy)
+public:
+    CProject_TypedHUD();
+    ~CProject_TypedHUD() override;
+    // Whether the entry's class name is one of "Location Types".
+    bool ServesLocation(const std::shared_ptr<CProject_Hierarchy>& entry) const;
+    bool IsActive() const { return m_Active; }
+    // Binds the HUD's hierarchy when the HUD serves the map being entered
+    // (and the map lies in the HUD's game content, when it has one).
+    void EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Unbinds it when the HUD does not serve the next map, or the next map
+    // lies in another game content; a HUD serving both stays bound.
+    void LeaveMap(const std::shared_ptr<CProject_Hierarchy>& left,
+                  const std::shared_ptr<CProject_Hierarchy>& next);
+
+    // Registers with its project.
+    void OnLoad() override;
+    void Deinitialize(uint32_t reason) override;
+
+private:
+    reference_ptr<CHierarchyBinder> m_HierarchyBinder;
+    std::vector<std::string> m_LocationTypes;
+    bool m_Active = false;
+};
+
+class CProject_Extras : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_Extras, CProject_Hierarchy)
+public:
+    CProject_Extras();
+    ~CProject_Extras() override;
+    bool CanEnterFromGame() const override { return m_CanEnterFromGame; }
+    bool IsInGameMenuAllowed() const override { return false; }
+
+private:
+    bool m_CanEnterFromGame = false;
+    reference_ptr<CHierarchySwitcher> m_BackInGameSwitcher;
+    reference_ptr<CHierarchySwitcher> m_BackMainMenuSwitcher;
+};
+
+class CProject_Achievements : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_Achievements, CProject_Hierarchy)
+public:
+    // Enabled when the enable byte is set and the project is the collector's
+    // edition or "Enable in Standard Content" is set.
+    bool AreAchievementsEnabled() const;
+    int32_t GetPrimaryType() const { return m_PrimaryType; }
+    void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
+    const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
+
+private:
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    int32_t m_PrimaryType = 0;
+    bool m_KeepCompletedGlobal = false;
+    bool m_EnableInStandardContent = true;
+    bool m_EnableCollectiblesInSE = false;
+    bool m_Enabled = true;
+};
+
+class CProject_CustomMap : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_CustomMap, CProject_Hierarchy)
 };
 
 class CProject_CutScene : public CProject_Hierarchy
@@ -47,14 +192,47 @@ class CProject_CutScene : public CProject_Hierarchy
     OX_RTTI_CLASS(CProject_CutScene, CProject_Hierarchy)
 };
 
-class CProject_Zoom : public CProject_Hierarchy
+// A cut scene shown while a game content's load (job 0) or save (job 1)
+// runs in the background.
+class CProject_CutSceneWorkingThread : public CProject_CutScene
 {
-    OX_RTTI_CLASS(CProject_Zoom, CProject_Hierarchy)
+    OX_RTTI_CLASS(CProject_CutSceneWorkingThread, CProject_CutScene)
 public:
-    bool UsesOwnResGroup() const { return m_UseOwnResGroup; }
-    void SetUseOwnResGroup(bool own) { m_UseOwnResGroup = own; }
+    CProject_CutSceneWorkingThread();
+    ~CProject_CutSceneWorkingThread() override;
+    bool IsInGameMenuAllowed() const override { return (GetBoolFields() & kDisableInGameMenuFlag) == 0; }
+    int32_t GetJobType() const { return m_JobType; }
+    std::shared_ptr<CProject_GameContent> GetContent() const;
+    void NotifyJobCompleted(const SEventCallInfo& info);
 
 private:
-    bool m_UseOwnResGroup = false;
+    int32_t m_JobType = 0;
+    reference_ptr<CProject_GameContent> m_Content;
+    reference_ptr<CBaseProgressBar> m_ProgressBar;
+    bool m_ForceGoToMapAfterLoad = false;
+    std::shared_ptr<CProject_Hierarchy> m_NextEntry;
 };
+
+class CProject_StrategyGuide : public CProject_CutScene
+{
+    OX_RTTI_CLASS(CProject_StrategyGuide, CProject_CutScene)
+public:
+    bool CanEnterFromGame() const override { return true; }
+};
+
+#define OX_PROJECT_PLAIN_ENTRY(Name)                                                                         \
+    class Name : public CProject_Hierarchy                                                                   \
+    {                                                                                                        \
+        OX_RTTI_CLASS(Name, CProject_Hierarchy)                                                              \
+    };
+OX_PROJECT_PLAIN_ENTRY(CProject_Dashboard)
+OX_PROJECT_PLAIN_ENTRY(CProject_Diary)
+OX_PROJECT_PLAIN_ENTRY(CProject_HOGame)
+OX_PROJECT_PLAIN_ENTRY(CProject_HUD)
+OX_PROJECT_PLAIN_ENTRY(CProject_InGameMenu)
+OX_PROJECT_PLAIN_ENTRY(CProject_Items)
+OX_PROJECT_PLAIN_ENTRY(CProject_LandingPage)
+OX_PROJECT_PLAIN_ENTRY(CProject_MiniGame)
+OX_PROJECT_PLAIN_ENTRY(CProject_Templates)
+#undef OX_PROJECT_PLAIN_ENTRY
 } // namespace ox

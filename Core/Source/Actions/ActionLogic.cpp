@@ -4,7 +4,9 @@
 
 namespace ox
 {
-OX_RTTI_IMPLEMENT(CActionLogic, "CActionLogic", 0)
+// Actions are no bases of script classes and stay out of the visual-scripting
+// editor's class lists; their subclasses inherit both bits.
+OX_RTTI_IMPLEMENT(CActionLogic, "CActionLogic", CF_NOT_SCRIPTABLE | 0x20)
 
 bool CActionLogic::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 {

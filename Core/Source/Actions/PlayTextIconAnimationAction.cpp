@@ -9,7 +9,8 @@ OX_RTTI_IMPLEMENT(CPlayTextIconAnimationAction, "CPlayTextIconAnimationAction", 
 
 bool CPlayTextIconAnimationAction::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(OX_RTTI_FIELD(type, CPlayTextIconAnimationAction, m_Icon, "", "Icon"));
+    // The editor offers the project's icons as a list of choices.
+    type->AddField(OX_RTTI_FIELD(type, CPlayTextIconAnimationAction, m_Icon, "", "Icon")) << FieldFlags{0x40};
     return true;
 }
 
@@ -25,21 +26,8 @@ bool CPlayTextIconAnimationAction::DoFireAction()
     {
         return false;
     }
-    auto* icons = ostra_dynamic_cast<CProject_TextIcons>(icon->GetParentRaw());
-    if (!icons)
-    {
-        return true;
-    }
-    for (CProject_TextIcons::SIconEntry& entry : icons->GetEntries())
-    {
-        if (entry.m_Definition.lock() != icon)
-            continue;
-        // Icons still waiting for preparation, or that could not be prepared,
-        // have no animation to restart.
-        if (entry.m_State == CProject_TextIcons::EIconState::Prepared)
-            entry.m_RestartRequested = true;
-        break;
-    }
+    if (CProject_TextIcons* registry = CProject_TextIcons::FindRegistry(*icon))
+        registry->RestartIconAnimation(*icon);
     return true;
 }
 } // namespace ox

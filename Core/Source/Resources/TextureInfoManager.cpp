@@ -415,7 +415,7 @@ void CTextureInformationManager::GatherFromHierarchies()
 void CTextureInformationManager::GatherFromProjectEntry(CProject_Hierarchy& entry, const std::string& group)
 {
     const std::string fileName = entry.GetFileName();
-    if (entry.HasNoResGroup() || fileName.empty())
+    if (entry.IsNoResGroup() || fileName.empty())
         return;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(fileName, true, false);
     // A file that does not load leaves the hierarchy empty; gathering goes on.

@@ -6,6 +6,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectResources.h"
 #include "Resources/TextureInfoManager.h"
 #include "Utilities/Log.h"
@@ -163,7 +164,7 @@ void CTextureInformationManager::SynchronizeExistingTextureResources(
         std::shared_ptr<TextureDescriptor> descriptor = GetTextureDescriptor(entry->GetName());
         if (!descriptor)
             continue;
-        descriptor->m_AtlasCategory = entry->GetAtlasCategory() + 1;
+        descriptor->m_AtlasCategory = entry->GetAtlasCategory();
         descriptor->m_ExcludeFromAtlas = entry->IsExcludedFromAtlas();
         descriptor->m_ForceCommonGroup = entry->IsForcedIntoCommonGroup();
         descriptor->m_AtlasDownscaleFactor = entry->GetAtlasDownscaleFactor();

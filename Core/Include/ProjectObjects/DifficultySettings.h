@@ -1,0 +1,117 @@
+#pragma once
+
+// Difficulty: the predefined levels that designers prepared, the
+// hidden-object punishment definitions, the default level and the tutorial
+// groups. The values in force belong to the player's profile, which keeps
+// one SDifficultyValues record.
+
+#include "HierarchyAndObjects/HierarchyObject.h"
+#include "RTTI/ReferencePtr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ox
+{
+class CTutorialGroup;
+
+struct SDifficultyValues
+{
+    float m_GlimmeringFrequency = 6.0f;
+    float m_MinigameSkipRecharge = 10.0f;
+    float m_HOHintRecharge = 5.0f;
+    float m_HintRecharge = 5.0f;
+    float m_PunishSeverity = 0.25f;
+    float m_MinigameDifficulty = 0.25f;
+    float m_HODifficulty = 0.25f;
+    float m_CommentsQuality = 0.25f;
+    int32_t m_ClicksToPunish = 10;
+    float m_ClickTimeToPunish = 4.0f;
+    float m_PunishmentTime = 3.0f;
+    bool m_GlimmeringEnabled = true;
+    bool m_ItemGlitter = true;
+    bool m_TutorialsEnabled = true;
+    bool m_ShowAvailableActions = true;
+    bool m_HintAndSkipEnabled = true;
+    bool m_PunishmentEnabled = true;
+    // The object name of the predefined level whose values these are.
+    std::string m_LevelId;
+};
+
+class CHOPunishmentDefinition : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CHOPunishmentDefinition, CHierarchyObject)
+public:
+    const std::string& GetDefinitionName() const { return m_DefinitionName; }
+    uint32_t GetClickCountToPunish() const { return m_ClickCountToPunish; }
+    float GetClickTimeToPunish() const { return m_ClickTimeToPunish; }
+    float GetPunishmentTime() const { return m_PunishmentTime; }
+
+private:
+    std::string m_DefinitionName;
+    uint32_t m_ClickCountToPunish = 10;
+    float m_ClickTimeToPunish = 4.0f;
+    float m_PunishmentTime = 3.5f;
+};
+
+class CPredefinedGameDifficulty : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CPredefinedGameDifficulty, CHierarchyObject)
+public:
+    const SDifficultyValues& GetValues() const { return m_Values; }
+    const std::string& GetLevelName() const { return m_LevelName; }
+    int32_t GetIndex() const { return m_Index; }
+    void SetIndex(int32_t index) { m_Index = index; }
+
+    // Takes the object's name as the level id (outside editing).
+    void OnLoad() override;
+
+private:
+    SDifficultyValues m_Values;
+    std::string m_LevelName;
+    int32_t m_Index = 0;
+};
+
+class CProject_DifficultySettings : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CProject_DifficultySettings, CHierarchyObject)
+public:
+    CProject_DifficultySettings();
+    ~CProject_DifficultySettings() override;
+
+    // The process-wide settings object, empty when none.
+    static std::shared_ptr<CProject_DifficultySettings> GetInstance();
+
+    void FireDifficultySettingsChanged();
+    // The predefined levels in list order; each level's index is its position
+    // among all children of the list (children of other classes count too).
+    void RebuildPredefinedList();
+    const std::vector<std::weak_ptr<CPredefinedGameDifficulty>>& GetPredefinedLevels() const
+    {
+        return m_PredefinedLevels;
+    }
+    std::shared_ptr<CPredefinedGameDifficulty> GetDefaultDifficulty() const
+    {
+        return m_DefaultDifficulty.lock();
+    }
+    const std::string& GetCustomLevelName() const { return m_CustomLevelName; }
+    // The first tutorial group of exactly that name; empty when none.
+    std::shared_ptr<CTutorialGroup> FindTutorialGroup(const std::string& name) const;
+    std::vector<std::string> GetTutorialGroupNames() const;
+    std::shared_ptr<CTutorialGroup> GetDefaultTutorialGroup() const { return m_DefaultTutorialGroup.lock(); }
+    std::vector<std::shared_ptr<CHOPunishmentDefinition>> GetPunishmentDefinitions() const;
+
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField& field) override;
+    void Deinitialize(uint32_t reason) override;
+
+private:
+    std::vector<std::weak_ptr<CPredefinedGameDifficulty>> m_PredefinedLevels;
+    std::weak_ptr<CTutorialGroup> m_DefaultTutorialGroup;
+    reference_ptr<CPredefinedGameDifficulty> m_DefaultDifficulty;
+    std::string m_CustomLevelName;
+};
+} // namespace ox

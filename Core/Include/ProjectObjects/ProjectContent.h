@@ -1,0 +1,168 @@
+#pragma once
+
+// Groups of project entries and the game contents: a content (the main game,
+// the collector's-edition content or the extras) is a group whose entries
+// form one playable game, and a content provider hands out downloadable
+// contents.
+
+#include "HierarchyAndObjects/HierarchyObject.h"
+#include "ProjectObjects/MapRecord.h"
+#include "RTTI/ReferencePtr.h"
+#include "Threading/Mutex.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ox
+{
+class CProject_CutSceneWorkingThread;
+class CProject_HUD;
+class CProject_Hierarchy;
+class IContentRequest;
+
+class CProject_Group : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CProject_Group, CHierarchyObject)
+public:
+    bool IsCEOnly() const { return m_CEOnly; }
+
+private:
+    bool m_CEOnly = false;
+};
+
+class CProject_Chapter : public CProject_Group
+{
+    OX_RTTI_CLASS(CProject_Chapter, CProject_Group)
+};
+
+class CProject_GameContent : public CProject_Group
+{
+    OX_RTTI_CLASS(CProject_GameContent, CProject_Group)
+public:
+    // Values of "Game Content Type".
+    enum EContentType : int32_t
+    {
+        Standard = 0,
+        CollectorsEdition = 1,
+        Extras = 2,
+        // Reported by the project when no content is being played.
+        NoContent = 4,
+    };
+
+    CProject_GameContent();
+    ~CProject_GameContent() override;
+
+    int32_t GetGameContentType() const { return m_GameContentType; }
+    void SetGameContentType(int32_t type) { m_GameContentType = type; }
+    bool IsMainContent() const { return m_MainContent; }
+    bool IsExtrasContent() const { return m_ExtrasContent; }
+    bool IsSaveDisabled() const { return m_SaveDisabled; }
+    bool AreAchievementsAllowed() const { return m_AllowAchievements; }
+    bool IsTrackingEnabled() const { return m_EnableTracking; }
+    std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
+
+    // Asynchronous load and save, polled by the working-thread cut scenes.
+    void PollAsyncLoading();
+    void PollAsyncSaving();
+
+    // Played time, in milliseconds: it grows while this content is the
+    // current one and the project is not paused, and stops at the top.
+    uint32_t GetPlayedTime() const { return m_PlayedTime; }
+    void SetPlayedTime(uint32_t milliseconds) { m_PlayedTime = milliseconds; }
+    void Update(float deltaTime) override;
+    // Saves the game of this content; false when the save failed. Until game
+    // saving is built this only counts the calls.
+    virtual bool SaveGame(bool async);
+    uint32_t GetSaveCount() const { return m_SaveCount; }
+    void GameStarted();
+    void GameFinished();
+    bool IsGameFinished() const { return m_GameFinished; }
+
+    // The maps of the content's entries that it cached.
+    const MapList& GetHierarchies() const { return m_Hierarchies; }
+    MapList& GetHierarchies() { return m_Hierarchies; }
+    // Records the content's map entries below it (those with a file name; no
+    // diary) and its HUD entry, with the HUD's file name when the file exists.
+    void CacheMaps();
+    std::shared_ptr<CProject_HUD> GetHUDEntry() const { return m_HUDEntry; }
+    const std::string& GetHUDEntryFileName() const { return m_HUDEntryFileName; }
+    std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;
+    // Empty when no record holds the hierarchy.
+    std::string GetHierarchyFileName(const std::shared_ptr<CHierarchy>& hierarchy) const;
+
+private:
+    reference_ptr<CProject_CutSceneWorkingThread> m_NewGameScreen;
+    reference_ptr<CProject_CutSceneWorkingThread> m_FromSaveScreen;
+    reference_ptr<CProject_Hierarchy> m_StartupHierarchy;
+    int32_t m_GameContentType = Standard;
+    bool m_SaveDisabled = false;
+    bool m_MainContent = true;
+    bool m_ExtrasContent = false;
+    bool m_AllowAchievements = true;
+    bool m_EnableTracking = true;
+    bool m_GameContentMigrated = false;
+    MapList m_Hierarchies;
+    uint32_t m_PlayedTime = 0;
+    uint32_t m_LastTick = 0;
+    bool m_GameFinished = false;
+    uint32_t m_SaveCount = 0;
+    std::shared_ptr<CProject_HUD> m_HUDEntry;
+    std::string m_HUDEntryFileName;
+};
+
+class CProject_ContentProvider : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CProject_ContentProvider, CHierarchyObject)
+public:
+    CProject_ContentProvider();
+    ~CProject_ContentProvider() override;
+
+    enum ResourceState : int32_t
+    {
+        Released = 0,
+        Acquiring = 1,
+        Acquired = 2,
+    };
+    using Callback = std::function<void(ResourceState)>;
+
+    // The object itself when it is a provider, else the first provider below
+    // it, depth first; empty when none.
+    static std::shared_ptr<CProject_ContentProvider>
+    FindInSubtree(const std::shared_ptr<CHierarchyObject>& object);
+
+    // Whether the content is one of "Downloadable Contents".
+    bool ProvidesContent(const std::shared_ptr<CProject_GameContent>& content) const;
+    ResourceState GetContentState(const std::shared_ptr<CProject_GameContent>& content) const;
+    // Takes a reference on the content's package and starts its request when
+    // it is released; the callback hears of the acquisition's states
+    // (Acquiring at once when this call starts the request; at once Acquired
+    // when it is acquired already). False when the content cannot be
+    // acquired (not provided, or no request can be made).
+    bool AcquireContentAsync(const std::shared_ptr<CProject_GameContent>& content, Callback callback);
+    // Drops one reference; the last one releases (or cancels) the request.
+    void ReleaseContent(const std::shared_ptr<CProject_GameContent>& content);
+    void GetAcquiredContentNames(std::vector<std::string>& names) const;
+
+private:
+    struct ResourceLock
+    {
+        ResourceState m_State = Released;
+        std::weak_ptr<CProject_GameContent> m_Content;
+        std::shared_ptr<IContentRequest> m_Request;
+        int32_t References = 0;
+        std::vector<Callback> m_Callbacks;
+    };
+
+    ResourceLock* FindLock(const std::shared_ptr<CProject_GameContent>& content);
+    void OnRequestDone(const std::weak_ptr<CProject_GameContent>& content, int status);
+
+    std::vector<reference_ptr<CProject_GameContent>> m_DownloadableContents;
+    mutable Mutex m_Lock;
+    // A deque: records keep their place while others are appended.
+    std::deque<ResourceLock> m_ResourceLocks;
+};
+} // namespace ox

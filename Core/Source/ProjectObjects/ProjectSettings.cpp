@@ -1,0 +1,240 @@
+#include "ProjectObjects/ProjectSettings.h"
+
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "ProjectDeclare.h"
+#include "ProjectObjects/Project.h"
+#include "SchemaAndProperty/Property.h"
+#include "Widgets/Widget.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+
+namespace ox
+{
+using namespace project;
+
+OX_RTTI_IMPLEMENT(CProject_Settings, "CProject_Settings", kProjectClass)
+OX_RTTI_IMPLEMENT(CProject_PortingSettings, "CProject_PortingSettings", kProjectClass | kDataClass)
+OX_RTTI_IMPLEMENT(CPlatformGroupBinding, "CPlatformGroupBinding", kProjectClass | kDataClass)
+OX_RTTI_IMPLEMENT(CTutorialGroup, "CTutorialGroup", kDataClass)
+OX_RTTI_IMPLEMENT(CProject_Flag, "CProject_Flag", kProjectClass)
+OX_RTTI_IMPLEMENT(CProject_LiveTileManager, "CProject_LiveTileManager", kProjectClass)
+OX_RTTI_IMPLEMENT(CProject_TapSettings, "CProject_TapSettings", kProjectClass)
+OX_RTTI_IMPLEMENT(CRenderEffectsConfig, "CRenderEffectsConfig", kProjectClass)
+
+OX_PROJECT_DECLARES_NOTHING(CProject_Settings)
+OX_PROJECT_DECLARES_NOTHING(CProject_PortingSettings)
+OX_PROJECT_DECLARES_NOTHING(CPlatformGroupBinding)
+OX_PROJECT_DECLARES_NOTHING(CTutorialGroup)
+
+namespace
+{
+// Neither flags nor porting settings keep children from the project file.
+void RemoveAllChildren(CHierarchyObject& object)
+{
+    CHierarchy* hierarchy = object.GetCHierarchy();
+    while (hierarchy && !object.GetChildren().empty())
+    {
+        const size_t before = object.GetChildren().size();
+        hierarchy->RemoveObject(
+            std::static_pointer_cast<CHierarchyObject>(object.GetChildren().front()->GetSelf()));
+        if (object.GetChildren().size() >= before)
+            break; // the hierarchy refused: never loop forever
+    }
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+} // namespace
+
+void CProject_Settings::OnCreate(bool loaded)
+{
+    CHierarchyObject::OnCreate(loaded);
+    SetHidden(true);
+}
+
+void CProject_Settings::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    SetHidden(true);
+}
+
+void CProject_PortingSettings::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    RemoveAllChildren(*this);
+}
+
+// ---- CProject_Flag ------------------------------------------------------------------------
+
+bool CProject_Flag::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(OX_RTTI_FIELD(type, CProject_Flag, m_Value, "", "Value"));
+    OX_PROJECT_FIELD(type, CProject_Flag, m_Type, "", "Type", PFF_LIST);
+    return true;
+}
+
+bool CProject_Flag::IsValidValue(const std::string& value, int32_t type)
+{
+    switch (type)
+    {
+    case Text:
+        return true;
+    case Integer:
+    {
+        int parsed = 0;
+        const char* end = value.data() + value.size();
+        const auto result = std::from_chars(value.data(), end, parsed);
+        return result.ec == std::errc() && result.ptr == end;
+    }
+    case Float:
+    {
+        // strtod reads the "C" locale's numbers: the process locale stays "C".
+        errno = 0;
+        char* end = nullptr;
+        std::strtod(value.c_str(), &end);
+        return errno == 0 && end != value.c_str() && *end == '\0';
+    }
+    case Boolean:
+    {
+        size_t start = 0;
+        while (start < value.size() && IsBlank(value[start]))
+            ++start;
+        std::string word = value.substr(start);
+        for (char& c : word)
+            c = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        return word == "true" || word == "1" || word == "false" || word == "0";
+    }
+    default:
+        return false;
+    }
+}
+
+void CProject_Flag::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    RemoveAllChildren(*this);
+}
+
+void CProject_Flag::OnPropertyChange(const CClassField& field)
+{
+    CHierarchyObject::OnPropertyChange(field);
+    const std::string_view name = field.GetName();
+    if ((name != "Value" && name != "Type") || !field.GetGroup().empty() || m_Value.empty())
+    {
+        return;
+    }
+    if (IsValidValue(m_Value, m_Type))
+    {
+        return;
+    }
+    if (std::shared_ptr<IProperty> value = GetProperty("", "Value"))
+        value->SetValue(std::string());
+    else
+        m_Value.clear();
+}
+
+// ---- CProject_LiveTileManager -------------------------------------------------------------
+
+bool CProject_LiveTileManager::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    // The meaning of 0x8000000 on the tile lists is the editor's.
+    constexpr uint32_t kTileList = PFF_FILE | 0x8000000;
+    OX_PROJECT_FIELD(type, CProject_LiveTileManager, m_DefaultLiveTiles, "", "Default Live Tiles", kTileList);
+    OX_PROJECT_FIELD(type, CProject_LiveTileManager, m_DefaultLiveTilesWide, "", "Default Live Tiles Wide",
+                     kTileList);
+    return true;
+}
+
+// ---- CProject_TapSettings -----------------------------------------------------------------
+
+bool CProject_TapSettings::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    using C = CProject_TapSettings;
+    type->AddField(OX_RTTI_FIELD(type, C, m_TapInMenu, "", "Tap In Menu"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_TapInGame, "", "Tap In Game"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_MissTapInMenu, "", "Miss Tap In Menu"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_MissTapInGame, "", "Miss Tap In Game"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_MissTapInHO, "", "Miss Tap In HO"));
+    type->AddField(
+        OX_RTTI_FIELD(type, C, m_HighlightSwitchersOnMissTap, "", "Highlight Switchers On Miss Tap"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_HighlightSwitchersOnMissTapCount, "",
+                                 "Highlight Switchers On Miss Tap Count"));
+    type->AddField(
+        OX_RTTI_FIELD(type, C, m_EnableTouchEffectsOnSwitchers, "", "Enable Touch Effects On Switchers"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_MinimalHOItemSize, "", "Minimal HOItem size in cm"));
+    type->AddField(OX_RTTI_FIELD(type, C, m_3DTouchStartForce, "", "3DTouch start force"))
+        << FieldRange{0.0f, 1.0f};
+    type->AddField(OX_RTTI_FIELD(type, C, m_3DTouchInvokeForce, "", "3DTouch invoke force"))
+        << FieldRange{0.0f, 1.0f};
+    type->AddField(OX_RTTI_FIELD(type, C, m_3DTouchScenario, "", "3DTouch Scenario"));
+    return true;
+}
+
+CProject_TapSettings::CProject_TapSettings() = default;
+
+CProject_TapSettings::~CProject_TapSettings() = default;
+
+std::shared_ptr<CWidget> CProject_TapSettings::Get3DTouchScenario() const
+{
+    return m_3DTouchScenario.lock();
+}
+
+void CProject_TapSettings::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    if (std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this))
+        project->RegisterTapSettings(std::static_pointer_cast<CProject_TapSettings>(GetSelf()));
+}
+
+int CProject_TapSettings::LoadMissingField(std::string_view name, std::string_view group,
+                                           const std::string& value)
+{
+    if (group.empty() && name == "Miss Tap Count In Game")
+    {
+        int count = 0;
+        std::from_chars(value.data(), value.data() + value.size(), count);
+        m_HighlightSwitchersOnMissTapCount = count;
+        return 1;
+    }
+    return CHierarchyObject::LoadMissingField(name, group, value);
+}
+
+// ---- CRenderEffectsConfig -----------------------------------------------------------------
+
+namespace
+{
+std::weak_ptr<CRenderEffectsConfig> s_CurrentRenderEffects;
+} // namespace
+
+bool CRenderEffectsConfig::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    using C = CRenderEffectsConfig;
+    // Only the word is stored; the eight channel flags are views of its bits.
+    OX_PROJECT_FIELD(type, C, m_AllChannels, "Creepy", "All Channels",
+                     PFF_HIDDEN | CFF_NO_XML_ASSIGN | CFF_NO_XML);
+    for (uint32_t bit = 0; bit < 8; ++bit)
+    {
+        const std::string name = "Allow For Channel " + std::to_string(bit);
+        type->AddField(cClassFlagFieldImpl<unsigned int>::CreateNew(
+            MakeFieldKey(type->GetName(), "Creepy", name), offsetof(C, m_AllChannels), 1u << bit))
+            << FieldFlags{PFF_NOT_SAVED};
+    }
+    return true;
+}
+
+std::shared_ptr<CRenderEffectsConfig> CRenderEffectsConfig::GetCurrent()
+{
+    return s_CurrentRenderEffects.lock();
+}
+
+void CRenderEffectsConfig::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    if (s_CurrentRenderEffects.expired())
+        s_CurrentRenderEffects = std::static_pointer_cast<CRenderEffectsConfig>(GetSelf());
+}
+} // namespace ox

@@ -1,0 +1,192 @@
+#include "Actions/PlayTextIconAnimationAction.h"
+#include "RTTI/ClassField.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "RTTI/RttiSystem.h"
+#include "RTTI/TriggerDefImpl.h"
+#include "RTTI/TypeInfo.h"
+#include "RttiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace ox
+{
+namespace
+{
+struct SClassRow
+{
+    const char* name;
+    const char* base;
+    uint32_t flags; // as declared
+};
+
+// Every class of the project tree, its base and its declared flags.
+const SClassRow kClasses[] = {
+    {"CHOPunishmentDefinition", "CHierarchyObject", 0x8},
+    {"CPlatformGroupBinding", "CHierarchyObject", 0xa},
+    {"CPlayTextIconAnimationAction", "CActionLogic", 0x0},
+    {"CPredefinedGameDifficulty", "CHierarchyObject", 0x8},
+    {"CProject", "CHierarchyRoot", 0x1a},
+    {"CProject_Achievements", "CProject_Hierarchy", 0x2},
+    {"CProject_Chapter", "CProject_Group", 0x2},
+    {"CProject_ContentProvider", "CHierarchyObject", 0x2},
+    {"CProject_CubemapResource", "CProject_Resource", 0xa},
+    {"CProject_CustomMap", "CProject_Hierarchy", 0x2},
+    {"CProject_CutScene", "CProject_Hierarchy", 0x2},
+    {"CProject_CutSceneWorkingThread", "CProject_CutScene", 0x2},
+    {"CProject_Dashboard", "CProject_Hierarchy", 0x2},
+    {"CProject_Dialogs", "CProject_Hierarchy", 0x2},
+    {"CProject_Diary", "CProject_Hierarchy", 0x2},
+    {"CProject_DifficultySettings", "CHierarchyObject", 0x2},
+    {"CProject_Extras", "CProject_Hierarchy", 0x2},
+    {"CProject_Flag", "CHierarchyObject", 0x2},
+    {"CProject_FontResource", "CProject_Resource", 0xa},
+    {"CProject_GameContent", "CProject_Group", 0x2},
+    {"CProject_Group", "CHierarchyObject", 0x2},
+    {"CProject_HOGame", "CProject_Hierarchy", 0x2},
+    {"CProject_HUD", "CProject_Hierarchy", 0x2},
+    {"CProject_Hierarchy", "CHierarchyObject", 0x2},
+    {"CProject_InGameMenu", "CProject_Hierarchy", 0x2},
+    {"CProject_Items", "CProject_Hierarchy", 0x2},
+    {"CProject_LandingPage", "CProject_Hierarchy", 0x2},
+    {"CProject_LiveTileManager", "CHierarchyObject", 0x2},
+    {"CProject_LocalizedTextResource", "CProject_Resource", 0xa},
+    {"CProject_Location", "CProject_Hierarchy", 0x2},
+    {"CProject_MiniGame", "CProject_Hierarchy", 0x2},
+    {"CProject_PortingSettings", "CHierarchyObject", 0xa},
+    {"CProject_Resource", "CHierarchyObject", 0xa},
+    {"CProject_Resources", "CHierarchyObject", 0xa},
+    {"CProject_ResourcesRoot", "CHierarchyRoot", 0x1a},
+    {"CProject_Settings", "CHierarchyObject", 0x2},
+    {"CProject_SoundResource", "CProject_Resource", 0xa},
+    {"CProject_SpineSkeletonResource", "CProject_Resource", 0xa},
+    {"CProject_StrategyGuide", "CProject_CutScene", 0x2},
+    {"CProject_StructureHierarchy", "CProject_Hierarchy", 0x2},
+    {"CProject_TapSettings", "CHierarchyObject", 0x2},
+    {"CProject_Templates", "CProject_Hierarchy", 0x2},
+    {"CProject_TextIcons", "CHierarchyObject", 0x2},
+    {"CProject_TextureAtlasResource", "CProject_Resource", 0xa},
+    {"CProject_TextureResource", "CProject_Resource", 0xa},
+    {"CProject_TextureResources", "CProject_Resources", 0xa},
+    {"CProject_TextureResourcesUnused", "CProject_Resources", 0xa},
+    {"CProject_TextureResourcesUsed", "CProject_Resources", 0xa},
+    {"CProject_TypedHUD", "CProject_Hierarchy", 0x2},
+    {"CProject_VideoResource", "CProject_Resource", 0xa},
+    {"CProject_Zoom", "CProject_Hierarchy", 0x2},
+    {"CRenderEffectsConfig", "CHierarchyObject", 0x2},
+    {"CTextIconDefinition", "CHierarchyObject", 0x8},
+    {"CTutorialGroup", "CHierarchyObject", 0x8},
+};
+
+TEST(ProjectClasses, EveryClassCreatesByItsBareNameAndStartsAsItsDefaultObject)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    static_assert(std::size(kClasses) == 54);
+    for (const SClassRow& row : kClasses)
+    {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<CClassTypeInfo> type = FindClassByName(row.name, false);
+        ASSERT_TRUE(type);
+        ASSERT_TRUE(type->GetSuper());
+        EXPECT_EQ(type->GetSuper()->GetName(), row.base);
+        const uint32_t flags = type->GetClassFlags();
+        EXPECT_EQ(flags & row.flags, row.flags);
+        // 0x2 brings 0x80, which gives every own field flag 0x20.
+        EXPECT_EQ((flags & 0x80) != 0, (flags & 0x2) != 0);
+        if (flags & 0x2)
+        {
+            for (const auto& field : type->GetLocalFields())
+                EXPECT_NE(field->GetFlags() & 0x20, 0u) << field->GetName();
+        }
+
+        std::shared_ptr<CRttiClass> fresh = type->CreateInstance(VELL_GUID(), "fresh");
+        ASSERT_TRUE(fresh);
+        EXPECT_STREQ(fresh->GetClassName(), row.name);
+        const CRttiClass* defaults = type->GetDefaultObject();
+        ASSERT_TRUE(defaults);
+        for (const auto& field : type->GetFields())
+        {
+            std::string freshText, defaultText;
+            const bool hasValue = fresh->GetPropertyText(field->GetGroup(), field->GetName(), freshText);
+            EXPECT_EQ(defaults->GetPropertyText(field->GetGroup(), field->GetName(), defaultText), hasValue);
+            EXPECT_EQ(freshText, defaultText) << field->GetName();
+        }
+    }
+}
+
+TEST(ProjectClasses, TheTextIconActionIsNoScriptBase)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    EXPECT_EQ(CPlayTextIconAnimationAction::GetStaticTypeInfo()->GetClassFlags() & 0x4020u, 0x4020u);
+}
+
+TEST(ProjectClasses, FieldIdentitiesAreTheHashOfTheirJoinedText)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    struct SIdentity
+    {
+        const char* className;
+        const char* group;
+        const char* name;
+        uint64_t identity; // XXH64 of "CClassField" + class + [group + "."] + name
+    };
+    const SIdentity kGolden[] = {
+        {"CProject", "", "is_ce", 0x49845e01513e6e23ull},
+        {"CProject", "Rendering Options", "Use Depth Buffer", 0xe87c4486539c02c3ull},
+        {"CPredefinedGameDifficulty", "DifficultySettings", "Glimmering Frequency", 0x0e3899d10fae3096ull},
+        {"CProject_TapSettings", "", "Highlight Switchers On Miss Tap Count", 0x28038a4c4aa19a4full},
+    };
+    for (const SIdentity& golden : kGolden)
+    {
+        std::shared_ptr<CClassTypeInfo> type = FindClassByName(golden.className, false);
+        ASSERT_TRUE(type) << golden.className;
+        std::shared_ptr<CClassField> field = type->FindMemberByName(golden.group, golden.name);
+        ASSERT_TRUE(field) << golden.name;
+        EXPECT_EQ(field->GetPathHash(), golden.identity) << golden.name;
+    }
+}
+
+TEST(ProjectClasses, SavedKeysDecidedAcrossTheDeclarations)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    struct SKey
+    {
+        const char* className;
+        const char* group;
+        const char* name;
+    };
+    for (const SKey& key :
+         {SKey{"CProject", "", "is_ce"}, SKey{"CProject_Hierarchy", "Editor Only", "CE_Only"},
+          SKey{"CProject_Group", "Editor Only", "CE_Only"},
+          SKey{"CProject_Achievements", "", "Enable in Standard Content"},
+          SKey{"CProject_Achievements", "", "Enable Collectibles in SE Build"},
+          SKey{"CProject_GameContent", "", "Game Content Type"},
+          SKey{"CProject_CutSceneWorkingThread", "", "OnJobCompleted"},
+          SKey{"CPredefinedGameDifficulty", "", "Difficulty Level name"},
+          SKey{"CPredefinedGameDifficulty", "DifficultySettings", "Show Avaliable Actions"},
+          SKey{"CProject_Location", "Customize", "Disable InGameMenu"},
+          SKey{"CRenderEffectsConfig", "Creepy", "Allow For Channel 7"}})
+    {
+        std::shared_ptr<CClassTypeInfo> type = FindClassByName(key.className, false);
+        ASSERT_TRUE(type) << key.className;
+        EXPECT_TRUE(type->FindMemberByName(key.group, key.name)) << key.className << " " << key.name;
+    }
+    // "Game Content Type" is an int; "OnJobCompleted" is an action list, no trigger.
+    EXPECT_EQ(FindClassByName("CProject_GameContent", false)
+                  ->FindMemberByName("", "Game Content Type")
+                  ->GetSavedTypeCode(),
+              uint32_t(BT_INT32));
+    EXPECT_FALSE(FindClassByName("CProject_CutSceneWorkingThread", false)->FindTriggerDef("OnJobCompleted"));
+
+    // The project's triggers and functions in their declared order.
+    std::shared_ptr<CClassTypeInfo> project = FindClassByName("CProject", false);
+    for (const char* trigger :
+         {"OnFocusLost", "OnWindowChanged", "OnShowInGameMenu", "OnLoadingThreadDone", "OnSavingThreadDone",
+          "OnOpenDialog", "SwitchMap", "OnShowDialog", "OnHideDialog", "OnEnterBackground",
+          "UpdateWorkingThread", "FastForwardStopped"})
+        EXPECT_TRUE(project->FindTriggerDef(trigger)) << trigger;
+    for (const char* function : {"QueryRenderToBitmap", "NotifyOnFadeOutEnd", "OnInGameMenuDialogHide",
+                                 "SwitchToMapByCheat", "DoSwitchMap", "OnAsyncSaveComplete"})
+        EXPECT_TRUE(project->FindFunction(function)) << function;
+}
+} // namespace
+} // namespace ox

@@ -1,0 +1,656 @@
+#include "GameObjects/TutorialObject.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
+#include "LogCapture.h"
+#include "ProjectFixture.h"
+#include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
+#include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/ValueTraits.h"
+#include "RttiTestSupport.h"
+#include "Widgets/SaveIndicator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <thread>
+
+namespace ox
+{
+namespace
+{
+class ProjectObjectTest : public test::ProjectFixture
+{
+protected:
+    std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
+    {
+        auto content = Make<CProject_GameContent>(name, m_Project);
+        EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
+        return content;
+    }
+};
+
+TEST_F(ProjectObjectTest, DefaultsAndAccessors)
+{
+    EXPECT_EQ(CProject::GetCurrent(), m_Project) << "initialising makes it current";
+    EXPECT_EQ(m_Project->GetVersion(), "0.1");
+    EXPECT_EQ(m_Project->GetInGameMenuClassName(), "CInGameMenuDialog");
+    EXPECT_FLOAT_EQ(m_Project->GetMinClipAspect(), 1.25f);
+    EXPECT_FLOAT_EQ(m_Project->GetMaxStretchAspect(), 1000.0f);
+    EXPECT_FLOAT_EQ(m_Project->GetScreenScrollSpeed(), 300.0f);
+    EXPECT_FLOAT_EQ(m_Project->GetDefaultSoundVolume(), 0.7f);
+    EXPECT_FLOAT_EQ(m_Project->GetDefaultGamma(), 1.0f);
+    EXPECT_EQ(m_Project->GetMaxBlueprintInstructionsPerFrame(), 1000u);
+    EXPECT_EQ(m_Project->GetGameContentMode(), 4) << "no content played";
+
+    int width = 0, height = 0;
+    CProject::GetNativeResolution(width, height);
+    EXPECT_EQ(width, 1280) << "index 1 by default";
+    EXPECT_EQ(height, 768);
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "3"));
+    CProject::GetNativeResolution(width, height);
+    EXPECT_EQ(width, 1920);
+
+    // Fader kinds 0-1, indices 0-3.
+    EXPECT_FALSE(m_Project->GetFader(2, 0));
+    EXPECT_FALSE(m_Project->GetFader(0, 4));
+    EXPECT_FALSE(m_Project->GetFader(0, 0));
+
+    // The reporting period is the two halves' 64-bit value.
+    ASSERT_TRUE(m_Project->SetPropertyText("Event Reporting", "Reporting Period Low", "1"));
+    ASSERT_TRUE(m_Project->SetPropertyText("Event Reporting", "Reporting Period High", "2"));
+    EXPECT_EQ(m_Project->GetReportingPeriod(), (2ull << 32) + 1);
+}
+
+TEST_F(ProjectObjectTest, ProfileNamesAndCheats)
+{
+    EXPECT_TRUE(m_Project->IsCheatProfileName("")) << "an empty cheat name matches only the empty name";
+    EXPECT_FALSE(m_Project->IsCheatProfileName("x"));
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Cheat Profile Name", "Tester"));
+    EXPECT_TRUE(m_Project->IsCheatProfileName("tESTER"));
+    EXPECT_FALSE(m_Project->IsCheatProfileName("Tester "));
+
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Create Profile Automatically", "1"));
+    EXPECT_FALSE(m_Project->ShouldCreateDefaultProfile()) << "no default name";
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Default Profile Name", "PLAYER"));
+    EXPECT_TRUE(m_Project->ShouldCreateDefaultProfile());
+}
+
+TEST_F(ProjectObjectTest, GameContentsAndOwners)
+{
+    auto group = Make<CProject_Group>("group", m_Project);
+    auto main = Make<CProject_GameContent>("Main", group);
+    auto inner = Make<CProject_GameContent>("Inner", main);
+    auto entry = Make<CProject_Location>("room", inner);
+    ASSERT_TRUE(main && inner && entry);
+
+    EXPECT_EQ(CProject::GetOwnerGameContent(entry), inner);
+    EXPECT_EQ(CProject::GetOwnerGameContent(inner), main) << "the content itself is not examined";
+    EXPECT_FALSE(CProject::GetOwnerGameContent(main));
+    EXPECT_FALSE(CProject::GetOwnerGameContent(nullptr));
+
+    // The entry reaches the project through its hierarchy's root.
+    EXPECT_EQ(entry->GetOwnerProject(), m_Project);
+    auto other = CHierarchy::Create("other");
+    auto loose = std::dynamic_pointer_cast<CProject_Hierarchy>(
+        other->CreateObject("loose", CProject_Hierarchy::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(loose);
+    EXPECT_FALSE(loose->GetOwnerProject());
+
+    // Lookups through the content's cached maps.
+    auto map = CHierarchy::Create("room map");
+    SMapRecord record;
+    record.m_Hierarchy = map;
+    record.m_FileName = "maps\\room.vellmap";
+    inner->GetHierarchies().emplace_back(entry, record);
+    EXPECT_EQ(m_Project->FindHierarchyEntry(entry), map);
+    EXPECT_EQ(inner->GetHierarchyFileName(map), "maps\\room.vellmap");
+    EXPECT_FALSE(m_Project->FindHierarchyEntry(nullptr));
+
+    test::ScopedLogCapture log;
+    EXPECT_EQ(m_Project->GetHierarchyFileName(map), "Unknown HO")
+        << "the content is not in the project's list";
+    EXPECT_EQ(m_Project->GetHierarchyFileName(nullptr), "Unknown HO");
+    EXPECT_EQ(log.Count("Instance not found!"), 2u);
+
+    EXPECT_FALSE(m_Project->FindGameContent("Main")) << "only loading collects the contents";
+    m_Project->SetCurrentGameContent(main);
+    main->SetGameContentType(CProject_GameContent::CollectorsEdition);
+    EXPECT_EQ(m_Project->GetGameContentMode(), 1);
+}
+
+TEST_F(ProjectObjectTest, TemplatesFollowTheContentTypeDownToTheBareName)
+{
+    {
+        test::ScopedLogCapture log;
+        EXPECT_FALSE(m_Project->FindTemplate("Box", 0));
+        EXPECT_EQ(log.Count("No templates hierarchy registered!"), 1u);
+    }
+    struct SCase
+    {
+        std::vector<const char*> present;
+        int type;
+        const char* expected; // empty: none
+    };
+    const SCase kCases[] = {
+        {{"Box", "Box_SE", "Box_CE", "Box_Extras"}, 2, "Box_Extras"},
+        {{"Box", "Box_SE"}, 2, "Box_SE"},
+        {{"Box", "Box_SE", "Box_Extras"}, 1, "Box_SE"},
+        {{"Box_CE"}, 0, ""},
+        {{"Box", "Box_SE"}, 0, "Box_SE"},
+        {{"Box_SE"}, 4, ""},
+        {{"Box", "Box_SE"}, 4, "Box"},
+    };
+    for (const SCase& c : kCases)
+    {
+        auto templates = CHierarchy::Create("templates");
+        for (const char* name : c.present)
+            templates->CreateObject(name, "CHierarchyObject", nullptr);
+        m_Project->SetTemplateHierarchy(templates);
+        std::shared_ptr<CHierarchyObject> found = m_Project->FindTemplate("Box", c.type);
+        EXPECT_EQ(found ? found->GetName() : std::string(), c.expected) << c.type;
+    }
+    auto content = Make<CProject_GameContent>("extras", m_Project);
+    content->SetGameContentType(CProject_GameContent::Extras);
+    m_Project->SetCurrentGameContent(content);
+    EXPECT_EQ(m_Project->FindTemplateForCurrentContent("Box")->GetName(), "Box_SE");
+    EXPECT_EQ(m_Project->FindTemplate("Box", 5)->GetName(), "Box_SE") << "kind 5 is the current content";
+}
+
+TEST(ProjectFileNames, BinaryFormReplacesTheLastThreeCharacters)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* binary;
+    };
+    for (const SCase& c :
+         {SCase{"room.vellmap", "room.vellbin"}, SCase{"maps\\a\\room.vellmap", "maps\\a\\room.vellbin"},
+          SCase{"room.png", "room.png"}, SCase{"", ""}, SCase{"x.vellmap.old", "x.vellmap.bin"}})
+        EXPECT_EQ(CProject::ToBinaryFileName(c.name), c.binary) << c.name;
+}
+
+TEST_F(ProjectObjectTest, EntryQueries)
+{
+    struct SCase
+    {
+        const CClassTypeInfo* type;
+        bool canEnterFromGame;
+        bool inGameMenu;
+    };
+    for (const SCase& c : {SCase{CProject_Hierarchy::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Dialogs::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Extras::GetStaticTypeInfoRaw(), false, false},
+                           SCase{CProject_StrategyGuide::GetStaticTypeInfoRaw(), true, true},
+                           SCase{CProject_Location::GetStaticTypeInfoRaw(), false, true},
+                           SCase{CProject_Templates::GetStaticTypeInfoRaw(), false, true}})
+    {
+        auto entry =
+            std::dynamic_pointer_cast<CProject_Hierarchy>(m_Hierarchy->CreateObject("e", c.type, m_Project));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->CanEnterFromGame(), c.canEnterFromGame) << entry->GetClassName();
+        EXPECT_EQ(entry->IsInGameMenuAllowed(), c.inGameMenu) << entry->GetClassName();
+        EXPECT_TRUE(entry->GetFileName().empty());
+        EXPECT_FALSE(entry->IsMainMenu() || entry->IsNoResGroup() || entry->UsesOwnResGroup());
+    }
+    auto extras = Make<CProject_Extras>("extras", m_Project);
+    ASSERT_TRUE(extras->SetPropertyText("", "Can enter from game", "1"));
+    EXPECT_TRUE(extras->CanEnterFromGame());
+
+    auto location = Make<CProject_Location>("loc", m_Project);
+    ASSERT_TRUE(location->SetPropertyText("Customize", "Disable InGameMenu", "1"));
+    EXPECT_FALSE(location->IsInGameMenuAllowed());
+    EXPECT_EQ(location->GetBoolFields() & 0x10000u, 0x10000u);
+    ASSERT_TRUE(location->SetPropertyText("Customize", "Disable InGameMenu", "0"));
+    EXPECT_TRUE(location->IsInGameMenuAllowed());
+
+    auto hud = Make<CProject_TypedHUD>("hud", m_Project);
+    ASSERT_TRUE(hud->SetPropertyText("Binding", "Location Types", "CProject_Location"));
+    EXPECT_TRUE(hud->ServesLocation(location));
+    EXPECT_FALSE(hud->ServesLocation(extras));
+    EXPECT_FALSE(hud->ServesLocation(nullptr));
+}
+
+TEST_F(ProjectObjectTest, SettingsRegisterOnceWithTheProject)
+{
+    test::ScopedLogCapture log;
+    auto first = Make<CProject_TapSettings>("tap", m_Project);
+    auto second = Make<CProject_TapSettings>("tap2", m_Project);
+    first->OnLoad();
+    second->OnLoad();
+    EXPECT_EQ(m_Project->GetTapSettings(), first);
+    EXPECT_EQ(log.Count("TapSettings already registered! Skipping!"), 1u);
+
+    auto difficulty = Make<CProject_DifficultySettings>("difficulty", m_Project);
+    difficulty->OnLoad();
+    EXPECT_EQ(m_Project->GetDifficultySettings(), difficulty);
+    auto again = Make<CProject_DifficultySettings>("again", m_Project);
+    again->OnLoad();
+    EXPECT_EQ(m_Project->GetDifficultySettings(), difficulty);
+    EXPECT_EQ(log.Count("DifficultySettings already registered! Skipping!"), 1u);
+    EXPECT_EQ(
+        log.Count(
+            "again: There should be only one \"CProject_DifficultySettings\" object in Project hierarchy!"),
+        1u);
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST(ActiveTutorial, LookupFollowsActivationAndLifetime)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "none activated yet";
+    auto hierarchy = CHierarchy::Create("scene");
+    auto first = std::dynamic_pointer_cast<CTutorialObject>(
+        hierarchy->CreateObject("first", CTutorialObject::GetStaticTypeInfoRaw(), nullptr));
+    auto second = std::dynamic_pointer_cast<CTutorialObject>(
+        hierarchy->CreateObject("second", CTutorialObject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(first && second);
+    first->ActivateTutorial();
+    EXPECT_EQ(CTutorialObject::GetActiveTutorial(), first);
+    second->DeactivateTutorial();
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "any deactivation ends the active one";
+    second->ActivateTutorial();
+    hierarchy->RemoveObject(second);
+    second.reset();
+    EXPECT_FALSE(CTutorialObject::GetActiveTutorial()) << "destroyed without deactivation";
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+using ProjectLoadingTest = ProjectObjectTest;
+
+TEST_F(ProjectLoadingTest, MainContentChoice)
+{
+    struct SCase
+    {
+        std::vector<std::pair<const char*, bool>> contents; // name, "Main Content"
+        const char* main;                                   // empty: none
+        const char* message;
+    };
+    const SCase kCases[] = {
+        {{{"A", true}, {"B", true}},
+         "B",
+         "Two game contents specified as main game content! Old one A replaced with new B"},
+        {{{"A", false}, {"B", false}},
+         "A",
+         "No one game content specified as main! Main content is first one A."},
+        {{}, "", "Project doesn't contains any game content! This is probably huge bug!"},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        for (const auto& [name, main] : c.contents)
+            Content(name, main);
+        test::ScopedLogCapture log;
+        m_Project->SetFastForwarding(true); // inline
+        m_Project->StartLoadingTask();
+        EXPECT_FALSE(m_Project->IsLoading());
+        std::shared_ptr<CProject_GameContent> main = m_Project->GetMainGameContent();
+        EXPECT_EQ(main ? main->GetName() : std::string(), c.main);
+        EXPECT_EQ(log.Count(c.message), 1u) << c.message;
+        std::vector<std::shared_ptr<CProject_GameContent>> contents;
+        m_Project->GetGameContents(contents);
+        EXPECT_EQ(contents.size(), c.contents.size());
+        EXPECT_EQ(log.Count("Game content not found!"), c.contents.empty() ? 1u : 0u);
+        const std::vector<std::string> messages = log.Messages();
+        const auto failed =
+            std::find(messages.begin(), messages.end(), "Project: Failed to create async loading task!");
+        ASSERT_NE(failed, messages.end());
+        ASSERT_NE(failed + 1, messages.end());
+        EXPECT_EQ(*(failed + 1), "Project: Sync loading executed");
+    }
+}
+
+TEST_F(ProjectLoadingTest, RegistriesKeepTheFirstHierarchy)
+{
+    test::ScopedLogCapture log;
+    auto first = CHierarchy::Create("dialogs");
+    auto second = CHierarchy::Create("dialogs2");
+    m_Project->AddDialogHierarchy(2, nullptr);
+    EXPECT_TRUE(m_Project->GetDialogHierarchies().empty()) << "an empty hierarchy changes nothing";
+    m_Project->AddDialogHierarchy(2, first);
+    m_Project->AddDialogHierarchy(2, second);
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), first);
+    EXPECT_EQ(log.Count("Dialogs hierarchy for this game content(2) already exists!"), 1u);
+
+    m_Project->AddTemplatesHierarchy(first);
+    m_Project->AddTemplatesHierarchy(second);
+    EXPECT_EQ(log.Count("Trying to add another instance of templates hierarchy! Skipping!"), 1u);
+}
+
+TEST_F(ProjectLoadingTest, TheTaskHandsBeginPlayToTheMainThread)
+{
+    Content("Main", true);
+    auto entry = Make<CProject_Location>("room", m_Project);
+    auto dialogsEntry = Make<CProject_Dialogs>("dialogs", m_Project);
+    ASSERT_TRUE(dialogsEntry->SetPropertyText("", "Content Type", "2"));
+    SMapRecord room;
+    room.m_Hierarchy = CHierarchy::Create("room");
+    room.m_NeedsLoading = true;
+    SMapRecord dialogs;
+    dialogs.m_Hierarchy = CHierarchy::Create("dialogs");
+    dialogs.m_NeedsLoading = true;
+    m_Project->AddMapRecord(entry, room);
+    m_Project->AddMapRecord(dialogsEntry, dialogs);
+    // Loaded earlier: skipped by the task.
+    SMapRecord loaded;
+    loaded.m_Hierarchy = CHierarchy::Create("loaded");
+    m_Project->AddMapRecord(Make<CProject_Location>("early", m_Project), loaded);
+
+    test::ScopedLogCapture log;
+    m_Project->StartLoadingTask();
+    m_Project->WaitForLoading();
+    EXPECT_FALSE(m_Project->IsLoading());
+    EXPECT_EQ(log.Count("Project: Async loading executed"), 1u);
+    EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
+    EXPECT_EQ(log.Count("Cached maps 3"), 1u);
+    EXPECT_TRUE(room.m_Hierarchy->IsBeginPlayCalled()) << "deferred to the main thread";
+    EXPECT_FALSE(loaded.m_Hierarchy->IsBeginPlayCalled());
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), dialogs.m_Hierarchy);
+    ASSERT_TRUE(m_Project->GetMainGameContent());
+    EXPECT_EQ(m_Project->GetMainGameContent()->GetName(), "Main");
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+class ProjectCloseTest : public ProjectObjectTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectObjectTest::SetUp();
+        ProjectServices().m_JsonString = [this](std::string_view key)
+        {
+            auto found = m_Json.find(std::string(key));
+            return found == m_Json.end() ? std::string() : found->second;
+        };
+        ProjectServices().m_OpenAddress = [this](const std::string& address) { m_Opened.push_back(address); };
+    }
+    void TearDown() override { ProjectServices() = SProjectServices(); }
+
+    std::map<std::string, std::string> m_Json;
+    std::vector<std::string> m_Opened;
+};
+
+TEST_F(ProjectCloseTest, SurveyAndRedirectAddresses)
+{
+    struct SCase
+    {
+        bool survey;
+        bool quiet;
+        bool profiles;
+        const char* address;
+        std::vector<std::string> opened;
+    };
+    const SCase kCases[] = {
+        {true,
+         false,
+         true,
+         "https://s.example/?u=[_ID_]&again=[_ID_]",
+         {"https://s.example/?u=a%26b%3Dc&again=a%26b%3Dc", "https://r.example/"}},
+        {true,
+         false,
+         false,
+         "https://s.example/?u=[_ID_]",
+         {"https://s.example/?u=[_ID_]", "https://r.example/"}},
+        {true, false, true, "https://s.example/plain", {"https://s.example/plain", "https://r.example/"}},
+        {true, true, true, "https://s.example/?u=[_ID_]", {"https://r.example/"}}, // quiet: no survey
+        {false, false, true, "https://s.example/?u=[_ID_]", {"https://r.example/"}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        m_Opened.clear();
+        m_Json = {{"survey_key", c.address}, {"url_redirect", "https://r.example/"}};
+        if (c.profiles)
+        {
+            ProjectServices().m_ProfileIdentity = [] { return std::string("a&b=c"); };
+            ProjectServices().m_SaveProfiles = [] {};
+        }
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Survey", c.survey ? "1" : "0"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Survey URL Key", "survey_key"));
+        test::ScopedLogCapture log;
+        m_Project->Close(c.quiet);
+        EXPECT_EQ(m_Opened, c.opened) << c.address << " quiet " << c.quiet;
+        EXPECT_EQ(log.Count("Failed to save profiles - lack of profile manager!"), c.profiles ? 0u : 1u);
+        TearDown();
+    }
+}
+
+TEST_F(ProjectCloseTest, ProfilesAreSavedOnlyWhenTheProjectMadeMaps)
+{
+    int saved = 0;
+    ProjectServices().m_SaveProfiles = [&saved] { ++saved; };
+    m_Project->Close(true);
+    EXPECT_EQ(saved, 0) << "no maps";
+
+    SetUp();
+    ProjectServices().m_SaveProfiles = [&saved] { ++saved; };
+    auto entry = Make<CProject_Location>("room", m_Project);
+    SMapRecord record;
+    record.m_Hierarchy = CHierarchy::Create("room");
+    m_Project->AddMapRecord(entry, record);
+    const std::string name = entry->GetNameAbsolute();
+    test::ScopedLogCapture log;
+    m_Project->Close(true);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(log.Count("Finalization of map " + name), 1u);
+    EXPECT_TRUE(m_Project->GetMaps().empty());
+}
+
+TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)
+{
+    Content("Main", true);
+    std::atomic<bool> done{false};
+    std::thread watchdog(
+        [&done]
+        {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done)
+                std::abort(); // the close hangs
+        });
+    test::ScopedLogCapture log;
+    m_Project->StartLoadingTask();
+    m_Project->Close(true);
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(m_Project->IsLoading()) << "the BeginPlay step ran before the close went on";
+    EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+// A content whose saves fail.
+class CFailingSaveContent : public CProject_GameContent
+{
+    OX_RTTI_CLASS(CFailingSaveContent, CProject_GameContent)
+public:
+    bool SaveGame(bool async) override
+    {
+        CProject_GameContent::SaveGame(async);
+        return false;
+    }
+};
+OX_RTTI_IMPLEMENT(CFailingSaveContent, "CFailingSaveContent", 0)
+bool CFailingSaveContent::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+namespace
+{
+TEST_F(ProjectObjectTest, OnlyASuccessfulSaveCountsAsDone)
+{
+    auto indicator = Make<CSaveIndicator>("saving");
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Save Indicator",
+                                           [&]
+                                           {
+                                               std::string guid;
+                                               rtti::ToText(indicator->GetGUID(), guid);
+                                               return guid;
+                                           }()));
+    struct SCase
+    {
+        bool fails;
+        bool async;
+        bool due;           // afterwards
+        bool indicatorRuns; // afterwards
+    };
+    for (const SCase& c : {SCase{false, false, false, false}, SCase{true, false, true, false},
+                           SCase{false, true, false, true}, SCase{true, true, true, false}})
+    {
+        auto content = c.fails
+                           ? std::static_pointer_cast<CProject_GameContent>(Make<CFailingSaveContent>("bad"))
+                           : Make<CProject_GameContent>("good");
+        ASSERT_TRUE(content);
+        content->SetPlayedTime(5000 + (c.async ? 1000 : 0));
+        const uint32_t lastSave = m_Project->GetLastSaveClock();
+        m_Project->SetCurrentGameContent(content);
+        m_Project->RequestSaveGame();
+        test::ScopedLogCapture log;
+        m_Project->DoSaveGameProgress(c.async, false);
+        EXPECT_EQ(content->GetSaveCount(), 1u);
+        EXPECT_EQ(m_Project->IsAutoSaveDue(), c.due) << c.fails << c.async;
+        EXPECT_EQ(m_Project->GetLastSaveClock(), c.fails ? lastSave : content->GetPlayedTime());
+        EXPECT_EQ(log.Count("Saving the game of bad failed!"), c.fails ? 1u : 0u);
+        EXPECT_EQ(indicator->IsRunning(), c.indicatorRuns) << c.fails << c.async;
+        if (c.indicatorRuns)
+        {
+            content->FireTrigger("JobCompleted"); // the asynchronous save ends
+            EXPECT_FALSE(indicator->IsRunning());
+        }
+        m_Hierarchy->RemoveObject(content);
+    }
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+std::string GuidText(const CRttiClass& object)
+{
+    std::string text;
+    rtti::ToText(object.GetGUID(), text);
+    return text;
+}
+
+TEST_F(ProjectObjectTest, TypedHUDsBindForTheMapsTheyServe)
+{
+    auto binder = Make<CHierarchyBinder>("binder");
+    auto location = Make<CProject_Location>("room");
+    auto zoom = Make<CProject_Zoom>("zoom");
+    auto otherContent = Make<CProject_GameContent>("other");
+    auto foreign = Make<CProject_Location>("foreign", otherContent);
+    auto hudContent = Make<CProject_GameContent>("main");
+    auto mainRoom = Make<CProject_Location>("mainRoom", hudContent);
+
+    struct SCase
+    {
+        const char* types;
+        bool bindBinder;
+        bool inContent;
+        std::shared_ptr<CProject_Hierarchy> left, next;
+        bool activeAfterEnter, activeAfterLeave;
+    };
+    const SCase kCases[] = {
+        {"CProject_Location|CProject_Zoom", true, false, location, zoom, true, true}, // serves both
+        {"CProject_Location", true, false, location, zoom, true, false},              // only the left map
+        {"CProject_Location", false, false, location, location, false, false},        // no binder
+        {"CProject_Location", true, true, foreign, mainRoom, false, false},           // another content's map
+        {"CProject_Location", true, true, mainRoom, foreign, true, false},            // leaving its content
+    };
+    for (const SCase& c : kCases)
+    {
+        auto hud = Make<CProject_TypedHUD>(
+            "hud", c.inContent ? std::static_pointer_cast<CHierarchyObject>(hudContent) : nullptr);
+        ASSERT_TRUE(hud->SetPropertyText("Binding", "Location Types", c.types));
+        if (c.bindBinder)
+        {
+            ASSERT_TRUE(hud->SetPropertyText("Binding", "Hierarchy Binder", GuidText(*binder)));
+        }
+        SMapRecord record;
+        record.m_Hierarchy = CHierarchy::Create("hud map");
+        m_Project->AddMapRecord(hud, record);
+        hud->OnLoad();
+        ASSERT_EQ(m_Project->GetTypedHUDs().size(), 1u);
+
+        hud->EnterMap(c.left);
+        EXPECT_EQ(hud->IsActive(), c.activeAfterEnter) << c.types << " " << c.left->GetName();
+        if (c.activeAfterEnter)
+        {
+            EXPECT_EQ(binder->GetBoundHierarchy(), std::static_pointer_cast<IHierarchy>(record.m_Hierarchy));
+        }
+        hud->LeaveMap(c.left, c.next);
+        EXPECT_EQ(hud->IsActive(), c.activeAfterLeave) << c.types << " " << c.next->GetName();
+        if (c.activeAfterEnter && !c.activeAfterLeave)
+        {
+            EXPECT_FALSE(binder->GetBoundHierarchy());
+        }
+
+        m_Hierarchy->RemoveObject(hud);
+        EXPECT_TRUE(m_Project->GetTypedHUDs().empty()) << "de-initialising leaves the listeners";
+        binder->BindHierarchy(nullptr);
+    }
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST_F(ProjectObjectTest, ContentsCacheTheirMapsButNotDiariesOrTheHUD)
+{
+    auto content = Make<CProject_GameContent>("Main");
+    struct SEntry
+    {
+        const CClassTypeInfo* type;
+        const char* name;
+        const char* file;
+    };
+    for (const SEntry& e : {SEntry{CProject_Location::GetStaticTypeInfoRaw(), "room", "room.vellmap"},
+                            SEntry{CProject_Location::GetStaticTypeInfoRaw(), "nofile", ""},
+                            SEntry{CProject_Diary::GetStaticTypeInfoRaw(), "diary", "diary.vellmap"},
+                            SEntry{CProject_HUD::GetStaticTypeInfoRaw(), "hud1", "hud1.vellmap"},
+                            SEntry{CProject_HUD::GetStaticTypeInfoRaw(), "hud2", "hud2.vellmap"}})
+    {
+        auto entry = m_Hierarchy->CreateObject(e.name, e.type, content);
+        ASSERT_TRUE(entry->SetPropertyText("", "Filename", e.file));
+    }
+    test::ScopedLogCapture log;
+    content->CacheMaps();
+    ASSERT_EQ(content->GetHierarchies().size(), 1u);
+    EXPECT_EQ(content->GetHierarchies()[0].first->GetName(), "room");
+    EXPECT_TRUE(content->GetHierarchies()[0].second.m_CachedByContent);
+    ASSERT_TRUE(content->GetHUDEntry());
+    EXPECT_EQ(content->GetHUDEntry()->GetName(), "hud2") << "the later HUD entry";
+    EXPECT_EQ(content->GetHUDEntryFileName(), "") << "kept only when its file exists";
+    EXPECT_EQ(log.Count("Cached maps: 1"), 1u);
+}
+} // namespace
+} // namespace ox

@@ -1,0 +1,261 @@
+#include "ProjectObjects/ProjectSettings.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "ProjectFixture.h"
+#include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectResources.h"
+#include "ProjectObjects/TextIcons.h"
+#include "RttiTestSupport.h"
+#include "SchemaAndProperty/Property.h"
+
+#include <gtest/gtest.h>
+
+namespace ox
+{
+namespace
+{
+class ProjectSettingsTest : public test::ProjectFixture
+{
+protected:
+    static void Set(CRttiClass& object, const char* group, const char* name, const std::string& text)
+    {
+        std::shared_ptr<IProperty> property = object.GetProperty(group, name);
+        ASSERT_TRUE(property) << name;
+        property->SetValue(text);
+    }
+};
+
+TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
+{
+    auto settings = Make<CProject_DifficultySettings>("difficulty");
+    auto list = m_Hierarchy->CreateObject("Predefined Difficulty Settings", "CGroup", settings);
+    auto easy = Make<CPredefinedGameDifficulty>("Easy", list);
+    m_Hierarchy->CreateObject("note", "CHierarchyObject", list);
+    auto hard = Make<CPredefinedGameDifficulty>("Hard", list);
+    auto groups = m_Hierarchy->CreateObject("Tutorial Groups", "CGroup", settings);
+    Make<CTutorialGroup>("DEFAULT", groups);
+    Make<CTutorialGroup>("Inventory", groups);
+    ASSERT_TRUE(easy && hard);
+
+    // A fresh level has exactly the defaults.
+    const SDifficultyValues& values = easy->GetValues();
+    EXPECT_EQ(values.m_GlimmeringFrequency, 6.0f);
+    EXPECT_EQ(values.m_MinigameSkipRecharge, 10.0f);
+    EXPECT_EQ(values.m_HOHintRecharge, 5.0f);
+    EXPECT_EQ(values.m_HintRecharge, 5.0f);
+    EXPECT_EQ(values.m_PunishSeverity, 0.25f);
+    EXPECT_EQ(values.m_ClicksToPunish, 10);
+    EXPECT_EQ(values.m_ClickTimeToPunish, 4.0f);
+    EXPECT_EQ(values.m_PunishmentTime, 3.0f);
+    EXPECT_TRUE(values.m_GlimmeringEnabled && values.m_ItemGlitter && values.m_TutorialsEnabled &&
+                values.m_ShowAvailableActions && values.m_HintAndSkipEnabled && values.m_PunishmentEnabled);
+    ASSERT_TRUE(easy->SetPropertyText("DifficultySettings", "HO Clicks to Punish", "7"));
+    EXPECT_EQ(easy->GetValues().m_ClicksToPunish, 7);
+
+    easy->OnLoad();
+    settings->OnLoad();
+    EXPECT_EQ(easy->GetValues().m_LevelId, "Easy");
+    ASSERT_EQ(settings->GetPredefinedLevels().size(), 2u);
+    EXPECT_EQ(easy->GetIndex(), 0);
+    EXPECT_EQ(hard->GetIndex(), 2) << "children of other classes count for the position";
+    ASSERT_TRUE(settings->GetDefaultTutorialGroup());
+    EXPECT_EQ(settings->GetDefaultTutorialGroup()->GetName(), "DEFAULT");
+    EXPECT_FALSE(settings->FindTutorialGroup("default")) << "exact names";
+    EXPECT_EQ(settings->GetTutorialGroupNames(), (std::vector<std::string>{"DEFAULT", "Inventory"}));
+    EXPECT_EQ(CProject_DifficultySettings::GetInstance(), settings);
+}
+
+TEST_F(ProjectSettingsTest, TapSettingsTakeTheEarlierCountName)
+{
+    auto tap = Make<CProject_TapSettings>("tap");
+    EXPECT_FALSE(tap->IsTapInMenu());
+    EXPECT_TRUE(tap->IsTapInGame());
+    EXPECT_EQ(tap->GetHighlightSwitchersOnMissTapCount(), 10);
+    EXPECT_FLOAT_EQ(tap->Get3DTouchStartForce(), 0.4f);
+    EXPECT_FLOAT_EQ(tap->Get3DTouchInvokeForce(), 0.8f);
+    EXPECT_TRUE(tap->AreTouchEffectsOnSwitchersEnabled());
+
+    struct SCase
+    {
+        const char* name;
+        int expected;
+    };
+    for (const SCase& c : {SCase{"Miss Tap Count In Game", 7}, SCase{"Miss Tap Count In Game ", 10},
+                           SCase{"miss tap count in game", 10}})
+    {
+        auto fresh = Make<CProject_TapSettings>("fresh");
+        const int taken = fresh->LoadMissingField(c.name, "", "7");
+        EXPECT_EQ(taken != 0, c.expected == 7) << c.name;
+        EXPECT_EQ(fresh->GetHighlightSwitchersOnMissTapCount(), c.expected) << c.name;
+    }
+}
+
+TEST_F(ProjectSettingsTest, FlagValuesMustParseAsTheirType)
+{
+    struct SCase
+    {
+        int32_t type;
+        const char* value;
+        bool kept;
+    };
+    const SCase kCases[] = {
+        {CProject_Flag::Integer, "12", true},
+        {CProject_Flag::Integer, "1.5", false},
+        {CProject_Flag::Float, "1.5", true},
+        {CProject_Flag::Float, "1.5x", false},
+        {CProject_Flag::Boolean, " TRUE", true},
+        {CProject_Flag::Boolean, "0", true},
+        {CProject_Flag::Boolean, "yes", false},
+        {CProject_Flag::Text, "anything", true},
+        {0x10000000, "1", false},
+    };
+    for (const SCase& c : kCases)
+    {
+        auto flag = Make<CProject_Flag>("flag");
+        ASSERT_TRUE(flag->SetPropertyText("", "Type", std::to_string(c.type)));
+        Set(*flag, "", "Value", c.value);
+        EXPECT_EQ(flag->GetValue(), c.kept ? c.value : "") << c.type << " " << c.value;
+    }
+    auto loaded = Make<CProject_Flag>("loaded");
+    m_Hierarchy->CreateObject("child", "CHierarchyObject", loaded);
+    m_Hierarchy->CreateObject("child2", "CHierarchyObject", loaded);
+    loaded->OnLoad();
+    EXPECT_TRUE(loaded->GetChildren().empty()) << "flags keep no children";
+}
+
+TEST_F(ProjectSettingsTest, ResourceMessagesAndTypes)
+{
+    auto texture = Make<CProject_TextureResource>("tex");
+    texture->SetMessage("a", "b", "c", "x");
+    EXPECT_EQ(texture->GetMessage("a", "b", "c"), "x");
+    EXPECT_EQ(texture->GetMessageKeys(), (std::vector<std::string>{"a-b-c"}));
+    texture->SetMessage("d", "e", "f", "y");
+    texture->SetMessage("g", "h", "i", "z");
+    texture->SetMessage("d", "e", "f", "");
+    EXPECT_FALSE(texture->HasMessage("d", "e", "f"));
+    EXPECT_EQ(texture->GetMessage("g", "h", "i"), "z") << "the others stay paired";
+    EXPECT_EQ(texture->GetErrorMessages(), (std::vector<std::string>{"x", "z"}));
+
+    // A file may leave the two lists of different lengths.
+    ASSERT_TRUE(texture->SetPropertyText("", "MessageKeys", "a-b-c|d-e-f|g-h-i"));
+    ASSERT_TRUE(texture->SetPropertyText("", "ErrorMessages", "only"));
+    ASSERT_EQ(texture->GetMessageKeys().size(), 3u);
+    ASSERT_EQ(texture->GetErrorMessages().size(), 1u);
+    EXPECT_EQ(texture->GetMessage("a", "b", "c"), "only");
+    EXPECT_FALSE(texture->HasMessage("g", "h", "i")) << "a key without its text is no message";
+    EXPECT_EQ(texture->GetMessage("g", "h", "i"), "");
+    texture->SetMessage("g", "h", "i", "");
+    texture->SetMessage("j", "k", "l", "w");
+    EXPECT_EQ(texture->GetMessage("j", "k", "l"), "w");
+    EXPECT_EQ(texture->GetMessageKeys().size(), texture->GetErrorMessages().size());
+
+    // Never-typed entries read as their own kind.
+    auto video = Make<CProject_VideoResource>("video");
+    auto sound = Make<CProject_SoundResource>("sound");
+    EXPECT_EQ(video->GetResourceType(), 2);
+    EXPECT_EQ(sound->GetResourceType(), 13);
+    auto fresh = Make<CProject_TextureResource>("fresh");
+    EXPECT_EQ(fresh->GetResourceType(), 0);
+    fresh->SetResourceType(0);
+    int stored = 0;
+    ASSERT_TRUE(fresh->GetIntProperty("", "Resource type", stored));
+    EXPECT_EQ(stored, 13) << "storing 0 into a fresh texture entry keeps 13";
+    fresh->SetResourceType(5);
+    EXPECT_EQ(fresh->GetResourceType(), 5);
+}
+
+TEST_F(ProjectSettingsTest, ScaledTexturesAreNotSharpenedAndVideoScalesExcludeTheSourceFormat)
+{
+    struct SCase
+    {
+        int code;
+        bool sharpen;
+    };
+    for (const SCase& c : {SCase{0, true}, SCase{2, false}, SCase{3, false}, SCase{4, true}, SCase{6, true}})
+    {
+        auto texture = Make<CProject_TextureResource>("tex");
+        ASSERT_TRUE(texture->SetPropertyText("", "Atlas downscale factor", std::to_string(c.code)));
+        texture->OnLoad();
+        EXPECT_EQ(texture->IsSharpenIfScaled(), c.sharpen) << c.code;
+        Set(*texture, "", "Sharpen if scaled", "1");
+        EXPECT_EQ(texture->IsSharpenIfScaled(), c.sharpen) << "setting it again is undone at once";
+    }
+    auto wrapped = Make<CProject_TextureResource>("wrapped");
+    ASSERT_TRUE(wrapped->SetPropertyText("", "Atlas downscale factor", "2"));
+    Set(*wrapped, "", "Is wrapped", "1");
+    EXPECT_TRUE(wrapped->IsSharpenIfScaled()) << "another property leaves it alone";
+    EXPECT_EQ(wrapped->GetAtlasCategory(), 1) << "a stored 0 reads as 1";
+
+    auto video = Make<CProject_VideoResource>("video");
+    Set(*video, "", "Size scale", "0.5");
+    Set(*video, "", "Force source format", "1");
+    EXPECT_FLOAT_EQ(video->GetSizeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(video->GetBitrateScale(), 1.0f);
+    Set(*video, "", "Bitrate scale", "0.5");
+    EXPECT_FALSE(video->IsForceSourceFormat());
+    Set(*video, "", "Force source format", "0");
+    EXPECT_FLOAT_EQ(video->GetBitrateScale(), 0.5f) << "turning it off changes nothing";
+}
+
+TEST_F(ProjectSettingsTest, RenderEffectChannelsAndTheFirstConfiguration)
+{
+    auto first = Make<CRenderEffectsConfig>("first");
+    ASSERT_TRUE(first->SetPropertyText("Creepy", "Allow For Channel 3", "1"));
+    EXPECT_EQ(first->GetAllChannels(), 0x8u);
+    EXPECT_TRUE(first->IsAllowedForChannel(3));
+    EXPECT_NE(first->FindPropertyField("Creepy", "Allow For Channel 3")->GetFlags() & 0x1000u, 0u)
+        << "only the word is stored";
+    first->OnLoad();
+    auto second = Make<CRenderEffectsConfig>("second");
+    second->OnLoad();
+    EXPECT_EQ(CRenderEffectsConfig::GetCurrent(), first);
+    m_Hierarchy->RemoveObject(first);
+    first.reset();
+    EXPECT_FALSE(CRenderEffectsConfig::GetCurrent()) << "held weakly";
+}
+
+TEST_F(ProjectSettingsTest, TextIconRecordsKeysAndCodePoints)
+{
+    auto icons = Make<CProject_TextIcons>("icons");
+    auto coin = Make<CTextIconDefinition>("coin", icons);
+    auto other = Make<CTextIconDefinition>("coin", Make<CHierarchyObject>("sub", icons));
+    ASSERT_TRUE(coin && other);
+    EXPECT_EQ(CProject_TextIcons::FindRegistry(*other), icons.get()) << "the nearest registry above";
+
+    icons->RegisterIcon(*coin);
+    icons->GetRecords()[0].m_State = STextIconRecord::Published;
+    icons->RegisterIcon(*other);
+    ASSERT_EQ(icons->GetRecords().size(), 1u) << "one record per name";
+    EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Waiting);
+    EXPECT_EQ(icons->GetRecords()[0].m_Definition, other.get());
+    EXPECT_TRUE(icons->AreIconsDirty());
+
+    icons->RemoveIcon(*coin);
+    EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Waiting) << "no record names that definition";
+    icons->RemoveIcon(*other);
+    EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Failed);
+    EXPECT_EQ(icons->GetRecords()[0].m_Definition, nullptr);
+
+    STextIconRecord record;
+    record.m_Name = "coin";
+    EXPECT_EQ(CProject_TextIcons::GetFrameKey(record, 2), "coin_FRAME_2");
+    EXPECT_EQ(CProject_TextIcons::GetFrameMacro(record, 2), "$(coin_FRAME_2)");
+
+    struct SUtf8
+    {
+        uint32_t codePoint;
+        const char* bytes;
+    };
+    for (const SUtf8& c : {SUtf8{0x41, "\x41"}, SUtf8{0xE9, "\xC3\xA9"}, SUtf8{0x2600, "\xE2\x98\x80"},
+                           SUtf8{0x1F300, "\xF0\x9F\x8C\x80"}})
+        EXPECT_EQ(CProject_TextIcons::CodePointToUtf8(c.codePoint), c.bytes) << std::hex << c.codePoint;
+
+    EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}), 0x2600u);
+    EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({0x2600, 0x2601}), 0x2602u);
+    EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}, 0x27C0), 0x1F300u)
+        << "the gap between blocks is skipped";
+    EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}, 0x1F650), 0x1F680u);
+    EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}, 0x1F700), 0u) << "exhausted";
+}
+} // namespace
+} // namespace ox
