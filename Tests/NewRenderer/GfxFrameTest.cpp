@@ -79,6 +79,8 @@ protected:
     }
     void TearDown() override
     {
+        // The flag word outlives the renderer.
+        m_Renderer->ClearDebugFlags(~0u);
         m_Renderer->Finalize();
         cRendererFactory::SetDeviceBackEnd(nullptr);
         g_Log = nullptr;
