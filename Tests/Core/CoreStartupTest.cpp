@@ -34,8 +34,10 @@
 #include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
 #include "Input/WidgetsInputManager.h"
+#include "Interfaces/2D/IGfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "LogCapture.h"
+#include "LowLevel/Renderer.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileManager.h"
@@ -267,9 +269,23 @@ TEST_F(CoreStartupTest, TheGraphicsRendererStartsOnTheCoresRendererAndIsPublishe
     EXPECT_EQ(info->GetFrames()[0].m_Rect[2], 0.5f);
     EXPECT_EQ(info->GetTextureNames(), std::vector<std::string>{"walk.png"});
 
+    // Only a localisation kit keeps the fonts from their baked form.
+    EXPECT_FALSE(renderer->IsDebugFlagSet(0x8000));
+
     CVell::Finalize();
     EXPECT_EQ(CGfxRenderer::GetInstance(), nullptr);
     EXPECT_EQ(HierarchyServices().m_Renderer, nullptr);
+
+    SRendererStartParams locKit;
+    locKit.m_LocKit = true;
+    const std::shared_ptr<IRenderer> lowLevel =
+        cRendererFactory::CreateRenderer(eRendererType::RT_NULL, eShaderModel::SM_2_0);
+    ASSERT_TRUE(lowLevel && RendererFrontEndHooks().m_Start(lowLevel, locKit));
+    ASSERT_NE(CGfxRenderer::GetInstance(), nullptr);
+    EXPECT_TRUE(CGfxRenderer::GetInstance()->IsDebugFlagSet(0x8000));
+    CGfxRenderer::GetInstance()->ClearDebugFlags(0x8000);
+    RendererFrontEndHooks().m_Finalize(lowLevel);
+    EXPECT_EQ(CGfxRenderer::GetInstance(), nullptr);
 }
 
 TEST_F(CoreStartupTest, WindowSizeIsRounded)
@@ -492,6 +508,15 @@ TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHo
     SetDebugFlags(5);
     EXPECT_TRUE(InputServices().m_HasDebugFlags(5));
     ClearDebugFlags(5);
+    // The input overlay's lines join the renderer's debug column.
+    ASSERT_TRUE(InputServices().m_PrintDebugText);
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+    const uint32_t used = renderer->GetDebugTextsUsed();
+    InputServices().m_PrintDebugText("input line", color{1, 1, 1, 1}, 1.0f);
+    ASSERT_EQ(renderer->GetDebugTextsUsed(), used + 1);
+    EXPECT_EQ(renderer->GetDebugTexts().at(used).m_Text->GetText(), "input line");
+    EXPECT_EQ(renderer->GetDebugTexts().at(used).x, SGfxDebugText::AUTO);
 
     // The widget input hooks are the input object's manager's.
     ASSERT_TRUE(std::dynamic_pointer_cast<CWidgetsInputManager>(core->GetInput()->GetWidgetsInputManager()));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,18 @@ public:
             g_Log->push_back("viewport " + std::to_string(x) + " " + std::to_string(y) + " " +
                              std::to_string(width) + " " + std::to_string(height));
         return cNullRenderer::SetViewport(x, y, width, height);
+    }
+    bool EnableOverdrawView(bool enable) override
+    {
+        if (g_Log)
+            g_Log->push_back(enable ? "overdraw on" : "overdraw off");
+        return cNullRenderer::EnableOverdrawView(enable);
+    }
+    float SetOverdrawFactor(float factor) override
+    {
+        if (g_Log)
+            g_Log->push_back("factor " + std::to_string(factor));
+        return cNullRenderer::SetOverdrawFactor(factor);
     }
 };
 
@@ -66,6 +79,8 @@ protected:
     }
     void TearDown() override
     {
+        // The flag word outlives the renderer.
+        m_Renderer->ClearDebugFlags(~0u);
         m_Renderer->Finalize();
         cRendererFactory::SetDeviceBackEnd(nullptr);
         g_Log = nullptr;
@@ -87,7 +102,8 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& line : m_Log)
-            if (line.rfind("viewport", 0) != 0)
+            if (line.rfind("viewport", 0) != 0 && line.rfind("overdraw", 0) != 0 &&
+                line.rfind("factor", 0) != 0)
                 out.push_back(line);
         return out;
     }
@@ -186,5 +202,41 @@ TEST_F(GfxFrameTest, QueuedTexturesDrawBeforeTheWindowAndTheOverlayOnTop)
     texture->QueueForRender();
     m_Renderer->Render();
     EXPECT_EQ(Drawn(), (std::vector<std::string>{"texture", "window", "overlay"}));
+}
+TEST_F(GfxFrameTest, DebugOutputRunsWithTheFrame)
+{
+    auto filteredScene = m_Renderer->CreateScene2D();
+    Add(filteredScene, "filtered", 7, 0);
+    SGfxRenderPass pass;
+    pass.Scenes = {filteredScene};
+    m_Renderer->SetDebugFlags(1 | 2 | 4);
+    m_Renderer->PrintDebugText("hello", {1, 1, 1, 1}, 1.0f);
+    ASSERT_TRUE(m_Renderer->AddRenderPass(pass));
+    EXPECT_TRUE(m_Renderer->Render());
+    // The filtered list draws in the overdraw view, the overlay's plain list
+    // normally.
+    const auto at = [&](const std::string& line)
+    { return std::find(m_Log.begin(), m_Log.end(), line) - m_Log.begin(); };
+    EXPECT_LT(at("overdraw on"), at("filtered"));
+    EXPECT_LT(at("factor 0.870000"), at("filtered"));
+    EXPECT_LT(at("filtered"), at("overdraw off"));
+    ASSERT_TRUE(m_Renderer->GetOverdrawLegend());
+    EXPECT_TRUE(m_Renderer->GetOverdrawLegend()->IsVisible());
+    ASSERT_TRUE(m_Renderer->GetFrameChart());
+    EXPECT_TRUE(m_Renderer->GetFrameChart()->IsVisible());
+    // The chart's average and the text printed before the frame were laid
+    // out; the statistics took the entries from 0 on.
+    EXPECT_EQ(m_Renderer->GetDebugTextsUsed(), 19u);
+    ASSERT_GE(m_Renderer->GetDebugTexts().size(), 19u);
+    EXPECT_TRUE(m_Renderer->GetDebugTextBackground()->IsVisible());
+
+    // Without the flag nothing draws in the overdraw view.
+    m_Renderer->ClearDebugFlags(1 | 2 | 4);
+    m_Log.clear();
+    ASSERT_TRUE(m_Renderer->AddRenderPass(pass));
+    EXPECT_TRUE(m_Renderer->Render());
+    EXPECT_EQ(at("overdraw on"), static_cast<std::ptrdiff_t>(m_Log.size()));
+    EXPECT_FALSE(m_Renderer->GetOverdrawLegend()->IsVisible());
+    EXPECT_FALSE(m_Renderer->GetFrameChart()->IsVisible());
 }
 } // namespace

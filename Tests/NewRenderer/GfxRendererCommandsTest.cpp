@@ -1,6 +1,7 @@
 #include "Interfaces/2D/GfxCustom2D.h"
 #include "Interfaces/2D/IGfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/GfxScene.h"
 #include "LogCapture.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Renderer.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -203,5 +205,37 @@ TEST_F(GfxRendererCommandsTest, OverdrawLegendHasFifteenSwatches)
     m_Renderer->ClearDebugFlags(4);
     m_Renderer->UpdateDebugLayers();
     EXPECT_FALSE(m_Renderer->GetOverdrawLegend()->IsVisible());
+}
+TEST_F(GfxRendererCommandsTest, StartUpMakesTheChartASwitchRebuildsItAndDropsTheDebugOutput)
+{
+    const std::vector<CGfxObject*>& overlay = m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects();
+    const auto inOverlay = [&](const std::shared_ptr<IGfxObject2D>& object)
+    { return std::find(overlay.begin(), overlay.end(), object->AsObject()) != overlay.end(); };
+    const std::shared_ptr<IGfxObject2D> chart = m_Renderer->GetFrameChart();
+    ASSERT_TRUE(chart);
+    EXPECT_TRUE(inOverlay(chart));
+    EXPECT_EQ(chart->GetRenderPriority(), 65000u);
+
+    m_Renderer->SetDebugFlags(4);
+    m_Renderer->AddDebugLine({0, 0}, {1, 1}, kWhite);
+    m_Renderer->PrintDebugText("one", kWhite, 1.0f);
+    m_Renderer->UpdateDebugLayers();
+    ASSERT_TRUE(m_Renderer->GetOverdrawLegend() && m_Renderer->GetDebugLineDrawable());
+    const std::shared_ptr<IGfxObject2D> panel = m_Renderer->GetDebugTextBackground();
+    m_Renderer->PrintDebugText("two", kWhite, 1.0f);
+    m_Renderer->AddDebugLine({0, 0}, {1, 1}, kWhite);
+
+    ASSERT_TRUE(m_Renderer->SwitchRenderer(ERendererKind::Null));
+    EXPECT_TRUE(m_Renderer->GetDebugTexts().empty());
+    EXPECT_EQ(m_Renderer->GetDebugTextsUsed(), 0u);
+    EXPECT_FALSE(m_Renderer->GetOverdrawLegend() || m_Renderer->GetDebugLineDrawable());
+    EXPECT_EQ(m_Renderer->GetDebugTextBackground(), panel);
+    ASSERT_TRUE(m_Renderer->GetFrameChart());
+    EXPECT_NE(m_Renderer->GetFrameChart(), chart);
+    EXPECT_TRUE(inOverlay(m_Renderer->GetFrameChart()));
+    EXPECT_FALSE(inOverlay(chart));
+    // No lines came back: nothing shows them.
+    m_Renderer->UpdateDebugLayers();
+    EXPECT_FALSE(m_Renderer->GetDebugLineDrawable());
 }
 } // namespace

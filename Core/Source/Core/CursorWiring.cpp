@@ -116,8 +116,14 @@ void StartCursorAndWidgetInput(CVell& core, const SStartupParams& params)
 {
     FillCursorServices(core, params);
     SInputServices& input = InputServices();
-    // The renderer front end has no debug-text list yet: the overlay's lines
-    // have nowhere to go and m_PrintDebugText stays empty.
+    // The overlay's lines join the renderer's auto-placed debug column; it is
+    // switched by the developer flag word, not by the renderer's own flags
+    // (whose bit 4 is the overdraw view).
+    input.m_PrintDebugText = [](const std::string& text, const color& value, float scale)
+    {
+        if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
+            renderer->PrintDebugText(text, value, scale);
+    };
     input.m_HasDebugFlags = [](uint32_t bits) { return HasDebugFlags(bits); };
 
     if (!CursorFactory())

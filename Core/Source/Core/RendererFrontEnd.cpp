@@ -10,6 +10,7 @@
 #include "IO/IStreamReader.h"
 #include "ImageParser/VellImageParser.h"
 #include "ImageParser/VellStopMotionInfo.h"
+#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
 #include "Utilities/Log.h"
@@ -89,6 +90,10 @@ bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererSt
         frontEnd.m_Core.reset();
         return false;
     }
+    // Localisation kits build their fonts from the sources, never from the
+    // baked form.
+    if (params.m_LocKit)
+        frontEnd.m_Renderer->SetDebugFlag(EGfxDebugFlag::NO_BAKED_FONTS, true);
     HierarchyServices().m_Renderer = frontEnd.m_Renderer.get();
     return true;
 }

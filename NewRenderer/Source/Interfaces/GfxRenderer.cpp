@@ -191,6 +191,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_OverlayScene = std::make_shared<CGfxScene2D>();
     m_OverlayScene->m_Filtered = false;
     m_PreviousCounter = Util::GetPerformanceCounter();
+    CreateFrameChart();
     PublishPlaceholderImage();
     return true;
 }
@@ -243,6 +244,8 @@ bool CGfxRenderer::Finalize()
     m_IntermediateQuad.reset();
     m_OverlayCopy.reset();
     m_BlurQuad.reset();
+    m_OverdrawLegend.reset();
+    m_FrameChart.reset();
     // Font pages capture images: the fonts go first.
     m_FontManager.reset();
     m_ImageManager.reset();
@@ -436,6 +439,7 @@ bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int
 void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
+    ReleaseDebugOutput();
     if (m_FontManager)
         m_FontManager->FreeAll();
     if (m_ImageManager)
@@ -492,6 +496,7 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
     if (m_FontManager)
         m_FontManager->RestoreAll();
     CGfxObject::RestoreAllBuffers();
+    CreateFrameChart();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
     if (m_IntermediateTexture)
     {

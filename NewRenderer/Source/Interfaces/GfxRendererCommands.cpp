@@ -509,6 +509,8 @@ void CGfxRenderer::ReleaseDebugOutput()
     m_DebugTextsUsed = 0;
     m_DebugLineDrawable.reset();
     m_OverdrawLegend.reset();
+    if (m_FrameChart && m_OverlayScene)
+        m_OverlayScene->RemoveObject(m_FrameChart);
     m_FrameChart.reset();
 }
 } // namespace ox

@@ -1,7 +1,7 @@
 // The frame of the graphics renderer: draw requests, draw lists, drawing per
 // target.
 
-#include "Interfaces/Resources/RendererUtils.h"
+#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxRenderer.h"
@@ -118,9 +118,11 @@ bool CGfxRenderer::Render()
     {
         // The frame draws nothing else.
         ServeResetRequest();
+        UpdateFrameChart();
         EndOfFrame();
         return true;
     }
+    UpdateFrameChart();
     if (!m_RenderSystem)
     {
         EndOfFrame();
@@ -137,6 +139,7 @@ bool CGfxRenderer::Render()
     system.BeginFrame();
     if (m_IntermediateTexture)
         PrepareIntermediateTexture();
+    UpdateDebugLayers();
 
     std::set<IGfxScene2D*> scenes;
     for (const SGfxRenderPass& pass : m_Passes)
@@ -256,6 +259,11 @@ void CGfxRenderer::DrawTarget(const std::shared_ptr<IGfxRenderTarget>& target)
                 m_OverlayScene->CollectOwnDrawables(*plain);
             filtered->SortByRenderKey();
             plain->SortByRenderKey();
+            if (IsDebugFlagSet(EGfxDebugFlag::OVERDRAW) && !filtered->IsEmpty())
+            {
+                system.EnableOverdrawView(true);
+                system.SetOverdrawFactor(0.87f);
+            }
 
             const float fw = static_cast<float>(base->GetWidth());
             const float fh = static_cast<float>(base->GetHeight());
