@@ -208,6 +208,22 @@ TEST_F(TrueTypeFontResourceTest, AReloadOfOneFontKeepsTheInstanceTheOtherUses)
     EXPECT_FALSE(small->DescriptionChanged());
 }
 
+TEST_F(TrueTypeFontResourceTest, ARestoreBringsBackThePagesOfCapturedFontsOnly)
+{
+    const std::shared_ptr<CGfxFont> font = m_Renderer->GetFontResource("small");
+    ASSERT_TRUE(font);
+    Manager().FreeAll();
+    Manager().RestoreAll();
+    EXPECT_FALSE(font->GetTexture(0));
+
+    const std::shared_ptr<CGfxResource> capture = font->Capture();
+    ASSERT_TRUE(font->GetTexture(0));
+    Manager().FreeAll();
+    EXPECT_FALSE(font->GetTexture(0));
+    Manager().RestoreAll();
+    EXPECT_TRUE(font->GetTexture(0));
+}
+
 class MeasuringTest : public FontResourceTest
 {
 protected:

@@ -293,6 +293,14 @@ std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
     return GetFontResource(name);
 }
 
+bool CGfxRenderer::PurgeImages()
+{
+    // Only images: a font's entry stays so its instance is not loaded again.
+    if (m_ImageManager)
+        m_ImageManager->PurgeUnused();
+    return true;
+}
+
 std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
 {
     return m_FontManager ? m_FontManager->GetLocked(name) : nullptr;

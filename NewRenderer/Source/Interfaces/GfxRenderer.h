@@ -161,6 +161,7 @@ public:
     // answered pointer or a copy of it lives.
     std::shared_ptr<CGfxImage> CaptureImage(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
+    bool PurgeImages() override;
     // The font of a name (case ignored) from the engine core's description;
     // empty without one.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);

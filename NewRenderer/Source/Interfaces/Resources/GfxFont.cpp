@@ -181,6 +181,12 @@ void CGfxFont::Refresh()
         Reload();
 }
 
+void CGfxFont::Restore()
+{
+    if (IsCaptured())
+        OnCapture();
+}
+
 void CGfxFont::OnCapture()
 {
     m_instanceCapture = m_instance ? m_instance->Capture() : nullptr;
