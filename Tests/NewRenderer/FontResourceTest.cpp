@@ -300,6 +300,15 @@ TEST_F(MeasuringTest, DescriptionsOverrideMetricsAndChangesAreNoticed)
     EXPECT_TRUE(m_Font->DescriptionChanged());
 }
 
+TEST_F(MeasuringTest, ADeviceResetRefreshesCapturedFonts)
+{
+    const std::shared_ptr<CGfxResource> capture = m_Font->Capture();
+    m_Baked.m_Description.m_HasLineHeight = true;
+    m_Baked.m_Description.m_LineHeight = 33;
+    m_Renderer->OnRendererEvent(1);
+    EXPECT_EQ(m_Font->GetLineHeight(), 33);
+}
+
 TEST_F(MeasuringTest, TheShadowColourIsPackedClamped)
 {
     m_Baked.m_Description.m_ShadowColor = {1.5f, 0.5f, -1.0f, 1.0f};

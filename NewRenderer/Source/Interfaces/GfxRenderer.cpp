@@ -524,12 +524,16 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
 
 void CGfxRenderer::OnRendererEvent(int event)
 {
-    // The device was reset: fonts rebuild their glyph pages (images hold no
-    // device data of their own) and every drawable rebuilds its buffers.
+    // The device was reset: fonts rebuild their glyph pages and captured ones
+    // take a changed description (images hold no device data of their own);
+    // every drawable rebuilds its buffers.
     if (event != 1 || !m_LowLevelReady)
         return;
     if (m_FontManager)
+    {
         m_FontManager->SyncAllInstances();
+        m_FontManager->RefreshCaptured();
+    }
     if (m_ImageManager)
         m_ImageManager->RefreshCaptured();
     CGfxObject::ReleaseAllBuffers();
