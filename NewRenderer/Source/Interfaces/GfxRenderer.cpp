@@ -6,6 +6,7 @@
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/2D/GfxWideImage2D.h"
+#include "Interfaces/GfxFontServices.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
@@ -341,6 +342,12 @@ bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
     if (m_FontManager)
         m_FontManager->SyncAllInstances();
     return ok;
+}
+
+bool CGfxRenderer::LookupFontDefinition(const std::string& name, SGfxFontDescription& description)
+{
+    const SGfxFontServices& services = GfxFontServices();
+    return services.m_LookupFontDefinition && services.m_LookupFontDefinition(name, description);
 }
 
 std::vector<CharacterOverride> CGfxRenderer::GetFontRecords()

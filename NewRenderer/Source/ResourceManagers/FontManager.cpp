@@ -17,7 +17,7 @@ CGfxFontManager::ResourcePtr CGfxFontManager::Create(const std::string& lowName)
     ScopedLock lock(GetLock());
     const SGfxFontServices& services = GfxFontServices();
     SGfxFontDescription description;
-    if (!services.m_LookupFontDefinition || !services.m_LookupFontDefinition(lowName, description))
+    if (!CGfxRenderer::LookupFontDefinition(lowName, description))
     {
         // Drawables ask again every frame: say it once per name.
         if (m_undefinedNames.insert(lowName).second)
