@@ -208,6 +208,22 @@ TEST_F(TrueTypeFontResourceTest, AReloadOfOneFontKeepsTheInstanceTheOtherUses)
     EXPECT_FALSE(small->DescriptionChanged());
 }
 
+TEST_F(TrueTypeFontResourceTest, ARestoreBringsBackThePagesOfCapturedFontsOnly)
+{
+    const std::shared_ptr<CGfxFont> font = m_Renderer->GetFontResource("small");
+    ASSERT_TRUE(font);
+    Manager().FreeAll();
+    Manager().RestoreAll();
+    EXPECT_FALSE(font->GetTexture(0));
+
+    const std::shared_ptr<CGfxResource> capture = font->Capture();
+    ASSERT_TRUE(font->GetTexture(0));
+    Manager().FreeAll();
+    EXPECT_FALSE(font->GetTexture(0));
+    Manager().RestoreAll();
+    EXPECT_TRUE(font->GetTexture(0));
+}
+
 class MeasuringTest : public FontResourceTest
 {
 protected:
@@ -282,6 +298,15 @@ TEST_F(MeasuringTest, DescriptionsOverrideMetricsAndChangesAreNoticed)
     EXPECT_EQ(m_Font->GetLineHeight(), 33);
     m_Baked.m_Description.m_Source = "Other.ttf";
     EXPECT_TRUE(m_Font->DescriptionChanged());
+}
+
+TEST_F(MeasuringTest, ADeviceResetRefreshesCapturedFonts)
+{
+    const std::shared_ptr<CGfxResource> capture = m_Font->Capture();
+    m_Baked.m_Description.m_HasLineHeight = true;
+    m_Baked.m_Description.m_LineHeight = 33;
+    m_Renderer->OnRendererEvent(1);
+    EXPECT_EQ(m_Font->GetLineHeight(), 33);
 }
 
 TEST_F(MeasuringTest, TheShadowColourIsPackedClamped)

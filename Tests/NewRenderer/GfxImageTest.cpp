@@ -335,7 +335,8 @@ TEST_F(GfxImageTest, ManagerPurgesWhatNobodyCaptures)
     ASSERT_NE(handle, nullptr);
     std::weak_ptr<CGfxImage> released = m_images->GetLocked("atlas/page0.png");
     m_images->CaptureByName("atlas/page0.png").reset();
-    m_images->PurgeUnused();
+    // The renderer's purge is the manager's.
+    EXPECT_TRUE(m_Renderer->PurgeImages());
     EXPECT_TRUE(released.expired());
     EXPECT_EQ(m_images->Find("menu/back.png").get(), handle.get());
     // __NO_TEX__ is published uncaptured, so the purge took it as well.

@@ -1,5 +1,6 @@
 #include "Interfaces/2D/GfxCustom2D.h"
 #include "Interfaces/2D/IGfxText2D.h"
+#include "Interfaces/GfxFontServices.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
 #include "LogCapture.h"
@@ -134,6 +135,24 @@ TEST_F(GfxRendererCommandsTest, TheColumnIgnoresScaleAnExplicitPositionDoesNot)
     m_Renderer->LayoutDebugTexts();
     EXPECT_FALSE(dynamic_cast<IGfxObject&>(Text(0)).IsVisible());
     EXPECT_FALSE(m_Renderer->GetDebugTextBackground()->IsVisible());
+}
+
+TEST_F(GfxRendererCommandsTest, WithoutADebugFontDefinitionTextsMeasureNothingAndItIsSaidOnce)
+{
+    GfxFontServices().m_LookupFontDefinition = [](const std::string&, SGfxFontDescription&) { return false; };
+    ScopedLogCapture log;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        m_Renderer->PrintDebugText("first", kWhite, 1.0f);
+        m_Renderer->PrintDebugText("second", kWhite, 1.0f);
+        m_Renderer->UpdateDebugTextBackground();
+        m_Renderer->LayoutDebugTexts();
+    }
+    EXPECT_EQ(Text(0).GetFontHeight(), 0.0f);
+    EXPECT_FALSE(m_Renderer->GetFont("OstraDebugFont"));
+    const std::vector<std::string> messages = log.Messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "No definition for font ostradebugfont."), 1);
+    GfxFontServices().m_LookupFontDefinition = nullptr;
 }
 
 TEST_F(GfxRendererCommandsTest, ZeroFrameTimesChartFiftyFramesASecond)

@@ -4,6 +4,7 @@
 #include "BakedTestFont.h"
 #include "Input/InputDebugText.h"
 #include "Input/InputServices.h"
+#include "Interfaces/GfxFontServices.h"
 #include "NullGfxRendererFixture.h"
 #include "WidgetInputTestSupport.h"
 
@@ -55,6 +56,16 @@ TEST_F(InputDebugOverlayTest, DottedNamesLoseTheirLeadingPartsUntilTheyFit)
     EXPECT_EQ(FitDottedName(label, "a.bb.ccc", MeasureDebugText(label + "ccc")), label + "ccc");
     EXPECT_EQ(FitDottedName(label, "a.bb.ccc", 1.0f), label + "ccc") << "no dot left: it stops";
     EXPECT_EQ(MeasureDebugText(""), 0.0f);
+}
+
+TEST_F(InputDebugOverlayTest, WithoutADebugFontDefinitionTextsMeasureNothingAndTheOverlayStillDraws)
+{
+    GfxFontServices().m_LookupFontDefinition = [](const std::string&, SGfxFontDescription&) { return false; };
+    InputServices().m_HasDebugFlags = [](uint32_t) { return true; };
+    EXPECT_EQ(MeasureDebugText("Last input pos widget: "), 0.0f);
+    EXPECT_EQ(FitDottedName("label: ", "a.bb.ccc", 1.0f), "label: a.bb.ccc");
+    m_Manager->DrawDebugInfo();
+    m_Manager->DrawDebugInfo();
 }
 
 TEST_F(InputDebugOverlayTest, AFastGrabIsMarked)

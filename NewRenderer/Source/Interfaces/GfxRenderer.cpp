@@ -6,6 +6,7 @@
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxText2D.h"
 #include "Interfaces/2D/GfxWideImage2D.h"
+#include "Interfaces/GfxFontServices.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxScene.h"
@@ -296,6 +297,14 @@ std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)
     return GetFontResource(name);
 }
 
+bool CGfxRenderer::PurgeImages()
+{
+    // Only images: a font's entry stays so its instance is not loaded again.
+    if (m_ImageManager)
+        m_ImageManager->PurgeUnused();
+    return true;
+}
+
 std::shared_ptr<CGfxFont> CGfxRenderer::GetFontResource(const std::string& name)
 {
     return m_FontManager ? m_FontManager->GetLocked(name) : nullptr;
@@ -336,6 +345,12 @@ bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
     if (m_FontManager)
         m_FontManager->SyncAllInstances();
     return ok;
+}
+
+bool CGfxRenderer::LookupFontDefinition(const std::string& name, SGfxFontDescription& description)
+{
+    const SGfxFontServices& services = GfxFontServices();
+    return services.m_LookupFontDefinition && services.m_LookupFontDefinition(name, description);
 }
 
 std::vector<CharacterOverride> CGfxRenderer::GetFontRecords()
@@ -521,12 +536,16 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
 
 void CGfxRenderer::OnRendererEvent(int event)
 {
-    // The device was reset: fonts rebuild their glyph pages (images hold no
-    // device data of their own) and every drawable rebuilds its buffers.
+    // The device was reset: fonts rebuild their glyph pages and captured ones
+    // take a changed description (images hold no device data of their own);
+    // every drawable rebuilds its buffers.
     if (event != 1 || !m_LowLevelReady)
         return;
     if (m_FontManager)
+    {
         m_FontManager->SyncAllInstances();
+        m_FontManager->RefreshCaptured();
+    }
     if (m_ImageManager)
         m_ImageManager->RefreshCaptured();
     CGfxObject::ReleaseAllBuffers();

@@ -30,6 +30,7 @@ class CGfxRenderWindow;
 class CGfxViewport;
 class CGfxScene2D;
 class CGfxVertexBufferManager;
+struct SGfxFontDescription;
 class CGfxIndexBufferManager;
 class RenderList;
 class CGfxImage;
@@ -161,6 +162,7 @@ public:
     // answered pointer or a copy of it lives.
     std::shared_ptr<CGfxImage> CaptureImage(const std::string& name);
     std::shared_ptr<IGfxFont> GetFont(const std::string& name) override;
+    bool PurgeImages() override;
     // The font of a name (case ignored) from the engine core's description;
     // empty without one.
     std::shared_ptr<CGfxFont> GetFontResource(const std::string& name);
@@ -173,6 +175,8 @@ public:
     // font information; false when one of them refused.
     bool SetFontRecords(const std::vector<CharacterOverride>& records);
     std::vector<CharacterOverride> GetFontRecords();
+    // The core's font definition of a name; false when it has none.
+    static bool LookupFontDefinition(const std::string& name, SGfxFontDescription& description);
     // Publishes an image made at run time under a name; empty when the name
     // holds an image already.
     std::shared_ptr<CGfxImage> RegisterImage(const std::string& name,

@@ -67,6 +67,8 @@ public:
     virtual std::shared_ptr<IGfxImage> GetImage(const std::string& name) = 0;
     // The font of that name; empty when there is none.
     virtual std::shared_ptr<IGfxFont> GetFont(const std::string& name) = 0;
+    // Drops the images nothing holds a capture of.
+    virtual bool PurgeImages() = 0;
 
     // Replaces the low-level renderer with one of that kind.
     virtual bool SwitchRenderer(ERendererKind kind) = 0;

@@ -17,8 +17,13 @@ CGfxFontManager::ResourcePtr CGfxFontManager::Create(const std::string& lowName)
     ScopedLock lock(GetLock());
     const SGfxFontServices& services = GfxFontServices();
     SGfxFontDescription description;
-    if (!services.m_LookupFontDefinition || !services.m_LookupFontDefinition(lowName, description))
+    if (!CGfxRenderer::LookupFontDefinition(lowName, description))
+    {
+        // Drawables ask again every frame: say it once per name.
+        if (m_undefinedNames.insert(lowName).second)
+            OX_LOG_WARNING("ox::CGfxFontManager::Create", 0, "No definition for font %s.", lowName.c_str());
         return nullptr;
+    }
     const std::string id = services.GetFontKey(description);
     std::shared_ptr<CGfxFontInstance>& instance = m_instances[id];
     if (!instance)

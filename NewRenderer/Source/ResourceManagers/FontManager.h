@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace ox
@@ -32,5 +33,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<CGfxFontInstance>> m_instances;
+    // Names looked up without a definition, already reported.
+    std::set<std::string> m_undefinedNames;
 };
 } // namespace ox

@@ -118,6 +118,7 @@ public:
     std::shared_ptr<IGfxObject2D> CreateImage2D() override { return Create(EGfxObjectKind::Image2D); }
     std::shared_ptr<IGfxImage> GetImage(const std::string&) override { return nullptr; }
     std::shared_ptr<IGfxFont> GetFont(const std::string&) override { return nullptr; }
+    bool PurgeImages() override { return true; }
     bool SwitchRenderer(ERendererKind) override { return false; }
     bool GetVSync() const override { return false; }
     bool SetVSync(bool) override { return false; }

@@ -386,10 +386,7 @@ bool CGfxText2D::UpdateVBIB()
     uint32_t lastRunColor = kWhite;
     bool lastRunFlag = false;
     uint32_t glyphColor = PackColor(drawColor);
-    color shadowColor = font->GetShadowColor();
-    const float shadowAlpha = shadowColor.a;
-    shadowColor.a = shadowAlpha * drawColor.a;
-    uint32_t packedShadow = PackColor(shadowColor);
+    uint32_t packedShadow = font->GetShadowColorArgb(drawColor);
     const vec2 shadowOffset = font->GetShadowOffset();
     const float baseline = font->GetRawAscender() - font->GetBaselineOffset();
     const float spacing = font->GetCharacterWidthOffset();
@@ -424,9 +421,7 @@ bool CGfxText2D::UpdateVBIB()
                 value = {drawColor.r * value.r, drawColor.g * value.g, drawColor.b * value.b,
                          drawColor.a * value.a};
             glyphColor = PackColor(value);
-            color newShadow = font->GetShadowColor();
-            newShadow.a = shadowAlpha * value.a;
-            packedShadow = PackColor(newShadow);
+            packedShadow = font->GetShadowColorArgb(value);
         }
         const float x0 = pen + static_cast<float>(glyph.left);
         const float x1 = x0 + static_cast<float>(glyph.width);

@@ -21,8 +21,7 @@ namespace
 {
 bool LookupDescription(const std::string& name, SGfxFontDescription& description)
 {
-    const SGfxFontServices& services = GfxFontServices();
-    return services.m_LookupFontDefinition && services.m_LookupFontDefinition(name, description);
+    return CGfxRenderer::LookupFontDefinition(name, description);
 }
 
 float ScaleOf(float size, float genSize)
@@ -179,6 +178,12 @@ void CGfxFont::Refresh()
 {
     if (DescriptionChanged())
         Reload();
+}
+
+void CGfxFont::Restore()
+{
+    if (IsCaptured())
+        OnCapture();
 }
 
 void CGfxFont::OnCapture()

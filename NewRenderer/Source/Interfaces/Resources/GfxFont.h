@@ -34,6 +34,9 @@ public:
     const CGfxFont* AsFont() const override { return this; }
     CGfxFont* AsFont() override { return this; }
 
+    // A renderer change restores what was captured only: an uncaptured font
+    // must not start holding its instance's pages.
+    void Restore() override;
     void OnCapture() override;
     void OnRelease() override;
     void Refresh() override;
