@@ -10,9 +10,12 @@
 #include "IO/IStreamReader.h"
 #include "ImageParser/VellImageParser.h"
 #include "ImageParser/VellStopMotionInfo.h"
+#include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
+#include "Interfaces/IGfxRenderTarget.h"
 #include "Utilities/Log.h"
+#include "VellState.h"
 
 #include <memory>
 
@@ -113,4 +116,50 @@ const bool s_HooksFilled = []
     return true;
 }();
 } // namespace
+
+std::shared_ptr<IGfxRenderer> CVell::GetRenderer() const
+{
+    return FrontEnd().m_Renderer;
+}
+
+std::shared_ptr<IRenderer> CVell::GetRenderSystem() const
+{
+    if (const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(FrontEnd().m_Renderer))
+        return renderer->GetRenderSystem();
+    return VellState().m_Renderer;
+}
+
+std::shared_ptr<IGfxFont> CVell::GetFont(const std::string& name) const
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    return renderer ? renderer->GetFont(name) : nullptr;
+}
+
+bool CVell::GetTextureSize(const std::string& name, int32_t& width, int32_t& height) const
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    const auto image = renderer ? std::dynamic_pointer_cast<IGfxImage2D>(renderer->CreateImage2D()) : nullptr;
+    if (!image)
+        return false;
+    image->SetImageName(name);
+    width = static_cast<int32_t>(image->GetTextureWidth());
+    height = static_cast<int32_t>(image->GetTextureHeight());
+    return width != 0 && height != 0;
+}
+
+void CVell::FreeRendererResources() const
+{
+    if (const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(GetRenderer()))
+        renderer->FreeUnusedResources(true);
+}
+
+std::shared_ptr<IGfxRenderWindow> CVell::CreateRenderWindow(void* window)
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    std::shared_ptr<IGfxRenderWindow> target = renderer ? renderer->CreateRenderWindow() : nullptr;
+    if (!target || !target->SetWindowHandle(window) || !target->IsValid())
+        return nullptr;
+    m_RenderWindows.push_back(target);
+    return target;
+}
 } // namespace ox
