@@ -37,6 +37,7 @@
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxRenderTarget.h"
 #include "LogCapture.h"
+#include "LowLevel/Renderer.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileManager.h"
@@ -831,4 +832,23 @@ TEST_F(CoreStartupTest, SoundServicesGatherThroughTheCoreAndPrintOnTheRenderer)
     EXPECT_EQ(renderer->GetDebugTextsUsed(), used + 1);
     CVell::Finalize();
     EXPECT_FALSE(SoundServices().m_GatherSoundFiles);
+}
+
+TEST_F(CoreStartupTest, ALocalisationKitBuildTurnsOnTheRenderersFlag)
+{
+    const SRendererFrontEndHooks& hooks = RendererFrontEndHooks();
+    ASSERT_TRUE(hooks.m_Start && hooks.m_Finalize);
+    for (const bool locKit : {false, true})
+    {
+        const std::shared_ptr<IRenderer> low =
+            cRendererFactory::CreateRenderer(eRendererType::RT_NULL, eShaderModel::SM_2_0);
+        ASSERT_TRUE(low);
+        SRendererStartParams params;
+        params.m_LocKit = locKit;
+        ASSERT_TRUE(hooks.m_Start(low, params));
+        ASSERT_NE(CGfxRenderer::GetInstance(), nullptr);
+        EXPECT_EQ(CGfxRenderer::GetInstance()->IsDebugFlagSet(0x8000), locKit);
+        CGfxRenderer::GetInstance()->ClearDebugFlags(0x8000);
+        hooks.m_Finalize(low);
+    }
 }

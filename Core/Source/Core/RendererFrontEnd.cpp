@@ -92,6 +92,9 @@ bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererSt
         frontEnd.m_Core.reset();
         return false;
     }
+    // A localisation kit build shows what the texts are drawn with.
+    if (params.m_LocKit)
+        frontEnd.m_Renderer->SetDebugFlag(0x8000, true);
     HierarchyServices().m_Renderer = frontEnd.m_Renderer.get();
     return true;
 }
