@@ -757,6 +757,7 @@ TEST_F(CoreStartupTest, RendererServicesGoThroughTheGraphicsRenderer)
     EXPECT_TRUE(core->GetTextureSize("tile.png", width, height));
     EXPECT_EQ(width, 6);
     EXPECT_EQ(height, 4);
+    EXPECT_FALSE(core->GetTextureSize("missing.png", width, height));
     EXPECT_FALSE(core->GetFont("NoSuchFont"));
 
     const std::shared_ptr<IGfxRenderWindow> window = core->CreateRenderWindow(nullptr);
