@@ -760,6 +760,15 @@ TEST_F(CoreStartupTest, RendererServicesGoThroughTheGraphicsRenderer)
     EXPECT_FALSE(core->GetTextureSize("missing.png", width, height));
     EXPECT_FALSE(core->GetFont("NoSuchFont"));
 
+    // The hierarchies' frame draws through the graphics renderer.
+    ASSERT_TRUE(HierarchyServices().m_RenderFrame);
+    SGfxRenderPass pass;
+    pass.Scenes.push_back(renderer->CreateScene2D());
+    pass.Tag = 7;
+    ASSERT_TRUE(renderer->AddRenderPass(pass));
+    HierarchyServices().m_RenderFrame();
+    EXPECT_EQ(renderer->RemoveRenderPasses(8), 0u); // none left to draw
+
     const std::shared_ptr<IGfxRenderWindow> window = core->CreateRenderWindow(nullptr);
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->IsValid());
@@ -767,6 +776,7 @@ TEST_F(CoreStartupTest, RendererServicesGoThroughTheGraphicsRenderer)
 
     CVell::Finalize();
     EXPECT_EQ(window.use_count(), 1); // the core let its window go
+    EXPECT_FALSE(HierarchyServices().m_RenderFrame);
 }
 
 TEST_F(CoreStartupTest, RendererServicesWithoutARendererAnswerEmpty)

@@ -95,7 +95,18 @@ bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererSt
     // A localisation kit build shows what the texts are drawn with.
     if (params.m_LocKit)
         frontEnd.m_Renderer->SetDebugFlag(0x8000, true);
-    HierarchyServices().m_Renderer = frontEnd.m_Renderer.get();
+    SHierarchyServices& hierarchy = HierarchyServices();
+    hierarchy.m_Renderer = frontEnd.m_Renderer.get();
+    // The hierarchies' scenes have drawn themselves: draw the frame; the
+    // count reported is the time the frame's presentation took.
+    hierarchy.m_RenderFrame = []() -> uint32_t
+    {
+        CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+        if (!renderer)
+            return 0;
+        renderer->Render();
+        return static_cast<uint32_t>(renderer->TakeEndSceneTime());
+    };
     return true;
 }
 
@@ -103,7 +114,10 @@ void FinalizeFrontEnd(const std::shared_ptr<IRenderer>&)
 {
     SFrontEnd& frontEnd = FrontEnd();
     if (HierarchyServices().m_Renderer == frontEnd.m_Renderer.get())
+    {
         HierarchyServices().m_Renderer = nullptr;
+        HierarchyServices().m_RenderFrame = nullptr;
+    }
     if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
         renderer->Finalize();
     frontEnd.m_Renderer.reset();
