@@ -36,6 +36,7 @@
 #include "Input/WidgetsInputManager.h"
 #include "Interfaces/2D/IGfxText2D.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/IGfxRenderTarget.h"
 #include "LogCapture.h"
 #include "LowLevel/Renderer.h"
 #include "Platform/Host.h"
@@ -258,7 +259,8 @@ TEST_F(CoreStartupTest, TheGraphicsRendererStartsOnTheCoresRendererAndIsPublishe
     CGfxRenderer* renderer = CGfxRenderer::GetInstance();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(HierarchyServices().m_Renderer, static_cast<IGfxRenderer*>(renderer));
-    EXPECT_EQ(renderer->GetRenderSystem(), core->GetRenderer());
+    EXPECT_EQ(core->GetRenderer().get(), static_cast<IGfxRenderer*>(renderer));
+    EXPECT_EQ(renderer->GetRenderSystem(), core->GetRenderSystem());
     EXPECT_EQ(renderer->GetRendererKind(), ERendererKind::Null);
     // Stop-motion descriptions come from the core's files.
     const std::shared_ptr<IGfxStopMotionInfo> info = renderer->CreateStopMotionInfo();
@@ -757,4 +759,131 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->GetRoot());
+}
+
+TEST_F(CoreStartupTest, RendererServicesGoThroughTheGraphicsRenderer)
+{
+    // A 6 x 4 RGBA PNG.
+    static const unsigned char kPng[] = {
+        0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+        0x52, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xAD,
+        0x04, 0x4E, 0x43, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8,
+        0xCF, 0xC0, 0xF0, 0x1F, 0x1B, 0x66, 0xA0, 0x9E, 0x04, 0x00, 0x57, 0x8B, 0x2F, 0xD1, 0x6A,
+        0xDA, 0xF2, 0x87, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+    std::ofstream(m_Root / "Game" / "tile.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kPng), sizeof(kPng));
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+
+    int32_t width = -1, height = -1;
+    EXPECT_TRUE(core->GetTextureSize("tile.png", width, height));
+    EXPECT_EQ(width, 6);
+    EXPECT_EQ(height, 4);
+    EXPECT_FALSE(core->GetTextureSize("missing.png", width, height));
+    EXPECT_FALSE(core->GetFont("NoSuchFont"));
+
+    // The hierarchies' frame draws through the graphics renderer.
+    ASSERT_TRUE(HierarchyServices().m_RenderFrame);
+    SGfxRenderPass pass;
+    pass.Scenes.push_back(renderer->CreateScene2D());
+    pass.Tag = 7;
+    ASSERT_TRUE(renderer->AddRenderPass(pass));
+    HierarchyServices().m_RenderFrame();
+    EXPECT_EQ(renderer->RemoveRenderPasses(8), 0u); // none left to draw
+
+    const std::shared_ptr<IGfxRenderWindow> window = core->CreateRenderWindow(nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->IsValid());
+    core->FreeRendererResources();
+
+    CVell::Finalize();
+    EXPECT_EQ(window.use_count(), 1); // the core let its window go
+    EXPECT_FALSE(HierarchyServices().m_RenderFrame);
+}
+
+TEST_F(CoreStartupTest, RendererServicesWithoutARendererAnswerEmpty)
+{
+    RendererFrontEndHooks().m_Start = [](const std::shared_ptr<IRenderer>&, const SRendererStartParams&)
+    { return false; };
+    CVell* core = CVell::Initialize(m_Params);
+    RendererFrontEndHooks() = SRendererFrontEndHooks();
+    ASSERT_NE(core, nullptr);
+    EXPECT_EQ(CVell::GetInitState() & kInitRenderer, 0u);
+    EXPECT_FALSE(core->GetRenderer());
+    EXPECT_FALSE(core->GetRenderSystem());
+    int32_t width = 7, height = 7;
+    EXPECT_FALSE(core->GetTextureSize("tile.png", width, height));
+    EXPECT_FALSE(core->GetFont("Arial"));
+    EXPECT_FALSE(core->CreateRenderWindow(nullptr));
+    core->FreeRendererResources();
+    ASSERT_TRUE(SoundServices().m_AddDebugText);
+    SoundServices().m_AddDebugText("PLAYING SOUNDS:", {1, 1, 1, 1}, 1.0f); // goes nowhere
+}
+
+TEST_F(CoreStartupTest, ABackEndMissingFromTheBuildStartsTheNullRenderer)
+{
+    // The GL back end is not registered in this test program.
+    m_Params.m_RendererType = "OpenGL";
+    test::ScopedLogCapture log;
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    EXPECT_NE(CVell::GetInitState() & kInitRenderer, 0u);
+    ASSERT_TRUE(core->GetRenderer());
+    ASSERT_TRUE(core->GetRenderSystem());
+    EXPECT_EQ(log.Count("Renderer 2 is not available; the null renderer runs instead"), 1u);
+
+    // A switch replaces the low-level renderer; the core answers the new one.
+    const std::shared_ptr<IRenderer> before = core->GetRenderSystem();
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->SwitchRenderer(ERendererKind::Null));
+    EXPECT_NE(core->GetRenderSystem(), before);
+    EXPECT_EQ(core->GetRenderSystem(), renderer->GetRenderSystem());
+}
+
+TEST_F(CoreStartupTest, SoundServicesGatherThroughTheCoreAndPrintOnTheRenderer)
+{
+    std::ofstream(m_Root / "Game" / "pair.snd")
+        << R"(<R><CSample><CSampleFile FileName="a.wav"/><CSampleFile FileName="b.ogg"/></CSample></R>)";
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    ASSERT_TRUE(core->GetSoundManager());
+    const SSoundServices& sound = SoundServices();
+    ASSERT_TRUE(sound.m_GatherSoundFiles);
+    std::vector<std::string> names{"kept"};
+    EXPECT_FALSE(sound.m_GatherSoundFiles("pair.SND", names, false)); // extension compared exactly
+    EXPECT_FALSE(sound.m_GatherSoundFiles("a.wav", names, false));
+    EXPECT_EQ(names, std::vector<std::string>{"kept"});
+    EXPECT_TRUE(sound.m_GatherSoundFiles("pair.snd", names, false));
+    EXPECT_EQ(names, (std::vector<std::string>{"kept", "a.wav", "b.ogg"}));
+
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(sound.m_AddDebugText);
+    const uint32_t used = renderer->GetDebugTextsUsed();
+    sound.m_AddDebugText("PLAYING SOUNDS:", {1, 1, 1, 1}, 1.0f);
+    EXPECT_EQ(renderer->GetDebugTextsUsed(), used + 1);
+    CVell::Finalize();
+    EXPECT_FALSE(SoundServices().m_GatherSoundFiles);
+}
+
+TEST_F(CoreStartupTest, ALocalisationKitBuildTurnsOnTheRenderersFlag)
+{
+    const SRendererFrontEndHooks& hooks = RendererFrontEndHooks();
+    ASSERT_TRUE(hooks.m_Start && hooks.m_Finalize);
+    for (const bool locKit : {false, true})
+    {
+        const std::shared_ptr<IRenderer> low =
+            cRendererFactory::CreateRenderer(eRendererType::RT_NULL, eShaderModel::SM_2_0);
+        ASSERT_TRUE(low);
+        SRendererStartParams params;
+        params.m_LocKit = locKit;
+        ASSERT_TRUE(hooks.m_Start(low, params));
+        ASSERT_NE(CGfxRenderer::GetInstance(), nullptr);
+        EXPECT_EQ(CGfxRenderer::GetInstance()->IsDebugFlagSet(0x8000), locKit);
+        CGfxRenderer::GetInstance()->ClearDebugFlags(0x8000);
+        hooks.m_Finalize(low);
+    }
 }

@@ -41,6 +41,9 @@ class IConfig;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
+class IGfxFont;
+class IGfxRenderWindow;
+class IGfxRenderer;
 class IHost;
 class IInput;
 class IIOManager;
@@ -78,7 +81,7 @@ public:
     virtual std::shared_ptr<IJSONManager> GetJSONManager() const = 0;
     virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() const = 0;
     virtual std::shared_ptr<IInput> GetInput() const = 0;
-    virtual std::shared_ptr<IRenderer> GetRenderer() const = 0;
+    virtual std::shared_ptr<IGfxRenderer> GetRenderer() const = 0;
     virtual std::shared_ptr<IAudioDevice> GetAudioDevice() const = 0;
     virtual std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() const = 0;
     virtual std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const = 0;
@@ -113,7 +116,11 @@ public:
     std::shared_ptr<IJSONManager> GetJSONManager() const override;
     std::shared_ptr<ILocaleSystem> GetLocaleSystem() const override;
     std::shared_ptr<IInput> GetInput() const override;
-    std::shared_ptr<IRenderer> GetRenderer() const override;
+    // The graphics renderer (the renderer front end); empty without one.
+    std::shared_ptr<IGfxRenderer> GetRenderer() const override;
+    // The low-level renderer in use: the graphics renderer's current one
+    // (it changes with a renderer switch), else the one start-up made.
+    std::shared_ptr<IRenderer> GetRenderSystem() const;
     std::shared_ptr<IAudioDevice> GetAudioDevice() const override;
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() const override;
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() const override;
@@ -160,6 +167,22 @@ public:
     // manager; false, nothing loaded, without a sound manager or for another
     // extension. The value and option reach no service.
     bool LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option);
+    // The sample files of a ".snd" definition (extension exactly "snd")
+    // appended by the sound manager; false, the list unchanged, without a
+    // sound manager or for another extension.
+    bool GatherSoundFiles(const std::string& path, std::vector<std::string>& names, bool platformNames) const;
+
+    // The graphics renderer's services; without a renderer: empty, false or
+    // nothing.
+    std::shared_ptr<IGfxFont> GetFont(const std::string& name) const;
+    // The texture's size in whole pixels; true when both are not 0.
+    bool GetTextureSize(const std::string& name, int32_t& width, int32_t& height) const;
+    // Frees the vertex and index buffers nothing references and refreshes
+    // the low-level renderer's texture state.
+    void FreeRendererResources() const;
+    // A render window bound to the host's native window (null: the default
+    // window), kept by the core until shut-down; empty when binding fails.
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow(void* window);
 
     // Factories of the data helpers: an XML element loaded from the stream
     // (empty when loading fails), a new empty one, a SAX parser that parsed
@@ -251,6 +274,7 @@ private:
     std::unique_ptr<CFontTable> m_FontTable;
     std::unique_ptr<CResourceGathering> m_ResourceGathering;
     std::unique_ptr<CUrlHandlers> m_UrlHandlers;
+    std::vector<std::shared_ptr<IGfxRenderWindow>> m_RenderWindows;
     std::shared_ptr<IDeviceTypeInfo> m_CurrentDevice;
     std::shared_ptr<IPortingManager> m_PortingManager;
     int32_t m_UserValue = 0;

@@ -11,9 +11,12 @@
 #include "ImageParser/VellImageParser.h"
 #include "ImageParser/VellStopMotionInfo.h"
 #include "Interfaces/GfxDebugOutput.h"
+#include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
+#include "Interfaces/IGfxRenderTarget.h"
 #include "Utilities/Log.h"
+#include "VellState.h"
 
 #include <memory>
 
@@ -94,7 +97,18 @@ bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererSt
     // baked form.
     if (params.m_LocKit)
         frontEnd.m_Renderer->SetDebugFlag(EGfxDebugFlag::NO_BAKED_FONTS, true);
-    HierarchyServices().m_Renderer = frontEnd.m_Renderer.get();
+    SHierarchyServices& hierarchy = HierarchyServices();
+    hierarchy.m_Renderer = frontEnd.m_Renderer.get();
+    // The hierarchies' scenes have drawn themselves: draw the frame; the
+    // count reported is the time the frame's presentation took.
+    hierarchy.m_RenderFrame = []() -> uint32_t
+    {
+        CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+        if (!renderer)
+            return 0;
+        renderer->Render();
+        return static_cast<uint32_t>(renderer->TakeEndSceneTime());
+    };
     return true;
 }
 
@@ -102,7 +116,10 @@ void FinalizeFrontEnd(const std::shared_ptr<IRenderer>&)
 {
     SFrontEnd& frontEnd = FrontEnd();
     if (HierarchyServices().m_Renderer == frontEnd.m_Renderer.get())
+    {
         HierarchyServices().m_Renderer = nullptr;
+        HierarchyServices().m_RenderFrame = nullptr;
+    }
     if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
         renderer->Finalize();
     frontEnd.m_Renderer.reset();
@@ -118,4 +135,50 @@ const bool s_HooksFilled = []
     return true;
 }();
 } // namespace
+
+std::shared_ptr<IGfxRenderer> CVell::GetRenderer() const
+{
+    return FrontEnd().m_Renderer;
+}
+
+std::shared_ptr<IRenderer> CVell::GetRenderSystem() const
+{
+    if (const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(FrontEnd().m_Renderer))
+        return renderer->GetRenderSystem();
+    return VellState().m_Renderer;
+}
+
+std::shared_ptr<IGfxFont> CVell::GetFont(const std::string& name) const
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    return renderer ? renderer->GetFont(name) : nullptr;
+}
+
+bool CVell::GetTextureSize(const std::string& name, int32_t& width, int32_t& height) const
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    const auto image = renderer ? std::dynamic_pointer_cast<IGfxImage2D>(renderer->CreateImage2D()) : nullptr;
+    if (!image)
+        return false;
+    image->SetImageName(name);
+    width = static_cast<int32_t>(image->GetTextureWidth());
+    height = static_cast<int32_t>(image->GetTextureHeight());
+    return width != 0 && height != 0;
+}
+
+void CVell::FreeRendererResources() const
+{
+    if (const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(GetRenderer()))
+        renderer->FreeUnusedResources(true);
+}
+
+std::shared_ptr<IGfxRenderWindow> CVell::CreateRenderWindow(void* window)
+{
+    const std::shared_ptr<IGfxRenderer> renderer = GetRenderer();
+    std::shared_ptr<IGfxRenderWindow> target = renderer ? renderer->CreateRenderWindow() : nullptr;
+    if (!target || !target->SetWindowHandle(window) || !target->IsValid())
+        return nullptr;
+    m_RenderWindows.push_back(target);
+    return target;
+}
 } // namespace ox

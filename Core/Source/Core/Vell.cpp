@@ -145,10 +145,6 @@ std::shared_ptr<IInput> CVell::GetInput() const
 {
     return VellState().m_Input;
 }
-std::shared_ptr<IRenderer> CVell::GetRenderer() const
-{
-    return VellState().m_Renderer;
-}
 std::shared_ptr<IAudioDevice> CVell::GetAudioDevice() const
 {
     return VellState().m_AudioDevice;
@@ -378,6 +374,16 @@ bool CVell::LoadSoundDefinitions(const std::string& fileName, int32_t value, int
     if (!sounds || Util::GetExtension(fileName) != "snd")
         return false;
     sounds->GetSound(fileName, true);
+    return true;
+}
+
+bool CVell::GatherSoundFiles(const std::string& path, std::vector<std::string>& names,
+                             bool platformNames) const
+{
+    const std::shared_ptr<CSoundManager> sounds = GetSoundManager();
+    if (!sounds || Util::GetExtension(path) != "snd")
+        return false;
+    sounds->GatherSoundFiles(path, names, platformNames);
     return true;
 }
 

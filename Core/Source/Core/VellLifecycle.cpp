@@ -34,6 +34,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "Interfaces/IGfxRenderer.h"
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
 #include "Platform/DispatchQueue.h"
@@ -300,6 +301,14 @@ void FillServices(CVell& core)
     sound.m_IsMobilePlatform = [&core] { return IsMobilePlatformCode(core.GetCurrentPlatform()); };
     sound.m_DevicePresetName = [&core]
     { return core.GetCurrentDevice() ? core.GetCurrentDevice()->GetName() : std::string(); };
+    sound.m_GatherSoundFiles =
+        [&core](const std::string& path, std::vector<std::string>& names, bool platformNames)
+    { return core.GatherSoundFiles(path, names, platformNames); };
+    sound.m_AddDebugText = [&core](const std::string& text, const float(&rgba)[4], float scale)
+    {
+        if (const std::shared_ptr<IGfxRenderer> renderer = core.GetRenderer())
+            renderer->PrintDebugText(text, color{rgba[0], rgba[1], rgba[2], rgba[3]}, scale);
+    };
 
     SBuildSettingsServices& settings = BuildSettingsServices();
     settings.m_FileSystem = state.m_FileSystem.get();
@@ -341,8 +350,15 @@ void StartRenderer(CVell& core, SStartupParams& params, const SPreRead& project)
         config->GetBool("UseDepthBuffer", depthBuffer);
     // The null back end is code 0; every device renderer is the GL back end.
     const eRendererType type = code == 0 ? eRendererType::RT_NULL : eRendererType::RT_OPENGL;
-    std::shared_ptr<IRenderer> renderer =
-        cRendererFactory::CreateRenderer(type, static_cast<eShaderModel>(project.m_MinimumShaderModel));
+    const auto model = static_cast<eShaderModel>(project.m_MinimumShaderModel);
+    std::shared_ptr<IRenderer> renderer = cRendererFactory::CreateRenderer(type, model);
+    if (!renderer && type != eRendererType::RT_NULL)
+    {
+        // A build without that back end still gets a graphics renderer; it
+        // draws nothing, as when the device fails to start.
+        OX_LOG_WARNING(kInitialize, 0, "Renderer %d is not available; the null renderer runs instead", code);
+        renderer = cRendererFactory::CreateRenderer(eRendererType::RT_NULL, model);
+    }
     if (!renderer)
         return;
     if (params.m_RendererOption != 0 && core.GetUseAtlas())
@@ -680,6 +696,7 @@ void SVellLifecycle::Finalize()
         state.m_AudioDevice.reset();
         state.m_InitState &= ~kInitAudio;
         OX_LOG_INFO(kFinalize, 1, "Finalizing renderer...");
+        core->m_RenderWindows.clear();
         if (state.m_Renderer && RendererFrontEndHooks().m_Finalize)
             RendererFrontEndHooks().m_Finalize(state.m_Renderer);
         state.m_InitState &= ~kInitRenderer;
