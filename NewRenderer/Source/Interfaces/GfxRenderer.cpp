@@ -243,10 +243,13 @@ bool CGfxRenderer::Finalize()
     m_IntermediateQuad.reset();
     m_OverlayCopy.reset();
     m_BlurQuad.reset();
+    m_SizeProbe.reset();
+    m_PlaceholderTexture.reset();
+    OX_LOG_INFO(function, 0, "...OK");
     // Font pages capture images: the fonts go first.
     m_FontManager.reset();
+    OX_LOG_INFO(function, 0, "...OK");
     m_ImageManager.reset();
-    m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
     SetGfxFileOpener(nullptr);
@@ -313,6 +316,8 @@ std::shared_ptr<CGfxImage> CGfxRenderer::CaptureImage(const std::string& name)
 
 void CGfxRenderer::AddFontInfo(CFontInfo* font)
 {
+    if (!font)
+        return;
     std::lock_guard lock(m_FontLock);
     m_FontInfos.push_back(font);
 }
