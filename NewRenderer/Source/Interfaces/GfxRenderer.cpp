@@ -330,11 +330,14 @@ void CGfxRenderer::RemoveFontInfo(CFontInfo* font)
 
 bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
 {
-    std::lock_guard lock(m_FontLock);
-    m_FontRecords = records;
     bool ok = true;
-    for (CFontInfo* font : m_FontInfos)
-        ok = font->OverrideCharacters(m_FontRecords) && ok;
+    {
+        std::lock_guard lock(m_FontLock);
+        m_FontRecords = records;
+        for (CFontInfo* font : m_FontInfos)
+            ok = font->OverrideCharacters(m_FontRecords) && ok;
+    }
+    // Outside the lock: the fonts it syncs may register font information.
     if (m_FontManager)
         m_FontManager->SyncAllInstances();
     return ok;
