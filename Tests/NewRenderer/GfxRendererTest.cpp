@@ -323,3 +323,35 @@ TEST_F(GfxRendererTest, FinalizeLogsEachStepInOrder)
     EXPECT_EQ(lines, expected);
 }
 } // namespace
+
+namespace
+{
+TEST_F(GfxRendererTest, TheFrameChartIsMadeAtStartAndAgainByEverySwitch)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<cNullRenderer>(); });
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    const auto chartsInOverlay = [&]
+    {
+        size_t count = 0;
+        for (CGfxObject* object : m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects())
+            count += renderer.GetFrameChart() && object == renderer.GetFrameChart()->AsObject();
+        return count;
+    };
+    const std::shared_ptr<IGfxObject2D> first = renderer.GetFrameChart();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetRenderPriority(), 65000u);
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_EQ(chartsInOverlay(), 1u);
+    const size_t overlayObjects = m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects().size();
+
+    renderer.PrintDebugText("line", color(1, 1, 1, 1), 1.0f);
+    ASSERT_TRUE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    ASSERT_TRUE(renderer.GetFrameChart());
+    EXPECT_NE(renderer.GetFrameChart(), first);
+    EXPECT_EQ(chartsInOverlay(), 1u);
+    // The old chart left the overlay scene; the debug texts were dropped.
+    EXPECT_EQ(m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects().size(), overlayObjects);
+    EXPECT_EQ(renderer.GetDebugTextsUsed(), 0u);
+}
+} // namespace

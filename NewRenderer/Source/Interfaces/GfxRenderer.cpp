@@ -191,6 +191,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, const S
     m_OverlayScene = std::make_shared<CGfxScene2D>();
     m_OverlayScene->m_Filtered = false;
     m_PreviousCounter = Util::GetPerformanceCounter();
+    CreateFrameChart();
     PublishPlaceholderImage();
     return true;
 }
@@ -444,6 +445,10 @@ bool CGfxRenderer::FindDisplayMode(int maxWidth, int maxHeight, int adapter, int
 void CGfxRenderer::FreeRendererResources()
 {
     CGfxObject::ReleaseAllBuffers();
+    // The chart is made again on the new device.
+    if (m_FrameChart && m_OverlayScene)
+        m_OverlayScene->RemoveObject(m_FrameChart);
+    ReleaseDebugOutput();
     if (m_FontManager)
         m_FontManager->FreeAll();
     if (m_ImageManager)
@@ -500,6 +505,7 @@ bool CGfxRenderer::DoResetRenderer(eRendererType type)
     if (m_FontManager)
         m_FontManager->RestoreAll();
     CGfxObject::RestoreAllBuffers();
+    CreateFrameChart();
     OX_LOG_INFO(function, 0, "New rederer resources loaded");
     if (m_IntermediateTexture)
     {
