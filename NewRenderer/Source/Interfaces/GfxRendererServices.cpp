@@ -16,35 +16,18 @@
 #include "Utilities/MathOps.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ox
 {
 uint32_t ToInternalFormat(EGfxImageFormat format)
 {
-    switch (format)
-    {
-    case EGfxImageFormat::A8R8G8B8:
-        return IF_A8R8G8B8;
-    case EGfxImageFormat::A8:
-        return IF_A8;
-    case EGfxImageFormat::DXT1:
-        return IF_DXT1;
-    case EGfxImageFormat::DXT3:
-        return IF_DXT3;
-    case EGfxImageFormat::DXT5:
-        return IF_DXT5;
-    case EGfxImageFormat::ETC1:
-        return IF_ETC1;
-    case EGfxImageFormat::PVRTC4_RGB:
-        return IF_PVRTC4_RGB;
-    case EGfxImageFormat::PVRTC4_RGBA:
-        return IF_PVRTC4_RGBA;
-    case EGfxImageFormat::PVRTC2_RGB:
-        return IF_PVRTC2_RGB;
-    case EGfxImageFormat::PVRTC2_RGBA:
-        return IF_PVRTC2_RGBA;
-    }
-    return 17;
+    // Indexed by the picture format minus 1.
+    static constexpr uint32_t kInternal[] = {IF_A8R8G8B8,   IF_A8,         IF_DXT1,       IF_DXT3,
+                                             IF_DXT5,       IF_ETC1,       IF_PVRTC4_RGB, IF_PVRTC4_RGBA,
+                                             IF_PVRTC2_RGB, IF_PVRTC2_RGBA};
+    const auto index = static_cast<uint32_t>(format) - 1;
+    return index < std::size(kInternal) ? kInternal[index] : 17;
 }
 
 void CGfxRenderer::SetGroupMask(uint32_t index, uint32_t mask)
