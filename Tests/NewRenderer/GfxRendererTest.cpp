@@ -286,6 +286,14 @@ TEST_F(GfxRendererTest, GroupMasksImagesFromMemoryAndTextureSizes)
     EXPECT_EQ(width, 16);
     EXPECT_EQ(height, 8);
     EXPECT_EQ(read.size(), 128u);
+    // Only a render window stands for the screen.
+    EXPECT_TRUE(renderer.SetScreenTarget(texture));
+    EXPECT_FALSE(renderer.GetScreenTarget());
+    const std::shared_ptr<IGfxRenderWindow> window = m_Renderer->CreateRenderWindow();
+    renderer.SetScreenTarget(window);
+    EXPECT_EQ(renderer.GetScreenTarget(), window);
+    renderer.SetScreenTarget(nullptr);
+    EXPECT_FALSE(renderer.GetScreenTarget());
 
     EXPECT_FALSE(renderer.GetFullScreenResolution(width, height));
     EXPECT_FALSE(renderer.SetFrontEndFlag(true));

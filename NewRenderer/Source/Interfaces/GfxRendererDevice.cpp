@@ -141,7 +141,8 @@ bool CGfxRenderer::SetFullScreen(bool fullScreen)
 
 bool CGfxRenderer::SetScreenTarget(const std::shared_ptr<IGfxRenderTarget>& target)
 {
-    m_ScreenTarget = target;
+    // Only a render window can stand for the screen.
+    m_ScreenTarget = std::dynamic_pointer_cast<IGfxRenderWindow>(target);
     return true;
 }
 
