@@ -1,5 +1,6 @@
 #include "LogCapture.h"
 
+#include "Interfaces/GfxImageDesc.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
@@ -247,5 +248,118 @@ TEST_F(GfxRendererTest, DisplayModeAndVSync)
     EXPECT_FALSE(m_Renderer->SetVSync(vsync));
     EXPECT_TRUE(m_Renderer->SetVSync(!vsync));
     EXPECT_EQ(m_Renderer->GetVSync(), !vsync);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GfxRendererTest, GroupMasksImagesFromMemoryAndTextureSizes)
+{
+    Start();
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    EXPECT_EQ(renderer.GetGroupMask(1), 0xFFFFFFFFu);
+    renderer.SetGroupMask(0, 5);
+    renderer.AddGroupMaskBits(0, 8);
+    renderer.RemoveGroupMaskBits(0, 1);
+    EXPECT_EQ(renderer.GetGroupMask(0), 12u);
+    renderer.SetGroupMask(2, 7);
+    EXPECT_EQ(renderer.GetGroupMask(2), 0u);
+
+    int width = -1, height = -1;
+    EXPECT_FALSE(renderer.GetTextureSize("no such picture", width, height));
+    const std::vector<uint32_t> pixels(8 * 4, 0xFF00FF00);
+    EXPECT_TRUE(renderer.CreateImageFromPixels("made", pixels.data(), 8, 4));
+    ASSERT_TRUE(renderer.GetTextureSize("made", width, height));
+    EXPECT_EQ(width, 8);
+    EXPECT_EQ(height, 4);
+    // The name holds an image already.
+    EXPECT_FALSE(renderer.CreateImageFromPixels("made", pixels.data(), 8, 4));
+    EXPECT_EQ(ToInternalFormat(EGfxImageFormat::DXT5), static_cast<uint32_t>(IF_DXT5));
+    EXPECT_EQ(ToInternalFormat(static_cast<EGfxImageFormat>(11)), 17u);
+
+    // Only render textures are read back; the size is the low-level one.
+    std::vector<uint32_t> read;
+    EXPECT_FALSE(renderer.ReadTargetPixels(m_Renderer->GetMainWindow(), width, height, read));
+    std::shared_ptr<IGfxRenderTexture> texture = m_Renderer->CreateRenderTexture("readback", 16, 8, 0);
+    ASSERT_TRUE(texture->LoadResources());
+    renderer.ReadTargetPixels(texture, width, height, read);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 8);
+    EXPECT_EQ(read.size(), 128u);
+    // Only a render window stands for the screen.
+    EXPECT_TRUE(renderer.SetScreenTarget(texture));
+    EXPECT_FALSE(renderer.GetScreenTarget());
+    const std::shared_ptr<IGfxRenderWindow> window = m_Renderer->CreateRenderWindow();
+    renderer.SetScreenTarget(window);
+    EXPECT_EQ(renderer.GetScreenTarget(), window);
+    renderer.SetScreenTarget(nullptr);
+    EXPECT_FALSE(renderer.GetScreenTarget());
+
+    EXPECT_FALSE(renderer.GetFullScreenResolution(width, height));
+    EXPECT_FALSE(renderer.SetFrontEndFlag(true));
+    EXPECT_TRUE(renderer.SetFrontEndFlag(false));
+    // A null font information is not registered (the records reach no one).
+    renderer.AddFontInfo(nullptr);
+    EXPECT_TRUE(renderer.SetFontRecords({}));
+}
+
+TEST_F(GfxRendererTest, FinalizeLogsEachStepInOrder)
+{
+    Start();
+    ScopedLogCapture log;
+    EXPECT_TRUE(static_cast<CGfxRenderer&>(*m_Renderer).Finalize());
+    m_Renderer.reset();
+    const std::vector<std::string> expected = {"Destroying Renderer internals...",
+                                               "...OK",
+                                               "...OK",
+                                               "...OK",
+                                               "Destroying Renderer FileSystem...",
+                                               "...OK",
+                                               "Destroying IndexBufferManager...",
+                                               "...OK",
+                                               "Destroying VertexBufferManager...",
+                                               "...OK",
+                                               "Shutting down RenderSystem...",
+                                               "...OK",
+                                               "Destroying RenderSystem...",
+                                               "...OK",
+                                               "Renderer finalized cleanly"};
+    std::vector<std::string> lines;
+    for (const auto& entry : log.Entries())
+        if (entry.function == "CGfxRenderer::Finalize")
+            lines.push_back(entry.message);
+    EXPECT_EQ(lines, expected);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GfxRendererTest, TheFrameChartIsMadeAtStartAndAgainByEverySwitch)
+{
+    cRendererFactory::SetDeviceBackEnd([] { return std::make_shared<cNullRenderer>(); });
+    Start(ERendererKind::Null);
+    auto& renderer = static_cast<CGfxRenderer&>(*m_Renderer);
+    const auto chartsInOverlay = [&]
+    {
+        size_t count = 0;
+        for (CGfxObject* object : m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects())
+            count += renderer.GetFrameChart() && object == renderer.GetFrameChart()->AsObject();
+        return count;
+    };
+    const std::shared_ptr<IGfxObject2D> first = renderer.GetFrameChart();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetRenderPriority(), 65000u);
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_EQ(chartsInOverlay(), 1u);
+    const size_t overlayObjects = m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects().size();
+
+    renderer.PrintDebugText("line", color(1, 1, 1, 1), 1.0f);
+    ASSERT_TRUE(renderer.SwitchRenderer(ERendererKind::Direct3D9));
+    ASSERT_TRUE(renderer.GetFrameChart());
+    EXPECT_NE(renderer.GetFrameChart(), first);
+    EXPECT_EQ(chartsInOverlay(), 1u);
+    // The old chart left the overlay scene; the debug texts were dropped.
+    EXPECT_EQ(m_Renderer->GetOverlayScene()->AsScene2D()->GetObjects().size(), overlayObjects);
+    EXPECT_EQ(renderer.GetDebugTextsUsed(), 0u);
 }
 } // namespace

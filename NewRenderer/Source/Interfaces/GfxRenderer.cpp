@@ -247,10 +247,13 @@ bool CGfxRenderer::Finalize()
     m_BlurQuad.reset();
     m_OverdrawLegend.reset();
     m_FrameChart.reset();
+    m_SizeProbe.reset();
+    m_PlaceholderTexture.reset();
+    OX_LOG_INFO(function, 0, "...OK");
     // Font pages capture images: the fonts go first.
     m_FontManager.reset();
+    OX_LOG_INFO(function, 0, "...OK");
     m_ImageManager.reset();
-    m_PlaceholderTexture.reset();
     OX_LOG_INFO(function, 0, "...OK");
     OX_LOG_INFO(function, 0, "Destroying Renderer FileSystem...");
     SetGfxFileOpener(nullptr);
@@ -325,6 +328,8 @@ std::shared_ptr<CGfxImage> CGfxRenderer::CaptureImage(const std::string& name)
 
 void CGfxRenderer::AddFontInfo(CFontInfo* font)
 {
+    if (!font)
+        return;
     std::lock_guard lock(m_FontLock);
     m_FontInfos.push_back(font);
 }
@@ -337,11 +342,14 @@ void CGfxRenderer::RemoveFontInfo(CFontInfo* font)
 
 bool CGfxRenderer::SetFontRecords(const std::vector<CharacterOverride>& records)
 {
-    std::lock_guard lock(m_FontLock);
-    m_FontRecords = records;
     bool ok = true;
-    for (CFontInfo* font : m_FontInfos)
-        ok = font->OverrideCharacters(m_FontRecords) && ok;
+    {
+        std::lock_guard lock(m_FontLock);
+        m_FontRecords = records;
+        for (CFontInfo* font : m_FontInfos)
+            ok = font->OverrideCharacters(m_FontRecords) && ok;
+    }
+    // Outside the lock: the fonts it syncs may register font information.
     if (m_FontManager)
         m_FontManager->SyncAllInstances();
     return ok;

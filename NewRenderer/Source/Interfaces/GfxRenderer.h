@@ -42,6 +42,7 @@ class IGfxImage2D;
 class IGfxRenderTexture;
 class CFontInfo;
 class CGfxFontManager;
+struct SGfxImageDesc;
 
 // The engine's renderer choice (saved in configurations by number).
 enum class ERendererKind : int32_t
@@ -194,6 +195,40 @@ public:
     std::shared_ptr<IGfxRenderWindow> GetMainWindow() override;
     int NextId() override { return m_NextId++; }
     void SetNextId(int id) override { m_NextId = id; }
+
+    // ---- Smaller services ----
+    // Two masks kept for the game; an index of 2 or more is ignored (and
+    // reads 0).
+    void SetGroupMask(uint32_t index, uint32_t mask);
+    void AddGroupMaskBits(uint32_t index, uint32_t bits);
+    void RemoveGroupMaskBits(uint32_t index, uint32_t bits);
+    uint32_t GetGroupMask(uint32_t index) const;
+    // A texture made from the description, published under the name; empty
+    // without a device, for a texture the device refuses, or when the name
+    // holds an image already.
+    std::shared_ptr<IGfxImage> CreateImage(const std::string& name, const SGfxImageDesc& desc);
+    // 32-bit ARGB pixels, width x height of them.
+    std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, const uint32_t* pixels,
+                                                     uint32_t width, uint32_t height);
+    // The size of the named image's texture; false when either is 0.
+    bool GetTextureSize(const std::string& name, int& width, int& height);
+    // Only a render texture can be read; the pixels are 32-bit words.
+    bool ReadTargetPixels(const std::shared_ptr<IGfxRenderTarget>& target, int& width, int& height,
+                          std::vector<uint32_t>& pixels);
+    // Of the last completed frame.
+    uint32_t GetUsedTextureMemory();
+    void PaintGrabbedFrame();
+    std::shared_ptr<IGfxRenderWindow> GetScreenTarget() const;
+    void ResizeMainWindow(int width, int height);
+    // Only in full screen: the default render target's size.
+    bool GetFullScreenResolution(int& width, int& height);
+    bool GetDisplayModes(std::vector<sDisplayMode>& modes);
+    // Handed to the next low-level renderer before its Init; answers the
+    // previous value.
+    bool SetFrontEndFlag(bool flag);
+    bool ReservedQuery(int a, int b);
+    void ReservedHookA();
+    void ReservedHookB();
 
     // ---- Device, switching and the intermediate texture ----
     // The null back end with every resource reloaded into it; enabling goes
@@ -368,6 +403,9 @@ private:
     std::shared_ptr<IGfxObject2D> m_DebugLineDrawable;
     std::shared_ptr<IGfxObject2D> m_OverdrawLegend;
     std::shared_ptr<IGfxObject2D> m_FrameChart;
+    uint32_t m_GroupMasks[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    // A hidden image that only measures textures.
+    std::shared_ptr<IGfxImage2D> m_SizeProbe;
 
     static CGfxRenderer* s_Instance;
 };

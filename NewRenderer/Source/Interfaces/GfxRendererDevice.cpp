@@ -2,20 +2,20 @@
 // resources, full screen, the automatic reset and the intermediate texture
 // with its overlay copy.
 
-#include "Interfaces/Resources/RendererUtils.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/GfxScene.h"
+#include "Interfaces/Resources/GfxFont.h"
+#include "Interfaces/Resources/GfxImage.h"
+#include "Interfaces/Resources/RendererUtils.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Renderer.h"
 #include "LowLevelManagers/IndexBufferManager.h"
 #include "LowLevelManagers/VertexBufferManager.h"
-#include "Interfaces/Resources/GfxFont.h"
 #include "ResourceManagers/FontManager.h"
-#include "Interfaces/Resources/GfxImage.h"
 #include "ResourceManagers/ImageManager.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
@@ -55,13 +55,16 @@ void CGfxRenderer::ReleaseDeviceResources()
     CGfxObject::ReleaseAllBuffers();
     if (m_ImageManager)
         m_ImageManager->FreeAll();
+    if (m_FontManager)
+        m_FontManager->FreeAll();
 }
 
 void CGfxRenderer::RestoreDeviceResources()
 {
+    if (m_FontManager)
+        m_FontManager->RestoreAll();
     if (m_ImageManager)
         m_ImageManager->RestoreAll();
-    RefreshFonts();
     CGfxObject::RestoreAllBuffers();
 }
 
@@ -138,7 +141,8 @@ bool CGfxRenderer::SetFullScreen(bool fullScreen)
 
 bool CGfxRenderer::SetScreenTarget(const std::shared_ptr<IGfxRenderTarget>& target)
 {
-    m_ScreenTarget = target;
+    // Only a render window can stand for the screen.
+    m_ScreenTarget = std::dynamic_pointer_cast<IGfxRenderWindow>(target);
     return true;
 }
 
