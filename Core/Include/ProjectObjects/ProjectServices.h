@@ -22,6 +22,10 @@ struct SProjectServices
     // the saving of the profiles.
     std::function<std::string()> m_ProfileIdentity;
     std::function<void()> m_SaveProfiles;
+    // Tells the profile manager the game, the company and the edition, then
+    // lets it load the profiles.
+    std::function<void(const std::string& game, const std::string& company, const std::string& edition)>
+        m_LoadProfiles;
 };
 
 SProjectServices& ProjectServices();
