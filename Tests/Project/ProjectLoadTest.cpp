@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ox
@@ -257,6 +260,62 @@ TEST_F(ProjectLoadTest, LoadingReportsWhatItChose)
         if (c.check)
             c.check();
     }
+}
+
+TEST_F(ProjectLoadTest, AContentLoadsItsMapsUnloadsAndRecordsSaves)
+{
+    auto content = Content("Main", true);
+    auto room = Entry<CProject_Location>("room", "room.vellmap", content);
+    WriteMap("room.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "lamp"}});
+    auto missing = Make<CProject_Location>("missing", content);
+    ASSERT_TRUE(missing->SetPropertyText("", "Filename", "missing.vellmap"));
+    m_Project->SetFastForwarding(true);
+    m_Project->LoadProject();
+    EXPECT_FALSE(content->IsGameLoaded());
+
+    EXPECT_FALSE(content->LoadGame(false)) << "no saved game to resume";
+    std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->FindObject("lamp")) << "loaded from its file";
+    EXPECT_TRUE(map->IsBeginPlayCalled());
+    EXPECT_TRUE(content->FindHierarchyEntry(missing)) << "a missing file is the hierarchy's to report";
+
+    EXPECT_TRUE(content->SaveGame(true));
+    EXPECT_EQ(content->GetSaveCount(), 1u);
+
+    content->UnloadGame(2);
+    EXPECT_FALSE(content->IsGameLoaded());
+    EXPECT_FALSE(content->FindHierarchyEntry(room));
+    EXPECT_EQ(content->GetHierarchies().size(), 2u) << "the records stay for the next load";
+}
+
+TEST_F(ProjectLoadTest, CloseDuringAContentLoadWaitsForItsMainThreadStep)
+{
+    auto content = Content("Main", true);
+    auto room = Entry<CProject_Location>("room", "room.vellmap", content);
+    m_Project->LoadProject();
+    m_Project->WaitForLoading();
+
+    std::atomic<bool> done{false};
+    std::thread watchdog(
+        [&done]
+        {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done)
+                std::abort(); // the close hangs
+        });
+    test::ScopedLogCapture log;
+    // The task loads the map, then posts its start of play to this thread
+    // and waits for it: only the close's dispatching lets it end.
+    content->StartLoadTask(false);
+    m_Project->Close(true);
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(log.Count("Waiting for loading"), 1u);
+    std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->IsBeginPlayCalled());
 }
 } // namespace
 } // namespace ox

@@ -751,6 +751,11 @@ void CProject::Close(bool quiet)
     if (HierarchyServices().m_ResetInputState)
         HierarchyServices().m_ResetInputState();
     WaitForLoading();
+    for (const auto& weak : m_GameContents)
+    {
+        if (auto content = weak.lock())
+            content->WaitForAsyncTask();
+    }
 
     const SProjectServices& services = ProjectServices();
     if (m_Survey && !quiet)
@@ -764,6 +769,14 @@ void CProject::Close(bool quiet)
     }
     OpenAddress(JsonString("url_redirect"));
 
+    // A loaded game is saved (unless saving is off or the project is in the
+    // background) and unloaded.
+    if (m_CurrentGameContent && m_CurrentGameContent->IsGameLoaded())
+    {
+        if (!m_CurrentGameContent->IsSaveDisabled() && !m_InBackground)
+            DoSaveGameProgress(false, true);
+        m_CurrentGameContent->UnloadGame(3);
+    }
     m_CurrentMapEntry.reset();
     if (!services.m_SaveProfiles)
         OX_LOG_ERROR("Close", 1, "Failed to save profiles - lack of profile manager!");
