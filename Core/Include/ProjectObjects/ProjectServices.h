@@ -7,11 +7,14 @@
 // manager). Tests fill it themselves.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ox
 {
+class IProfileMonitor;
+
 struct SProjectServices
 {
     // A text of the JSON settings; empty when absent.
@@ -26,6 +29,9 @@ struct SProjectServices
     // lets it load the profiles.
     std::function<void(const std::string& game, const std::string& company, const std::string& edition)>
         m_LoadProfiles;
+    // The profile manager's listeners.
+    std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_AddProfileMonitor;
+    std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
 };
 
 SProjectServices& ProjectServices();
