@@ -15,13 +15,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ox
@@ -296,22 +293,15 @@ TEST_F(ProjectLoadTest, CloseDuringAContentLoadWaitsForItsMainThreadStep)
     m_Project->LoadProject();
     m_Project->WaitForLoading();
 
-    std::atomic<bool> done{false};
-    std::thread watchdog(
-        [&done]
-        {
-            for (int i = 0; i < 500 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!done)
-                std::abort(); // the close hangs
-        });
     test::ScopedLogCapture log;
     // The task loads the map, then posts its start of play to this thread
     // and waits for it: only the close's dispatching lets it end.
-    content->StartLoadTask(false);
-    m_Project->Close(true);
-    done = true;
-    watchdog.join();
+    test::RunUnderWatchdog(
+        [&]
+        {
+            content->StartLoadTask(false);
+            m_Project->Close(true);
+        });
     EXPECT_EQ(log.Count("Waiting for loading"), 1u);
     std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
     ASSERT_TRUE(map);
