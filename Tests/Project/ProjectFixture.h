@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
 namespace ox::test
 {
 class ProjectFixture : public ::testing::Test
@@ -34,4 +40,22 @@ protected:
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CProject> m_Project;
 };
+
+// Runs the work; ends the process when it has not returned within 5 s (a
+// wait that never ends would otherwise hang the whole test run).
+inline void RunUnderWatchdog(const std::function<void()>& work)
+{
+    std::atomic<bool> done{false};
+    std::thread watchdog(
+        [&done]
+        {
+            for (int i = 0; i < 500 && !done; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!done)
+                std::abort();
+        });
+    work();
+    done = true;
+    watchdog.join();
+}
 } // namespace ox::test

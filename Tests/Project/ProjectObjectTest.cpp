@@ -16,11 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <thread>
 
 namespace ox
 {
@@ -461,20 +458,13 @@ TEST_F(ProjectCloseTest, ProfilesAreSavedOnlyWhenTheProjectMadeMaps)
 TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)
 {
     Content("Main", true);
-    std::atomic<bool> done{false};
-    std::thread watchdog(
-        [&done]
-        {
-            for (int i = 0; i < 500 && !done; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (!done)
-                std::abort(); // the close hangs
-        });
     test::ScopedLogCapture log;
-    m_Project->StartLoadingTask();
-    m_Project->Close(true);
-    done = true;
-    watchdog.join();
+    test::RunUnderWatchdog(
+        [this]
+        {
+            m_Project->StartLoadingTask();
+            m_Project->Close(true);
+        });
     EXPECT_FALSE(m_Project->IsLoading()) << "the BeginPlay step ran before the close went on";
     EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
 }

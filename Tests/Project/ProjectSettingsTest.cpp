@@ -2,8 +2,10 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/ProfileMonitor.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectResources.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/TextIcons.h"
 #include "RttiTestSupport.h"
 #include "SchemaAndProperty/Property.h"
@@ -256,6 +258,29 @@ TEST_F(ProjectSettingsTest, TextIconRecordsKeysAndCodePoints)
         << "the gap between blocks is skipped";
     EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}, 0x1F650), 0x1F680u);
     EXPECT_EQ(CProject_TextIcons::FindFreeCodePoint({}, 0x1F700), 0u) << "exhausted";
+}
+
+TEST_F(ProjectSettingsTest, TheLiveTileMonitorLeavesTheProfileManagerWithItsManager)
+{
+    std::vector<std::shared_ptr<IProfileMonitor>> listeners;
+    ProjectServices().m_AddProfileMonitor = [&listeners](const std::shared_ptr<IProfileMonitor>& monitor)
+    { listeners.push_back(monitor); };
+    ProjectServices().m_RemoveProfileMonitor = [&listeners](const std::shared_ptr<IProfileMonitor>& monitor)
+    { std::erase(listeners, monitor); };
+
+    auto manager = Make<CProject_LiveTileManager>("tiles");
+    manager->OnCreate(false);
+    manager->OnLoad();
+    manager->OnLoad();
+    ASSERT_EQ(listeners.size(), 1u) << "each new monitor replaces the previous one";
+    EXPECT_EQ(listeners.front(), manager->GetProfileMonitor());
+
+    std::weak_ptr<IProfileMonitor> monitor = manager->GetProfileMonitor();
+    manager->Deinitialize(3);
+    EXPECT_TRUE(listeners.empty());
+    EXPECT_FALSE(manager->GetProfileMonitor());
+    EXPECT_TRUE(monitor.expired()) << "nothing keeps the monitor once its manager is gone";
+    ProjectServices() = SProjectServices();
 }
 } // namespace
 } // namespace ox

@@ -22,6 +22,7 @@
 namespace ox
 {
 class CHierarchy;
+class CHierarchyBinder;
 class IAsyncTask;
 class CProject_Achievements;
 class CProject_DifficultySettings;
@@ -151,6 +152,17 @@ public:
     // A map the project created for an entry (loading creates them).
     void AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SMapRecord record);
 
+    // Creates a hierarchy for every map entry outside the game contents,
+    // loads at once those needed before anything shows (start-up, structure,
+    // main menus, typed HUDs, templates) and starts their play, hands the rest
+    // to the loading task, and sets up the structure hierarchy with its
+    // current-map binder.
+    virtual void LoadProject();
+    std::shared_ptr<CHierarchy> GetStructureHierarchy() const { return m_StructureHierarchy; }
+    std::shared_ptr<CHierarchyBinder> GetCurrentHierarchyBinder() const { return m_CurrentHierarchyBinder; }
+    std::shared_ptr<CProject_Hierarchy> GetMainMenuEntry() const { return m_MainMenuEntry.lock(); }
+    float GetSavePeriod() const { return m_SavePeriod; }
+
     // Loading of the remaining maps: on a task, or inline while the automatic
     // play-through runs or when no task starts. Loading lasts until its
     // BeginPlay step has run on the main thread.
@@ -226,6 +238,8 @@ public:
     void Close(bool quiet);
 
 private:
+    // A hierarchy owned by this project for the entry, with its record.
+    SMapRecord& CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry, const std::string& fileName);
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
 
@@ -277,6 +291,11 @@ private:
     std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
+    std::shared_ptr<CHierarchy> m_StructureHierarchy;
+    std::shared_ptr<CHierarchyBinder> m_CurrentHierarchyBinder;
+    std::weak_ptr<CProject_Hierarchy> m_MainMenuEntry;
+    float m_SavePeriod = 300.0f;
+    float m_SavePeriodLeft = 300.0f;
     bool m_InBackground = false;
     bool m_AutoSaveDue = false;
     uint32_t m_LastSaveClock = 0;

@@ -22,6 +22,7 @@ namespace ox
 class CProject_CutSceneWorkingThread;
 class CProject_HUD;
 class CProject_Hierarchy;
+class IAsyncTask;
 class IContentRequest;
 
 class CProject_Group : public CHierarchyObject
@@ -74,6 +75,22 @@ public:
     uint32_t GetPlayedTime() const { return m_PlayedTime; }
     void SetPlayedTime(uint32_t milliseconds) { m_PlayedTime = milliseconds; }
     void Update(float deltaTime) override;
+    // Loads the cached maps from their files and starts their play on the
+    // main thread (from another thread: posted there, this thread waiting on
+    // an event). Returns the entry at which a saved game resumes; empty until
+    // saved games exist.
+    std::shared_ptr<CProject_Hierarchy> LoadGame(bool withSaves);
+    // Finalises the loaded maps with the mode (2 by a map switch, 3 by the
+    // project's close); the records keep their file names.
+    void UnloadGame(uint32_t mode);
+    bool IsGameLoaded() const;
+    // Runs LoadGame on the content's load task (inline when none starts).
+    void StartLoadTask(bool withSaves);
+    // Main thread: waits for a running load task (logging "Waiting for
+    // loading"), else for a running save task, dispatching the main-thread
+    // queue meanwhile; true when it waited.
+    bool WaitForAsyncTask();
+
     // Saves the game of this content; false when the save failed. Until game
     // saving is built this only counts the calls.
     virtual bool SaveGame(bool async);
@@ -110,6 +127,8 @@ private:
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;
+    std::shared_ptr<IAsyncTask> m_LoadTask;
+    std::shared_ptr<IAsyncTask> m_SaveTask;
     std::shared_ptr<CProject_HUD> m_HUDEntry;
     std::string m_HUDEntryFileName;
 };

@@ -7,11 +7,14 @@
 // manager). Tests fill it themselves.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ox
 {
+class IProfileMonitor;
+
 struct SProjectServices
 {
     // A text of the JSON settings; empty when absent.
@@ -22,6 +25,13 @@ struct SProjectServices
     // the saving of the profiles.
     std::function<std::string()> m_ProfileIdentity;
     std::function<void()> m_SaveProfiles;
+    // Tells the profile manager the game, the company and the edition, then
+    // lets it load the profiles.
+    std::function<void(const std::string& game, const std::string& company, const std::string& edition)>
+        m_LoadProfiles;
+    // The profile manager's listeners.
+    std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_AddProfileMonitor;
+    std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
 };
 
 SProjectServices& ProjectServices();

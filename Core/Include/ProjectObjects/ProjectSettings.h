@@ -15,6 +15,7 @@
 namespace ox
 {
 class CWidget;
+class IProfileMonitor;
 
 // The container of the project's settings objects; never shown in the
 // editor's object tree.
@@ -79,10 +80,20 @@ class CProject_LiveTileManager : public CHierarchyObject
 public:
     const std::vector<std::string>& GetDefaultLiveTiles() const { return m_DefaultLiveTiles; }
     const std::vector<std::string>& GetDefaultLiveTilesWide() const { return m_DefaultLiveTilesWide; }
+    std::shared_ptr<IProfileMonitor> GetProfileMonitor() const { return m_ProfileMonitor; }
+
+    // Creation and load make a new profile monitor and add it to the profile
+    // manager's listeners; de-initialisation removes it again.
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    void Deinitialize(uint32_t reason) override;
 
 private:
+    void ReplaceProfileMonitor();
+
     std::vector<std::string> m_DefaultLiveTiles;
     std::vector<std::string> m_DefaultLiveTilesWide;
+    std::shared_ptr<IProfileMonitor> m_ProfileMonitor;
 };
 
 class CProject_TapSettings : public CHierarchyObject

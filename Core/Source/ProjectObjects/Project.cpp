@@ -1,8 +1,10 @@
 #include "ProjectObjects/Project.h"
 
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Platform/DispatchQueue.h"
+#include "Profiler/Profiler.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -396,6 +398,120 @@ void CProject::AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SM
 
 // ---- Loading ------------------------------------------------------------------------------
 
+SMapRecord& CProject::CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry,
+                                   const std::string& fileName)
+{
+    SMapRecord record;
+    record.m_Hierarchy = CHierarchy::Create(entry->GetName());
+    record.m_Hierarchy->SetOwner(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    record.m_FileName = fileName;
+    AddMapRecord(entry, std::move(record));
+    return *FindMapRecord(entry.get());
+}
+
+void CProject::LoadProject()
+{
+    ProfileScope sample("LoadProject");
+    if (m_NativeResolution > 3)
+    {
+        // The size table has four rows.
+        OX_LOG_WARNING("LoadProject", 1, "Native Resolution %u is out of range; 3 is used",
+                       static_cast<unsigned>(m_NativeResolution));
+        m_NativeResolution = 3;
+    }
+    if (ProjectServices().m_LoadProfiles)
+        ProjectServices().m_LoadProfiles(m_GameName, m_CompanyName, GetProfileVariant());
+
+    std::vector<std::shared_ptr<CProject_Hierarchy>> entries;
+    if (CHierarchy* hierarchy = GetCHierarchy())
+    {
+        if (auto found = hierarchy->FindObjects(CProject_Hierarchy::GetStaticTypeInfoRaw()))
+        {
+            for (const auto& object : found->GetObjects())
+            {
+                if (auto entry =
+                        ostra_dynamic_cast<CProject_Hierarchy>(std::static_pointer_cast<CRttiClass>(object)))
+                    entries.push_back(entry);
+            }
+        }
+    }
+
+    const std::shared_ptr<CProject_Hierarchy> startUp = GetStartUpHierarchyEntry();
+    std::shared_ptr<CProject_StructureHierarchy> structure = GetStructureHierarchyEntry();
+    for (const auto& entry : entries)
+    {
+        const std::string& fileName = entry->GetFileName();
+        // The maps of a game content belong to that content.
+        if (fileName.empty() || IsInGameContent(entry))
+            continue;
+        SMapRecord& record = CreateMapFor(entry, fileName);
+        record.m_NeedsLoading = true;
+        const auto loadNow = [&record]
+        {
+            OX_LOG_INFO("LoadProject", 2, "Project: loading sync: %s", record.m_FileName.c_str());
+            record.m_Hierarchy->Load(record.m_FileName, true);
+            record.m_NeedsLoading = false;
+        };
+        // An entry matching several rules loads once per rule.
+        if (entry == startUp || entry == structure)
+            loadNow();
+        if (entry->GetName().find("MainMenu") != std::string::npos)
+            loadNow();
+        if (entry->IsMainMenu())
+        {
+            loadNow();
+            m_MainMenuEntry = entry;
+        }
+        if (std::string_view(entry->GetClassName()) == "CProject_TypedHUD")
+            loadNow();
+        if (ostra_dynamic_cast<CProject_Templates>(entry.get()))
+        {
+            loadNow();
+            AddTemplatesHierarchy(record.m_Hierarchy);
+        }
+    }
+    for (auto& [entry, record] : m_Maps)
+    {
+        if (!record.m_NeedsLoading && record.m_Hierarchy)
+            record.m_Hierarchy->BeginPlay();
+    }
+
+    // The structure hierarchy is set up before the task starts: a record
+    // made for it afterwards would change the map list while the task walks
+    // it.
+    if (structure)
+    {
+        m_StructureHierarchy = FindHierarchyEntry(structure);
+        m_CurrentHierarchyBinder = structure->GetCurrentHierarchyBinder();
+    }
+    else
+    {
+        CHierarchy* hierarchy = GetCHierarchy();
+        if (hierarchy)
+            structure = ostra_dynamic_cast<CProject_StructureHierarchy>(std::static_pointer_cast<CRttiClass>(
+                hierarchy->CreateObject("Project_Structure_Dynamic",
+                                        CProject_StructureHierarchy::GetStaticTypeInfoRaw(),
+                                        hierarchy->GetRoot())));
+    }
+    if (!m_StructureHierarchy && structure)
+    {
+        m_StructureHierarchy = CreateMapFor(structure, std::string()).m_Hierarchy;
+        m_StructureHierarchy->BeginPlay();
+    }
+    if (!m_CurrentHierarchyBinder && m_StructureHierarchy)
+    {
+        if (std::shared_ptr<CHierarchyObject> root = m_StructureHierarchy->GetRoot())
+            m_CurrentHierarchyBinder = ostra_dynamic_cast<CHierarchyBinder>(
+                std::static_pointer_cast<CRttiClass>(root->FindChild("currHier")));
+    }
+    StartLoadingTask();
+    m_SavePeriod = 600.0f;
+    m_SavePeriodLeft = m_SavePeriod;
+
+    if (m_StructureHierarchy)
+        m_StructureHierarchy->LoadResources();
+}
+
 void CProject::StartLoadingTask()
 {
     // While the automatic play-through runs, loading is always synchronous.
@@ -635,6 +751,11 @@ void CProject::Close(bool quiet)
     if (HierarchyServices().m_ResetInputState)
         HierarchyServices().m_ResetInputState();
     WaitForLoading();
+    for (const auto& weak : m_GameContents)
+    {
+        if (auto content = weak.lock())
+            content->WaitForAsyncTask();
+    }
 
     const SProjectServices& services = ProjectServices();
     if (m_Survey && !quiet)
@@ -648,6 +769,14 @@ void CProject::Close(bool quiet)
     }
     OpenAddress(JsonString("url_redirect"));
 
+    // A loaded game is saved (unless saving is off or the project is in the
+    // background) and unloaded.
+    if (m_CurrentGameContent && m_CurrentGameContent->IsGameLoaded())
+    {
+        if (!m_CurrentGameContent->IsSaveDisabled() && !m_InBackground)
+            DoSaveGameProgress(false, true);
+        m_CurrentGameContent->UnloadGame(3);
+    }
     m_CurrentMapEntry.reset();
     if (!services.m_SaveProfiles)
         OX_LOG_ERROR("Close", 1, "Failed to save profiles - lack of profile manager!");

@@ -1,16 +1,23 @@
 #include "ProjectObjects/ProjectContent.h"
 
 #include "FileSystem/IFileSystem.h"
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "Platform/DispatchQueue.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/ContentRequest.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "Threading/Event.h"
+#include "Threading/IAsyncTask.h"
+#include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
+
+#include <algorithm>
 
 namespace ox
 {
@@ -93,6 +100,101 @@ void CProject_GameContent::GameFinished()
 {
     m_GameFinished = true;
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
+{
+    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+    std::vector<std::shared_ptr<CHierarchy>> loaded;
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (record.m_Hierarchy || record.m_FileName.empty())
+            continue;
+        auto hierarchy = CHierarchy::Create(entry ? entry->GetName() : std::string());
+        hierarchy->SetOwner(project);
+        hierarchy->Load(record.m_FileName, true);
+        record.m_Hierarchy = hierarchy;
+        loaded.push_back(hierarchy);
+    }
+    const auto startPlay = [loaded]
+    {
+        for (const auto& hierarchy : loaded)
+            hierarchy->BeginPlay();
+    };
+    if (IsMainThread())
+    {
+        startPlay();
+        return nullptr;
+    }
+    // Starting play belongs to the main thread. This thread waits on an event
+    // rather than spinning, and the main thread's waits dispatch the queue.
+    auto done = std::make_shared<Event>();
+    done->Create(true, false);
+    if (DispatchQueue::Post(
+            [startPlay, done]
+            {
+                startPlay();
+                done->Set();
+            },
+            0) != 0)
+        done->Wait();
+    return nullptr;
+}
+
+void CProject_GameContent::UnloadGame(uint32_t mode)
+{
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (!record.m_Hierarchy)
+            continue;
+        record.m_Hierarchy->Finalize(mode);
+        record.m_Hierarchy.reset();
+    }
+}
+
+bool CProject_GameContent::IsGameLoaded() const
+{
+    return std::any_of(m_Hierarchies.begin(), m_Hierarchies.end(),
+                       [](const auto& item) { return item.second.m_Hierarchy != nullptr; });
+}
+
+void CProject_GameContent::StartLoadTask(bool withSaves)
+{
+    m_LoadTask = CreateAsyncTask();
+    if (m_LoadTask)
+    {
+        auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
+                            { self->LoadGame(withSaves); });
+        if (m_LoadTask->RunAsync(0))
+            return;
+        m_LoadTask.reset();
+    }
+    LoadGame(withSaves);
+}
+
+bool CProject_GameContent::WaitForAsyncTask()
+{
+    std::shared_ptr<IAsyncTask> task;
+    if (m_LoadTask && m_LoadTask->IsRunning())
+    {
+        OX_LOG_INFO("WaitForAsyncTask", 1, "Waiting for loading");
+        task = m_LoadTask;
+    }
+    else if (m_SaveTask && m_SaveTask->IsRunning())
+    {
+        task = m_SaveTask;
+    }
+    if (!task)
+        return false;
+    // The task may post its start of play to this thread.
+    while (task->IsRunning())
+    {
+        DispatchQueue::Dispatch();
+        Sleep(1);
+    }
+    DispatchQueue::Dispatch();
+    return true;
 }
 
 void CProject_GameContent::PollAsyncLoading() {}

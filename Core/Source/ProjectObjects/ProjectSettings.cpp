@@ -1,4 +1,6 @@
 #include "ProjectObjects/ProjectSettings.h"
+#include "ProjectObjects/ProfileMonitor.h"
+#include "ProjectObjects/ProjectServices.h"
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "ProjectDeclare.h"
@@ -147,6 +149,62 @@ bool CProject_LiveTileManager::DeclareTypeInfo(const std::shared_ptr<CClassTypeI
     OX_PROJECT_FIELD(type, CProject_LiveTileManager, m_DefaultLiveTilesWide, "", "Default Live Tiles Wide",
                      kTileList);
     return true;
+}
+
+namespace
+{
+// The live tile manager's listener: it answers no profile event. It holds its
+// manager weakly: the profile manager may keep it longer than the manager
+// lives.
+class CLiveTileProfileMonitor : public IProfileMonitor
+{
+public:
+    explicit CLiveTileProfileMonitor(std::weak_ptr<CProject_LiveTileManager> manager)
+        : m_Manager(std::move(manager))
+    {
+    }
+    std::shared_ptr<CProject_LiveTileManager> GetManager() const { return m_Manager.lock(); }
+
+private:
+    std::weak_ptr<CProject_LiveTileManager> m_Manager;
+};
+
+void RemoveProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    if (monitor && ProjectServices().m_RemoveProfileMonitor)
+        ProjectServices().m_RemoveProfileMonitor(monitor);
+}
+} // namespace
+
+void CProject_LiveTileManager::OnCreate(bool loaded)
+{
+    CHierarchyObject::OnCreate(loaded);
+    if (!loaded)
+        ReplaceProfileMonitor();
+}
+
+void CProject_LiveTileManager::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    ReplaceProfileMonitor();
+}
+
+void CProject_LiveTileManager::ReplaceProfileMonitor()
+{
+    // The previous monitor leaves the listeners: a monitor added by an
+    // earlier load must not stay behind.
+    RemoveProfileMonitor(m_ProfileMonitor);
+    m_ProfileMonitor = std::make_shared<CLiveTileProfileMonitor>(
+        std::static_pointer_cast<CProject_LiveTileManager>(GetSelf()));
+    if (ProjectServices().m_AddProfileMonitor)
+        ProjectServices().m_AddProfileMonitor(m_ProfileMonitor);
+}
+
+void CProject_LiveTileManager::Deinitialize(uint32_t reason)
+{
+    CHierarchyObject::Deinitialize(reason);
+    RemoveProfileMonitor(m_ProfileMonitor);
+    m_ProfileMonitor.reset();
 }
 
 // ---- CProject_TapSettings -----------------------------------------------------------------

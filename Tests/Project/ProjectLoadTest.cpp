@@ -1,0 +1,311 @@
+// The project load: a project whose entries name XML map files on disk.
+
+#include "Config/Config.h"
+#include "FileSystem/FileSystem.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
+#include "LogCapture.h"
+#include "ProjectFixture.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
+#include "RTTI/ValueText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ox
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+class ProjectLoadTest : public test::ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::ProjectFixture::SetUp();
+        if (m_Files)
+            return; // a table case starting again keeps the folder
+        char pattern[] = "/tmp/ox-project-load-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        auto config = std::make_shared<CConfig>("ox-project-load-test-without-config-file");
+        config->SetString("FileSystem.RootPaths", m_Root.string());
+        SFileSystemServices services;
+        services.m_Config = config;
+        m_Files = std::make_unique<CFileSystem>(services);
+        ASSERT_TRUE(m_Files->Initialize(false, false));
+        HierarchyServices().m_FileSystem = m_Files.get();
+    }
+
+    void TearDown() override
+    {
+        HierarchyServices().m_FileSystem = nullptr;
+        ProjectServices() = SProjectServices();
+        std::error_code ignored;
+        fs::remove_all(m_Root, ignored);
+    }
+
+    // A map file holding one object of each listed name (class, name).
+    void WriteMap(const std::string& fileName,
+                  const std::vector<std::pair<const CClassTypeInfo*, const char*>>& objects = {})
+    {
+        auto map = CHierarchy::Create(fileName.substr(0, fileName.find('.')));
+        for (const auto& [type, name] : objects)
+            map->CreateObject(name, type, map->GetRoot());
+        ASSERT_TRUE(map->Save(fileName, m_Root.string())) << fileName;
+    }
+
+    // An entry of class T with its own map file.
+    template <class T>
+    std::shared_ptr<T> Entry(const char* name, const std::string& fileName,
+                             const std::shared_ptr<CHierarchyObject>& parent = nullptr)
+    {
+        auto entry = Make<T>(name, parent);
+        EXPECT_TRUE(entry->SetPropertyText("", "Filename", fileName));
+        WriteMap(fileName);
+        return entry;
+    }
+
+    std::shared_ptr<CProject_GameContent> Content(const char* name, bool main)
+    {
+        auto content = Make<CProject_GameContent>(name);
+        EXPECT_TRUE(content->SetPropertyText("", "Main Content", main ? "1" : "0"));
+        return content;
+    }
+
+    std::shared_ptr<CProject_Dialogs> Dialogs(const char* name, int type)
+    {
+        auto entry = Entry<CProject_Dialogs>(name, std::string(name) + ".vellmap");
+        EXPECT_TRUE(entry->SetPropertyText("", "Content Type", std::to_string(type)));
+        return entry;
+    }
+
+    void SetReference(const char* property, const std::shared_ptr<CHierarchyObject>& target)
+    {
+        ASSERT_TRUE(m_Project->SetPropertyText("", property, GuidToString(target->GetGUID())));
+    }
+
+    std::shared_ptr<CHierarchy> MapOf(const std::shared_ptr<CProject_Hierarchy>& entry) const
+    {
+        return m_Project->FindHierarchyEntry(entry);
+    }
+
+    fs::path m_Root;
+    std::unique_ptr<CFileSystem> m_Files;
+};
+
+TEST_F(ProjectLoadTest, AFixtureProjectLoadsOnTheTaskAndStartsPlayOnTheMainThread)
+{
+    auto structure = Make<CProject_StructureHierarchy>("Structure");
+    ASSERT_TRUE(structure->SetPropertyText("", "Filename", "structure.vellmap"));
+    WriteMap("structure.vellmap", {{CHierarchyBinder::GetStaticTypeInfoRaw(), "currHier"}});
+    auto mainMenu = Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    ASSERT_TRUE(mainMenu->SetPropertyText("", "Is Main Menu", "1"));
+    auto templates = Entry<CProject_Templates>("Templates", "templates.vellmap");
+    auto dialogs = Dialogs("dialogs", 0);
+    auto extrasDialogs = Dialogs("dialogs_extras", 2);
+    auto achievements = Entry<CProject_Achievements>("Achievements", "achievements.vellmap");
+    auto main = Content("Main", true);
+    auto room = Entry<CProject_Location>("room", "room.vellmap", main);
+    Entry<CProject_HUD>("HUD", "hud.vellmap", main);
+    auto bonus = Content("Bonus", false);
+    Entry<CProject_Location>("bonus_room", "bonus_room.vellmap", bonus);
+    Entry<CProject_HUD>("HUD", "bonus_hud.vellmap", bonus);
+    SetReference("Structure Hierarchy", structure);
+    SetReference("StartUp Hierarchy", mainMenu);
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "7"));
+    std::vector<std::string> profiles;
+    ProjectServices().m_LoadProfiles = [&profiles](const std::string& game, const std::string& company,
+                                                   const std::string& edition) {
+        profiles = {game, company, edition};
+    };
+
+    test::ScopedLogCapture log;
+    m_Project->LoadProject();
+    m_Project->WaitForLoading();
+
+    EXPECT_EQ(m_Project->GetNativeResolutionIndex(), 3u) << "the size table has four rows";
+    EXPECT_EQ(log.Count("Native Resolution 7 is out of range; 3 is used"), 1u);
+    EXPECT_EQ(profiles, (std::vector<std::string>{"UNKNOWN_GAME_NAME", "Wendelby", "CE"}));
+    // The main menu is the start-up entry, is named "MainMenu" and says it is
+    // a main menu: loaded once for each.
+    EXPECT_EQ(log.Count("Project: loading sync: mainmenu.vellmap"), 3u);
+    EXPECT_EQ(log.Count("Project: loading sync: structure.vellmap"), 1u);
+    EXPECT_EQ(log.Count("Project: loading sync: templates.vellmap"), 1u);
+    EXPECT_EQ(log.Count("Project: loading sync: dialogs.vellmap"), 0u) << "left to the task";
+    EXPECT_EQ(log.Count("Project: Async loading executed"), 1u);
+    EXPECT_EQ(log.Count("Cached maps 6"), 1u) << "the contents' maps are theirs";
+    EXPECT_EQ(log.Count("Project: Async loading done"), 1u);
+    EXPECT_FALSE(m_Project->IsLoading()) << "the BeginPlay step ran";
+
+    EXPECT_EQ(m_Project->GetMainMenuEntry(), mainMenu);
+    ASSERT_TRUE(m_Project->GetStructureHierarchy());
+    EXPECT_EQ(m_Project->GetStructureHierarchy(), MapOf(structure));
+    ASSERT_TRUE(m_Project->GetCurrentHierarchyBinder());
+    EXPECT_EQ(m_Project->GetCurrentHierarchyBinder()->GetName(), "currHier");
+    EXPECT_FALSE(MapOf(room)) << "a content's map is not the project's";
+    for (const auto& entry : std::vector<std::shared_ptr<CProject_Hierarchy>>{
+             structure, mainMenu, templates, dialogs, extrasDialogs, achievements})
+    {
+        ASSERT_TRUE(MapOf(entry)) << entry->GetName();
+        EXPECT_TRUE(MapOf(entry)->IsBeginPlayCalled()) << entry->GetName();
+    }
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(0), MapOf(dialogs));
+    EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), MapOf(extrasDialogs));
+    EXPECT_EQ(m_Project->GetAchievementsEntry(), achievements);
+    EXPECT_EQ(achievements->GetAchievementsHierarchy(), MapOf(achievements));
+    ASSERT_TRUE(m_Project->GetMainGameContent());
+    EXPECT_EQ(m_Project->GetMainGameContent(), main);
+    EXPECT_EQ(main->GetHierarchies().size(), 1u);
+    EXPECT_EQ(main->GetHUDEntryFileName(), "hud.vellmap");
+    EXPECT_EQ(bonus->GetHUDEntryFileName(), "bonus_hud.vellmap");
+    EXPECT_EQ(m_Project->GetSavePeriod(), 600.0f);
+}
+
+TEST_F(ProjectLoadTest, WithoutAStructureEntryADynamicOneIsMade)
+{
+    Content("Main", true);
+    m_Project->SetFastForwarding(true); // inline
+    test::ScopedLogCapture log;
+    m_Project->LoadProject();
+    EXPECT_EQ(log.Count("Project: Sync loading done"), 1u);
+    auto entry = m_Project->FindChild("Project_Structure_Dynamic");
+    ASSERT_TRUE(ostra_dynamic_cast<CProject_StructureHierarchy>(std::static_pointer_cast<CRttiClass>(entry)));
+    ASSERT_TRUE(m_Project->GetStructureHierarchy());
+    EXPECT_TRUE(m_Project->GetStructureHierarchy()->IsBeginPlayCalled());
+    EXPECT_FALSE(m_Project->GetCurrentHierarchyBinder()) << "an empty hierarchy has no \"currHier\"";
+}
+
+TEST_F(ProjectLoadTest, LoadingReportsWhatItChose)
+{
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> build;
+        const char* message;
+        const char* main; // the main content's name; empty: none
+        std::function<void()> check = nullptr;
+    };
+    const SCase kCases[] = {
+        {"two main contents",
+         [this]
+         {
+             Content("A", true);
+             Content("B", true);
+         },
+         "Two game contents specified as main game content! Old one A replaced with new B", "B"},
+        {"none main",
+         [this]
+         {
+             Content("A", false);
+             Content("B", false);
+         },
+         "No one game content specified as main! Main content is first one A.", "A"},
+        {"no content", [] {}, "Project doesn't contains any game content! This is probably huge bug!", ""},
+        {"a duplicate dialog type",
+         [this]
+         {
+             Content("A", true);
+             Dialogs("first", 2);
+             Dialogs("second", 2);
+         },
+         "Dialogs hierarchy for this game content(2) already exists!", "A",
+         [this]
+         {
+             auto first = std::static_pointer_cast<CProject_Hierarchy>(m_Project->FindChild("first"));
+             ASSERT_TRUE(first);
+             EXPECT_EQ(m_Project->GetDialogHierarchyOfType(2), MapOf(first)) << "the first stays";
+         }},
+        {"a second templates hierarchy",
+         [this]
+         {
+             Content("A", true);
+             Entry<CProject_Templates>("T1", "t1.vellmap");
+             WriteMap("t1.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "first_template"}});
+             Entry<CProject_Templates>("T2", "t2.vellmap");
+             WriteMap("t2.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "second_template"}});
+         },
+         "Trying to add another instance of templates hierarchy! Skipping!", "A",
+         [this]
+         {
+             EXPECT_TRUE(m_Project->FindTemplate("first_template", 4)) << "the first stays";
+             EXPECT_FALSE(m_Project->FindTemplate("second_template", 4));
+         }},
+    };
+    for (const SCase& c : kCases)
+    {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.build();
+        test::ScopedLogCapture log;
+        m_Project->LoadProject();
+        m_Project->WaitForLoading();
+        EXPECT_EQ(log.Count(c.message), 1u) << c.message;
+        std::shared_ptr<CProject_GameContent> main = m_Project->GetMainGameContent();
+        EXPECT_EQ(main ? main->GetName() : std::string(), c.main);
+        EXPECT_EQ(log.Count("Game content not found!"), *c.main ? 0u : 1u);
+        if (c.check)
+            c.check();
+    }
+}
+
+TEST_F(ProjectLoadTest, AContentLoadsItsMapsUnloadsAndRecordsSaves)
+{
+    auto content = Content("Main", true);
+    auto room = Entry<CProject_Location>("room", "room.vellmap", content);
+    WriteMap("room.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "lamp"}});
+    auto missing = Make<CProject_Location>("missing", content);
+    ASSERT_TRUE(missing->SetPropertyText("", "Filename", "missing.vellmap"));
+    m_Project->SetFastForwarding(true);
+    m_Project->LoadProject();
+    EXPECT_FALSE(content->IsGameLoaded());
+
+    EXPECT_FALSE(content->LoadGame(false)) << "no saved game to resume";
+    std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->FindObject("lamp")) << "loaded from its file";
+    EXPECT_TRUE(map->IsBeginPlayCalled());
+    EXPECT_TRUE(content->FindHierarchyEntry(missing)) << "a missing file is the hierarchy's to report";
+
+    EXPECT_TRUE(content->SaveGame(true));
+    EXPECT_EQ(content->GetSaveCount(), 1u);
+
+    content->UnloadGame(2);
+    EXPECT_FALSE(content->IsGameLoaded());
+    EXPECT_FALSE(content->FindHierarchyEntry(room));
+    EXPECT_EQ(content->GetHierarchies().size(), 2u) << "the records stay for the next load";
+}
+
+TEST_F(ProjectLoadTest, CloseDuringAContentLoadWaitsForItsMainThreadStep)
+{
+    auto content = Content("Main", true);
+    auto room = Entry<CProject_Location>("room", "room.vellmap", content);
+    m_Project->LoadProject();
+    m_Project->WaitForLoading();
+
+    test::ScopedLogCapture log;
+    // The task loads the map, then posts its start of play to this thread
+    // and waits for it: only the close's dispatching lets it end.
+    test::RunUnderWatchdog(
+        [&]
+        {
+            content->StartLoadTask(false);
+            m_Project->Close(true);
+        });
+    EXPECT_EQ(log.Count("Waiting for loading"), 1u);
+    std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(map->IsBeginPlayCalled());
+}
+} // namespace
+} // namespace ox
