@@ -1,3 +1,4 @@
+#include "AtlasImageCore.h"
 #include "LogCapture.h"
 #include "NullGfxRendererFixture.h"
 
@@ -10,7 +11,6 @@
 #include "ResourceManagers/ImageManager.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <fstream>
@@ -25,48 +25,10 @@ using namespace ox;
 using ox::test::ScopedLogCapture;
 using Bytes = std::vector<uint8_t>;
 
-void PutU32BE(Bytes& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void PutChunk(Bytes& out, const char* type, const Bytes& data)
-{
-    PutU32BE(out, static_cast<uint32_t>(data.size()));
-    Bytes body(type, type + 4);
-    body.insert(body.end(), data.begin(), data.end());
-    out.insert(out.end(), body.begin(), body.end());
-    PutU32BE(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
-}
-
 // A grey PNG, optionally with a density chunk (pixels per metre both ways).
 Bytes MakePng(uint32_t width, uint32_t height, uint32_t density)
 {
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutU32BE(header, width);
-    PutU32BE(header, height);
-    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey
-    PutChunk(png, "IHDR", header);
-    if (density)
-    {
-        Bytes phys;
-        PutU32BE(phys, density);
-        PutU32BE(phys, density);
-        phys.push_back(1); // metres
-        PutChunk(png, "pHYs", phys);
-    }
-    Bytes raw((width + 1) * height, 0x80);
-    for (uint32_t row = 0; row < height; ++row)
-        raw[row * (width + 1)] = 0; // filter none
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(size);
-    compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-    return png;
+    return ox::test::MakeGreyPng(width, height, 0x80, density);
 }
 
 void PutU16LE(Bytes& out, size_t at, uint16_t value)

@@ -28,27 +28,6 @@ void PutChunk(Bytes& out, const char* type, const Bytes& data)
     PutU32BE(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-// A grey 8-bit PNG of one level.
-Bytes MakeGreyPng(uint32_t width, uint32_t height, uint8_t level)
-{
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    PutU32BE(header, width);
-    PutU32BE(header, height);
-    header.insert(header.end(), {8, 0, 0, 0, 0});
-    PutChunk(png, "IHDR", header);
-    Bytes raw((width + 1) * height, level);
-    for (uint32_t row = 0; row < height; ++row)
-        raw[row * (width + 1)] = 0; // filter none
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    Bytes packed(size);
-    compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
-    packed.resize(size);
-    PutChunk(png, "IDAT", packed);
-    PutChunk(png, "IEND", {});
-    return png;
-}
-
 // Image names reach the atlas as the image manager keeps them: lower case.
 std::string Lower(std::string text)
 {
@@ -60,6 +39,34 @@ std::string Lower(std::string text)
 constexpr const char* kPlainPage = "atlas/plain.png";
 constexpr const char* kMaskedPage = "atlas/masked.png";
 } // namespace
+
+std::vector<uint8_t> MakeGreyPng(uint32_t width, uint32_t height, uint8_t level, uint32_t density)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    PutU32BE(header, width);
+    PutU32BE(header, height);
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8-bit grey
+    PutChunk(png, "IHDR", header);
+    if (density)
+    {
+        Bytes phys;
+        PutU32BE(phys, density);
+        PutU32BE(phys, density);
+        phys.push_back(1); // metres
+        PutChunk(png, "pHYs", phys);
+    }
+    Bytes raw((width + 1) * height, level);
+    for (uint32_t row = 0; row < height; ++row)
+        raw[row * (width + 1)] = 0; // filter none
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    Bytes packed(size);
+    compress(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()));
+    packed.resize(size);
+    PutChunk(png, "IDAT", packed);
+    PutChunk(png, "IEND", {});
+    return png;
+}
 
 CAtlasImageCore::CAtlasImageCore()
 {

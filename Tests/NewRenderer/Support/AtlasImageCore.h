@@ -13,6 +13,10 @@
 
 namespace ox::test
 {
+// A grey 8-bit PNG of one level, optionally with a density chunk (pixels per
+// metre both ways).
+std::vector<uint8_t> MakeGreyPng(uint32_t width, uint32_t height, uint8_t level, uint32_t density = 0);
+
 class CAtlasImageCore : public IGfxCore
 {
 public:
