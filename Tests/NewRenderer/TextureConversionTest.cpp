@@ -2,6 +2,8 @@
 #include "TextureFiles.h"
 
 #include "Helpers/BlobAllocator.h"
+#include "Helpers/GfxFile.h"
+#include "Interfaces/GfxRenderer.h"
 #include "LowLevel/Etc1.h"
 #include "LowLevel/OstraDXT.h"
 #include "LowLevel/OstraTexture.h"
@@ -281,3 +283,17 @@ TEST(PvrInfoTest, HeaderRulesAndTheirMessages)
     EXPECT_EQ(dataSize, 16u * 8 * 2 / 8);
 }
 } // namespace
+
+TEST(RendererStexConversion, TheRendererConvertsATextureFileItOpens)
+{
+    const std::vector<uint8_t> dds = test::MakeDds(4, 4, kFourCC_DXT1, std::vector<uint8_t>(8, 0x11));
+    SetGfxFileOpener([&dds](const char* name, bool) -> std::shared_ptr<IStream>
+                     { return std::string(name) == "tex.dds" ? test::MakeStream(dds) : nullptr; });
+    CGfxRenderer renderer;
+    std::vector<uint8_t> fromRenderer, direct;
+    EXPECT_TRUE(renderer.ConvertToStex("tex.dds", false, fromRenderer));
+    ASSERT_TRUE(DDSToStex(test::MakeStream(dds), 0, direct));
+    EXPECT_EQ(fromRenderer, direct);
+    EXPECT_FALSE(renderer.ConvertToStex("missing.dds", false, fromRenderer));
+    SetGfxFileOpener(nullptr);
+}

@@ -226,6 +226,11 @@ public:
     // Handed to the next low-level renderer before its Init; answers the
     // previous value.
     bool SetFrontEndFlag(bool flag);
+    // The low-level renderer's graphics-API error handling level.
+    void SetGlDebugLevel(int level);
+    // A DDS, PVR or ETC texture file as the engine's texture container
+    // (compressed with LZ4 when asked); false when none of them reads it.
+    bool ConvertToStex(const std::string& source, bool compress, std::vector<uint8_t>& output);
     bool ReservedQuery(int a, int b);
     void ReservedHookA();
     void ReservedHookB();

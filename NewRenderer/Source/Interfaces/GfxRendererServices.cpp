@@ -2,12 +2,14 @@
 // memory, texture sizes, reading render textures back, display queries and
 // the forwarding operations.
 
+#include "Helpers/GfxFile.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/GfxImageDesc.h"
 #include "Interfaces/GfxObject.h"
 #include "Interfaces/GfxRenderTarget.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/Resources/GfxImage.h"
+#include "LowLevel/OstraTexture.h"
 #include "LowLevel/PixelFormat.h"
 #include "LowLevel/RenderTarget.h"
 #include "LowLevel/Renderer.h"
@@ -158,6 +160,17 @@ bool CGfxRenderer::SetFrontEndFlag(bool flag)
     const bool previous = m_FrontEndFlag;
     m_FrontEndFlag = flag;
     return previous;
+}
+
+void CGfxRenderer::SetGlDebugLevel(int level)
+{
+    IRenderer::SetGlErrorHandlingLevel(level);
+}
+
+bool CGfxRenderer::ConvertToStex(const std::string& source, bool compress, std::vector<uint8_t>& output)
+{
+    const std::shared_ptr<IStream> stream = GfxOpenFile(source.c_str(), false);
+    return stream && ox::ConvertToStex(stream, compress ? 1u : 0u, output);
 }
 
 bool CGfxRenderer::ReservedQuery(int a, int b)
