@@ -57,7 +57,7 @@ class COwner final : public IGfxOwner
 public:
     matrix4 m_Transform = CreateTranslation(10.0f, 20.0f, 0.0f);
     const matrix4& GetTransformation() override { return m_Transform; }
-    float GetGfxFloat(std::string_view) override { return 0.0f; }
+    bool GetGfxFloat(std::string_view, float&) override { return false; }
 };
 
 // Concrete drawables reach IGfxObject through two bases; the engine holds

@@ -23,10 +23,17 @@ class CScreenOwner final : public IGfxOwner
 {
 public:
     const matrix4& GetTransformation() override { return m_Identity; }
-    float GetGfxFloat(std::string_view name) override
+    bool GetGfxFloat(std::string_view name, float& value) override
     {
-        return name == "Width" ? m_Width : name == "Height" ? m_Height : 0.0f;
+        if (name == "Width" && m_HasWidth)
+            value = m_Width;
+        else if (name == "Height")
+            value = m_Height;
+        else
+            return false;
+        return true;
     }
+    bool m_HasWidth = true;
     matrix4 m_Identity;
     float m_Width = 800.0f;
     float m_Height = 600.0f;
@@ -143,6 +150,18 @@ TEST_F(GfxUI2DTest, ZeroWidthDisplayDrawsNothing)
     RunFrame();
     EXPECT_TRUE(m_UI->Render(*m_LowLevel));
     EXPECT_TRUE(CDrawRecorder::s_Calls.empty());
+}
+
+TEST_F(GfxUI2DTest, AnOwnerWithoutASideKeepsThePreviousDisplaySide)
+{
+    m_Handle->Load();
+    RunFrame();
+    m_Owner->m_HasWidth = false;
+    m_Owner->m_Height = 300.0f;
+    m_UI->PreRender(*m_LowLevel);
+    CCurrent current(m_Handle->GetContext());
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.x, 800.0f);
+    EXPECT_EQ(ImGui::GetIO().DisplaySize.y, 300.0f);
 }
 
 TEST_F(GfxUI2DTest, WindowWithTextDrawsWithTheFontTexture)

@@ -213,7 +213,7 @@ public:
     const matrix4& GetTransformation() override;
     // The drawables' view of this object: a number property by name (0 when
     // there is none) and this object as their owner.
-    float GetGfxFloat(std::string_view name) override;
+    bool GetGfxFloat(std::string_view name, float& value) override;
     std::shared_ptr<IGfxOwner> GetGfxOwner();
     // The hierarchy is in edit mode (no timers start then).
     bool IsHierarchyFlagSet() const;

@@ -201,14 +201,15 @@ const matrix4& CHierarchyObject::GetTransformation()
     return identity;
 }
 
-float CHierarchyObject::GetGfxFloat(std::string_view name)
+bool CHierarchyObject::GetGfxFloat(std::string_view name, float& value)
 {
     const std::shared_ptr<IProperty> property = GetProperty(std::string_view(), name);
     if (!property)
-        return 0.0f;
-    double value = 0.0;
-    property->GetValue(value);
-    return static_cast<float>(value);
+        return false;
+    double number = 0.0;
+    property->GetValue(number);
+    value = static_cast<float>(number);
+    return true;
 }
 
 std::shared_ptr<IGfxOwner> CHierarchyObject::GetGfxOwner()

@@ -81,8 +81,9 @@ bool RenderLoadedChar(const SRenderTarget& target, const CharacterMetric& record
         if (offset < 0 || static_cast<size_t>(offset) + static_cast<size_t>(image.m_Pitch) > target.size ||
             source + static_cast<size_t>(image.m_Pitch) > image.m_Data.size())
         {
-            OX_LOG_WARNING("ox::CTTFFontInterface::RenderLoadedChar", 0, "Memory override - %d for font %s !",
-                           static_cast<int>(record.code), font ? font->GetName().c_str() : "");
+            Report(false, "ox::CTTFFontInterface::RenderLoadedChar",
+                   Util::Format("Memory override - %d for font %s !", static_cast<int>(record.code),
+                                font ? font->GetName().c_str() : ""));
             return false;
         }
         std::copy_n(image.m_Data.data() + source, image.m_Pitch, target.begin + offset);
@@ -184,8 +185,8 @@ std::shared_ptr<IFontInfo> CTTFFontInterface::Load(const TTFFontDescription& des
     const int32_t bytesPerPixel = face->GetBytesPerPixel();
     if (bytesPerPixel != 1 && bytesPerPixel != 4)
     {
-        OX_LOG_WARNING("ox::CTTFFontInterface::Load", 0, "ERROR: Unsupported bytes per pixel in font '%s'",
-                       name.c_str());
+        Report(false, "ox::CTTFFontInterface::Load",
+               Util::Format("ERROR: Unsupported bytes per pixel in font '%s'", name.c_str()));
         return nullptr;
     }
     font->SetBytesPerPixel(bytesPerPixel);

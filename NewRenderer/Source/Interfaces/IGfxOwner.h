@@ -16,7 +16,8 @@ class IGfxOwner
 public:
     virtual ~IGfxOwner() = default;
     virtual const matrix4& GetTransformation() = 0;
-    // 0 when the owner has no property of that name.
-    virtual float GetGfxFloat(std::string_view name) = 0;
+    // The number of a property by name; false, value untouched, when the
+    // owner has no property of that name.
+    virtual bool GetGfxFloat(std::string_view name, float& value) = 0;
 };
 } // namespace ox

@@ -48,9 +48,14 @@ std::vector<uint8_t> To32Bits(const CTextureImageData& image)
 
 std::shared_ptr<cTexture> CreateTexture(IRenderer& renderer, const CTextureImageData& image)
 {
-    const std::vector<uint8_t> pixels = To32Bits(image);
-    if (pixels.size() != static_cast<size_t>(image.m_Width) * static_cast<size_t>(image.m_Height) * 4)
+    const bool convertible = image.m_BytesPerPixel == 1 || image.m_BytesPerPixel == 4;
+    const std::vector<uint8_t> pixels = convertible ? To32Bits(image) : std::vector<uint8_t>();
+    if (pixels.size() != static_cast<size_t>(image.m_Width) * static_cast<size_t>(image.m_Height) * 4 ||
+        pixels.empty())
+    {
+        OX_LOG_ERROR("ox::CGfxFontInstance::CreateFontTexture", 0, "conversion to 32 bit failed !");
         return nullptr;
+    }
     sTextureDesc desc;
     desc.m_Data = pixels.data();
     desc.m_DataSize = static_cast<uint32_t>(pixels.size());
@@ -263,8 +268,7 @@ bool CGfxFontInstance::CreateFontTexture(IRenderer* renderer)
             OX_LOG_ERROR("ox::CGfxFontInstance::CreateFontTexture", 0,
                          "Can't select proper atlas texture %d format of font %s", static_cast<int>(i),
                          m_fontName.c_str());
-            ok = false;
-            continue;
+            ok = false; // the conversion below fails and ends the loop
         }
         textures[i] = CreateTexture(*renderer, data);
         if (!textures[i])

@@ -49,9 +49,12 @@ class CScreen final : public IGfxOwner
 {
 public:
     const matrix4& GetTransformation() override { return m_Identity; }
-    float GetGfxFloat(std::string_view name) override
+    bool GetGfxFloat(std::string_view name, float& value) override
     {
-        return name == "Width" ? float(kWidth) : name == "Height" ? float(kHeight) : 0.0f;
+        if (name != "Width" && name != "Height")
+            return false;
+        value = name == "Width" ? float(kWidth) : float(kHeight);
+        return true;
     }
     matrix4 m_Identity;
 };

@@ -306,8 +306,13 @@ bool CGfxUI2D::PreRender(IRenderer&)
     if (!m_Context)
         return true;
     CContextScope scope(m_Context);
+    // Each side only when the owner has it; otherwise the previous size stays.
     if (const std::shared_ptr<IGfxOwner> owner = GetOwner())
-        ImGui::GetIO().DisplaySize = ImVec2(owner->GetGfxFloat("Width"), owner->GetGfxFloat("Height"));
+    {
+        ImVec2& size = ImGui::GetIO().DisplaySize;
+        owner->GetGfxFloat("Width", size.x);
+        owner->GetGfxFloat("Height", size.y);
+    }
     return true;
 }
 
