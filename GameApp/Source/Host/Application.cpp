@@ -5,6 +5,8 @@
 #include "Core/DeviceTypeInfo.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "Cursor/CursorServices.h"
+#include "Cursor/SdlCursorImpl.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Host/FatalSignals.h"
 #include "Host/HostedProject.h"
@@ -69,6 +71,8 @@ Application::~Application()
         CVell::Finalize();
         m_Core = nullptr;
     }
+    CursorServices().m_CreatePlatformImpl = nullptr;
+    CursorServices().m_ShowSimulatorHand = nullptr;
     m_InstanceLock.Release();
     m_WebHost.reset();
     // The window outlives the renderer that drew into it.
@@ -170,6 +174,14 @@ bool Application::Initialize(const std::shared_ptr<Application>& self,
         params.m_RendererType = "Null";
     if (m_Options.m_AdjustParams)
         m_Options.m_AdjustParams(params);
+
+    // Hardware cursors go through SDL; with a window, the simulator's hand is
+    // SDL's system hand. The dummy driver has no cursors: the software path.
+    if (!m_Options.m_Headless)
+    {
+        CursorServices().m_CreatePlatformImpl = [] { return std::make_shared<SdlCursorImpl>(); };
+        CursorServices().m_ShowSimulatorHand = &ShowSdlSystemHand;
+    }
 
     m_StartParams = &params;
     StartCore(m_Core, params);
