@@ -5,22 +5,13 @@
 // intermediate render texture and game area for a window, and the transform
 // of input positions into game-area coordinates (bars and stretching).
 
+#include "Platform/WindowMode.h"
 #include "Utilities/MathTypes.h"
 
 #include <cstdint>
 
 namespace ox
 {
-enum class EWindowMode : int32_t
-{
-    Windowed = 0,
-    FullScreen = 1,
-    // The device's own screen at the native resolution.
-    DeviceScreen = 2,
-    // A desktop window shaped like the current device preset.
-    DeviceWindow = 3,
-};
-
 // What the desktop choice of the window reads.
 struct SWindowFacts
 {

@@ -4,6 +4,7 @@
 // host through the pointer registered with ox::SetHost (Platform.h).
 
 #include "KernelNamespace.h"
+#include "Platform/WindowMode.h"
 #include "Utilities/MathTypes.h"
 
 #include <cstdint>
@@ -87,6 +88,22 @@ public:
     virtual void Exit(int code) = 0;
     // The device orientation; 12 on the desktop (neither 4 nor 8).
     virtual int GetOrientation() = 0;
+
+    // --- Window mode, frame limits and background activities ---
+    virtual EWindowMode GetWindowMode() = 0;
+    // Asks for the mode; the switch runs later on the main thread. False
+    // when the host cannot switch at all.
+    virtual bool SetWindowMode(EWindowMode mode) = 0;
+    // Frame-limit modes: 0 default, 1 30 fps, 2 60 fps, 3 unlimited. False
+    // when the host refuses the mode.
+    virtual bool SetFrameLimit(int mode) = 0;
+    virtual int GetFrameLimit() = 0;
+    // The mode that the default mode stands for on this host.
+    virtual int GetDefaultFrameLimit() = 0;
+    // A token that keeps the named activity going until it is ended (or
+    // released); empty where the host has no such activities.
+    virtual std::shared_ptr<void> BeginBackgroundActivity(const std::string& name) = 0;
+    virtual void EndBackgroundActivity(std::shared_ptr<void> token) = 0;
 };
 
 namespace Util
@@ -157,6 +174,14 @@ public:
     void SetExitCode(int) override {}
     void Exit(int code) override { std::_Exit(code); }
     int GetOrientation() override { return 12; }
+    // The desktop answers: always windowed, no frame limits, no activities.
+    EWindowMode GetWindowMode() override { return EWindowMode::Windowed; }
+    bool SetWindowMode(EWindowMode) override { return false; }
+    bool SetFrameLimit(int) override { return false; }
+    int GetFrameLimit() override { return 0; }
+    int GetDefaultFrameLimit() override { return 0; }
+    std::shared_ptr<void> BeginBackgroundActivity(const std::string&) override { return {}; }
+    void EndBackgroundActivity(std::shared_ptr<void> token) override { token.reset(); }
 #if OX_KERNEL_PRIVATE
     bool OpenURL(const std::string&, bool) override
     {

@@ -11,6 +11,7 @@
 #include "Utilities/VellGuid.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -115,6 +116,13 @@ std::string GetCountryCode();
 // '\'; the executable's folder when there is no host or no override.
 std::string GetResourceFolder();
 #endif
+// The primary screen's size and the largest client area of the host's
+// window that fits its usable area, in pixels; all 0 without a display.
+void GetScreenMetrics(IHost* host, int& width, int& height, int& usableWidth, int& usableHeight);
+// Replaces the display query (tests, headless hosts); empty restores it.
+using ScreenMetricsSource =
+    std::function<void(IHost* host, int& width, int& height, int& usableWidth, int& usableHeight)>;
+void SetScreenMetricsSource(ScreenMetricsSource source);
 // A modal error box (standard error when no box can be shown, e.g. headless).
 void ShowErrorMessage(const std::string& text, const std::string& caption);
 // The same with the information icon.
