@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Platform/WindowMode.h"
+
 namespace ox
 {
 class CClassTypeInfo;
@@ -256,6 +258,21 @@ public:
     // From the last registered to the first.
     void UnloadExternalObjectsLibraries();
     size_t GetObjectsLibraryCount() const { return m_Libraries.size(); }
+
+    // Window size, display settings and power events. The host asks for the
+    // preferred window once the start-up project is loaded and reports every
+    // change of the window's size or mode.
+    void GetPreferedWindowSettings(EWindowMode& mode, int32_t& width, int32_t& height) const;
+    void NotifyWindowSizeChanged();
+    // Window positions into game-area positions (bars, stretching) on the
+    // input's positions transformer.
+    void UpdateInputMapping(bool needed, int32_t intermediateWidth, int32_t intermediateHeight,
+                            int32_t windowWidth, int32_t windowHeight, bool fitToWindow);
+    // Only 1 (resumed from a system suspend) does anything.
+    void OnOSPowerChange(int32_t event);
+    void SetApplicationActive(bool active);
+    void RequestAudioMute(const void* requester, float seconds);
+    void ReleaseAudioMute(const void* requester, float seconds);
 
 private:
     friend struct SVellLifecycle;

@@ -323,6 +323,7 @@ void FillServices(CVell& core)
         if (const std::shared_ptr<CEventReporter> reporter = VellState().m_EventReporter)
             reporter->NotifyFirstInput();
     };
+    input.m_SetApplicationActive = [&core](bool active) { core.SetApplicationActive(active); };
     input.m_ScreenSize = [&core]
     {
         int32_t width = 0, height = 0;

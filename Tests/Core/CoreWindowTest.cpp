@@ -1,0 +1,229 @@
+#include "Audio2/DSAudioSystem.h"
+#include "Audio2/NullAudioOutput.h"
+#include "Config/IConfig.h"
+#include "Core/StartupParams.h"
+#include "Core/Vell.h"
+#include "Cursor/CursorServices.h"
+#include "Cursor/ICursor.h"
+#include "CursorTestSupport.h"
+#include "Input/IInput.h"
+#include "Input/IInputPositionsTransformer.h"
+#include "Input/InputServices.h"
+#include "Interfaces/GfxRenderer.h"
+#include "LogCapture.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
+#include "Profile/ProfileManager.h"
+#include "ProjectObjects/Project.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace ox;
+
+namespace
+{
+// A host with a window of a set size and mode.
+class CWindowHost final : public BaseHost<>
+{
+public:
+    int GetClientWidth() override { return m_Width; }
+    int GetClientHeight() override { return m_Height; }
+    EWindowMode GetWindowMode() override { return m_Mode; }
+
+    int m_Width = 0;
+    int m_Height = 0;
+    EWindowMode m_Mode = EWindowMode::Windowed;
+};
+
+class CoreWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ox-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        std::filesystem::create_directories(m_Root / "Game");
+        SDSAudioOptions audio;
+        audio.m_Output = std::make_shared<NullAudioOutput>();
+        audio.m_StartWorker = false;
+        cDSAudioSystem::SetDefaultOptions(audio);
+        Util::SetScreenMetricsSource(
+            [this](IHost*, int& width, int& height, int& usableWidth, int& usableHeight)
+            {
+                width = usableWidth = m_Screen.x;
+                height = usableHeight = m_Screen.y;
+            });
+        // A platform cursor, so that cursor requests are kept.
+        CursorServices().m_CreatePlatformImpl = [] { return std::make_shared<test::CRecordingCursorImpl>(); };
+        CursorServices().m_ShowSimulatorHand = [] {};
+        SStartupParams params;
+        params.m_Host = &m_Host;
+        params.m_ConfigPath = (m_Root / "none").string();
+        params.m_RootPaths = (m_Root / "Game").string();
+        params.m_RendererType = "Null";
+        ASSERT_NE(StartCore(m_Core, params), nullptr);
+        // 1366 x 768, clipped at 1.25, stretched up to 1.5.
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "2"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Min Clip Aspect", "1.25"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Max Stretch Aspect", "1.5"));
+    }
+
+    void TearDown() override
+    {
+        CProject::SetCurrent(nullptr);
+        CVell::Finalize();
+        CursorServices() = {};
+        Util::SetScreenMetricsSource(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Root, ignored);
+    }
+
+    std::filesystem::path m_Root;
+    CWindowHost m_Host;
+    CVell* m_Core = nullptr;
+    vec2i m_Screen{1280, 800};
+    std::shared_ptr<CProject> m_Project = std::make_shared<CProject>();
+};
+
+TEST_F(CoreWindowTest, WithoutAProjectTheWindowIsTheDefaultAndSizesChangeNothing)
+{
+    test::ScopedLogCapture log;
+    EWindowMode mode = EWindowMode::FullScreen;
+    int32_t width = 0, height = 0;
+    m_Core->GetPreferedWindowSettings(mode, width, height);
+    EXPECT_EQ(mode, EWindowMode::Windowed);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+    EXPECT_EQ(log.Count("Can't deduce prefered window settings"), 1u);
+
+    m_Host.m_Width = 800;
+    m_Host.m_Height = 600;
+    m_Core->NotifyWindowSizeChanged();
+    EXPECT_EQ(log.Count("Configuring size:"), 0u);
+}
+
+TEST_F(CoreWindowTest, PreferredDesktopWindow)
+{
+    CProject::SetCurrent(m_Project);
+    const std::shared_ptr<CProfileManager> profiles = m_Core->GetProfileManager();
+    ASSERT_TRUE(profiles);
+    struct SCase
+    {
+        vec2i screen;
+        bool preference;
+        bool disableFullscreen;
+        EWindowMode mode;
+        int32_t width, height;
+    };
+    const SCase cases[] = {
+        // The native width does not fit below the screen's: full screen.
+        {{1280, 800}, false, false, EWindowMode::FullScreen, 1088, 680},
+        {{1280, 800}, false, true, EWindowMode::Windowed, 1088, 680},
+        // 85 % of 1080 is above the native height: the native height, at
+        // the screen's slightly narrower aspect.
+        {{1920, 1080}, false, false, EWindowMode::Windowed, 1365, 768},
+        // The player's "Fullscreen" preference, unless switched off.
+        {{1920, 1080}, true, false, EWindowMode::FullScreen, 1365, 768},
+        {{1920, 1080}, true, true, EWindowMode::Windowed, 1365, 768},
+        // No display: the native picture.
+        {{0, 0}, false, false, EWindowMode::Windowed, 1366, 768},
+    };
+    for (const SCase& c : cases)
+    {
+        m_Screen = c.screen;
+        profiles->SetFullscreen(c.preference);
+        m_Core->GetConfig()->SetBool("DISABLE_FULLSCREEN", c.disableFullscreen);
+        EWindowMode mode = EWindowMode::DeviceScreen;
+        int32_t width = 0, height = 0;
+        m_Core->GetPreferedWindowSettings(mode, width, height);
+        SCOPED_TRACE(testing::Message()
+                     << c.screen.x << "x" << c.screen.y << " " << c.preference << " " << c.disableFullscreen);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+TEST_F(CoreWindowTest, WiderWindowGetsSideBarsAndTheInputMapping)
+{
+    CProject::SetCurrent(m_Project);
+    m_Host.m_Width = 1000;
+    m_Host.m_Height = 500;
+    test::ScopedLogCapture log;
+    m_Core->NotifyWindowSizeChanged();
+
+    // Aspect 2 lies above "Max Stretch Aspect": not fitted; the texture
+    // keeps the native aspect at the native height.
+    std::vector<std::string> lines = log.Messages();
+    lines.resize(std::min<size_t>(lines.size(), 5)); // the renderer's own lines follow
+    EXPECT_EQ(lines, (std::vector<std::string>{"Configuring size:", "    window size: 1000,500",
+                                               "    intermTexNeeded: 1", "    intermTexFitToWindow: 0",
+                                               "    intermTexSize: 1366,768"}));
+    const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(m_Core->GetRenderer());
+    ASSERT_TRUE(renderer);
+    EXPECT_TRUE(renderer->HasIntermediateTexture());
+
+    const IInputPositionsTransformer& transformer = m_Core->GetInput()->GetPositionsTransformer();
+    const float bar = (1000.0f - 500.0f * 1366.0f / 768.0f) * 0.5f;
+    const vec2 scale{1366.0f / (1000.0f - 2.0f * bar), 768.0f / 500.0f};
+    EXPECT_NEAR(transformer.GetOffset().x, bar, 1e-3f);
+    EXPECT_EQ(transformer.GetOffset().y, 0.0f);
+    EXPECT_NEAR(transformer.GetScale().x, scale.x, 1e-5f);
+    EXPECT_NEAR(transformer.GetScale().y, scale.y, 1e-5f);
+    EXPECT_EQ(transformer.GetActiveAreaMax().x, 1366.0f);
+    EXPECT_EQ(transformer.GetActiveAreaMax().y, 768.0f);
+    EXPECT_NEAR(transformer.GetClampMin().x, -bar * scale.x, 1e-3f);
+    EXPECT_NEAR(transformer.GetClampMax().x, (1000.0f - bar) * scale.x - 6.0f, 1e-3f);
+    EXPECT_NEAR(transformer.GetClampMax().y, 500.0f * scale.y - 6.0f, 1e-3f);
+}
+
+TEST_F(CoreWindowTest, OtherModesAndEmptyWindows)
+{
+    CProject::SetCurrent(m_Project);
+    m_Host.m_Width = 640;
+    m_Host.m_Height = 480;
+    m_Host.m_Mode = EWindowMode::DeviceScreen;
+    {
+        test::ScopedLogCapture log;
+        m_Core->NotifyWindowSizeChanged();
+        EXPECT_EQ(log.Count("    intermTexNeeded: 0"), 1u);
+        EXPECT_EQ(log.Count("    intermTexSize: 640,480"), 1u);
+        EXPECT_EQ(m_Core->GetInput()->GetPositionsTransformer().GetScale().x, 1.0f);
+    }
+    // A minimised window (a zero side) configures nothing.
+    m_Host.m_Mode = EWindowMode::Windowed;
+    m_Host.m_Height = 0;
+    test::ScopedLogCapture log;
+    m_Core->NotifyWindowSizeChanged();
+    EXPECT_EQ(log.Count("Configuring size:"), 0u);
+}
+
+TEST_F(CoreWindowTest, OnlyAResumeResetsTheRenderer)
+{
+    const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(m_Core->GetRenderer());
+    ASSERT_TRUE(renderer);
+    test::ScopedLogCapture log;
+    for (int32_t event : {0, 2, -1})
+        m_Core->OnOSPowerChange(event);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_FALSE(renderer->IsResetRequested());
+    m_Core->OnOSPowerChange(1);
+    EXPECT_EQ(log.Count("Resuming from suspend mode - request for low level renderer reset"), 1u);
+    EXPECT_TRUE(renderer->IsResetRequested());
+}
+
+TEST_F(CoreWindowTest, InactiveApplicationShowsTheSystemCursor)
+{
+    const std::shared_ptr<ICursor> cursor = m_Core->GetCursor();
+    ASSERT_TRUE(cursor);
+    // The low-level input reaches the core through its services.
+    ASSERT_TRUE(InputServices().m_SetApplicationActive);
+    InputServices().m_SetApplicationActive(false);
+    EXPECT_EQ(cursor->GetCursor(650000).name, "system");
+    m_Core->SetApplicationActive(true);
+    EXPECT_EQ(cursor->GetCursor(650000).name, "");
+}
+} // namespace
