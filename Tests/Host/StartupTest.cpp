@@ -1,7 +1,11 @@
 #include "HostTestSupport.h"
 
 #include "Core/CoreServices.h"
+#include "Core/Reporting.h"
+#include "FeaturePack/IFeaturePack.h"
+#include "FeaturePack/IFeaturePackService.h"
 #include "Host/InstanceLock.h"
+#include "Platform/DispatchQueue.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -134,4 +138,76 @@ TEST_F(StartupTest, ProfilesInGameFolderFollowTheConfiguration)
     m_Overrides = {{"PROFILES_IN_GAME_DIR", "1"}};
     ASSERT_TRUE(Start());
     EXPECT_TRUE(m_Application->AreProfilesInGameFolder());
+}
+
+TEST_F(StartupTest, UnknownDevicePresetStopsTheStartWithoutABox)
+{
+    const auto adjust = m_Options.m_AdjustParams;
+    m_Options.m_AdjustParams = [adjust](SStartupParams& params)
+    {
+        adjust(params);
+        params.m_DeviceName = "no_such_device";
+    };
+    test::ScopedLogCapture log;
+    EXPECT_FALSE(Start());
+    EXPECT_EQ(log.Count("Device is not set."), 1u);
+    EXPECT_TRUE(m_Presenter->m_Boxes.empty());
+}
+
+TEST_F(StartupTest, PreferredFullScreenWaitsForTheFirstDispatch)
+{
+    // The demo's native 1024 x 768 does not fit below a screen of that size.
+    m_Screen = vec2i{1024, 768};
+    test::ScopedLogCapture log;
+    ASSERT_TRUE(Start(true));
+    // The core fitted the game to the window once it was sized.
+    EXPECT_GE(log.Count("Configuring size:"), 1u);
+    IHost& host = *m_Application;
+    EXPECT_EQ(host.GetWindowMode(), EWindowMode::Windowed);
+    DispatchQueue::Dispatch();
+    EXPECT_EQ(host.GetWindowMode(), EWindowMode::FullScreen);
+}
+
+namespace
+{
+class CRecordingFeaturePack final : public IFeaturePack, public IFeaturePackService
+{
+public:
+    std::shared_ptr<IReportingService> GetReportingService() override { return {}; }
+    std::shared_ptr<IFeaturePackService> GetIndexedService(int32_t index) override
+    {
+        if (index != 1)
+            return {};
+        return std::shared_ptr<IFeaturePackService>(m_Self.lock(), this);
+    }
+    void SetValue(const char* name, const char* value, int32_t flag) override
+    {
+        m_Values.push_back(std::string(name) + "=" + value + "/" + std::to_string(flag));
+    }
+    void Update() override { ++m_Updates; }
+    void OnActivate() override { m_Calls.push_back("activate"); }
+    void OnDeactivate() override { m_Calls.push_back("deactivate"); }
+
+    std::weak_ptr<CRecordingFeaturePack> m_Self;
+    std::vector<std::string> m_Values;
+    int m_Updates = 0;
+    std::vector<std::string> m_Calls;
+};
+} // namespace
+
+TEST_F(StartupTest, FeaturePackHearsTheDeviceTheFramesAndTheActivation)
+{
+    auto featurePack = std::make_shared<CRecordingFeaturePack>();
+    featurePack->m_Self = featurePack;
+    SetCoreFeaturePack(featurePack);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(featurePack->m_Values, (std::vector<std::string>{"DeviceType=PC/0"}));
+    m_Application->Step();
+    m_Application->Step();
+    EXPECT_EQ(featurePack->m_Updates, 2);
+    m_Application->Activate(false);
+    m_Application->Activate(false);
+    m_Application->Activate(true);
+    EXPECT_EQ(featurePack->m_Calls, (std::vector<std::string>{"deactivate", "activate"}));
+    SetCoreFeaturePack(nullptr);
 }

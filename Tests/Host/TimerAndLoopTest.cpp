@@ -144,6 +144,8 @@ TEST_F(LoopTest, ResumeAfterSleepResetsTheTimer)
     m_Application->Step();
     EXPECT_EQ(log.Count("Windows is resuming"), 1u);
     EXPECT_TRUE(m_Project->m_Updates.empty());
+    // The core asks the renderer for a reset.
+    EXPECT_EQ(log.Count("Resuming from suspend mode - request for low level renderer reset"), 1u);
 }
 
 TEST_F(LoopTest, QuitEndsTheLoopWithoutAnotherFrameAndWithTheExitCode)
@@ -176,10 +178,11 @@ TEST_F(LoopTest, RunFramesCloseTheApplicationInOrder)
 
 TEST_F(LoopTest, WindowModeSwitchesAtTheNextDispatch)
 {
-    EXPECT_TRUE(m_Application->RequestWindowMode(1));
-    EXPECT_EQ(m_Application->GetCurrentWindowMode(), 0);
+    IHost& host = *m_Application;
+    EXPECT_TRUE(host.SetWindowMode(EWindowMode::FullScreen));
+    EXPECT_EQ(host.GetWindowMode(), EWindowMode::Windowed);
     DispatchQueue::Dispatch();
-    EXPECT_EQ(m_Application->GetCurrentWindowMode(), 1);
+    EXPECT_EQ(host.GetWindowMode(), EWindowMode::FullScreen);
     EXPECT_EQ(m_Application->GetSuspendCount(), 0);
 
     // The current mode changes nothing, not even a suspension.
@@ -189,6 +192,53 @@ TEST_F(LoopTest, WindowModeSwitchesAtTheNextDispatch)
     m_Application->SwitchWindowMode(0);
     EXPECT_EQ(m_Application->GetCurrentWindowMode(), 0);
     EXPECT_EQ(log.Count("Switching to windowed mode."), 1u);
+}
+
+TEST_F(LoopTest, RefusedFullScreenRestoresTheWindow)
+{
+    m_Application.reset();
+    CVell::Finalize();
+    std::vector<bool> asked;
+    m_Options.m_RendererFullScreen = [&asked](bool fullScreen, int, int)
+    {
+        asked.push_back(fullScreen);
+        return !fullScreen;
+    };
+    ASSERT_TRUE(Start());
+    auto* window = static_cast<SDL_Window*>(m_Application->GetWindowHandle());
+    ASSERT_NE(window, nullptr);
+    SDL_SetWindowSize(window, 800, 600);
+    SDL_SetWindowPosition(window, 40, 30);
+
+    m_Application->SwitchWindowMode(1);
+    EXPECT_EQ(asked, (std::vector<bool>{true}));
+    EXPECT_EQ(m_Application->GetCurrentWindowMode(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
+    int width = 0, height = 0, x = 0, y = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+    EXPECT_EQ(x, 40);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(m_Application->GetSuspendCount(), 0);
+}
+
+TEST(DesktopHostTest, RefusesFrameLimitsAndKeepsNoActivities)
+{
+    BaseHost<> host;
+    EXPECT_EQ(host.GetWindowMode(), EWindowMode::Windowed);
+    EXPECT_FALSE(host.SetWindowMode(EWindowMode::FullScreen));
+    for (int mode : {0, 1, 2, 3})
+        EXPECT_FALSE(host.SetFrameLimit(mode)) << mode;
+    EXPECT_EQ(host.GetFrameLimit(), 0);
+    EXPECT_EQ(host.GetDefaultFrameLimit(), 0);
+    std::shared_ptr<void> token = host.BeginBackgroundActivity("Project Loading");
+    EXPECT_FALSE(token);
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    host.EndBackgroundActivity(std::move(held));
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST_F(LoopTest, WindowModesFollowTheNativeResolution)

@@ -17,6 +17,11 @@ public:
     virtual ~IFeaturePack() = default;
     // Empty when the pack offers no reporting.
     virtual std::shared_ptr<IReportingService> GetReportingService() = 0;
+    // The pack's work of one main-loop pass.
+    virtual void Update() {}
+    // The application became the active one, or stopped being it.
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
     // The pack's service of that number; empty when it has none.
     virtual std::shared_ptr<IFeaturePackService> GetIndexedService(int32_t index)
     {

@@ -3,10 +3,12 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/Reporting.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
 #include "Cursor/CursorServices.h"
 #include "Cursor/SdlCursorImpl.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Host/FatalSignals.h"
 #include "Host/HostedProject.h"
@@ -80,6 +82,8 @@ Application::~Application()
         SDL_DestroyWindow(m_Window);
     if (GetHost() == this)
         SetHost(nullptr);
+    if (m_Options.m_ScreenSize)
+        Util::SetScreenMetricsSource(nullptr);
     if (m_SdlStarted)
         SDL_Quit();
 }
@@ -95,12 +99,15 @@ const char* Application::ChooseDevicePreset(int screenHeight)
 
 vec2i Application::QueryScreenSize() const
 {
-    if (m_Options.m_ScreenSize)
-        return m_Options.m_ScreenSize();
-    SDL_DisplayMode mode = {};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
-        return {};
-    return vec2i{mode.w, mode.h};
+    vec2i screen;
+    int usableWidth = 0, usableHeight = 0;
+    Util::GetScreenMetrics(const_cast<Application*>(this), screen.x, screen.y, usableWidth, usableHeight);
+    return screen;
+}
+
+std::shared_ptr<IFeaturePack> Application::GetFeaturePack() const
+{
+    return m_Core != nullptr ? m_Core->GetFeaturePack() : nullptr;
 }
 
 bool Application::CreateMainWindow()
@@ -159,6 +166,17 @@ bool Application::Initialize(const std::shared_ptr<Application>& self,
     (void)arguments; // the command line is not interpreted
     m_Self = self;
     InstallFatalSignalHandlers();
+    if (m_Options.m_ScreenSize)
+    {
+        Util::SetScreenMetricsSource(
+            [size = m_Options.m_ScreenSize](IHost*, int& width, int& height, int& usableWidth,
+                                            int& usableHeight)
+            {
+                const vec2i screen = size();
+                width = usableWidth = screen.x;
+                height = usableHeight = screen.y;
+            });
+    }
     if (!CreateMainWindow())
         return false;
 
@@ -217,14 +235,16 @@ bool Application::Initialize(const std::shared_ptr<Application>& self,
         return false;
     }
 
-    int width = 0;
-    int height = 0;
-    m_Core->GetRequestedWindowSize(width, height);
-    if (width <= 0 || height <= 0)
-    {
-        width = kDefaultWidth;
-        height = kDefaultHeight;
-    }
+    EWindowMode mode = EWindowMode::Windowed;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    m_Core->GetPreferedWindowSettings(mode, width, height);
+    // Full screen comes with the loop's first dispatch; a device window
+    // is only recorded.
+    if (mode == EWindowMode::FullScreen)
+        SetWindowMode(mode);
+    else if (mode == EWindowMode::DeviceWindow)
+        m_WindowMode = static_cast<int>(mode);
     ResizeWindow(width, height, true);
     SDL_GetWindowPosition(m_Window, &m_SavedX, &m_SavedY);
     SDL_GetWindowSize(m_Window, &m_SavedWidth, &m_SavedHeight);
@@ -237,6 +257,7 @@ bool Application::Initialize(const std::shared_ptr<Application>& self,
 
     OX_LOG_INFO(kInit, 0, "Project file \"%s\" was loaded successfully.", projectName.c_str());
     m_Project->Start();
+    SetFeaturePackServiceValue("DeviceType", "PC", 0);
     return true;
 }
 
@@ -320,6 +341,8 @@ void Application::Step()
 {
     CheckResume();
     Tick();
+    if (const std::shared_ptr<IFeaturePack> featurePack = GetFeaturePack())
+        featurePack->Update();
     DispatchQueue::Dispatch();
     ++m_FrameCount;
     if (m_Options.m_RunFrames > 0 && m_FrameCount == static_cast<uint64_t>(m_Options.m_RunFrames))
@@ -335,6 +358,8 @@ void Application::CheckResume()
         return;
     m_Timer.Reset();
     OX_LOG_WARNING(kWndProc, 0, "Windows is resuming");
+    if (m_Core != nullptr)
+        m_Core->OnOSPowerChange(1);
 }
 
 void Application::Tick()
@@ -434,6 +459,8 @@ void Application::Activate(bool active)
             return;
         OX_LOG_DEBUG("Application::Activate", 0, "Application was activated.");
         m_Active = true;
+        if (const std::shared_ptr<IFeaturePack> featurePack = GetFeaturePack())
+            featurePack->OnActivate();
         if (!m_Focused)
             Focus(true);
         return;
@@ -442,6 +469,8 @@ void Application::Activate(bool active)
         return;
     OX_LOG_DEBUG("Application::Activate", 0, "Application was deactivated.");
     m_Active = false;
+    if (const std::shared_ptr<IFeaturePack> featurePack = GetFeaturePack())
+        featurePack->OnDeactivate();
     Focus(false);
     if (m_WindowMode == 1 && m_Window != nullptr)
         SDL_MinimizeWindow(m_Window);
@@ -553,8 +582,12 @@ void Application::OnSizeChanged()
     const int height = GetClientHeight();
     if (m_WebHost)
         m_WebHost->Resize(width, height);
-    if (width != 0 && height != 0 && m_InputSource)
+    if (width == 0 || height == 0)
+        return;
+    if (m_InputSource)
         m_InputSource->SetWindowSize(width, height);
+    if (m_Core != nullptr)
+        m_Core->NotifyWindowSizeChanged();
 }
 
 void Application::CloseWindow()
@@ -595,29 +628,41 @@ void Application::SwitchWindowMode(int mode)
     if (m_WindowMode == mode)
         return;
     SetSuspended(true, true);
-    if (auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer))
+    // Without a renderer neither the style nor the mode changes.
+    if (m_Options.m_RendererFullScreen || HierarchyServices().m_Renderer != nullptr)
     {
         if (mode == 1)
         {
             OX_LOG_DEBUG("Application::SetWindowMode", 0, "Switching to full-screen mode.");
             SetFullScreenStyle(true);
             const vec2i screen = QueryScreenSize();
-            renderer->SetFullScreenSize(screen.x, screen.y);
-            if (renderer->SetFullScreen(true))
+            if (SetRendererFullScreen(true, screen.x, screen.y))
                 m_WindowMode = 1;
             else
-                SetFullScreenStyle(false);
+                SetFullScreenStyle(false); // refused: the window as it was
         }
         else
         {
             OX_LOG_DEBUG("Application::SetWindowMode", 0, "Switching to windowed mode.");
-            renderer->SetFullScreen(false);
+            SetRendererFullScreen(false, 0, 0);
             SetFullScreenStyle(false);
             m_WindowMode = mode;
         }
     }
     OnSizeChanged();
     SetSuspended(false, false);
+}
+
+bool Application::SetRendererFullScreen(bool fullScreen, int width, int height)
+{
+    if (m_Options.m_RendererFullScreen)
+        return m_Options.m_RendererFullScreen(fullScreen, width, height);
+    auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer);
+    if (renderer == nullptr)
+        return false;
+    if (fullScreen)
+        renderer->SetFullScreenSize(width, height);
+    return renderer->SetFullScreen(fullScreen);
 }
 
 void Application::SetFullScreenStyle(bool fullScreen)

@@ -22,6 +22,7 @@ namespace ox
 {
 class CVell;
 class IDeviceTypeInfo;
+class IFeaturePack;
 class IHostedProject;
 class SdlLowLevelInputSource;
 class StubWebHost;
@@ -35,8 +36,12 @@ struct SApplicationOptions
     // Frames after which the application closes itself (the orderly close);
     // 0 or less: no limit.
     int m_RunFrames = 0;
-    // The primary screen's size; empty: SDL's desktop mode of display 0.
+    // The primary screen's size; empty: the kernel's screen metrics. Given,
+    // it answers the kernel's screen query while the application lives.
     std::function<vec2i()> m_ScreenSize;
+    // Asks the renderer for full screen (true) or a window at the size; the
+    // answer is whether it took the mode. Empty: the core's renderer.
+    std::function<bool(bool fullScreen, int width, int height)> m_RendererFullScreen;
     // The frame timer's counter and its frequency; empty: SDL's.
     Timer::CounterSource m_Counter;
     uint64_t m_CounterFrequency = 0;
@@ -105,6 +110,8 @@ public:
     void GetWindowModes(std::vector<int>& modes) override;
     std::shared_ptr<IWebHost> GetWebHost() override;
     void SetExitCode(int code) override { m_ExitCode = code; }
+    EWindowMode GetWindowMode() override { return static_cast<EWindowMode>(GetCurrentWindowMode()); }
+    bool SetWindowMode(EWindowMode mode) override { return RequestWindowMode(static_cast<int>(mode)); }
     int GetOrientation() override { return 12; }
 
     // Read by tests.
@@ -126,6 +133,8 @@ private:
     void CloseWindow();
     void SetFullScreenStyle(bool fullScreen);
     void CheckResume();
+    bool SetRendererFullScreen(bool fullScreen, int width, int height);
+    std::shared_ptr<IFeaturePack> GetFeaturePack() const;
 
     SApplicationOptions m_Options;
     std::weak_ptr<Application> m_Self;

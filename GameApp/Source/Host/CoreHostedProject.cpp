@@ -9,8 +9,8 @@ namespace ox
 namespace
 {
 // The project model answers what it already has; its frame (update, paint,
-// menus, print screen) arrives with the project subsystem, so until then a
-// frame only presents the renderer's picture.
+// in-game menu, print screen) is not part of the project yet, so until then
+// a frame only presents the renderer's picture.
 class CCoreHostedProject final : public IHostedProject
 {
 public:
@@ -21,11 +21,22 @@ public:
 
     std::string GetName() const override { return m_Root->GetName(); }
     bool IsCollectorsEdition() const override { return m_Project && m_Project->IsCollectorsEdition(); }
-    vec2 GetNativeResolution() const override { return {}; }
+    vec2 GetNativeResolution() const override
+    {
+        if (!m_Project)
+            return {};
+        int width = 0, height = 0;
+        CProject::NativeResolutionSize(m_Project->GetNativeResolutionIndex(), width, height);
+        return vec2{static_cast<float>(width), static_cast<float>(height)};
+    }
+    // The project's own load; the start-up hierarchy comes with the
+    // project's frame.
     void Start() override
     {
-        if (m_Project)
-            CProject::SetCurrent(m_Project);
+        if (!m_Project)
+            return;
+        CProject::SetCurrent(m_Project);
+        m_Project->LoadProject();
     }
     void UpdateProject(double) override {}
     void RenderProject() override
