@@ -1,6 +1,7 @@
 #include "GameLibrary/GameObjectsLibrary.h"
 
 #include "GameLibrary/DeviceCondition.h"
+#include "GameLibrary/SwitcherOverlayButton.h"
 #include "Utilities/Log.h"
 
 namespace ox
@@ -34,6 +35,7 @@ void GameObjectsLibrary(IVell* core, std::shared_ptr<IObjectLibrary>& library)
     Instance() = created;
     // The class descriptions exist before the core builds its registry.
     CDeviceCondition::GetStaticTypeInfo();
+    CSwitcherOverlayButton::GetStaticTypeInfo();
     library = created;
 }
 } // namespace ox
