@@ -18,6 +18,7 @@
 #include "Core/RendererFrontEndHooks.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "CoreTestSupport.h"
 #include "Cursor/Cursor.h"
 #include "Cursor/CursorServices.h"
 #include "Cursor/ICursor.h"
@@ -79,10 +80,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
         std::filesystem::create_directories(m_Root / "Game");
-        SDSAudioOptions audio;
-        audio.m_Output = std::make_shared<NullAudioOutput>();
-        audio.m_StartWorker = false;
-        cDSAudioSystem::SetDefaultOptions(audio);
+        test::UseSilentAudio();
         m_Params.m_Host = &m_Host;
         m_Params.m_ConfigPath = (m_Root / "none").string();
         m_Params.m_RootPaths = (m_Root / "Game").string();

@@ -3,6 +3,8 @@
 // Test helper: a temporary game folder with a file system over it, removed
 // again with the helper.
 
+#include "Audio2/DSAudioSystem.h"
+#include "Audio2/NullAudioOutput.h"
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
 
@@ -16,6 +18,15 @@
 
 namespace ox::test
 {
+// Cores started by tests play into a null output without a worker thread.
+inline void UseSilentAudio()
+{
+    SDSAudioOptions audio;
+    audio.m_Output = std::make_shared<NullAudioOutput>();
+    audio.m_StartWorker = false;
+    cDSAudioSystem::SetDefaultOptions(audio);
+}
+
 class CGameFolder
 {
 public:

@@ -1,8 +1,7 @@
-#include "Audio2/DSAudioSystem.h"
-#include "Audio2/NullAudioOutput.h"
 #include "Config/IConfig.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "CoreTestSupport.h"
 #include "Cursor/CursorServices.h"
 #include "Cursor/ICursor.h"
 #include "CursorTestSupport.h"
@@ -17,8 +16,6 @@
 #include "ProjectObjects/Project.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace ox;
 
@@ -42,14 +39,7 @@ class CoreWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ox-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        std::filesystem::create_directories(m_Root / "Game");
-        SDSAudioOptions audio;
-        audio.m_Output = std::make_shared<NullAudioOutput>();
-        audio.m_StartWorker = false;
-        cDSAudioSystem::SetDefaultOptions(audio);
+        test::UseSilentAudio();
         Util::SetScreenMetricsSource(
             [this](IHost*, int& width, int& height, int& usableWidth, int& usableHeight)
             {
@@ -61,8 +51,8 @@ protected:
         CursorServices().m_ShowSimulatorHand = [] {};
         SStartupParams params;
         params.m_Host = &m_Host;
-        params.m_ConfigPath = (m_Root / "none").string();
-        params.m_RootPaths = (m_Root / "Game").string();
+        params.m_ConfigPath = (m_Folder.GetRoot() / "none").string();
+        params.m_RootPaths = m_Folder.GetGame().string();
         params.m_RendererType = "Null";
         ASSERT_NE(StartCore(m_Core, params), nullptr);
         // 1366 x 768, clipped at 1.25, stretched up to 1.5.
@@ -77,11 +67,9 @@ protected:
         CVell::Finalize();
         CursorServices() = {};
         Util::SetScreenMetricsSource(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
     }
 
-    std::filesystem::path m_Root;
+    test::CGameFolder m_Folder;
     CWindowHost m_Host;
     CVell* m_Core = nullptr;
     vec2i m_Screen{1280, 800};

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <mutex>
 
 namespace OX_KERNEL_NS
@@ -24,9 +25,13 @@ SScreenMetricsSlot& Slot()
 void QueryDisplay(IHost* host, int& width, int& height, int& usableWidth, int& usableHeight)
 {
     // SDL answers only once its video part runs (the host starts it); before
-    // that, and without a display, the screen is unknown.
+    // that, and without a display (the dummy driver's made-up screen), the
+    // screen is unknown.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
+    const char* driver = SDL_GetCurrentVideoDriver();
     SDL_DisplayMode mode = {};
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0)
         return;
     width = mode.w;
     height = mode.h;
