@@ -49,16 +49,26 @@ protected:
         // A platform cursor, so that cursor requests are kept.
         CursorServices().m_CreatePlatformImpl = [] { return std::make_shared<test::CRecordingCursorImpl>(); };
         CursorServices().m_ShowSimulatorHand = [] {};
+        StartOn("", false);
+        // 1366 x 768, clipped at 1.25, stretched up to 1.5.
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "2"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Min Clip Aspect", "1.25"));
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Max Stretch Aspect", "1.5"));
+    }
+
+    // Starts the core (again) for the preset; forced: the host forced it.
+    void StartOn(const std::string& device, bool forced)
+    {
+        CVell::Finalize();
         SStartupParams params;
         params.m_Host = &m_Host;
         params.m_ConfigPath = (m_Folder.GetRoot() / "none").string();
         params.m_RootPaths = m_Folder.GetGame().string();
         params.m_RendererType = "Null";
+        params.m_DeviceName = device;
+        params.m_DeviceOverridden = forced ? 1 : 0;
+        m_Core = nullptr;
         ASSERT_NE(StartCore(m_Core, params), nullptr);
-        // 1366 x 768, clipped at 1.25, stretched up to 1.5.
-        ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "2"));
-        ASSERT_TRUE(m_Project->SetPropertyText("", "Min Clip Aspect", "1.25"));
-        ASSERT_TRUE(m_Project->SetPropertyText("", "Max Stretch Aspect", "1.5"));
     }
 
     void TearDown() override
@@ -133,6 +143,51 @@ TEST_F(CoreWindowTest, PreferredDesktopWindow)
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
     }
+}
+
+TEST_F(CoreWindowTest, ForcedPresetOpensADeviceWindowScaledThroughATexture)
+{
+    // "iphone4" shows 480 x 320 at scale 2.
+    StartOn("iphone4", true);
+    CProject::SetCurrent(m_Project);
+    struct SCase
+    {
+        bool dontScale;
+        int32_t width, height;
+        const char* needed;
+        const char* size;
+    };
+    const SCase cases[] = {
+        {false, 480, 320, "    intermTexNeeded: 1", "    intermTexSize: 960,640"},
+        {true, 960, 640, "    intermTexNeeded: 0", "    intermTexSize: 960,640"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.dontScale);
+        m_Core->GetConfig()->SetBool("SIMULATOR_DONT_SCALE", c.dontScale);
+        EWindowMode mode = EWindowMode::Windowed;
+        int32_t width = 0, height = 0;
+        m_Core->GetPreferedWindowSettings(mode, width, height);
+        EXPECT_EQ(mode, EWindowMode::DeviceWindow);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+
+        m_Host.m_Mode = mode;
+        m_Host.m_Width = width;
+        m_Host.m_Height = height;
+        test::ScopedLogCapture log;
+        m_Core->NotifyWindowSizeChanged();
+        EXPECT_EQ(log.Count(c.needed), 1u);
+        EXPECT_EQ(log.Count(c.size), 1u);
+    }
+    // Without the override the preset's own screen at the native size.
+    StartOn("iphone4", false);
+    EWindowMode mode = EWindowMode::Windowed;
+    int32_t width = 0, height = 0;
+    m_Core->GetPreferedWindowSettings(mode, width, height);
+    EXPECT_EQ(mode, EWindowMode::DeviceScreen);
+    EXPECT_EQ(width, 1366);
+    EXPECT_EQ(height, 768);
 }
 
 TEST_F(CoreWindowTest, WiderWindowGetsSideBarsAndTheInputMapping)
