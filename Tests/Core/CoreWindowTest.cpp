@@ -236,12 +236,16 @@ TEST_F(CoreWindowTest, OtherModesAndEmptyWindows)
         EXPECT_EQ(log.Count("    intermTexSize: 640,480"), 1u);
         EXPECT_EQ(m_Core->GetInput()->GetPositionsTransformer().GetScale().x, 1.0f);
     }
-    // A minimised window (a zero side) configures nothing.
-    m_Host.m_Mode = EWindowMode::Windowed;
+    // A minimised window (a zero side) configures nothing, in any mode.
     m_Host.m_Height = 0;
     test::ScopedLogCapture log;
-    m_Core->NotifyWindowSizeChanged();
+    for (EWindowMode mode : {EWindowMode::Windowed, EWindowMode::DeviceScreen})
+    {
+        m_Host.m_Mode = mode;
+        m_Core->NotifyWindowSizeChanged();
+    }
     EXPECT_EQ(log.Count("Configuring size:"), 0u);
+    EXPECT_EQ(m_Core->GetInput()->GetPositionsTransformer().GetActiveAreaMax().y, 480.0f);
 }
 
 TEST_F(CoreWindowTest, OnlyAResumeResetsTheRenderer)

@@ -119,13 +119,15 @@ void CVell::NotifyWindowSizeChanged()
     const EWindowMode mode = host->GetWindowMode();
     const int32_t windowWidth = host->GetClientWidth();
     const int32_t windowHeight = host->GetClientHeight();
+    // A minimised window has a zero side: nothing to fit, nothing to map.
+    if (windowWidth <= 0 || windowHeight <= 0)
+        return;
 
     SGameArea area;
     area.m_Width = windowWidth;
     area.m_Height = windowHeight;
     if (mode == EWindowMode::Windowed || mode == EWindowMode::FullScreen)
     {
-        // A minimised window has a zero side: nothing to fit.
         if (!ComputeWindowGameArea(GatherFacts(*this, *project), windowWidth, windowHeight, area))
             return;
     }

@@ -39,8 +39,8 @@ struct SApplicationOptions
     // The primary screen's size; empty: the kernel's screen metrics. Given,
     // it answers the kernel's screen query while the application lives.
     std::function<vec2i()> m_ScreenSize;
-    // Asks the renderer for full screen (true) or a window at the size; the
-    // answer is whether it took the mode. Empty: the core's renderer.
+    // Asks the renderer for full screen at the size (true) or for a window;
+    // the answer is whether it took the mode. Empty: the core's renderer.
     std::function<bool(bool fullScreen, int width, int height)> m_RendererFullScreen;
     // The frame timer's counter and its frequency; empty: SDL's.
     Timer::CounterSource m_Counter;
