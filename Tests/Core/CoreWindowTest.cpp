@@ -82,6 +82,18 @@ protected:
     test::CGameFolder m_Folder;
     CWindowHost m_Host;
     CVell* m_Core = nullptr;
+    // The core's preferred window is the mode at the size.
+    void ExpectPreferred(EWindowMode expectedMode, int32_t expectedWidth, int32_t expectedHeight)
+    {
+        EWindowMode mode =
+            expectedMode == EWindowMode::Windowed ? EWindowMode::DeviceScreen : EWindowMode::Windowed;
+        int32_t width = 0, height = 0;
+        m_Core->GetPreferedWindowSettings(mode, width, height);
+        EXPECT_EQ(mode, expectedMode);
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+    }
+
     vec2i m_Screen{1280, 800};
     std::shared_ptr<CProject> m_Project = std::make_shared<CProject>();
 };
@@ -89,12 +101,7 @@ protected:
 TEST_F(CoreWindowTest, WithoutAProjectTheWindowIsTheDefaultAndSizesChangeNothing)
 {
     test::ScopedLogCapture log;
-    EWindowMode mode = EWindowMode::FullScreen;
-    int32_t width = 0, height = 0;
-    m_Core->GetPreferedWindowSettings(mode, width, height);
-    EXPECT_EQ(mode, EWindowMode::Windowed);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 768);
+    ExpectPreferred(EWindowMode::Windowed, 1024, 768);
     EXPECT_EQ(log.Count("Can't deduce prefered window settings"), 1u);
 
     m_Host.m_Width = 800;
@@ -134,14 +141,9 @@ TEST_F(CoreWindowTest, PreferredDesktopWindow)
         m_Screen = c.screen;
         profiles->SetFullscreen(c.preference);
         m_Core->GetConfig()->SetBool("DISABLE_FULLSCREEN", c.disableFullscreen);
-        EWindowMode mode = EWindowMode::DeviceScreen;
-        int32_t width = 0, height = 0;
-        m_Core->GetPreferedWindowSettings(mode, width, height);
         SCOPED_TRACE(testing::Message()
                      << c.screen.x << "x" << c.screen.y << " " << c.preference << " " << c.disableFullscreen);
-        EXPECT_EQ(mode, c.mode);
-        EXPECT_EQ(width, c.width);
-        EXPECT_EQ(height, c.height);
+        ExpectPreferred(c.mode, c.width, c.height);
     }
 }
 
@@ -165,16 +167,11 @@ TEST_F(CoreWindowTest, ForcedPresetOpensADeviceWindowScaledThroughATexture)
     {
         SCOPED_TRACE(c.dontScale);
         m_Core->GetConfig()->SetBool("SIMULATOR_DONT_SCALE", c.dontScale);
-        EWindowMode mode = EWindowMode::Windowed;
-        int32_t width = 0, height = 0;
-        m_Core->GetPreferedWindowSettings(mode, width, height);
-        EXPECT_EQ(mode, EWindowMode::DeviceWindow);
-        EXPECT_EQ(width, c.width);
-        EXPECT_EQ(height, c.height);
+        ExpectPreferred(EWindowMode::DeviceWindow, c.width, c.height);
 
-        m_Host.m_Mode = mode;
-        m_Host.m_Width = width;
-        m_Host.m_Height = height;
+        m_Host.m_Mode = EWindowMode::DeviceWindow;
+        m_Host.m_Width = c.width;
+        m_Host.m_Height = c.height;
         test::ScopedLogCapture log;
         m_Core->NotifyWindowSizeChanged();
         EXPECT_EQ(log.Count(c.needed), 1u);
@@ -182,12 +179,7 @@ TEST_F(CoreWindowTest, ForcedPresetOpensADeviceWindowScaledThroughATexture)
     }
     // Without the override the preset's own screen at the native size.
     StartOn("iphone4", false);
-    EWindowMode mode = EWindowMode::Windowed;
-    int32_t width = 0, height = 0;
-    m_Core->GetPreferedWindowSettings(mode, width, height);
-    EXPECT_EQ(mode, EWindowMode::DeviceScreen);
-    EXPECT_EQ(width, 1366);
-    EXPECT_EQ(height, 768);
+    ExpectPreferred(EWindowMode::DeviceScreen, 1366, 768);
 }
 
 TEST_F(CoreWindowTest, WiderWindowGetsSideBarsAndTheInputMapping)
