@@ -30,6 +30,8 @@
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
 #include "Input/IInput.h"
 #include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
@@ -601,7 +603,16 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
         std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
         ASSERT_TRUE(root);
         ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
-        ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
+        if (file.ends_with(".vellbinproj"))
+        {
+            // The binary form: read only by the binary hierarchy loader.
+            const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream(file.c_str());
+            ASSERT_TRUE(hierarchy->SaveToStream(*Util::CreateStreamWriter(stream, false)));
+            std::ofstream(m_Root / "Game" / file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+        }
+        else
+            ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
         hierarchy->Finalize(1);
     };
     save("talvoren.vellproject", "Text form");
@@ -754,9 +765,9 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     EXPECT_FALSE(core->LoadSoundDefinitions("voices.snd/hello", 0, 0));
     EXPECT_TRUE(core->LoadSoundDefinitions("voices/hello.snd", 0, 0));
 
-    EXPECT_FALSE(core->LoadParticleEffect("", false));
-    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
-    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);
+    EXPECT_FALSE(core->LoadParticleEffect("", 0, false));
+    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", 0, false));
+    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", 0, false);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->GetRoot());
 }
