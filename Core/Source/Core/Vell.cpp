@@ -35,6 +35,7 @@
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "Input/ILowLevelInputSource.h"
 #include "Localization/ILocaleSystem.h"
+#include "Platform/Platform.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/RttiSystem.h"
@@ -96,6 +97,13 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     fonts.m_FileSystem = fileSystem.get();
     fonts.m_Config = config;
     fonts.m_DeviceName = deviceName;
+    fonts.m_LocalizeTest = [this](bool& bake, std::vector<std::string>& languages)
+    {
+        bake = m_LocalizeTest.m_UseAtlas;
+        languages = m_LocalizeTest.m_Languages;
+        return m_LocalizeTest.m_Enabled;
+    };
+    fonts.m_OutputFolder = Util::GetLogFolder();
     m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
     ConnectFontServices(m_FontTable.get(), fileSystem);
     SGatherServices gather;
