@@ -14,8 +14,8 @@
 #include "XMLParser/XMLFactories.h"
 
 #include <cmath>
-#include <regex>
 #include <cstring>
+#include <regex>
 
 namespace ox
 {
