@@ -49,6 +49,7 @@
 #include "Profile/ProfileManager.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/RttiSystem.h"
+#include "Resources/ResourceInfoManager.h"
 #include "RttiTestSupport.h"
 #include "Utilities/Utilities.h"
 #include "JSON/IJSONManager.h"
@@ -457,6 +458,40 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     CVell::Finalize(); // no core: the console is still asked to shut down
     EXPECT_EQ(console.m_Shutdowns, 2);
     IInGameConsole::Set(nullptr);
+}
+
+TEST_F(CoreStartupTest, TheCursorOutlivesInputAndTheOtherManagers)
+{
+    struct SSeenAtCursorDeath
+    {
+        std::weak_ptr<IInput> m_Input;
+        std::weak_ptr<CResourceInformationManager> m_Resources;
+        bool m_Died = false;
+        bool m_InputGone = false;
+        bool m_ResourcesGone = false;
+    };
+    const auto seen = std::make_shared<SSeenAtCursorDeath>();
+    CursorFactory() = [seen]
+    {
+        return std::shared_ptr<ICursor>(new CCursor(),
+                                        [seen](ICursor* cursor)
+                                        {
+                                            seen->m_Died = true;
+                                            seen->m_InputGone = seen->m_Input.expired();
+                                            seen->m_ResourcesGone = seen->m_Resources.expired();
+                                            delete cursor;
+                                        });
+    };
+    CVell* core = CVell::Initialize(m_Params);
+    CursorFactory() = {};
+    ASSERT_NE(core, nullptr);
+    seen->m_Input = core->GetInput();
+    seen->m_Resources = core->GetResourceInformationManager();
+    ASSERT_FALSE(seen->m_Input.expired());
+    CVell::Finalize();
+    EXPECT_TRUE(seen->m_Died);
+    EXPECT_TRUE(seen->m_InputGone);
+    EXPECT_TRUE(seen->m_ResourcesGone);
 }
 
 TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHooks)
@@ -869,6 +904,8 @@ TEST_F(CoreStartupTest, SoundServicesGatherThroughTheCoreAndPrintOnTheRenderer)
     const SSoundServices& sound = SoundServices();
     ASSERT_TRUE(sound.m_GatherSoundFiles);
     std::vector<std::string> names{"kept"};
+    EXPECT_TRUE(core->LoadSoundDefinitions("pair.snd", 1, 2));
+    EXPECT_TRUE(core->GetSoundManager()->FindSound("pair.snd"));      // read into the manager
     EXPECT_FALSE(sound.m_GatherSoundFiles("pair.SND", names, false)); // extension compared exactly
     EXPECT_FALSE(sound.m_GatherSoundFiles("a.wav", names, false));
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
