@@ -112,6 +112,30 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
 {
     return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
 }
+
+// Writes a project hierarchy named gameName (with projects - 1 more projects
+// below its root) as XML or in the binary form, which only the binary
+// hierarchy loader reads.
+void SaveProject(const std::filesystem::path& folder, const std::string& file, const std::string& gameName,
+                 bool binary, int projects = 1)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
+    std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
+    for (int extra = 1; extra < projects; ++extra)
+        ASSERT_TRUE(hierarchy->CreateObject("second", "CProject", root));
+    if (binary)
+    {
+        const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream(file.c_str());
+        ASSERT_TRUE(hierarchy->SaveToStream(*Util::CreateStreamWriter(stream, false)));
+        std::ofstream(folder / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+    }
+    else
+        ASSERT_TRUE(hierarchy->Save(file, folder.string()));
+    hierarchy->Finalize(1);
+}
 } // namespace
 
 TEST_F(CoreStartupTest, StartsEveryStageAndHandsOutTheManagers)
@@ -638,23 +662,7 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
     ASSERT_TRUE(test::EnsureRegistered());
     ASSERT_NE(CVell::Initialize(m_Params), nullptr);
     const auto save = [&](const std::string& file, const std::string& gameName)
-    {
-        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
-        std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
-        ASSERT_TRUE(root);
-        ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
-        if (file.ends_with(".vellbinproj"))
-        {
-            // The binary form: read only by the binary hierarchy loader.
-            const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream(file.c_str());
-            ASSERT_TRUE(hierarchy->SaveToStream(*Util::CreateStreamWriter(stream, false)));
-            std::ofstream(m_Root / "Game" / file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
-        }
-        else
-            ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
-        hierarchy->Finalize(1);
-    };
+    { SaveProject(m_Root / "Game", file, gameName, file.ends_with(".vellbinproj")); };
     save("talvoren.vellproject", "Text form");
     CVell::Finalize();
 
@@ -947,24 +955,7 @@ TEST_F(CoreStartupTest, LoadProjectPrefersTheBinaryFormAndTellsTheReporter)
     CVell* core = CVell::Initialize(m_Params);
     ASSERT_NE(core, nullptr);
     const auto save = [&](const std::string& file, const std::string& gameName, bool binary, int projects)
-    {
-        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
-        std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
-        ASSERT_TRUE(root);
-        ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
-        for (int extra = 1; extra < projects; ++extra)
-            ASSERT_TRUE(hierarchy->CreateObject("second", "CProject", root));
-        if (binary)
-        {
-            const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream(file.c_str());
-            ASSERT_TRUE(hierarchy->SaveToStream(*Util::CreateStreamWriter(stream, false)));
-            std::ofstream(m_Root / "Game" / file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
-        }
-        else
-            ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
-        hierarchy->Finalize(1);
-    };
+    { SaveProject(m_Root / "Game", file, gameName, binary, projects); };
     save("talvoren.vellproject", "Text form", false, 1);
     save("talvoren.vellbinproj", "Binary form", true, 1);
     save("twice.vellproject", "Two projects", false, 2);
