@@ -13,6 +13,7 @@
 #include "Core/CoreServices.h"
 #include "Core/CursorFactory.h"
 #include "Core/DeviceTypeInfo.h"
+#include "Core/FontTable.h"
 #include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ParticleEffectDocument.h"
@@ -1090,4 +1091,21 @@ TEST_F(CoreStartupTest, TheFrameTurnsOnTheRenderersStateSwitch)
     EXPECT_TRUE(renderer->SetFrontEndFlag(false));
     CVell::Finalize();
     EXPECT_FALSE(HierarchyServices().m_RendererStateOn);
+}
+
+TEST_F(CoreStartupTest, FontsCoverTheCharactersOfTheLoadedTexts)
+{
+    std::ofstream(m_Root / "Game" / "text.xml")
+        << "<Workbook><Worksheet><Table><Row><Cell><Data>GREETING</Data></Cell>"
+           "<Cell><Data>\xD0\x96\xCE\xA9</Data></Cell></Row></Table></Worksheet></Workbook>"; // U+0416 U+03A9
+    std::ofstream(m_Root / "Game" / "vell.vellfont")
+        << R"(<fontscript><font name="System" source="arial.ttf" size="12"/></fontscript>)";
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    SFontDefinition system;
+    ASSERT_TRUE(core->GetFontTable().GetFontDefinition("system", system));
+    EXPECT_TRUE(system.m_Characters.count(0x0416));
+    EXPECT_TRUE(system.m_Characters.count(0x03A9));
+    EXPECT_TRUE(system.m_Characters.count(U'A'));
+    EXPECT_FALSE(system.m_Characters.count(0x0400)); // in no text and outside the default ranges
 }

@@ -97,6 +97,15 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     fonts.m_FileSystem = fileSystem.get();
     fonts.m_Config = config;
     fonts.m_DeviceName = deviceName;
+    fonts.m_LocaleCharacters = [](std::set<uint32_t>& characters)
+    {
+        if (const std::shared_ptr<ILocaleSystem> locale = VellState().m_Locale)
+        {
+            CodePointSet used;
+            locale->GetUsedCharacters(used);
+            characters.insert(used.begin(), used.end());
+        }
+    };
     fonts.m_LocalizeTest = [this](bool& bake, std::vector<std::string>& languages)
     {
         bake = m_LocalizeTest.m_UseAtlas;
