@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "RTTI/ClassRefPtr.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/ReferencePtr.h"
 #include "RTTI/RttiClass.h"
 #include "RttiTestSupport.h"
@@ -59,6 +60,13 @@ TEST(CoreServices, StreamForms)
     EXPECT_EQ(WriteClassReferenceValue(*writer, TypeRefPtrBase(CRttiClass::GetStaticTypeInfo())), 4u + 10u);
     EXPECT_EQ(WriteClassReferenceValue(*writer, TypeRefPtrBase()), 4u);
     WriteStringValue(*writer, "NoSuchClass");
+    const size_t typeReferences = stream->GetSize();
+    TypeReference typeReference;
+    EXPECT_EQ(WriteTypeReferenceValue(*writer, typeReference), 4u); // gone: an empty name
+    typeReference.m_Type = CRttiClass::GetStaticTypeInfo();
+    EXPECT_EQ(WriteTypeReferenceValue(*writer, typeReference), 4u + 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream->GetData()) + typeReferences + 8, 10),
+              "CRttiClass");
     const uint8_t* bytes = stream->GetData();
     EXPECT_EQ((std::vector<uint8_t>(bytes, bytes + 8)),
               (std::vector<uint8_t>{0, 127, 255, 255, 127, 0, 255, 0}));
@@ -167,4 +175,22 @@ TEST(CoreServices, LocalizedText)
     EXPECT_EQ(out, "json:title");
     EXPECT_FALSE(GetLocalizedText(&json, nullptr, "MENU_PLAY", out)); // no locale system
     EXPECT_EQ(out, "MENU_PLAY");
+}
+
+TEST(CoreServices, ProcessWideFormsWithoutACore)
+{
+    // They reach the core, which logs its absence; the answers are those of
+    // no manager and no current preset.
+    test::ScopedLogCapture log;
+    std::string out;
+    EXPECT_FALSE(GetLocalizedText("MENU_PLAY", out));
+    EXPECT_EQ(out, "MENU_PLAY");
+    EXPECT_FALSE(GetLocalizedText(std::string_view("json:title"), out));
+    EXPECT_EQ(out, "json:title");
+    std::string error = "untouched";
+    EXPECT_FALSE(IsValidXmlFile(std::string("any.ach"), error));
+    EXPECT_EQ(error, "untouched");
+    EXPECT_TRUE(IsPlatform(-1));
+    EXPECT_FALSE(IsDesktopPlatform() || IsMobilePlatform() || IsConsolePlatform() || IsTVPlatform());
+    EXPECT_EQ(log.Count("Try to get IVell before initialization"), 8u);
 }

@@ -12,6 +12,8 @@
 #include "Config/IConfig.h"
 #include "Core/CoreServices.h"
 #include "Core/CursorFactory.h"
+#include "Core/DeviceTypeInfo.h"
+#include "Core/FontTable.h"
 #include "Core/InGameConsole.h"
 #include "Core/ObjectLibrary.h"
 #include "Core/ParticleEffectDocument.h"
@@ -25,12 +27,16 @@
 #include "CursorTestSupport.h"
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
+#include "EventReporter/EventReporter.h"
+#include "EventReporter/EventReportingServices.h"
 #include "EventReporter/IEventReporter.h"
 #include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
 #include "Input/IInput.h"
 #include "Input/IInputPositionsTransformer.h"
 #include "Input/InputServices.h"
@@ -43,7 +49,9 @@
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
 #include "Profile/ProfileManager.h"
+#include "ProjectObjects/Project.h"
 #include "RTTI/RttiSystem.h"
+#include "Resources/ResourceInfoManager.h"
 #include "RttiTestSupport.h"
 #include "Utilities/Utilities.h"
 #include "JSON/IJSONManager.h"
@@ -52,6 +60,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +110,30 @@ protected:
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
 {
     return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+// Writes a project hierarchy named gameName (with projects - 1 more projects
+// below its root) as XML or in the binary form, which only the binary
+// hierarchy loader reads.
+void SaveProject(const std::filesystem::path& folder, const std::string& file, const std::string& gameName,
+                 bool binary, int projects = 1)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
+    std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
+    ASSERT_TRUE(root);
+    ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
+    for (int extra = 1; extra < projects; ++extra)
+        ASSERT_TRUE(hierarchy->CreateObject("second", "CProject", root));
+    if (binary)
+    {
+        const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream(file.c_str());
+        ASSERT_TRUE(hierarchy->SaveToStream(*Util::CreateStreamWriter(stream, false)));
+        std::ofstream(folder / file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+    }
+    else
+        ASSERT_TRUE(hierarchy->Save(file, folder.string()));
+    hierarchy->Finalize(1);
 }
 } // namespace
 
@@ -450,6 +483,40 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     IInGameConsole::Set(nullptr);
 }
 
+TEST_F(CoreStartupTest, TheCursorOutlivesInputAndTheOtherManagers)
+{
+    struct SSeenAtCursorDeath
+    {
+        std::weak_ptr<IInput> m_Input;
+        std::weak_ptr<CResourceInformationManager> m_Resources;
+        bool m_Died = false;
+        bool m_InputGone = false;
+        bool m_ResourcesGone = false;
+    };
+    const auto seen = std::make_shared<SSeenAtCursorDeath>();
+    CursorFactory() = [seen]
+    {
+        return std::shared_ptr<ICursor>(new CCursor(),
+                                        [seen](ICursor* cursor)
+                                        {
+                                            seen->m_Died = true;
+                                            seen->m_InputGone = seen->m_Input.expired();
+                                            seen->m_ResourcesGone = seen->m_Resources.expired();
+                                            delete cursor;
+                                        });
+    };
+    CVell* core = CVell::Initialize(m_Params);
+    CursorFactory() = {};
+    ASSERT_NE(core, nullptr);
+    seen->m_Input = core->GetInput();
+    seen->m_Resources = core->GetResourceInformationManager();
+    ASSERT_FALSE(seen->m_Input.expired());
+    CVell::Finalize();
+    EXPECT_TRUE(seen->m_Died);
+    EXPECT_TRUE(seen->m_InputGone);
+    EXPECT_TRUE(seen->m_ResourcesGone);
+}
+
 TEST_F(CoreStartupTest, MakesTheCursorWithItsServicesAndInstallsTheWidgetInputHooks)
 {
     // The host gives the platform cursor; the core makes the cursor itself.
@@ -594,14 +661,7 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
     ASSERT_TRUE(test::EnsureRegistered());
     ASSERT_NE(CVell::Initialize(m_Params), nullptr);
     const auto save = [&](const std::string& file, const std::string& gameName)
-    {
-        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
-        std::shared_ptr<CHierarchyObject> root = hierarchy->CreateObject("game", "CProject", nullptr);
-        ASSERT_TRUE(root);
-        ASSERT_TRUE(root->SetPropertyText("", "Game name", gameName));
-        ASSERT_TRUE(hierarchy->Save(file, (m_Root / "Game").string()));
-        hierarchy->Finalize(1);
-    };
+    { SaveProject(m_Root / "Game", file, gameName, file.ends_with(".vellbinproj")); };
     save("talvoren.vellproject", "Text form");
     CVell::Finalize();
 
@@ -752,9 +812,9 @@ TEST_F(CoreStartupTest, ForwardsToTheRegistryClassesUrlsAndEffects)
     EXPECT_FALSE(core->LoadSoundDefinitions("voices.snd/hello", 0, 0));
     EXPECT_TRUE(core->LoadSoundDefinitions("voices/hello.snd", 0, 0));
 
-    EXPECT_FALSE(core->LoadParticleEffect("", false));
-    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", false));
-    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", false);
+    EXPECT_FALSE(core->LoadParticleEffect("", 0, false));
+    EXPECT_FALSE(core->LoadParticleEffect("missing.vell_effect", 0, false));
+    std::shared_ptr<CHierarchy> loaded = core->LoadParticleEffect("fire.vell_effect", 0, false);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->GetRoot());
 }
@@ -851,6 +911,8 @@ TEST_F(CoreStartupTest, SoundServicesGatherThroughTheCoreAndPrintOnTheRenderer)
     const SSoundServices& sound = SoundServices();
     ASSERT_TRUE(sound.m_GatherSoundFiles);
     std::vector<std::string> names{"kept"};
+    EXPECT_TRUE(core->LoadSoundDefinitions("pair.snd", 1, 2));
+    EXPECT_TRUE(core->GetSoundManager()->FindSound("pair.snd"));      // read into the manager
     EXPECT_FALSE(sound.m_GatherSoundFiles("pair.SND", names, false)); // extension compared exactly
     EXPECT_FALSE(sound.m_GatherSoundFiles("a.wav", names, false));
     EXPECT_EQ(names, std::vector<std::string>{"kept"});
@@ -884,4 +946,164 @@ TEST_F(CoreStartupTest, ALocalisationKitBuildTurnsOnTheRenderersFlag)
         CGfxRenderer::GetInstance()->ClearDebugFlags(0x8000);
         hooks.m_Finalize(low);
     }
+}
+
+TEST_F(CoreStartupTest, LoadProjectPrefersTheBinaryFormAndTellsTheReporter)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    const auto save = [&](const std::string& file, const std::string& gameName, bool binary, int projects)
+    { SaveProject(m_Root / "Game", file, gameName, binary, projects); };
+    save("talvoren.vellproject", "Text form", false, 1);
+    save("talvoren.vellbinproj", "Binary form", true, 1);
+    save("twice.vellproject", "Two projects", false, 2);
+    save("7chars!", "Seven", false, 1);
+    save("binproj", "Only binary", true, 1);
+    core->GetFileSystem()->RefreshMap();
+    const auto reporter = std::dynamic_pointer_cast<CEventReporter>(core->GetEventReporter());
+    ASSERT_TRUE(reporter);
+    struct CTracking final : IEventTrackingProvider
+    {
+        std::shared_ptr<IEventTrackingService> GetEventTrackingService() override { return {}; }
+    };
+    const auto tracking = std::make_shared<CTracking>();
+    EventReportingServices().m_FeaturePack = [tracking] { return tracking; };
+
+    test::ScopedLogCapture log;
+    reporter->ReportGameEvent("before");
+    EXPECT_EQ(log.Count("Empty Project!"), 1u);
+    const std::shared_ptr<CHierarchyObject> project = core->LoadProject("talvoren.vellproject", 0, true);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(std::dynamic_pointer_cast<CProject>(project)->GetGameName(), "Binary form");
+    reporter->ReportGameEvent("after");
+    EXPECT_EQ(log.Count("Empty Project!"), 1u); // the reporter now has the project
+
+    // A name of seven bytes looks for "binproj" itself.
+    const std::shared_ptr<CHierarchyObject> seven = core->LoadProject("7chars!");
+    ASSERT_TRUE(seven);
+    EXPECT_EQ(std::dynamic_pointer_cast<CProject>(seven)->GetGameName(), "Only binary");
+    EXPECT_FALSE(core->GetFileSystem()->FileExists("twice.vellbinproj"));
+    EXPECT_FALSE(core->LoadProject("twice.vellproject"));
+    EXPECT_EQ(log.Count("Project loading error. More than one CProject object in project hierarchy."), 1u);
+}
+
+TEST_F(CoreStartupTest, DpiAndPlatformQueriesFollowTheCurrentPreset)
+{
+    struct SCase
+    {
+        const char* m_Device;
+        int32_t m_Overridden;
+        float m_Dpi;
+        int32_t m_Platform;
+        bool m_Desktop, m_Mobile, m_Console, m_TV;
+    };
+    const SCase cases[] = {
+        {"iphone", 1, 163.0f, 2, false, true, false, false},
+        {"no such device", 1, 96.0f, -1, false, false, false, false}, // no preset
+        {"linux", 0, 96.0f, 8, false, false, false, false},           // the input source's answer
+        {"uwp_desktop_1080p", 1, 149.0f, 13, false, true, false, false},
+        {"windows_1080p", 0, 96.0f, 0, true, false, false, false},
+        {"orbis_1080p", 1, 96.0f, 12, false, false, true, false},
+        {"android_tv_2160p", 1, 200.0f, 11, false, false, false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_Device);
+        m_Params.m_DeviceName = c.m_Device;
+        m_Params.m_DeviceOverridden = c.m_Overridden;
+        CVell* core = CVell::Initialize(m_Params);
+        ASSERT_NE(core, nullptr);
+        EXPECT_FLOAT_EQ(core->GetDPI(), c.m_Dpi);
+        EXPECT_TRUE(IsPlatform(c.m_Platform));
+        EXPECT_EQ(IsDesktopPlatform(), c.m_Desktop);
+        EXPECT_EQ(IsMobilePlatform(), c.m_Mobile);
+        EXPECT_EQ(IsConsolePlatform(), c.m_Console);
+        EXPECT_EQ(IsTVPlatform(), c.m_TV);
+        CVell::Finalize();
+    }
+
+    // An unreadable "DPI" of an overridden preset reads 0, not 96.
+    m_Params.m_DeviceName = "iphone";
+    m_Params.m_DeviceOverridden = 1;
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    const std::string kept = core->GetCurrentDevice()->GetProperty("DPI");
+    core->GetCurrentDevice()->SetProperty("DPI", "dense");
+    EXPECT_FLOAT_EQ(core->GetDPI(), 0.0f);
+    core->GetCurrentDevice()->SetProperty("DPI", kept.c_str());
+}
+
+TEST_F(CoreStartupTest, ParticleDocumentsThroughTheCore)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    const std::string folder = (m_Root / "Game").string();
+
+    // No folder: a hierarchy without a root, and no file.
+    std::shared_ptr<CHierarchy> bare = core->CreateParticleEffect("", "smoke.vell_effect", 1);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->HasRoot());
+    EXPECT_FALSE(std::filesystem::exists(m_Root / "Game" / "smoke.vell_effect"));
+    bare->Finalize(1);
+
+    std::shared_ptr<CHierarchy> effect = core->CreateParticleEffect(folder, "spark.vell_effect", 1);
+    ASSERT_TRUE(effect && effect->GetRoot());
+    EXPECT_EQ(effect->GetRoot()->GetName(), "spark");
+    EXPECT_TRUE(std::filesystem::exists(m_Root / "Game" / "spark.vell_effect"));
+
+    // The stream forms round-trip: the XML length, then the XML text.
+    const std::shared_ptr<MemoryStream> stream = Util::CreateMemoryStream("copy.vell_effect");
+    core->SaveParticleEffectToStream(effect, Util::CreateStreamWriter(stream, false));
+    ASSERT_GT(stream->GetSize(), 4u);
+    uint32_t xmlLength = 0;
+    std::memcpy(&xmlLength, stream->GetData(), 4);
+    EXPECT_EQ(xmlLength, stream->GetSize() - 4u);
+    effect->Finalize(1);
+    stream->Seek(0, STREAM_SEEK_BEGIN);
+    std::shared_ptr<CHierarchy> copy =
+        core->LoadParticleEffectFromStream(Util::CreateStreamReader(stream, false), 0, false);
+    ASSERT_TRUE(copy && copy->GetRoot());
+    EXPECT_EQ(copy->GetName(), "copy"); // the stream's name without its extension
+    EXPECT_FALSE(core->LoadParticleEffectFromStream(nullptr, 0, false));
+
+    core->SaveParticleEffect(copy, folder, "copy.vell_effect");
+    copy->Finalize(1);
+    core->GetFileSystem()->RefreshMap();
+    std::shared_ptr<CHierarchy> reloaded = core->LoadParticleEffect("copy.vell_effect", 0, false);
+    ASSERT_TRUE(reloaded && reloaded->GetRoot());
+    EXPECT_EQ(reloaded->GetName(), "copy");
+    reloaded->Finalize(1);
+}
+
+TEST_F(CoreStartupTest, TheFrameTurnsOnTheRenderersStateSwitch)
+{
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    CGfxRenderer* renderer = CGfxRenderer::GetInstance();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(HierarchyServices().m_RendererStateOn);
+    EXPECT_FALSE(renderer->SetFrontEndFlag(false));
+    HierarchyServices().m_RendererStateOn();
+    EXPECT_TRUE(renderer->SetFrontEndFlag(false));
+    CVell::Finalize();
+    EXPECT_FALSE(HierarchyServices().m_RendererStateOn);
+}
+
+TEST_F(CoreStartupTest, FontsCoverTheCharactersOfTheLoadedTexts)
+{
+    std::ofstream(m_Root / "Game" / "text.xml")
+        << "<Workbook><Worksheet><Table><Row><Cell><Data>GREETING</Data></Cell>"
+           "<Cell><Data>\xD0\x96\xCE\xA9</Data></Cell></Row></Table></Worksheet></Workbook>"; // U+0416 U+03A9
+    std::ofstream(m_Root / "Game" / "vell.vellfont")
+        << R"(<fontscript><font name="System" source="arial.ttf" size="12"/></fontscript>)";
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    SFontDefinition system;
+    ASSERT_TRUE(core->GetFontTable().GetFontDefinition("system", system));
+    EXPECT_TRUE(system.m_Characters.count(0x0416));
+    EXPECT_TRUE(system.m_Characters.count(0x03A9));
+    EXPECT_TRUE(system.m_Characters.count(U'A'));
+    EXPECT_FALSE(system.m_Characters.count(0x0400)); // in no text and outside the default ranges
 }

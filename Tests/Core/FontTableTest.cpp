@@ -228,3 +228,56 @@ TEST_F(FontTableTest, GenerationSizesWrittenSafely)
               1u);
     EXPECT_FALSE(table.AddGenSizesToFontScript("missing.vellfont", out.string(), 0.5f));
 }
+
+TEST_F(FontTableTest, LocalisationTestReadsTheOverridePerLanguage)
+{
+    Write("FONT_a.stex", "texture");
+    Write("arial_DE_TTF_768.desc", "description");
+    Write("notes.txt", "not a font");
+    const fs::path output = m_Folder.GetRoot() / "out";
+    const fs::path testFolder = output / "localize_test";
+    for (const bool bake : {false, true})
+    {
+        SCOPED_TRACE(bake ? "baking" : "not baking");
+        fs::create_directories(testFolder);
+        std::ofstream(testFolder / "stale.txt") << "from an earlier run";
+        SFontServices services;
+        services.m_FileSystem = m_FileSystem.get();
+        services.m_Config = m_Config.get();
+        services.m_LocalizeTest = [bake](bool& bakeOut, std::vector<std::string>& languages)
+        {
+            bakeOut = bake;
+            languages = {"de", "fr"};
+            return true;
+        };
+        services.m_OutputFolder = output.string();
+        CFontTable table(std::move(services));
+        m_FileSystem->SetLanguage("en");
+
+        table.LoadFonts("fonts.vellfont", "en", 1.0f);
+
+        // The base script once in the remembered language, then both scripts
+        // per test language under suffixed names; "language" elements follow
+        // the test language.
+        const std::vector<std::string> names = table.GetFontNames();
+        for (const char* name : {"system", "system_de", "title_de", "system_fr", "title_fr", "french_fr"})
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        EXPECT_EQ(std::find(names.begin(), names.end(), "title"), names.end());
+        EXPECT_EQ(std::find(names.begin(), names.end(), "french_de"), names.end());
+        SFontDefinition title;
+        ASSERT_TRUE(table.GetFontDefinition("title_de", title));
+        EXPECT_EQ(title.m_Source, bake ? "arial_de.ttf" : "arial.ttf");
+        EXPECT_EQ(m_FileSystem->GetLanguage(), "en");
+
+        // The test folder starts empty; baking copies the baked textures and
+        // the descriptions, each language dropping its own name from them
+        // (the "fr" pass finds no "_FR_" and copies the German one as it is).
+        EXPECT_TRUE(fs::is_directory(testFolder));
+        EXPECT_FALSE(fs::exists(testFolder / "stale.txt"));
+        EXPECT_EQ(fs::exists(testFolder / "FONT_a.stex"), bake);
+        EXPECT_EQ(fs::exists(testFolder / "arial_TTF_768.desc"), bake);
+        EXPECT_EQ(fs::exists(testFolder / "arial_DE_TTF_768.desc"), bake);
+        EXPECT_FALSE(fs::exists(testFolder / "notes.txt"));
+    }
+    EXPECT_EQ(FontFileText(testFolder / "arial_TTF_768.desc"), "description");
+}

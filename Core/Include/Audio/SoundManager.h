@@ -93,6 +93,10 @@ public:
     virtual void DisplayStats();
     virtual std::shared_ptr<CSoundInstance> GetSound(const std::string& path, bool logErrors);
     virtual std::shared_ptr<CSoundInstance> GetSample(const std::string& name, bool logErrors);
+    // Reads a ".snd" sound definition into the manager (kept by its path);
+    // false when it cannot be read. The value and option the engine core
+    // passes along mean nothing to this manager.
+    bool LoadSoundDefinition(const std::string& fileName, int32_t value, int32_t option);
     virtual std::weak_ptr<ISoundInstance> PlaySound(const std::shared_ptr<CSoundInstance>& sound,
                                                     bool loadData);
     virtual std::weak_ptr<ISoundInstance> PlaySoundByName(const std::string& name, bool reuse,

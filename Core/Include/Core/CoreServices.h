@@ -22,6 +22,7 @@ class ILocaleSystem;
 class IStreamReader;
 class IStreamWriter;
 class TypeRefPtrBase;
+struct TypeReference;
 class base_reference_ptr;
 
 // "no_packs" when a data package the file system was told to add is missing.
@@ -52,6 +53,8 @@ uint32_t ReadReferenceValue(IStreamReader& reader, base_reference_ptr& value);
 // A class name; an unknown name leaves the reference empty.
 uint32_t ReadClassReferenceValue(IStreamReader& reader, TypeRefPtrBase& value);
 uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& value);
+// The type's name; an empty text when the type is gone.
+uint32_t WriteTypeReferenceValue(IStreamWriter& writer, const TypeReference& value);
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value);
 
 // The translation of a text key: "json:<name>" from the merged JSON
@@ -59,12 +62,27 @@ uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value);
 // without a text, the output is the key itself (prefix included) and the
 // answer false. The core passes its managers.
 bool GetLocalizedText(IJSONManager* json, ILocaleSystem* locale, std::string_view key, std::string& out);
+// The same with the core's managers; without a core (logged) the key itself
+// and false.
+bool GetLocalizedText(std::string_view key, std::string& out);
+bool GetLocalizedText(const char* key, std::string& out);
 
 // True when the file opens through the file system and parses as XML with
 // every element closed; otherwise, for a document that does not parse, error
 // becomes "Line L, Column C: <what failed>" (from 1; CR, LF and CR LF each end
 // a line) and the answer is false. A file that does not open leaves error.
 bool IsValidXmlFile(IFileSystem& fileSystem, const std::string& fileName, std::string& error);
+// The same through the core's file system; false without one.
+bool IsValidXmlFile(const std::string& fileName, std::string& error);
+
+// The kind of platform the current device preset belongs to (code -1
+// without a core or preset): the code itself, desktop (0, 1), mobile (2..7,
+// 13), console (9, 12), TV (10, 11). Linux (8) is none of the four kinds.
+bool IsPlatform(int32_t code);
+bool IsDesktopPlatform();
+bool IsMobilePlatform();
+bool IsConsolePlatform();
+bool IsTVPlatform();
 
 // The path with "_hot" before its last '.'; unchanged without one.
 std::string MakeHotLibraryPath(const std::string& path);

@@ -65,6 +65,12 @@ struct SFontServices
     std::function<std::string()> m_DeviceName;
     // Adds the characters of the locale system's loaded texts.
     std::function<void(std::set<uint32_t>&)> m_LocaleCharacters;
+    // The localisation test: true while it is on, with its bake flag (the
+    // "UseAtlas" it read) and its languages.
+    std::function<bool(bool& bake, std::vector<std::string>& languages)> m_LocalizeTest;
+    // The kernel's output folder; the localisation test writes only inside
+    // it, into "localize_test".
+    std::string m_OutputFolder = "out";
 };
 
 class CFontTable
@@ -76,7 +82,11 @@ public:
     // without an override name "FONT_FILE" (or its variant for the current
     // device preset, "<preset>_<FONT_FILE>", when the file system has it) with
     // the generation scale of the preset; with one, that script with the
-    // language and scale given.
+    // language and scale given. With the localisation test on, the override
+    // script is read once per test language into fonts named "<font>_<lang>"
+    // (sources "<file>_<lang>.<ext>" when baking); baking also copies the
+    // baked font textures and descriptions into the test folder, which then
+    // becomes a data root.
     void LoadFonts(const std::string& overrideName, const std::string& language, float scale);
     // False when the script cannot be read or its root is no "fontscript".
     bool LoadFontFile(const std::string& name, const std::string& language, float scale, bool nameSuffix,
@@ -107,6 +117,9 @@ public:
     bool AddGenSizesToFontScript(const std::string& fileName, const std::string& folder, float factor);
 
 private:
+    void LoadLocalizeTestFonts(const std::string& overrideName, float scale, bool bake,
+                               const std::vector<std::string>& languages);
+    void CopyBakedFonts(const std::string& language, const std::string& folder);
     void BuildDefaultCharacters();
     void RegisterFace(const SFontDefinition& definition);
 

@@ -31,6 +31,7 @@ class CHierarchyObject;
 class CLoadInfo;
 class CMusicManager;
 class CProfileManager;
+class IStreamWriter;
 class CResourceGathering;
 class CResourceInformationManager;
 class CSoundManager;
@@ -202,12 +203,18 @@ public:
 
     // A particle effect document through the core's file system and curve
     // manager; empty for an empty path, a missing file or no file system.
-    std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, bool constructionFlag) const;
+    // The hierarchy constructs its objects as they are added, the one
+    // creation setting it knows (the effect manager passes 0).
+    std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, int32_t creationSetting,
+                                                   bool constructionFlag) const;
 
-    // A new empty hierarchy; the core keeps nothing of it.
-    std::shared_ptr<CHierarchy> CreateHierarchy(std::string_view name = {}) const;
-    // Loads a project file into a new hierarchy and answers its root; empty
-    // when the file cannot be loaded.
+    // A new empty hierarchy (editMode is its first construction value); the
+    // core keeps nothing of it.
+    std::shared_ptr<CHierarchy> CreateHierarchy(std::string_view name = {}, bool editMode = false) const;
+    // Loads a project file ("<name>.vellbinproj", the binary form, when the
+    // file system has it) into a new hierarchy (edit mode = projectFlag),
+    // hands the project to the event reporter and starts play; empty when the
+    // root is no project or the hierarchy holds more than one.
     std::shared_ptr<CHierarchyObject> LoadProject(const std::string& fileName, int32_t mapCreation = 0,
                                                   bool projectFlag = false) const;
 
@@ -273,6 +280,26 @@ public:
     void SetApplicationActive(bool active);
     void RequestAudioMute(const void* requester, float seconds);
     void ReleaseAudioMute(const void* requester, float seconds);
+
+    // Particle effect documents for the editing tools: a new effect saved
+    // into folder/fileName (the hierarchy comes back whatever the save did;
+    // no root and no file for an empty folder), the document from a reader,
+    // and the document written to a writer at the start of an empty stream
+    // or safely into folder/fileName.
+    std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, const std::string& fileName,
+                                                     int32_t mode) const;
+    std::shared_ptr<CHierarchy> LoadParticleEffectFromStream(const std::shared_ptr<IStreamReader>& reader,
+                                                             int32_t creationSetting,
+                                                             bool constructionFlag) const;
+    void SaveParticleEffectToStream(const std::shared_ptr<CHierarchy>& hierarchy,
+                                    const std::shared_ptr<IStreamWriter>& writer) const;
+    void SaveParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy, const std::string& folder,
+                            const std::string& fileName) const;
+
+    // Screen density: with an overridden device the preset's "DPI" (0 when
+    // unreadable, 96 without a preset or key), otherwise what the input
+    // source reports (96 without input or source).
+    float GetDPI() const;
 
 private:
     friend struct SVellLifecycle;

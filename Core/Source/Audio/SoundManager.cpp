@@ -397,6 +397,13 @@ std::shared_ptr<CSoundInstance> CSoundManager::GetSound(const std::string& path,
     return loaded;
 }
 
+bool CSoundManager::LoadSoundDefinition(const std::string& fileName, int32_t value, int32_t option)
+{
+    (void)value;
+    (void)option;
+    return GetSound(fileName, true) != nullptr;
+}
+
 std::shared_ptr<CSoundInstance> CSoundManager::GetSample(const std::string& name, bool logErrors)
 {
     if (name.empty())

@@ -1,12 +1,17 @@
 #include "Core/CoreServices.h"
 
+#include "Core/DeviceTypeInfo.h"
+#include "Core/Vell.h"
+
 #include "FileSystem/IFileSystem.h"
 #include "IO/IStream.h"
 #include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "Localization/ILocaleSystem.h"
 #include "RTTI/ClassRefPtr.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/ReferencePtr.h"
+#include "RTTI/TypeInfo.h"
 #include "RTTI/ValueTraits.h"
 #include "Utilities/Log.h"
 #include "XMLParser/XMLCheck.h"
@@ -178,6 +183,12 @@ uint32_t WriteClassReferenceValue(IStreamWriter& writer, const TypeRefPtrBase& v
     return writer.Write(name);
 }
 
+uint32_t WriteTypeReferenceValue(IStreamWriter& writer, const TypeReference& value)
+{
+    const std::shared_ptr<CTypeInfo> type = value.m_Type.lock();
+    return writer.Write(type ? type->GetName() : std::string());
+}
+
 uint32_t WriteStringValue(IStreamWriter& writer, const std::string& value)
 {
     return writer.Write(value);
@@ -237,6 +248,60 @@ bool IsValidXmlFile(IFileSystem& fileSystem, const std::string& fileName, std::s
         return true;
     error = LineAndColumn(bytes, result.m_Position) + ": " + result.m_What;
     return false;
+}
+
+bool IsValidXmlFile(const std::string& fileName, std::string& error)
+{
+    const CVell* core = CVell::Vell();
+    const std::shared_ptr<IFileSystem> fileSystem = core ? core->GetFileSystem() : nullptr;
+    return fileSystem && IsValidXmlFile(*fileSystem, fileName, error);
+}
+
+bool GetLocalizedText(std::string_view key, std::string& out)
+{
+    const CVell* core = CVell::Vell();
+    const std::shared_ptr<IJSONManager> json = core ? core->GetJSONManager() : nullptr;
+    const std::shared_ptr<ILocaleSystem> locale = core ? core->GetLocaleSystem() : nullptr;
+    return GetLocalizedText(json.get(), locale.get(), key, out);
+}
+
+bool GetLocalizedText(const char* key, std::string& out)
+{
+    return GetLocalizedText(std::string_view(key != nullptr ? key : ""), out);
+}
+
+namespace
+{
+int32_t CurrentPlatform()
+{
+    const CVell* core = CVell::Vell();
+    return core ? core->GetCurrentPlatform() : -1;
+}
+} // namespace
+
+bool IsPlatform(int32_t code)
+{
+    return CurrentPlatform() == code;
+}
+
+bool IsDesktopPlatform()
+{
+    return IsDesktopPlatformCode(CurrentPlatform());
+}
+
+bool IsMobilePlatform()
+{
+    return IsMobilePlatformCode(CurrentPlatform());
+}
+
+bool IsConsolePlatform()
+{
+    return IsConsolePlatformCode(CurrentPlatform());
+}
+
+bool IsTVPlatform()
+{
+    return IsTVPlatformCode(CurrentPlatform());
 }
 
 std::string MakeHotLibraryPath(const std::string& path)

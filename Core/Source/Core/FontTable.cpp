@@ -9,11 +9,13 @@
 #include "IO/StreamFactories.h"
 #include "RTTI/ValueText.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 #include "XMLParser/IXMLNode.h"
 #include "XMLParser/XMLFactories.h"
 
 #include <cmath>
 #include <cstring>
+#include <regex>
 
 namespace ox
 {
@@ -82,6 +84,13 @@ std::string AddFileNameSuffix(const std::string& fileName, const std::string& su
 void CFontTable::LoadFonts(const std::string& overrideName, const std::string& language, float scale)
 {
     m_Fonts.clear();
+    bool bake = false;
+    std::vector<std::string> languages;
+    if (!overrideName.empty() && m_Services.m_LocalizeTest && m_Services.m_LocalizeTest(bake, languages))
+    {
+        LoadLocalizeTestFonts(overrideName, scale, bake, languages);
+        return;
+    }
     if (!overrideName.empty())
     {
         LoadFontFile(kBaseScript, language, scale, false, false);
@@ -101,6 +110,56 @@ void CFontTable::LoadFonts(const std::string& overrideName, const std::string& l
     if (!device.empty() && m_Services.m_FileSystem && m_Services.m_FileSystem->FileExists(variant))
         script = variant;
     LoadFontFile(script, current, presetScale, false, false);
+}
+
+void CFontTable::LoadLocalizeTestFonts(const std::string& overrideName, float scale, bool bake,
+                                       const std::vector<std::string>& languages)
+{
+    IFileSystem* fileSystem = m_Services.m_FileSystem;
+    if (fileSystem == nullptr)
+        return;
+    const std::string folder = m_Services.m_OutputFolder + "\\localize_test";
+    fileSystem->DeleteDirectory(folder);
+    fileSystem->CreateDirectory(folder);
+    const std::string remembered = fileSystem->GetLanguage();
+    LoadFontFile(kBaseScript, remembered, scale, false, false);
+    for (const std::string& language : languages)
+    {
+        fileSystem->SetLanguage(language);
+        LoadFontFile(kBaseScript, language, scale, true, bake);
+        LoadFontFile(overrideName, language, scale, true, bake);
+        if (bake)
+            CopyBakedFonts(language, folder);
+    }
+    if (bake)
+        fileSystem->AddRootDirInGame(folder, false, true, false);
+    fileSystem->SetLanguage(remembered);
+}
+
+void CFontTable::CopyBakedFonts(const std::string& language, const std::string& folder)
+{
+    static const std::regex kTexture(R"([Ff][Oo][Nn][Tt]_.*\.stex)");
+    static const std::regex kDescription(R"(.+_((OTF)|(TTF)|(TTC))_.*\.desc)");
+    IFileSystem& fileSystem = *m_Services.m_FileSystem;
+    std::vector<std::string> names;
+    fileSystem.GetAllFileNames(names);
+    std::string upper = language;
+    Util::ToUpperAscii(upper);
+    for (const std::string& name : names)
+    {
+        // The map holds bare file names; anything else would leave the folder.
+        if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+            continue;
+        std::string target = name;
+        if (std::regex_match(name, kDescription))
+        {
+            for (const char* kind : {"_TTF_", "_OTF_", "_TTC_"})
+                Util::ReplaceAll(target, "_" + upper + kind, kind);
+        }
+        else if (!std::regex_match(name, kTexture))
+            continue;
+        fileSystem.CopyFile(name, folder + "\\" + target);
+    }
 }
 
 bool CFontTable::LoadFontFile(const std::string& name, const std::string& language, float scale,

@@ -10,8 +10,8 @@
 #include "IO/IStreamReader.h"
 #include "ImageParser/VellImageParser.h"
 #include "ImageParser/VellStopMotionInfo.h"
-#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/2D/IGfxImage2D.h"
+#include "Interfaces/GfxDebugOutput.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxCore.h"
 #include "Interfaces/IGfxRenderTarget.h"
@@ -97,8 +97,18 @@ bool StartFrontEnd(const std::shared_ptr<IRenderer>& renderer, const SRendererSt
     // baked form.
     if (params.m_LocKit)
         frontEnd.m_Renderer->SetDebugFlag(EGfxDebugFlag::NO_BAKED_FONTS, true);
+    if (auto* renderer = dynamic_cast<CGfxRenderer*>(frontEnd.m_Renderer.get()))
+        renderer->SetOption(params.m_RendererOption);
     SHierarchyServices& hierarchy = HierarchyServices();
     hierarchy.m_Renderer = frontEnd.m_Renderer.get();
+    // The renderer's state switch, turned on before the hierarchies
+    // pre-render: the next low-level renderer it starts (after a switch or
+    // a reset) gets render targets with an alpha channel.
+    hierarchy.m_RendererStateOn = []
+    {
+        if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())
+            renderer->SetFrontEndFlag(true);
+    };
     // The hierarchies' scenes have drawn themselves: draw the frame; the
     // count reported is the time the frame's presentation took.
     hierarchy.m_RenderFrame = []() -> uint32_t
@@ -118,6 +128,7 @@ void FinalizeFrontEnd(const std::shared_ptr<IRenderer>&)
     if (HierarchyServices().m_Renderer == frontEnd.m_Renderer.get())
     {
         HierarchyServices().m_Renderer = nullptr;
+        HierarchyServices().m_RendererStateOn = nullptr;
         HierarchyServices().m_RenderFrame = nullptr;
     }
     if (CGfxRenderer* renderer = CGfxRenderer::GetInstance())

@@ -31,12 +31,16 @@
 #include "FeaturePack/IReportingService.h"
 #include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "Input/ILowLevelInputSource.h"
 #include "Localization/ILocaleSystem.h"
+#include "Platform/Platform.h"
 #include "ProjectObjects/Project.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 #include "VellState.h"
 #include "JSON/IJSONManager.h"
 
@@ -93,6 +97,22 @@ void CVell::ConnectManagers(const std::shared_ptr<IFileSystem>& fileSystem, ICon
     fonts.m_FileSystem = fileSystem.get();
     fonts.m_Config = config;
     fonts.m_DeviceName = deviceName;
+    fonts.m_LocaleCharacters = [](std::set<uint32_t>& characters)
+    {
+        if (const std::shared_ptr<ILocaleSystem> locale = VellState().m_Locale)
+        {
+            CodePointSet used;
+            locale->GetUsedCharacters(used);
+            characters.insert(used.begin(), used.end());
+        }
+    };
+    fonts.m_LocalizeTest = [this](bool& bake, std::vector<std::string>& languages)
+    {
+        bake = m_LocalizeTest.m_UseAtlas;
+        languages = m_LocalizeTest.m_Languages;
+        return m_LocalizeTest.m_Enabled;
+    };
+    fonts.m_OutputFolder = Util::GetLogFolder();
     m_FontTable = std::make_unique<CFontTable>(std::move(fonts));
     ConnectFontServices(m_FontTable.get(), fileSystem);
     SGatherServices gather;
@@ -368,12 +388,10 @@ std::shared_ptr<IVellImageParser> CVell::CreateImageParser() const
 
 bool CVell::LoadSoundDefinitions(const std::string& fileName, int32_t value, int32_t option)
 {
-    (void)value;
-    (void)option;
     const std::shared_ptr<CSoundManager> sounds = GetSoundManager();
     if (!sounds || Util::GetExtension(fileName) != "snd")
         return false;
-    sounds->GetSound(fileName, true);
+    sounds->LoadSoundDefinition(fileName, value, option);
     return true;
 }
 
@@ -387,8 +405,10 @@ bool CVell::GatherSoundFiles(const std::string& path, std::vector<std::string>& 
     return true;
 }
 
-std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, bool constructionFlag) const
+std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, int32_t creationSetting,
+                                                      bool constructionFlag) const
 {
+    (void)creationSetting; // objects are always constructed as they are added
     const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
     if (!fileSystem)
         return {};
@@ -396,16 +416,44 @@ std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, b
     return ParticleEffect::Load(*fileSystem, path, constructionFlag, curves.get());
 }
 
-std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name) const
+std::shared_ptr<CHierarchy> CVell::CreateParticleEffect(const std::string& folder,
+                                                        const std::string& fileName, int32_t mode) const
 {
-    return CHierarchy::Create(name);
+    return ParticleEffect::Create(folder, fileName, mode);
+}
+
+std::shared_ptr<CHierarchy> CVell::LoadParticleEffectFromStream(const std::shared_ptr<IStreamReader>& reader,
+                                                                int32_t creationSetting,
+                                                                bool constructionFlag) const
+{
+    (void)creationSetting;
+    const std::shared_ptr<CCurveManager> curves = GetCurveManager();
+    return ParticleEffect::LoadFromStream(reader, constructionFlag, curves.get());
+}
+
+void CVell::SaveParticleEffectToStream(const std::shared_ptr<CHierarchy>& hierarchy,
+                                       const std::shared_ptr<IStreamWriter>& writer) const
+{
+    ParticleEffect::SaveToStream(hierarchy, writer);
+}
+
+void CVell::SaveParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy, const std::string& folder,
+                               const std::string& fileName) const
+{
+    ParticleEffect::Save(hierarchy, folder, fileName);
+}
+
+std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name, bool editMode) const
+{
+    return CHierarchy::Create(name, editMode);
 }
 
 std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName, int32_t mapCreation,
                                                      bool projectFlag) const
 {
     constexpr const char* kFunction = "ox::CVell::LoadProject";
-    (void)projectFlag; // the hierarchy has no creation flag of its own
+    // The map creation value has nowhere to go yet: hierarchies construct
+    // their objects as they are added and projects keep no creation value.
     (void)mapCreation;
     if (fileName.size() <= 6)
     {
@@ -413,18 +461,21 @@ std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName
                      static_cast<int>(fileName.size()));
         return {};
     }
-    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(fileName);
+    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(fileName, projectFlag);
+    if (!hierarchy)
+        return {};
     const std::string binaryName = fileName.substr(0, fileName.size() - 7) + "binproj";
     const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
+    SHierarchyLoadParams params;
     if (fileSystem && fileSystem->FileExists(binaryName))
     {
         OX_LOG_INFO(kFunction, 3, "Loading binary project file");
-        hierarchy->Load(binaryName, true);
+        hierarchy->LoadFromStream(std::string_view(binaryName), true, params);
     }
     else
-        hierarchy->Load(fileName, true);
-    std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
-    if (!std::dynamic_pointer_cast<CProject>(root))
+        hierarchy->Load(fileName, true, params);
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(hierarchy->GetRoot());
+    if (!project)
         return {};
     const std::shared_ptr<CHierarchyObjectCollection> projects =
         hierarchy->FindObjects(CProject::GetStaticTypeInfoRaw());
@@ -434,8 +485,26 @@ std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName
                      "Project loading error. More than one CProject object in project hierarchy.");
         return {};
     }
+    if (const std::shared_ptr<CEventReporter> reporter = VellState().m_EventReporter)
+        reporter->SetProject(project);
     hierarchy->BeginPlay();
-    return root;
+    return project;
+}
+
+float CVell::GetDPI() const
+{
+    constexpr float kDefaultDpi = 96.0f;
+    if (m_DeviceOverridden)
+    {
+        const char* text = m_CurrentDevice ? m_CurrentDevice->GetProperty("DPI") : nullptr;
+        if (text == nullptr)
+            return kDefaultDpi;
+        float dpi = 0.0f;
+        return Util::TryParseFloat(text, dpi) ? dpi : 0.0f;
+    }
+    const std::shared_ptr<IInput> input = GetInput();
+    const std::shared_ptr<ILowLevelInputSource> source = input ? input->GetLowLevelInputSource() : nullptr;
+    return source ? source->GetDpi() : kDefaultDpi;
 }
 
 bool CVell::LoadExternalObjectsLibrary(LibraryFactory factory)
@@ -516,6 +585,13 @@ bool CVell::ReloadExternalObjectsLibraries()
             OX_LOG_ERROR("ox::CVell::ReloadExternalObjectsLibraries", 0, "Cannot move %s to %s: %s",
                          entry->m_Replacement.c_str(), entry->m_Path.c_str(), error.message().c_str());
         moved = moved || !error;
+    }
+    // The moved libraries may declare other custom types: the registry
+    // reloads them and every object built on one rebuilds itself.
+    if (moved)
+    {
+        if (CRTTISystem* rtti = CRTTISystem::Get())
+            rtti->ReloadCustomTypes();
     }
     return moved;
 }

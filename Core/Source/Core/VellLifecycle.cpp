@@ -32,6 +32,7 @@
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
 #include "Interfaces/IGfxRenderer.h"
@@ -125,11 +126,15 @@ SPreRead PreReadProject(CVell& core, IFileSystem& fileSystem, const std::string&
     SPreRead result;
     if (projectName.empty())
         return result;
-    std::shared_ptr<CHierarchy> hierarchy = core.CreateHierarchy(projectName);
+    std::shared_ptr<CHierarchy> hierarchy = core.CreateHierarchy(projectName, false);
     if (!hierarchy)
         return result;
     const std::string binaryName = Util::RemoveExtension(projectName) + ".vellbinproj";
-    hierarchy->Load(fileSystem.FileExists(binaryName) ? binaryName : projectName, true);
+    SHierarchyLoadParams params;
+    if (fileSystem.FileExists(binaryName))
+        hierarchy->LoadFromStream(std::string_view(binaryName), true, params);
+    else
+        hierarchy->Load(projectName, true, params);
     if (auto project = std::dynamic_pointer_cast<CProject>(hierarchy->GetRoot()))
     {
         result.m_GameName = project->GetGameName();
@@ -685,11 +690,13 @@ void SVellLifecycle::Finalize()
         state.m_FileSystem.reset();
         state.m_InitState &= ~kInitFileSystem;
         state.m_Locale.reset();
-        StopCursorAndWidgetInput();
         state.m_Input.reset();
         state.m_Curves.reset();
         state.m_TextureInfo.reset();
         state.m_ResourceInfo.reset();
+        // Last of these: the input (and whatever it still asks while it goes)
+        // finds the cursor alive.
+        StopCursorAndWidgetInput();
         CEffectManager::DestroyInstance();
         BlueprintToolSupport::Release();
 

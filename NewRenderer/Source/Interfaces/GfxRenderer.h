@@ -226,6 +226,8 @@ public:
     // Handed to the next low-level renderer before its Init; answers the
     // previous value.
     bool SetFrontEndFlag(bool flag);
+    // The start-up record's renderer option: accepted and ignored.
+    void SetOption(int32_t option) { (void)option; }
     // The low-level renderer's graphics-API error handling level.
     void SetGlDebugLevel(int level);
     // A DDS, PVR or ETC texture file as the engine's texture container
