@@ -1,12 +1,17 @@
 // The class-word commands: achievements, memory, Synergy, sound, renderer.
 
 #include "Audio/SoundManager.h"
+#include "Audio2/AudioSystem.h"
 #include "Console/CommandClasses.h"
 #include "ConsoleFixture.h"
 #include "FeaturePack/IFeaturePack.h"
 #include "Input/NewInput.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Network/Socket.h"
 #include "RttiTestSupport.h"
+
+#include <chrono>
+#include <thread>
 
 #include <string>
 
@@ -172,6 +177,25 @@ TEST_F(DeveloperCommandsTest, SoundLoggingTogglesAndSets)
     EXPECT_FALSE(sounds->IsSoundsLoadDisabled());
 }
 
+TEST_F(DeveloperCommandsTest, TheConsoleIsOneMuteRequesterWithClampedFades)
+{
+    std::shared_ptr<cAudioSystem> audio = cAudioSystem::GetCurrent();
+    ASSERT_TRUE(audio);
+    Run("sound.mute -1"); // at once
+    EXPECT_EQ(audio->GetFadeFactor(), 0.0f);
+    Run("sound.mute 0");
+    Run("sound.unmute 0"); // one unmute withdraws every console mute
+    EXPECT_EQ(audio->GetFadeFactor(), 1.0f);
+
+    Run("sound.mute 250"); // kept at 100 s: one pass moves the factor only a little
+    audio->RunPass();
+    const float slow = audio->GetFadeFactor();
+    EXPECT_LT(slow, 1.0f);
+    EXPECT_GT(slow, 0.99f);
+    Run("sound.unmute nan"); // a NaN fade becomes 0: sound is back at once
+    EXPECT_EQ(audio->GetFadeFactor(), 1.0f);
+}
+
 TEST_F(DeveloperCommandsTest, RendererCommandsReachTheRenderersInterpreter)
 {
     auto* renderer = dynamic_cast<CGfxRenderer*>(m_Core->GetRenderer().get());
@@ -184,6 +208,32 @@ TEST_F(DeveloperCommandsTest, RendererCommandsReachTheRenderersInterpreter)
     EXPECT_TRUE(Contains(Lines("renderer.fvcm 1"), "Forced VB commit to 'true'"));
     Run("renderer.reset");
     EXPECT_TRUE(renderer->IsResetRequested());
+}
+
+TEST_F(DeveloperCommandsTest, SynergyConnectsReportsAndDisconnects)
+{
+    auto* input = dynamic_cast<CNewInput*>(m_Core->GetInput().get());
+    ASSERT_NE(input, nullptr);
+    std::shared_ptr<ISocket> server = CreateSocket();
+    ASSERT_EQ(server->Bind("127.0.0.1", 0), SocketError::Success);
+    const std::string port = std::to_string(server->GetPort());
+
+    EXPECT_EQ(Lines("synergy.status"), Strings{"    [synergy] status:         disconnected"});
+    EXPECT_TRUE(Lines("synergy.disconnect").empty());
+
+    // The address in quotes: unquoted, its points would cut it into words.
+    ScopedLogCapture connectLog;
+    Run("synergy.connect \"127.0.0.1\" tester " + port);
+    EXPECT_EQ(connectLog.Count("    [synergy] error: failed to connect"), 0u);
+    for (int i = 0; i < 200 && !input->GetSynergy().IsConnected(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(input->GetSynergy().IsConnected());
+    EXPECT_EQ(Lines("synergy.status"),
+              (Strings{"    [synergy] status:         connected", "    [synergy] server address: 127.0.0.1",
+                       "    [synergy] server port:    " + port, "    [synergy] client name:    tester"}));
+    EXPECT_EQ(Lines("synergy.disconnect"), Strings{"    [synergy] status:         disconnected"});
+    EXPECT_FALSE(input->GetSynergy().IsRunning());
+    server->Close();
 }
 
 TEST(DeveloperCommandsWithoutCoreTest, ManagerCommandsDoNothingWithoutTheirManagers)
