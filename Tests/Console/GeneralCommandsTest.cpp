@@ -3,10 +3,35 @@
 
 #include "ConsoleFixture.h"
 #include "Core/CoreServices.h"
+#include "RTTI/RttiCommon.h"
+#include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
 
 #include <cmath>
 #include <string>
+
+namespace ox
+{
+// Records the cheat words that reach the project.
+class CConsoleTestProject : public CProject
+{
+    OX_RTTI_CLASS(CConsoleTestProject, CProject)
+public:
+    bool SwitchToMapByCheat(const std::string& cheat) override
+    {
+        m_Cheats.push_back(cheat);
+        return true;
+    }
+    std::vector<std::string> m_Cheats;
+};
+
+OX_RTTI_IMPLEMENT(CConsoleTestProject, "CConsoleTestProject", 0)
+
+bool CConsoleTestProject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+} // namespace ox
 
 namespace ox::test
 {
@@ -83,6 +108,21 @@ TEST_F(GeneralCommandsTest, ProjectCommandsReachTheProject)
     ExecuteConsoleLine("sleepandresume", nullptr);
     ExecuteConsoleLine("saveh", nullptr);
     EXPECT_TRUE(g_Project.m_Calls.empty());
+}
+
+TEST_F(GeneralCommandsTest, MapSendsTheWholeQuotedCheatWordAndSavegameAsksForASave)
+{
+    auto project = std::dynamic_pointer_cast<CConsoleTestProject>(
+        m_ProjectHierarchy->CreateObject("test", CConsoleTestProject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(project);
+    ExecuteConsoleLine("map \"Main Menu!\"", project);
+    ExecuteConsoleLine("map \"\"", project);
+    ExecuteConsoleLine("map Door-2", project); // unquoted: only "Door" arrives
+    EXPECT_EQ(project->m_Cheats, (std::vector<std::string>{"Main Menu!", "Door"}));
+
+    EXPECT_FALSE(project->IsAutoSaveDue());
+    ExecuteConsoleLine("savegame", project);
+    EXPECT_TRUE(project->IsAutoSaveDue());
 }
 
 TEST_F(GeneralCommandsTest, TheHostWithoutFrameLimitingShowsTheDefaultAndRefusesEveryMode)
