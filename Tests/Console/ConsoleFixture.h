@@ -40,7 +40,7 @@ public:
 
 class ConsoleFixture : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override
     {
         char pattern[] = "/tmp/ox-console-XXXXXX";

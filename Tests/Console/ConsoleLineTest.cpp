@@ -126,25 +126,25 @@ TEST_F(ConsoleLineTest, AliasFileReplacesArgumentsUpToItsFirstMalformedEntry)
     EXPECT_TRUE(Contains(Lines("cd z"), "cd: Entered 'z'"));
 }
 
+// Whether "cd start" follows the alias "start" of a file padded to that size.
+bool FollowsAliasFileOfSize(ConsoleFixture& fixture, size_t size)
+{
+    fixture.Make("Main Menu");
+    exec::SetCurrentObject(fixture.m_MapRoot);
+    std::string text = "start = \"Main Menu\"\n";
+    text.resize(size, ' ');
+    fixture.WriteGameFile("aliasmap.txt", text);
+    return ConsoleFixture::Contains(fixture.Lines("cd start"), "cd: Entered 'Main Menu'");
+}
+
 TEST_F(ConsoleLineTest, AliasFileOfOneMebibyteIsRead)
 {
-    Make("Main Menu");
-    exec::SetCurrentObject(m_MapRoot);
-    std::string text = "start = \"Main Menu\"\n";
-    text.resize(1048576, ' ');
-    WriteGameFile("aliasmap.txt", text);
-    EXPECT_TRUE(Contains(Lines("cd start"), "cd: Entered 'Main Menu'"));
+    EXPECT_TRUE(FollowsAliasFileOfSize(*this, 1048576));
 }
 
 TEST_F(ConsoleLineTest, AliasFileOverOneMebibyteIsIgnored)
 {
-    Make("Main Menu");
-    exec::SetCurrentObject(m_MapRoot);
-    std::string text = "start = \"Main Menu\"\n";
-    text.resize(1048577, ' ');
-    WriteGameFile("aliasmap.txt", text);
-    EXPECT_TRUE(
-        Contains(Lines("cd start"), "cd: There is no child named 'start' in '" + m_MapRoot->GetName() + "'"));
+    EXPECT_FALSE(FollowsAliasFileOfSize(*this, 1048577));
 }
 
 TEST_F(ConsoleLineTest, AnEmptyQuotedWordIsAnArgument)

@@ -16,10 +16,13 @@ namespace
 constexpr float kDefaultFade = 2.0f;
 constexpr float kMaxFade = 100.0f;
 
-std::shared_ptr<CSoundManager> SoundManager()
+// Runs one operation of the sound manager; nothing before it exists.
+template <class R, class... A, class... V>
+void WithSounds(R (CSoundManager::*operation)(A...), V... arguments)
 {
     CVell* core = ConsoleCore();
-    return core ? core->GetSoundManager() : nullptr;
+    if (std::shared_ptr<CSoundManager> sounds = core ? core->GetSoundManager() : nullptr)
+        ((*sounds).*operation)(arguments...);
 }
 
 std::shared_ptr<IAudioDevice> AudioDevice()
@@ -66,80 +69,67 @@ void CSoundExec::unmute(float seconds)
 
 void CSoundExec::reloadsounds()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->ReloadAllSounds();
+    WithSounds(&CSoundManager::ReloadAllSounds);
 }
 
 void CSoundExec::logsounds()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->ToggleLogPlayingSounds();
+    WithSounds(&CSoundManager::ToggleLogPlayingSounds);
 }
 
 void CSoundExec::logsounds(bool on)
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->SetLogPlayingSounds(on);
+    WithSounds(&CSoundManager::SetLogPlayingSounds, on);
 }
 
 void CSoundExec::logwork()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->ToggleLogSoundWork();
+    WithSounds(&CSoundManager::ToggleLogSoundWork);
 }
 
 void CSoundExec::logwork(bool on)
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->SetLogSoundWork(on);
+    WithSounds(&CSoundManager::SetLogSoundWork, on);
 }
 
 void CSoundExec::loaddata()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->LoadSamples();
+    WithSounds(&CSoundManager::LoadSamples);
 }
 
 void CSoundExec::unloaddata()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->UnloadSamples();
+    WithSounds(&CSoundManager::UnloadSamples);
 }
 
 void CSoundExec::setfilter(const std::string& filter)
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->SetSoundFilter(filter);
+    WithSounds(&CSoundManager::SetSoundFilter, filter);
 }
 
 void CSoundExec::enablesounds()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->EnableSounds();
+    WithSounds(&CSoundManager::EnableSounds);
 }
 
 void CSoundExec::disablesounds()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->DisableSounds();
+    WithSounds(&CSoundManager::DisableSounds);
 }
 
 void CSoundExec::enablesoundsload()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->EnableSoundsLoad();
+    WithSounds(&CSoundManager::EnableSoundsLoad);
 }
 
 void CSoundExec::disablesoundsload()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->DisableSoundsLoad();
+    WithSounds(&CSoundManager::DisableSoundsLoad);
 }
 
 void CSoundExec::stats()
 {
-    if (std::shared_ptr<CSoundManager> sounds = SoundManager())
-        sounds->DisplayStats();
+    WithSounds(&CSoundManager::DisplayStats);
 }
 
 OX_RTTI_IMPLEMENT(CSoundExec, "CSoundExec", console::kCommandClassFlags)
