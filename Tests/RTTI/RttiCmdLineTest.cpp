@@ -222,6 +222,7 @@ TEST_F(RttiCmdLineTest, MalformedOrUnknownCommandsFail)
     EXPECT_FALSE(Run(""));
     EXPECT_FALSE(Run("::"));
     EXPECT_FALSE(Run("CCmdTestFoo::"));
+    EXPECT_FALSE(Run("CCmdTestExec:: \"\"")); // an empty command word matches no alias-less function
     EXPECT_FALSE(Run("NoSuchClass.Bar 1"));
     EXPECT_EQ(log.Count("There is no class named 'NoSuchClass'"), 1u);
     EXPECT_FALSE(Run("CCmdTestFoo.Nothing"));

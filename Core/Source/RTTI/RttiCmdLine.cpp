@@ -72,6 +72,11 @@ SRttiConsoleServices& ServicesSlot()
     return s_Services;
 }
 
+bool IsAlias(const CFunctionDef& function, const std::string& word)
+{
+    return !function.GetAlias().empty() && function.GetAlias() == word;
+}
+
 struct SCandidate
 {
     std::shared_ptr<CFunctionDef> m_Function;
@@ -427,6 +432,10 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
         functionName = first.m_Text;
     }
 
+    // An empty quoted command word names nothing (it would match every
+    // descriptor without alias).
+    if (functionName.empty())
+        return false;
     ContextSlot() = context;
 
     std::vector<std::string> arguments;
@@ -463,9 +472,9 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
             for (size_t i = 0, count = objectType->GetFunctionsCount(); i < count; ++i)
             {
                 std::shared_ptr<CFunctionDef> function = objectType->GetFunction(i);
-                if (function && (function->GetName() == functionName ||
-                                 (function->GetAlias() == functionName &&
-                                  (function->GetFunctionFlags() & FF_CONSOLE) != 0)))
+                if (function &&
+                    (function->GetName() == functionName ||
+                     (IsAlias(*function, functionName) && (function->GetFunctionFlags() & FF_CONSOLE) != 0)))
                     AddCandidate(candidates, function, arguments.size());
             }
         }
@@ -477,7 +486,7 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
     for (size_t i = 0, count = type->GetFunctionsCount(); i < count; ++i)
     {
         std::shared_ptr<CFunctionDef> function = type->GetFunction(i);
-        if (function && (function->GetName() == functionName || function->GetAlias() == functionName) &&
+        if (function && (function->GetName() == functionName || IsAlias(*function, functionName)) &&
             function->IsStatic() && (function->GetFunctionFlags() & FF_CONSOLE) != 0)
             AddCandidate(candidates, function, arguments.size());
     }
