@@ -89,6 +89,9 @@ TEST_F(NavigationCommandsTest, CdEntersChildrenParentsRootAndObjectsByGuid)
     EXPECT_EQ(exec::GetCurrentObject(), m_A);
     EXPECT_EQ(Lines("cd ..."), std::vector<std::string>{"cd: Returned to root"});
     EXPECT_EQ(exec::GetCurrentObject(), nullptr);
+    // The project has no map: nothing to start from.
+    EXPECT_EQ(Lines("ls"), std::vector<std::string>{"There is no object to list from !"});
+    EXPECT_TRUE(Lines("cd A").empty());
 
     exec::SetCurrentObject(m_MapRoot);
     EXPECT_EQ(Lines("cd .."), std::vector<std::string>{"cd: Returned to 'root'"});
