@@ -154,6 +154,10 @@ TEST(RttiTokenizerTest, SplitsTextIntoTokens)
         {"a // note\nb /* c \n d */ e", {{W, "a"}, {W, "b"}, {W, "e"}}},
         {"\"open\nnext", {{W, "open"}, {W, "next"}}},
         {"word\\", {}}, // a backslash at the end is malformed
+        {"Door-2 \"Door-2\"", {{W, "Door"}, {P, "-"}, {N, "2"}, {W, "Door-2"}}},
+        // Characters before the opening quote belong to the quoted word.
+        {"ab\"c d\"e", {{W, "abc d"}, {W, "e"}}},
+        {"\xC3\xA9t\xC3\xA9 x", {{W, "\xC3\xA9t\xC3\xA9"}, {W, "x"}}},
     };
     for (const STokenCase& c : cases)
     {
@@ -218,6 +222,7 @@ TEST_F(RttiCmdLineTest, MalformedOrUnknownCommandsFail)
     EXPECT_FALSE(Run(""));
     EXPECT_FALSE(Run("::"));
     EXPECT_FALSE(Run("CCmdTestFoo::"));
+    EXPECT_FALSE(Run("CCmdTestExec:: \"\"")); // an empty command word matches no alias-less function
     EXPECT_FALSE(Run("NoSuchClass.Bar 1"));
     EXPECT_EQ(log.Count("There is no class named 'NoSuchClass'"), 1u);
     EXPECT_FALSE(Run("CCmdTestFoo.Nothing"));
@@ -248,6 +253,19 @@ TEST_F(RttiCmdLineTest, FunctionOnlyCommandPrefersTheCurrentObject)
     EXPECT_TRUE(Run("CCmdTestExec.Ping 5 6")); // an explicit class skips the object
     EXPECT_EQ(g_Calls,
               (std::vector<std::string>{"exec.Ping 1 2", "object.Ping 3 4", "exec.Say hi", "exec.Ping 5 6"}));
+}
+
+TEST_F(RttiCmdLineTest, WithACurrentObjectALeadingSeparatorStillTriesItAndFailuresNameItsClass)
+{
+    m_Current = CCmdTestObject::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), "");
+    ASSERT_NE(m_Current, nullptr);
+    test::ScopedLogCapture log;
+    EXPECT_TRUE(Run("::Ping 1 2")); // the separator alone does not type a class
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"object.Ping 1 2"}));
+    EXPECT_FALSE(Run("Nothing"));
+    EXPECT_EQ(log.Count("There is no static function named 'Nothing' in 'CCmdTestObject'"), 1u);
+    EXPECT_FALSE(Run("CCmdTestFoo.Nothing")); // a typed class word names itself
+    EXPECT_EQ(log.Count("There is no static function named 'Nothing' in 'CCmdTestFoo'"), 1u);
 }
 
 TEST_F(RttiCmdLineTest, ResultTextIsLoggedOnlyWhenNotEmpty)

@@ -29,6 +29,8 @@ bool ParseCallArgument(const std::string& text, int32_t& out);
 // Decimal or "0x" hexadecimal up to 2^32-1 (negative numbers wrap); 0 when
 // the text is not a number.
 bool ParseCallArgument(const std::string& text, uint32_t& out);
+// Decimal or "0x" hexadecimal up to 2^64-1; 0 when the text is not a number.
+bool ParseCallArgument(const std::string& text, uint64_t& out);
 // A decimal number; 0 when the text is not one.
 bool ParseCallArgument(const std::string& text, float& out);
 // Exactly two numbers joined by ':'; false otherwise.

@@ -75,6 +75,9 @@ private:
     int m_Line = 1;
     bool m_HasPushedBack = false;
     SRttiToken m_PushedBack;
+    // Where the last word or number ended: a "-" right there is a mark, not
+    // the sign of a number ("Door-2" is three words).
+    size_t m_ValueEnd = static_cast<size_t>(-1);
 };
 
 class CRttiCmdLine
@@ -87,8 +90,18 @@ public:
     // Fills map from "aliasmap.txt"; nothing when it is missing or too large.
     static void LoadAliasMap(std::map<std::string, std::string>& map, const SRttiConsoleServices& services);
 
+    // The same with the services the engine core installed (SetServices).
+    static bool ExecuteCommand(const std::string& command, const std::weak_ptr<CRttiClass>& context);
+    static void SetServices(const SRttiConsoleServices& services);
+    static const SRttiConsoleServices& GetServices();
+
     static std::weak_ptr<CRttiClass> GetConsoleContext();
+    // The context of the last line, locked; empty before the first line and
+    // once that object died.
+    static std::shared_ptr<CRttiClass> GetContext();
 
     static constexpr size_t kMaxAliasFileSize = kMaxAliasMapFileSize;
+    // Argument words beyond this many are dropped.
+    static constexpr size_t kMaxArguments = 100;
 };
 } // namespace ox

@@ -8,7 +8,9 @@
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 
 namespace ox::rtti
 {
@@ -31,6 +33,23 @@ bool ParseCallArgument(const std::string& text, uint32_t& out)
         out = static_cast<uint32_t>(value);
     else
         out = 0;
+    return true;
+}
+
+bool ParseCallArgument(const std::string& text, uint64_t& out)
+{
+    std::string_view digits(text);
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t'))
+        digits.remove_prefix(1);
+    int base = 10;
+    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    {
+        digits.remove_prefix(2);
+        base = 16;
+    }
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    out = (error == std::errc() && end != digits.data()) ? value : 0;
     return true;
 }
 

@@ -31,7 +31,7 @@ constexpr SPunctuation kPunctuation[] = {
     {"++", 13},  {"--", 14},  {"::", 34},  {"..", 50}, {"+", 15}, {"-", 16},  {"*", 17},  {"/", 18},
     {"%", 19},   {"=", 20},   {"<", 21},   {">", 22},  {"[", 23}, {"]", 24},  {"{", 25},  {"}", 26},
     {"(", 27},   {")", 28},   {";", 29},   {"#", 30},  {":", 31}, {".", 32},  {",", 32},  {"?", 33},
-    {"~", 35},   {"!", 36},   {"&", 37},   {"'", 38},  {"|", 39}, {"\"", 40}, {"@", 49},
+    {"~", 35},   {"!", 36},   {"&", 37},   {"'", 38},  {"|", 39}, {"@", 49},
 };
 
 bool IsPunctuationChar(char c)
@@ -64,6 +64,17 @@ std::weak_ptr<CRttiClass>& ContextSlot()
 {
     static std::weak_ptr<CRttiClass> s_Context;
     return s_Context;
+}
+
+SRttiConsoleServices& ServicesSlot()
+{
+    static SRttiConsoleServices s_Services;
+    return s_Services;
+}
+
+bool IsAlias(const CFunctionDef& function, const std::string& word)
+{
+    return !function.GetAlias().empty() && function.GetAlias() == word;
 }
 
 struct SCandidate
@@ -168,14 +179,16 @@ bool CRttiTokenizer::NextToken(SRttiToken& token)
     const char c = Peek();
     if (c == 0)
         return false;
-    if (IsDigit(c) || (c == '-' && IsDigit(Peek(1))))
-        return ReadNumber(token);
-    // A leading quote starts a string, never the quote punctuation.
-    if (c != '"' && ReadPunctuation(token))
+    bool read = false;
+    if (IsDigit(c) || (c == '-' && IsDigit(Peek(1)) && m_Pos != m_ValueEnd))
+        read = ReadNumber(token);
+    else if (c != '"' && ReadPunctuation(token)) // a leading quote starts a word
         return true;
-    if (ReadBoolean(token))
-        return true;
-    return ReadWord(token);
+    else
+        read = ReadBoolean(token) || ReadWord(token);
+    if (read)
+        m_ValueEnd = m_Pos;
+    return read;
 }
 
 bool CRttiTokenizer::ReadNumber(SRttiToken& token)
@@ -272,7 +285,7 @@ bool CRttiTokenizer::ReadBoolean(SRttiToken& token)
 
 bool CRttiTokenizer::ReadWord(SRttiToken& token)
 {
-    const bool quoted = Peek() == '"';
+    bool quoted = Peek() == '"';
     if (quoted)
         ++m_Pos;
     token.m_Kind = RTK_WORD;
@@ -280,6 +293,14 @@ bool CRttiTokenizer::ReadWord(SRttiToken& token)
     for (;;)
     {
         const char c = Peek();
+        if (!quoted && c == '"')
+        {
+            // Characters before the opening quote belong to the quoted word.
+            quoted = true;
+            token.m_Code = 1u;
+            ++m_Pos;
+            continue;
+        }
         if (quoted)
         {
             if (c == '"')
@@ -329,6 +350,28 @@ std::weak_ptr<CRttiClass> CRttiCmdLine::GetConsoleContext()
     return ContextSlot();
 }
 
+std::shared_ptr<CRttiClass> CRttiCmdLine::GetContext()
+{
+    return ContextSlot().lock();
+}
+
+void CRttiCmdLine::SetServices(const SRttiConsoleServices& services)
+{
+    ServicesSlot() = services;
+}
+
+const SRttiConsoleServices& CRttiCmdLine::GetServices()
+{
+    return ServicesSlot();
+}
+
+bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_ptr<CRttiClass>& context)
+{
+    // A copy: a command may install other services while the line runs.
+    const SRttiConsoleServices services = ServicesSlot();
+    return ExecuteCommand(command, context, services);
+}
+
 void CRttiCmdLine::LoadAliasMap(std::map<std::string, std::string>& map, const SRttiConsoleServices& services)
 {
     static const char* const kFileName = kAliasMapFileName;
@@ -363,10 +406,10 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
     SRttiToken token;
     if (isScopeSeparator(first))
     {
+        // A leading separator names "exec" without counting as a typed class.
         if (!tokenizer.NextToken(token))
             return false;
         functionName = token.m_Text;
-        explicitClass = true;
     }
     else if (tokenizer.NextToken(token))
     {
@@ -389,10 +432,15 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
         functionName = first.m_Text;
     }
 
+    // An empty quoted command word names nothing (it would match every
+    // descriptor without alias).
+    if (functionName.empty())
+        return false;
     ContextSlot() = context;
 
     std::vector<std::string> arguments;
-    while (tokenizer.NextToken(token) && (!token.m_Text.empty() || token.IsQuoted()))
+    while (arguments.size() < kMaxArguments && tokenizer.NextToken(token) &&
+           (!token.m_Text.empty() || token.IsQuoted()))
         arguments.push_back(token.m_Text);
 
     std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
@@ -414,6 +462,8 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
     std::shared_ptr<CRttiClass> object;
     if (!explicitClass && services.m_GetCurrentObject)
         object = services.m_GetCurrentObject();
+    // The failure messages name the class the candidates came from.
+    const std::string scopeName = object ? std::string(object->GetClassName()) : className;
     if (object)
     {
         std::vector<SCandidate> candidates;
@@ -422,9 +472,9 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
             for (size_t i = 0, count = objectType->GetFunctionsCount(); i < count; ++i)
             {
                 std::shared_ptr<CFunctionDef> function = objectType->GetFunction(i);
-                if (function && (function->GetName() == functionName ||
-                                 (function->GetAlias() == functionName &&
-                                  (function->GetFunctionFlags() & FF_CONSOLE) != 0)))
+                if (function &&
+                    (function->GetName() == functionName ||
+                     (IsAlias(*function, functionName) && (function->GetFunctionFlags() & FF_CONSOLE) != 0)))
                     AddCandidate(candidates, function, arguments.size());
             }
         }
@@ -436,20 +486,20 @@ bool CRttiCmdLine::ExecuteCommand(const std::string& command, const std::weak_pt
     for (size_t i = 0, count = type->GetFunctionsCount(); i < count; ++i)
     {
         std::shared_ptr<CFunctionDef> function = type->GetFunction(i);
-        if (function && (function->GetName() == functionName || function->GetAlias() == functionName) &&
+        if (function && (function->GetName() == functionName || IsAlias(*function, functionName)) &&
             function->IsStatic() && (function->GetFunctionFlags() & FF_CONSOLE) != 0)
             AddCandidate(candidates, function, arguments.size());
     }
     if (candidates.empty())
     {
         OX_LOG_ERROR(kFunction, 0, "There is no static function named '%s' in '%s'", functionName.c_str(),
-                     className.c_str());
+                     scopeName.c_str());
         return false;
     }
     if (CallCandidates(candidates, arguments, nullptr))
         return true;
     OX_LOG_ERROR(kFunction, 0, "There is no static function named '%s' in '%s' that match given parameters",
-                 functionName.c_str(), className.c_str());
+                 functionName.c_str(), scopeName.c_str());
     return false;
 }
 } // namespace ox
