@@ -70,22 +70,6 @@ public:
     virtual std::string GetUniqueVendorId() = 0;
     // Asks the host to close its window: the orderly way to end the application.
     virtual void RequestClose() = 0;
-    // Frame-limit modes: 0 the default, 1 30 fps, 2 60 fps, 3 unlimited. A
-    // host without frame limiting reports the default for both questions and
-    // refuses every mode.
-    virtual int32_t GetFrameLimit()
-    {
-        return 0;
-    }
-    virtual int32_t GetDefaultFrameLimit()
-    {
-        return 0;
-    }
-    virtual bool SetFrameLimit(int32_t mode)
-    {
-        (void)mode;
-        return false;
-    }
 
     // --- The application window's services (the windowed host answers them) ---
     // The client area and the primary screen in pixels.
