@@ -879,8 +879,6 @@ bool CProject::SwitchToMapByCheat(const std::string&)
     return false;
 }
 
-void CProject::DoSwitchMap() {}
-
 void CProject::OnAsyncSaveComplete()
 {
     if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())
