@@ -29,6 +29,7 @@ class CFastForwardController;
 class CGameLogicManager;
 class CHierarchySwitcher;
 class IGfxChart2D;
+class CFaderScenario;
 class CProject_Achievements;
 class CProject_Chapter;
 class CProject_DifficultySettings;
@@ -168,6 +169,7 @@ public:
     std::shared_ptr<CHierarchyBinder> GetCurrentHierarchyBinder() const { return m_CurrentHierarchyBinder; }
     std::shared_ptr<CProject_Hierarchy> GetMainMenuEntry() const { return m_MainMenuEntry.lock(); }
     float GetSavePeriod() const { return m_SavePeriod; }
+    void SetHierarchyLoadFlags(uint32_t flags) { m_HierarchyCreationFlag = flags; }
 
     // Loading of the remaining maps: on a task, or inline while the automatic
     // play-through runs or when no task starts. Loading lasts until its
@@ -177,9 +179,36 @@ public:
     // Main thread: runs the dispatch queue until loading has finished.
     void WaitForLoading();
 
-    // Faders by kind (0, 1) and index (0-3).
-    void RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader);
-    std::shared_ptr<CHierarchyObject> GetFader(int kind, int index) const;
+    // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
+    // Makes the hierarchy the current map and hands it to the current-map
+    // binder (SetCurrentHierarchy).
+    void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
+
+    // ---- In-game menu, dialogs, taps and keys (ProjectMenus.cpp) ---------------------------
+    // Opens the in-game menu dialog when the game allows it; false otherwise.
+    bool ShowInGameMenuDialog(bool noFade);
+
+    // ---- Faders and the map-switch hand-off (ProjectFaders.cpp) -------------------------
+    // One fader per direction (0 fades in after a map was entered, 1 fades out
+    // before one is left) and kind (0 other maps, 1 cut scenes, 2 main menus,
+    // 3 the fallback of any map).
+    void RegisterFader(const std::shared_ptr<CHierarchyObject>& fader) override;
+    void UnregisterFader(const std::shared_ptr<CHierarchyObject>& fader) override;
+    // Empty outside directions 0-1 and kinds 0-3.
+    std::shared_ptr<CFaderScenario> GetFader(int direction, int kind) const;
+    // The fader kind of an entry's map: 1 cut scenes, 2 main menus, else 0.
+    static int GetFaderKind(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Plays the entry's fader of that direction (its kind's, else the
+    // fallback). A fade-out without a fader to play hands on at once.
+    void PlayFader(int direction, const std::shared_ptr<CProject_Hierarchy>& entry);
+    bool IsWaitingForFadeOut() const { return m_WaitingForFadeOut; }
+    // The in-game menu opens once the next fade-in has started.
+    void SetShowInGameMenuAfterFade(bool show) { m_ShowInGameMenuAfterFade = show; }
+    bool GetShowInGameMenuAfterFade() const { return m_ShowInGameMenuAfterFade; }
+    // A working-thread cut scene is marked when left and gets a fresh
+    // hierarchy from its file before it is entered again.
+    void MarkMapForReload(const std::shared_ptr<CProject_Hierarchy>& entry);
+    void ReloadMapIfMarked(const std::shared_ptr<CProject_Hierarchy>& entry);
 
     // Settings objects that register themselves (the first one is kept).
     void RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings);
@@ -272,7 +301,7 @@ public:
     void SetBackSwitchersTarget();
     void QuitFromSwitcher();
     void CreateCursorObject(const std::shared_ptr<CHierarchy>& map);
-    void SetCurrentMap(const std::shared_ptr<CHierarchy>& map);
+    void RemoveCursorObject(const std::shared_ptr<CHierarchy>& map);
     // Unloads the game being played (mode as UnloadGame's) and forgets its content.
     void UnloadCurrentGame(uint32_t mode);
     // Moves the current content's HUD into the current map.
@@ -291,7 +320,6 @@ public:
     bool IsSwitchInProgress() const { return m_SwitchInProgress; }
     std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
     std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
-    bool ShowsInGameMenuAfterFade() const { return m_ShowInGameMenuAfterFade; }
     bool IsGameLoaded() const { return m_GameLoaded; }
     // Saving off stops every save path.
     void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
@@ -316,6 +344,8 @@ public:
     // ---- Dialog and top-scene lookup (ProjectDialogs.cpp) ----------------------------------
     std::shared_ptr<CDialog> FindDialog(const std::string& className);
     std::shared_ptr<CDialog> FindInGameMenuDialog();
+    // The last child of the hierarchy's root that is a 2-D scene; empty when none.
+    static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy);
 
     // ---- Save preparation (ProjectSaving.cpp) ----------------------------------------------
     void FastForwardBeforeSaveGame(uint32_t bits);
@@ -350,6 +380,9 @@ public:
     void Close(bool quiet);
 
 private:
+    // A hierarchy of this project for the entry (the project its owner, the
+    // entry its project entry, the project's load flags passed on).
+    std::shared_ptr<CHierarchy> CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry);
     // A hierarchy owned by this project for the entry, with its record.
     SMapRecord& CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry, const std::string& fileName);
     // The loading body; async tells whether it runs on the loading task.
@@ -397,7 +430,6 @@ private:
     std::shared_ptr<CHierarchy> m_TemplatesHierarchy;
     std::weak_ptr<CProject_DifficultySettings> m_DifficultySettings;
     std::weak_ptr<CProject_TapSettings> m_TapSettings;
-    std::weak_ptr<CHierarchyObject> m_Faders[2][4];
     std::shared_ptr<CProject_Achievements> m_AchievementsEntry;
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
     std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
@@ -479,14 +511,12 @@ private:
     reference_ptr<CProject_Hierarchy> m_RequestedTarget;
     bool m_RequestedTargetFade = false;
     bool m_SwitchInProgress = false;
-    bool m_WaitingForFadeOut = false;
     bool m_SwitchTargetIsMainMenu = false;
     std::shared_ptr<CProject_Hierarchy> m_BackEntry;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnTarget;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnEntry;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasBackEntry;
     bool m_ReturnToInGameMenu = false;
-    bool m_ShowInGameMenuAfterFade = false;
     float m_PostSwitchCountdown = 2.0f;
     int32_t m_MinSaveInterval = 30000;
     std::weak_ptr<CHierarchyObject> m_CursorObject;
@@ -500,5 +530,12 @@ private:
     // Cheats.
     bool m_ConsoleCommandPending = false;
     std::shared_ptr<IGfxChart2D> m_FramePhaseChart;
+    // Passed unchanged to every hierarchy the project creates.
+    uint32_t m_HierarchyCreationFlag = 0;
+
+    // Faders, by direction and kind.
+    std::weak_ptr<CFaderScenario> m_Faders[2][4];
+    bool m_WaitingForFadeOut = false;
+    bool m_ShowInGameMenuAfterFade = false;
 };
 } // namespace ox

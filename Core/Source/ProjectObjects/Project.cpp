@@ -33,13 +33,6 @@ std::weak_ptr<CProject> s_Current;
 
 // Cheat functions are offered by the project's cheat handling.
 constexpr uint32_t kCheatFunction = 0x10000;
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 } // namespace
 
 bool CProject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -398,12 +391,20 @@ void CProject::AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SM
 
 // ---- Loading ------------------------------------------------------------------------------
 
+std::shared_ptr<CHierarchy> CProject::CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(entry->GetName());
+    hierarchy->SetOwner(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    hierarchy->SetProjectEntry(entry);
+    hierarchy->SetLoadFlags(m_HierarchyCreationFlag);
+    return hierarchy;
+}
+
 SMapRecord& CProject::CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry,
                                    const std::string& fileName)
 {
     SMapRecord record;
-    record.m_Hierarchy = CHierarchy::Create(entry->GetName());
-    record.m_Hierarchy->SetOwner(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    record.m_Hierarchy = CreateHierarchyFor(entry);
     record.m_FileName = fileName;
     AddMapRecord(entry, std::move(record));
     return *FindMapRecord(entry.get());
@@ -800,24 +801,7 @@ void CProject::Close(bool quiet)
         hierarchy->Finalize(3);
 }
 
-// ---- Faders and registered settings -------------------------------------------------------
-
-void CProject::RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader)
-{
-    if (kind >= 0 && kind < 2 && index >= 0 && index < 4)
-    {
-        m_Faders[kind][index] = fader;
-    }
-}
-
-std::shared_ptr<CHierarchyObject> CProject::GetFader(int kind, int index) const
-{
-    if (kind < 0 || kind >= 2 || index < 0 || index >= 4)
-    {
-        return nullptr;
-    }
-    return m_Faders[kind][index].lock();
-}
+// ---- Registered settings ------------------------------------------------------------------
 
 void CProject::RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings)
 {
@@ -869,8 +853,6 @@ std::vector<std::shared_ptr<CProject_TypedHUD>> CProject::GetTypedHUDs() const
 // ---- Script functions (their behaviour comes with map switching) --------------------------
 
 void CProject::QueryRenderToBitmap() {}
-
-void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) {}
 
 void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
 

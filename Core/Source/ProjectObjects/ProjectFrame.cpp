@@ -2,6 +2,7 @@
 // a fixed order of steps, each a member of its own; RenderProject draws the
 // structure hierarchy (which holds the current map) and measures it.
 
+#include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "Profiler/Profiler.h"
@@ -169,7 +170,9 @@ void CProject::ChooseNextMap()
     const std::shared_ptr<CHierarchySwitcher> switcher = m_PendingSwitch.m_Switcher.lock();
     const bool fade = switcher ? !switcher->IsNoFade() : m_PendingSwitch.m_Fade != 0;
     m_SwitchInProgress = true;
-    if (!fade)
+    if (fade)
+        PlayFader(1, m_CurrentMapEntry);
+    else
         NotifyOnFadeOutEnd(SEventCallInfo{});
 }
 

@@ -41,6 +41,7 @@ void CProject::FastForwardBeforeSaveGame(uint32_t bits)
         if (IsInGameExtras(m_CurrentMapEntry) && m_ExtrasReturnEntry)
         {
             m_StructureHierarchy->LeaveLocation();
+            RemoveCursorObject(m_CurrentMap);
             m_CurrentMapEntry = m_ExtrasReturnEntry;
             SetCurrentMap(FindHierarchyEntry(m_CurrentMapEntry));
             CreateCursorObject(m_CurrentMap);
@@ -108,6 +109,7 @@ void CProject::PrepareSaveMap(uint32_t bits, bool extrasReturn)
             break;
         }
         ++followed;
+        RemoveCursorObject(m_CurrentMap);
         m_CurrentMapEntry = record.m_Target;
         SetCurrentMap(next);
         CreateCursorObject(m_CurrentMap);
