@@ -486,6 +486,8 @@ private:
     // The save preparation from a current map: leave it, then follow switches.
     void PrepareSaveMap(uint32_t bits, bool extrasReturn);
     size_t CountMapEntries();
+    // Close's save and unload of the game being played.
+    void SaveAndUnloadOnClose();
     // Cheats: the F6 chart toggle and one typed line.
     void ToggleFramePhaseChart();
     void RunCheatLine(const std::string& line);
