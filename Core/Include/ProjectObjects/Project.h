@@ -325,9 +325,12 @@ public:
     void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
     bool IsSaveDisabled() const { return m_SaveDisabled; }
     void SetMainMenuEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_MainMenuEntry = entry; }
-    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+    // The structure hierarchy and the binder in it that holds the current map.
+    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy,
+                               const std::shared_ptr<CHierarchyBinder>& binder)
     {
         m_StructureHierarchy = hierarchy;
+        m_CurrentHierarchyBinder = binder;
     }
     // Whether the entry is one that the game may open over itself (extras
     // pages that allow it, the strategy guide).
