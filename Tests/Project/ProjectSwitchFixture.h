@@ -37,8 +37,10 @@ public:
         time = 0.0f;
         return false;
     }
+    void OnCheat(const std::string& word) override { m_Cheats.push_back(word); }
     bool m_Reactivate = false;
     std::vector<uint32_t> m_FastForwardModes;
+    std::vector<std::string> m_Cheats;
 };
 } // namespace ox
 
