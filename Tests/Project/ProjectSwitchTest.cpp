@@ -62,6 +62,16 @@ TEST_F(ProjectSwitchTest, SwitchRequestsAreTakenInTheirOrder)
     m_Project->UpdateProject(0.0);
     EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_C);
 
+    // A faded request without a fader switches in the same frame, once.
+    test::ScopedLogCapture log;
+    m_Project->RequestSwitch(m_B, true);
+    m_Project->UpdateProject(0.0);
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+    EXPECT_EQ(log.Count("Call NotifyOnFadeOutEnd"), 1u);
+    EXPECT_EQ(log.Count("Switch done!"), 1u);
+    EXPECT_EQ(log.Count("Something is connected to SwitchMap"), 0u);
+
     // Without a content the entry request switches.
     m_Project->SetCurrentGameContent(nullptr);
     m_Project->RequestEntry(m_Menu);
