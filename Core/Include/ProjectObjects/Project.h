@@ -10,6 +10,7 @@
 #include "ProjectObjects/FastForwardStopReason.h"
 #include "ProjectObjects/MapRecord.h"
 #include "RTTI/ReferencePtr.h"
+#include "Utilities/MathTypes.h"
 #include "Utilities/VellGuid.h"
 
 #include <cstdint>
@@ -31,10 +32,10 @@ class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_StructureHierarchy;
 class CProject_TapSettings;
+class CProject_TextIcons;
 class CProject_TypedHUD;
 class CSaveIndicator;
 struct SEventCallInfo;
-struct vec2i;
 
 class CProject : public CHierarchyRoot, public IHierarchyOwnerRole, public IEventReportingProject
 {
@@ -77,7 +78,7 @@ public:
     uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
     const std::string& GetInGameMenuClassName() const { return m_InGameMenuClassName; }
     float GetScreenScrollSpeed() const { return m_ScreenScrollSpeed; }
-    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    bool GetOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
     const std::vector<int>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
     // Whether the name equals "Cheat Profile Name", ignoring ASCII case.
     bool IsCheatProfileName(const std::string& name) const;
@@ -173,10 +174,53 @@ public:
     // Main thread: runs the dispatch queue until loading has finished.
     void WaitForLoading();
 
+    // ---- Start-up (ProjectStartup.cpp) ---------------------------------------------------
+    // Shows the "StartUp Hierarchy": its game is loaded first when it lies in
+    // a game content. Empty, and nothing shown, without a start-up entry.
+    virtual std::shared_ptr<CHierarchy> LoadStartUpHierarchy();
+    // The first entry (parents before children) whose "Cheat", else name,
+    // else absolute name equals the name becomes the start-up hierarchy, and
+    // stays it through later project loads; false when none matches.
+    virtual bool SetStartUpHierarchy(const std::string& name);
+    virtual void OnGameContentChanging(const std::shared_ptr<CProject_GameContent>& from,
+                                       const std::shared_ptr<CProject_GameContent>& to);
+    // The resource pass also loads the hierarchies whose resources the last
+    // unloading dropped.
+    void LoadResources() override;
+    void UnloadResources() override;
+    // The screen size starts as the native size.
+    void OnLoad() override;
+    // The screen size: the native size from loading until the first window
+    // change; the static form answers 1024 x 768 without a project.
+    const vec2i& GetScreenSize() const { return m_GameAreaSize; }
+    static vec2i GetCurrentScreenSize();
+    std::shared_ptr<CProject_TextIcons> GetTextIcons() const;
+    std::shared_ptr<CProject_Hierarchy> GetCurrentMapEntry() const { return m_CurrentMapEntry; }
+    // The current entry is exactly a hidden-object game.
+    bool IsCurrentEntryHOGame() const;
+    bool IsPaused() const { return m_StateFlag; }
+    void SetGameSpeed(float speed) { m_GameSpeed = speed; }
+    float GetGameSpeed() const { return m_GameSpeed; }
+    // Saving and loading game progress is off unless the configuration's
+    // "USE_SAVE" is a non-zero number.
+    bool IsSaveDisabled() const { return m_SaveDisabled; }
+    // The start-up entry lay in a game content whose game was loaded.
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    bool IsStartUpOverridden() const { return m_StartUpOverridden; }
+
     // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
     // Makes the hierarchy the current map and hands it to the current-map
     // binder (SetCurrentHierarchy).
     void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
+    // Whether the hierarchy is on screen: the current map, the hierarchy of a
+    // typed HUD in use for the current map, or the structure hierarchy.
+    bool IsHierarchyShown(const std::shared_ptr<CHierarchy>& hierarchy) const;
+    // Whether going to the target ends the running game: it lies in another
+    // game content and cannot be entered from a game.
+    bool MustLeaveGameContent(const std::shared_ptr<CProject_Hierarchy>& target) const;
+    // "Screen scroll speed" of the current project; 300 without one.
+    static float GetCurrentScreenScrollSpeed();
+    std::string GetLaunchOptionText() const { return m_LaunchOptionText; }
 
     // ---- In-game menu, dialogs, taps and keys (ProjectMenus.cpp) ---------------------------
     // Opens the in-game menu dialog when the game allows it; false otherwise.
@@ -248,11 +292,14 @@ public:
     // IEventReportingProject.
     bool HasGameContent() const override { return m_CurrentGameContent != nullptr; }
     bool GetGameContentReportFlag() const override;
+    // The current content's played time in milliseconds; 0 without one.
     intptr_t GetGameContentValue() const override;
     std::string GetCurrentLocationHierarchyName() const override;
 
-    // The next map switch saves the game.
-    void RequestSaveGame() { m_AutoSaveDue = true; }
+    // The game progress changed: the next map switch saves the game (not for
+    // an extras content, nor while the automatic play-through runs;
+    // MarkProgressChanged).
+    void RequestSaveGame();
     bool IsAutoSaveDue() const { return m_AutoSaveDue; }
     uint32_t GetLastSaveClock() const { return m_LastSaveClock; }
     // Saves the current content's game and the profiles, showing the save
@@ -272,6 +319,16 @@ private:
     std::shared_ptr<CHierarchy> CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry);
     // A hierarchy owned by this project for the entry, with its record.
     SMapRecord& CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry, const std::string& fileName);
+    // Start-up: the load information's start-up entry wins when the JSON
+    // settings' "showPAC" is set; the build's sales model goes to the feature
+    // pack.
+    void ApplyLoadInfoStartUp();
+    void PassSalesModel();
+    // The start-up map gets the content's HUD unless it is a plain
+    // hierarchy, a cut scene or a landing page, and is made ready to show.
+    void ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Collects the switchers of the shown hierarchies again.
+    void RefreshSwitchers();
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
 
@@ -333,6 +390,18 @@ private:
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
     bool m_StateFlag = false;
+    // Never set by this host; the screenshot tour reads it.
+    std::string m_LaunchOptionText;
+    // Start-up.
+    bool m_SaveDisabled = false;
+    bool m_GameLoaded = false;
+    bool m_StartUpOverridden = false;
+    // Seconds until the renderer is asked for a bitmap of the frame.
+    float m_PostSwitchCountdown = 2.0f;
+    float m_GameSpeed = 1.0f;
+    vec2i m_GameAreaSize;
+    // Entries whose hierarchies load their resources in the next resource pass.
+    std::vector<std::weak_ptr<CProject_Hierarchy>> m_MapsToReload;
     // Passed unchanged to every hierarchy the project creates.
     uint32_t m_HierarchyCreationFlag = 0;
 

@@ -65,6 +65,11 @@ public:
     bool AreAchievementsAllowed() const { return m_AllowAchievements; }
     bool IsTrackingEnabled() const { return m_EnableTracking; }
     std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
+    // The cut scene that "New Game" names, shown while a new game is prepared.
+    std::shared_ptr<CProject_CutSceneWorkingThread> GetNewGameScreen() const;
+    // Whether an ancestor of the object (not the object itself) is of class
+    // exactly CProject_GameContent.
+    static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object);
 
     // Asynchronous load and save, polled by the working-thread cut scenes.
     void PollAsyncLoading();

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the project needs of the engine above it: the JSON settings, the
-// system's web browser and the profile manager. The engine core fills the
+// configuration, the system's web browser, the profile manager, the build's
+// load information, input, sound and the renderer. The engine core fills the
 // struct at start-up and clears it at shut-down; empty members answer as an
 // engine without those services (no settings, nothing opened, no profile
 // manager). Tests fill it themselves.
@@ -13,6 +14,9 @@
 
 namespace ox
 {
+class CHierarchy;
+class CHierarchyObject;
+class CProject;
 class IProfileMonitor;
 
 struct SProjectServices
@@ -32,6 +36,28 @@ struct SProjectServices
     // The profile manager's listeners.
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_AddProfileMonitor;
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
+
+    // ---- Start-up ------------------------------------------------------------------------
+    // A value of the configuration as text; empty when absent.
+    std::function<std::string(std::string_view key)> m_ConfigText;
+    // Hands the project to the profile manager, which makes its default
+    // profile "__default".
+    std::function<void(const std::shared_ptr<CProject>& project)> m_AttachToProfileManager;
+    // The start-up entry that the build's load information names; empty when
+    // the load information is not valid.
+    std::function<std::shared_ptr<CHierarchyObject>()> m_LoadInfoStartUpEntry;
+    // A pair for the feature pack's first service ("SalesModel").
+    std::function<void(const char* name, const char* value)> m_SetFeaturePackValue;
+    // Makes the object the widgets input manager's listener of the key code.
+    std::function<void(const std::shared_ptr<CHierarchyObject>& listener, int key)> m_AddKeyboardListener;
+    // The music manager forgets its playlists' per-content state.
+    std::function<void()> m_ResetMusicPlaylists;
+    // The low-level renderer's resource figure, and freeing its unreferenced
+    // vertex and index buffers; both only while a renderer exists.
+    std::function<int()> m_RendererResourceCount;
+    std::function<void()> m_FreeUnusedRendererBuffers;
+    // The in-game console learns of the current map.
+    std::function<void(const std::shared_ptr<CHierarchy>& hierarchy)> m_SetConsoleHierarchy;
 };
 
 SProjectServices& ProjectServices();

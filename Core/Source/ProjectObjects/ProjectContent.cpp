@@ -61,6 +61,16 @@ CProject_GameContent::CProject_GameContent() : m_LastTick(Util::GetTimeMilliseco
 
 CProject_GameContent::~CProject_GameContent() = default;
 
+std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetNewGameScreen() const
+{
+    return m_NewGameScreen.lock();
+}
+
+bool CProject_GameContent::IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return CProject::GetOwnerGameContent(object) != nullptr;
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::GetStartupHierarchy() const
 {
     return m_StartupHierarchy.lock();
