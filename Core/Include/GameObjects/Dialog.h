@@ -25,6 +25,9 @@ public:
     void SetAlpha(float alpha) override;
     float GetAlpha() const { return GetColor().a; }
     void Update(float deltaTime) override;
+    // A permanent dialog comes back when the game returns from the background.
+    bool IsPermanentDialog() const { return m_PermanentDialog; }
+    void SetPermanentDialog(bool permanent) { m_PermanentDialog = permanent; }
 
 protected:
     virtual void OnAccept() {}
@@ -36,5 +39,6 @@ private:
 
     bool m_Animating = false;
     bool m_Hiding = false;
+    bool m_PermanentDialog = false;
 };
 } // namespace ox

@@ -26,7 +26,13 @@ class CHierarchy;
 class CHierarchyBinder;
 class IAsyncTask;
 class CFaderScenario;
+class CDialog;
+class CFastForwardController;
+class CGameLogicManager;
+class CHierarchySwitcher;
+class IGfxChart2D;
 class CProject_Achievements;
+class CProject_Chapter;
 class CProject_DifficultySettings;
 class CProject_GameContent;
 class CProject_Hierarchy;
@@ -195,23 +201,13 @@ public:
     const vec2i& GetScreenSize() const { return m_GameAreaSize; }
     static vec2i GetCurrentScreenSize();
     std::shared_ptr<CProject_TextIcons> GetTextIcons() const;
-    std::shared_ptr<CProject_Hierarchy> GetCurrentMapEntry() const { return m_CurrentMapEntry; }
     // The current entry is exactly a hidden-object game.
     bool IsCurrentEntryHOGame() const;
-    bool IsPaused() const { return m_StateFlag; }
-    void SetGameSpeed(float speed) { m_GameSpeed = speed; }
-    float GetGameSpeed() const { return m_GameSpeed; }
-    // Saving and loading game progress is off unless the configuration's
-    // "USE_SAVE" is a non-zero number.
-    bool IsSaveDisabled() const { return m_SaveDisabled; }
-    // The start-up entry lay in a game content whose game was loaded.
-    bool IsGameLoaded() const { return m_GameLoaded; }
+    // Saving and loading game progress (IsSaveDisabled) is off unless the
+    // configuration's "USE_SAVE" is a non-zero number.
     bool IsStartUpOverridden() const { return m_StartUpOverridden; }
 
     // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
-    // Makes the hierarchy the current map and hands it to the current-map
-    // binder (SetCurrentHierarchy).
-    void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
     // Whether the hierarchy is on screen: the current map, the hierarchy of a
     // typed HUD in use for the current map, or the structure hierarchy.
     bool IsHierarchyShown(const std::shared_ptr<CHierarchy>& hierarchy) const;
@@ -308,6 +304,112 @@ public:
     // marks the time of the last save.
     void DoSaveGameProgress(bool async, bool postCompletion);
 
+    // ---- The frame (ProjectFrame.cpp) ------------------------------------------------------
+    // The whole game advances here, once per frame, in a fixed order of steps.
+    void UpdateProject(double delta);
+    // Draws the structure hierarchy; the duration in milliseconds.
+    uint64_t RenderProject();
+    float GetGameSpeed() const { return m_GameSpeed; }
+    void SetGameSpeed(float speed) { m_GameSpeed = speed; }
+    bool IsPaused() const { return m_Paused; }
+    float GetPostSwitchCountdown() const { return m_PostSwitchCountdown; }
+    // The process-wide input reset request: set by every completed switch,
+    // honoured (and cleared) by the next frame unless the play-through runs.
+    static void SetInputResetRequest(bool on);
+    static bool IsInputResetRequested();
+
+    // ---- Map switching (ProjectSwitching.cpp) -----------------------------------------------
+    // What the next switch will do: filled by the frame, taken by DoSwitchMap.
+    struct SPendingSwitch
+    {
+        uint32_t m_Fade = 0;
+        std::weak_ptr<CHierarchySwitcher> m_Switcher;
+        std::shared_ptr<CProject_Hierarchy> m_Target;
+        bool m_SwitchOnSave = false;
+        bool m_FromCheat = false;
+    };
+    void RequestSwitch(const std::shared_ptr<CProject_Hierarchy>& entry, bool fade);
+    void RequestEntry(const std::weak_ptr<CProject_Hierarchy>& entry);
+    void RequestMainMenu();
+    void HideMapDialogs();
+    bool FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate);
+    void FindSwitchers();
+    void DoFindBackHierarchy();
+    void SetBackSwitchersTarget();
+    void QuitFromSwitcher();
+    void CreateCursorObject(const std::shared_ptr<CHierarchy>& map);
+    void SetCurrentMap(const std::shared_ptr<CHierarchy>& map);
+    // Unloads the game being played (mode as UnloadGame's) and forgets its content.
+    void UnloadCurrentGame(uint32_t mode);
+    // Moves the current content's HUD into the current map.
+    void AttachHUDToCurrentMap(bool loadWhenMissing);
+    void SetAchievementsEntry(const std::shared_ptr<CProject_Achievements>& entry)
+    {
+        m_AchievementsEntry = entry;
+    }
+    std::shared_ptr<CHierarchyObject> GetAchievements() override;
+    // The first map of the game (tests and start-up), without a switch.
+    void SetCurrentMapEntry(const std::shared_ptr<CProject_Hierarchy>& entry);
+    std::shared_ptr<CProject_Hierarchy> GetCurrentMapEntry() const { return m_CurrentMapEntry; }
+    const SPendingSwitch& GetPendingSwitch() const { return m_PendingSwitch; }
+    SPendingSwitch& PendingSwitch() { return m_PendingSwitch; }
+    const std::vector<std::weak_ptr<CHierarchySwitcher>>& GetSwitchers() const { return m_Switchers; }
+    bool IsSwitchInProgress() const { return m_SwitchInProgress; }
+    std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
+    std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
+    bool ShowsInGameMenuAfterFade() const { return m_ShowInGameMenuAfterFade; }
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    // Saving off stops every save path.
+    void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
+    bool IsSaveDisabled() const { return m_SaveDisabled; }
+    void SetMainMenuEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_MainMenuEntry = entry; }
+    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        m_StructureHierarchy = hierarchy;
+    }
+    // Whether the entry is one that the game may open over itself (extras
+    // pages that allow it, the strategy guide).
+    static bool IsInGameExtras(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // The play-through controller and the game logic manager, when present.
+    void SetFastForwardController(const std::shared_ptr<CFastForwardController>& controller);
+    std::shared_ptr<CFastForwardController> GetFastForwardController() const { return m_FastForward; }
+    bool IsPlayThroughRunning() const;
+    void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)
+    {
+        m_GameLogicManager = manager;
+    }
+
+    // ---- Dialog and top-scene lookup (ProjectDialogs.cpp) ----------------------------------
+    std::shared_ptr<CDialog> FindDialog(const std::string& className);
+    std::shared_ptr<CDialog> FindInGameMenuDialog();
+
+    // ---- Save preparation (ProjectSaving.cpp) ----------------------------------------------
+    void FastForwardBeforeSaveGame(uint32_t bits);
+    // The save on the way to the background: skipped (false) when the game
+    // was saved recently, unless forced.
+    virtual bool SaveGameProgressOnEnterBackground(uint32_t flags, bool force);
+    bool StartPlayThrough(int32_t value);
+    bool StartPlayThroughSaving(int32_t value);
+
+    // ---- Background and foreground (ProjectBackground.cpp) ---------------------------------
+    void EnterBackground(bool showMenu, bool saveProgress, bool forceSave);
+    void EnterForeground(bool showMenu);
+    void SetUpEventTracking(const std::shared_ptr<CHierarchy>& hud);
+    void UpdateGameAreaCursor();
+    void ShowBadScreenSizeInfo();
+    bool IsInBackground() const { return m_InBackground; }
+
+    // ---- Cheats and dumps (ProjectCheats.cpp) ----------------------------------------------
+    void ExecuteCheats();
+    void SetConsoleCommandPending(bool pending) { m_ConsoleCommandPending = pending; }
+    bool HasFramePhaseChart() const { return m_FramePhaseChart != nullptr; }
+    // Runs a console line on the current project; false without one.
+    static bool ExecuteCommandLine(const std::string& text);
+    // Writes the hierarchy (the current map when empty) as an XML file of that
+    // bare name into the file system's first root, else the working folder.
+    bool CreateHierarchyDump(const std::string& fileName, const std::shared_ptr<CHierarchy>& hierarchy);
+    void CreateHierarchyDumps();
+
     // Shuts the project down: waits for loading, opens the survey (unless
     // quiet) and redirect addresses, saves the profiles and finalises every
     // hierarchy the project created, then its own.
@@ -393,12 +495,7 @@ private:
     // Never set by this host; the screenshot tour reads it.
     std::string m_LaunchOptionText;
     // Start-up.
-    bool m_SaveDisabled = false;
-    bool m_GameLoaded = false;
     bool m_StartUpOverridden = false;
-    // Seconds until the renderer is asked for a bitmap of the frame.
-    float m_PostSwitchCountdown = 2.0f;
-    float m_GameSpeed = 1.0f;
     vec2i m_GameAreaSize;
     // Entries whose hierarchies load their resources in the next resource pass.
     std::vector<std::weak_ptr<CProject_Hierarchy>> m_MapsToReload;
@@ -407,7 +504,91 @@ private:
 
     // Faders, by direction and kind.
     std::weak_ptr<CFaderScenario> m_Faders[2][4];
+
+    // ---- The frame's steps, in their order (ProjectFrame.cpp) -----------------------------
+    void CountFrameParticles();
+    void UpdateConsole(float delta);
+    void FeedPerformanceChart();
+    void ResetInputIfRequested();
+    void UpdateInput(float delta);
+    void RunInputChecksAndCheats();
+    void CountDownAfterSwitch(float delta);
+    void UpdateBitmapQuery(float delta);
+    void UpdateProjectHierarchy(float delta);
+    void UpdatePausedState(float delta);
+    void UpdateWorkingThread();
+    void UpdateSound(float delta);
+    void ChooseNextMap();
+    void FireSwitchMap();
+    void UpdateStructureHierarchy(float delta);
+    void UpdateFastForward(float delta);
+    void DispatchAchievements();
+    void FileSystemHousekeeping();
+    void RunPlatformCallbacks();
+
+    // ---- Switching helpers (ProjectSwitching.cpp) ------------------------------------------
+    // Takes the first request source that applies into m_PendingSwitch.
+    bool TakeSwitchRequest();
+    void LeaveCurrentMap(const std::shared_ptr<CProject_Hierarchy>& target);
+    void ChangeGameContent(std::shared_ptr<CProject_Hierarchy>& target,
+                           const std::shared_ptr<CHierarchySwitcher>& switcher, bool forceNew,
+                           bool fromCheat);
+    bool EnterNewMap(const std::shared_ptr<CProject_Hierarchy>& target,
+                     const std::shared_ptr<CHierarchySwitcher>& switcher,
+                     const std::shared_ptr<CProject_Chapter>& newChapter,
+                     const std::shared_ptr<CHierarchy>& previousMap);
+    // Back onto the map that was left when the next one cannot be entered.
+    void StayOnMap(const std::shared_ptr<CProject_Hierarchy>& entry, const std::shared_ptr<CHierarchy>& map);
+    void FadeIn();
+    std::shared_ptr<CHierarchyObject> Self();
+    // The save preparation from a current map: leave it, then follow switches.
+    void PrepareSaveMap(uint32_t bits, bool extrasReturn);
+    size_t CountMapEntries();
+    // Cheats: the F6 chart toggle and one typed line.
+    void ToggleFramePhaseChart();
+    void RunCheatLine(const std::string& line);
+
+    // Frame state.
+    float m_GameSpeed = 1.0f;
+    bool m_Paused = false;
+    int64_t m_UpdateStart = 0;
+    int64_t m_StructureUpdateTime = 0;
+    int64_t m_RenderTime = 0;
+    uint64_t m_RenderPhaseTimes[3] = {};
+
+    // Switching state.
+    SPendingSwitch m_PendingSwitch;
+    std::vector<std::weak_ptr<CHierarchySwitcher>> m_Switchers;
+    std::shared_ptr<CProject_Chapter> m_CurrentChapter;
+    bool m_GameLoaded = false;
+    bool m_SaveDisabled = false;
+    bool m_GoToMainMenuRequested = false;
+    std::weak_ptr<CProject_Hierarchy> m_RequestedEntry;
+    bool m_RequestedEntryPending = false;
+    reference_ptr<CProject_Hierarchy> m_CheatMapTarget;
+    reference_ptr<CProject_Hierarchy> m_RequestedTarget;
+    bool m_RequestedTargetFade = false;
+    bool m_SwitchInProgress = false;
     bool m_WaitingForFadeOut = false;
+    bool m_SwitchTargetIsMainMenu = false;
+    std::shared_ptr<CProject_Hierarchy> m_BackEntry;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnTarget;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnEntry;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasBackEntry;
+    bool m_ReturnToInGameMenu = false;
     bool m_ShowInGameMenuAfterFade = false;
+    float m_PostSwitchCountdown = 2.0f;
+    int32_t m_MinSaveInterval = 30000;
+    std::weak_ptr<CHierarchyObject> m_CursorObject;
+    std::shared_ptr<CGameLogicManager> m_GameLogicManager;
+    std::shared_ptr<CFastForwardController> m_FastForward;
+
+    // Background state.
+    std::vector<std::weak_ptr<CDialog>> m_PermanentDialogs;
+    bool m_PointerInGameArea = false;
+
+    // Cheats.
+    bool m_ConsoleCommandPending = false;
+    std::shared_ptr<IGfxChart2D> m_FramePhaseChart;
 };
 } // namespace ox

@@ -110,6 +110,10 @@ public:
     // Records the content's map entries below it (those with a file name; no
     // diary) and its HUD entry, with the HUD's file name when the file exists.
     void CacheMaps();
+    // The game content's half of the map cheat: the first cached entry (in
+    // key order) whose "Cheat" is the word; without one, every hierarchy
+    // object of the loaded cached maps hears the word and empty is answered.
+    std::shared_ptr<CProject_Hierarchy> ExecuteCheats(const std::string& word);
     std::shared_ptr<CProject_HUD> GetHUDEntry() const { return m_HUDEntry; }
     const std::string& GetHUDEntryFileName() const { return m_HUDEntryFileName; }
     std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;

@@ -887,8 +887,6 @@ bool CProject::SwitchToMapByCheat(const std::string&)
     return false;
 }
 
-void CProject::DoSwitchMap() {}
-
 void CProject::OnAsyncSaveComplete()
 {
     if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())

@@ -153,7 +153,7 @@ bool CProject_TypedHUD::ServesLocation(const std::shared_ptr<CProject_Hierarchy>
                        [&](const std::string& type) { return type == className; });
 }
 
-void CProject_TypedHUD::EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry)
+void CProject_TypedHUD::OnMapEntered(const std::shared_ptr<CProject_Hierarchy>& entry)
 {
     const std::shared_ptr<CProject> project = GetOwnerProject();
     if (!project)
@@ -177,7 +177,7 @@ void CProject_TypedHUD::EnterMap(const std::shared_ptr<CProject_Hierarchy>& entr
     m_Active = true;
 }
 
-void CProject_TypedHUD::LeaveMap(const std::shared_ptr<CProject_Hierarchy>&,
+void CProject_TypedHUD::OnMapLeaving(const std::shared_ptr<CProject_Hierarchy>&,
                                  const std::shared_ptr<CProject_Hierarchy>& next)
 {
     const std::shared_ptr<CProject> project = GetOwnerProject();

@@ -92,10 +92,10 @@ std::shared_ptr<CHierarchy> CProject::LoadStartUpHierarchy()
                                entry, -1.0f);
     if (m_StructureHierarchy)
         m_StructureHierarchy->EnterLocation();
-    if (services.m_SetConsoleHierarchy)
-        services.m_SetConsoleHierarchy(m_CurrentMap);
+    if (services.m_ConsoleSetCurrentMap)
+        services.m_ConsoleSetCurrentMap(m_CurrentMap);
     for (const std::shared_ptr<CProject_TypedHUD>& hud : GetTypedHUDs())
-        hud->EnterMap(entry);
+        hud->OnMapEntered(entry);
     return m_CurrentMap;
 }
 

@@ -17,6 +17,7 @@ bool CDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
             << FieldFlags{0x1};
         type->AddTriggerDef(MakeTriggerDef<void()>(event));
     }
+    type->AddField(OX_RTTI_FIELD(type, CDialog, m_PermanentDialog, "", "Permanent Dialog"));
     return true;
 }
 
