@@ -219,8 +219,49 @@ public:
     std::string GetLaunchOptionText() const { return m_LaunchOptionText; }
 
     // ---- In-game menu, dialogs, taps and keys (ProjectMenus.cpp) ---------------------------
-    // Opens the in-game menu dialog when the game allows it; false otherwise.
+    // Kinds of the current entry, the first that holds.
+    enum EEntryKind : int
+    {
+        EK_LOCATION = 0,
+        EK_HO_GAME = 1,
+        EK_CUT_SCENE = 2,
+        EK_MINI_GAME = 3,
+        EK_DIARY = 4,
+        EK_ZOOM = 5,
+        EK_MAIN_MENU = 6,
+        EK_DIALOGS = 7,
+        EK_OTHER = 8,
+    };
+    int GetCurrentEntryKind() const;
+    // Opens the in-game menu dialog when the game allows it (a game content,
+    // no dialog on top, the entry permits it, no fade-out or switch pending);
+    // false otherwise.
     bool ShowInGameMenuDialog(bool noFade);
+    bool IsInGameMenuShown() const { return m_InGameMenuShown; }
+    // A dialog was shown (first: the only open one) or hidden (last: none is
+    // left open).
+    void OnDialogShown(bool first);
+    void OnDialogHidden(bool last) override;
+    // Clicks (kind 0) and gestures; object is what was hit, if anything.
+    void HandleTap(int kind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
+    void ShowTapIndicator(const std::string& templateName, const vec2& position);
+    void HighlightSwitchers(bool forced);
+    void StopSwitcherHighlights(const std::shared_ptr<CHierarchyObject>& except);
+    bool IsAnySwitcherBusy() const;
+    int32_t GetMissTapCount() const { return m_MissTapCount; }
+    // The window size changed: stored first, then "OnWindowChanged" fires
+    // (OnWindowChanged).
+    void SetGameAreaSize(const vec2i& size);
+    void OnApplicationFocus(bool active);
+    void NotifyFastForwardStopped(int reason, bool quit);
+    // The project's own reaction to keys (OnHardwareKey): Enter answers the
+    // top dialog, Escape and back run the back cascade.
+    virtual void HandleKeyInput(int key, uint32_t modifiers, bool handledByScene);
+    // The key listener: HandleKeyInput, the console, then the window-mode keys.
+    void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
+    void OnListenerChar(uint32_t character, bool handled) override;
+    std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const { return m_CheatMapTarget.lock(); }
+    bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
 
     // ---- Faders and the map-switch hand-off (ProjectFaders.cpp) -------------------------
     // One fader per direction (0 fades in after a map was entered, 1 fades out
@@ -271,8 +312,8 @@ public:
 
     // The in-game-menu flag: true while the in-game menu holds the game (the
     // project's frame sets it; sound then runs with a time step of 0).
-    bool GetStateFlag() const { return m_StateFlag; }
-    void SetStateFlag(bool on) { m_StateFlag = on; }
+    bool GetStateFlag() const { return m_Paused; }
+    void SetStateFlag(bool on) { m_Paused = on; }
     void SetFastForwarding(bool on) { m_FastForwarding = on; }
 
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
@@ -280,6 +321,7 @@ public:
     using CHierarchyObject::DeleteLater;
     std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return GetDialogHierarchyOfType(0); }
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
+    // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
     bool IsFastForwarding() const override { return m_FastForwarding; }
     void QueryGameSound(const std::string& name) override;
@@ -313,6 +355,22 @@ public:
     void SetGameSpeed(float speed) { m_GameSpeed = speed; }
     bool IsPaused() const { return m_Paused; }
     float GetPostSwitchCountdown() const { return m_PostSwitchCountdown; }
+    // The new paused state: an in-game menu dialog is open, or an open dialog
+    // pauses the game ("Pausing Game").
+    bool UpdateInGameMenu(float delta);
+    // The open dialogs of the class (or derived) on the current map's dialog
+    // host, bottom first.
+    std::vector<std::shared_ptr<CDialog>> OpenDialogsOf(const std::string& className) const;
+    // The host's paint message: full screen shows the last frame again.
+    void PaintWindow();
+    // The host polls and steps by a fixed time while the play-through runs or
+    // the fixed-step mode is on (in which map switches never fade).
+    virtual bool NeedsContinuousFrames();
+    void SetFixedStepMode(bool on) { m_FixedStepMode = on; }
+    // The particle system counts each particle it processes; the frame takes
+    // the count of the previous frame.
+    static void CountProcessedParticle();
+    int32_t GetFrameParticleCount() const { return m_FrameParticleCount; }
     // The process-wide input reset request: set by every completed switch,
     // honoured (and cleared) by the next frame unless the play-through runs.
     static void SetInputResetRequest(bool on);
@@ -491,7 +549,6 @@ private:
     uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
-    bool m_StateFlag = false;
     // Never set by this host; the screenshot tour reads it.
     std::string m_LaunchOptionText;
     // Start-up.
@@ -501,6 +558,10 @@ private:
     std::vector<std::weak_ptr<CProject_Hierarchy>> m_MapsToReload;
     // Passed unchanged to every hierarchy the project creates.
     uint32_t m_HierarchyCreationFlag = 0;
+
+    // Menus and taps.
+    bool m_InGameMenuShown = false;
+    int32_t m_MissTapCount = 0;
 
     // Faders, by direction and kind.
     std::weak_ptr<CFaderScenario> m_Faders[2][4];
@@ -513,7 +574,6 @@ private:
     void UpdateInput(float delta);
     void RunInputChecksAndCheats();
     void CountDownAfterSwitch(float delta);
-    void UpdateBitmapQuery(float delta);
     void UpdateProjectHierarchy(float delta);
     void UpdatePausedState(float delta);
     void UpdateWorkingThread();
@@ -551,6 +611,8 @@ private:
     // Frame state.
     float m_GameSpeed = 1.0f;
     bool m_Paused = false;
+    bool m_FixedStepMode = false;
+    int32_t m_FrameParticleCount = 0;
     int64_t m_UpdateStart = 0;
     int64_t m_StructureUpdateTime = 0;
     int64_t m_RenderTime = 0;

@@ -96,6 +96,14 @@ public:
     // queue meanwhile; true when it waited.
     bool WaitForAsyncTask();
 
+    // Play reporting: once the game is loaded, the reporting service hears
+    // "resumed" when the application is active and the game not paused, and
+    // "paused" when either ends. Called when the pause changes and when the
+    // application gains or loses the focus.
+    void UpdatePlayReporting(bool paused);
+    void SetApplicationActive(bool active, uint32_t clock);
+    bool IsRunningReported() const { return m_RunningReported; }
+
     // Saves the game of this content; false when the save failed. Until game
     // saving is built this only counts the calls.
     virtual bool SaveGame(bool async);
@@ -133,6 +141,10 @@ private:
     bool m_GameContentMigrated = false;
     MapList m_Hierarchies;
     uint32_t m_PlayedTime = 0;
+    bool m_AppInactive = false;
+    bool m_AppActive = true;
+    bool m_RunningReported = false;
+    uint32_t m_ActivationClock = 0;
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;

@@ -878,15 +878,6 @@ std::vector<std::shared_ptr<CProject_TypedHUD>> CProject::GetTypedHUDs() const
 
 // ---- Script functions (their behaviour comes with map switching) --------------------------
 
-void CProject::QueryRenderToBitmap() {}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
-
-bool CProject::SwitchToMapByCheat(const std::string&)
-{
-    return false;
-}
-
 void CProject::OnAsyncSaveComplete()
 {
     if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())
@@ -921,11 +912,6 @@ void CProject::ProcessDeferredRemovals()
         if (CHierarchy* hierarchy = object->GetCHierarchy())
             hierarchy->RemoveObject(object);
     }
-}
-
-void CProject::OnDialogOpened(bool stackWasEmpty)
-{
-    FireTrigger(stackWasEmpty ? "OnOpenDialog" : "OnShowDialog");
 }
 
 void CProject::QueryGameSound(const std::string&) {}
