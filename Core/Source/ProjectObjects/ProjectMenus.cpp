@@ -152,7 +152,7 @@ void CProject::OnDialogOpened(bool stackWasEmpty)
 
 void CProject::OnDialogShown(bool first)
 {
-    FindSwitchers();
+    RefreshSwitchers();
     if (!first)
     {
         return;
@@ -297,9 +297,10 @@ void CProject::HighlightSwitchers(bool forced)
     for (const auto& weak : m_Switchers)
     {
         std::shared_ptr<CHierarchySwitcher> switcher = weak.lock();
-        // Only switchers to other locations draw the eye.
+        // Only switchers to other locations draw the eye, and only those the
+        // player can use now.
         if (switcher && switcher->GetTypeInfoRaw() == CLocationSwitcher::GetStaticTypeInfoRaw() &&
-            switcher->IsActive())
+            switcher->IsEnabled() && switcher->IsVisible())
             switcher->StartHighlight();
     }
 }

@@ -221,5 +221,9 @@ bool CProject::IsCurrentEntryHOGame() const
 }
 void CProject::ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>&) {}
 
-void CProject::RefreshSwitchers() {}
+void CProject::RefreshSwitchers()
+{
+    m_Switchers.clear();
+    FindSwitchers();
+}
 } // namespace ox
