@@ -208,6 +208,9 @@ public:
     bool IsStartUpOverridden() const { return m_StartUpOverridden; }
 
     // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
+    // Makes the hierarchy the current map and hands it to the current-map
+    // binder (SetCurrentHierarchy).
+    void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
     // Whether the hierarchy is on screen: the current map, the hierarchy of a
     // typed HUD in use for the current map, or the structure hierarchy.
     bool IsHierarchyShown(const std::shared_ptr<CHierarchy>& hierarchy) const;
@@ -396,7 +399,7 @@ public:
     void SetBackSwitchersTarget();
     void QuitFromSwitcher();
     void CreateCursorObject(const std::shared_ptr<CHierarchy>& map);
-    void SetCurrentMap(const std::shared_ptr<CHierarchy>& map);
+    void RemoveCursorObject(const std::shared_ptr<CHierarchy>& map);
     // Unloads the game being played (mode as UnloadGame's) and forgets its content.
     void UnloadCurrentGame(uint32_t mode);
     // Moves the current content's HUD into the current map.
@@ -415,15 +418,17 @@ public:
     bool IsSwitchInProgress() const { return m_SwitchInProgress; }
     std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
     std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
-    bool ShowsInGameMenuAfterFade() const { return m_ShowInGameMenuAfterFade; }
     bool IsGameLoaded() const { return m_GameLoaded; }
     // Saving off stops every save path.
     void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
     bool IsSaveDisabled() const { return m_SaveDisabled; }
     void SetMainMenuEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_MainMenuEntry = entry; }
-    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+    // The structure hierarchy and the binder in it that holds the current map.
+    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy,
+                               const std::shared_ptr<CHierarchyBinder>& binder)
     {
         m_StructureHierarchy = hierarchy;
+        m_CurrentHierarchyBinder = binder;
     }
     // Whether the entry is one that the game may open over itself (extras
     // pages that allow it, the strategy guide).
@@ -440,6 +445,8 @@ public:
     // ---- Dialog and top-scene lookup (ProjectDialogs.cpp) ----------------------------------
     std::shared_ptr<CDialog> FindDialog(const std::string& className);
     std::shared_ptr<CDialog> FindInGameMenuDialog();
+    // The last child of the hierarchy's root that is a 2-D scene; empty when none.
+    static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy);
 
     // ---- Save preparation (ProjectSaving.cpp) ----------------------------------------------
     void FastForwardBeforeSaveGame(uint32_t bits);
@@ -565,6 +572,8 @@ private:
 
     // Faders, by direction and kind.
     std::weak_ptr<CFaderScenario> m_Faders[2][4];
+    bool m_WaitingForFadeOut = false;
+    bool m_ShowInGameMenuAfterFade = false;
 
     // ---- The frame's steps, in their order (ProjectFrame.cpp) -----------------------------
     void CountFrameParticles();
@@ -604,6 +613,8 @@ private:
     // The save preparation from a current map: leave it, then follow switches.
     void PrepareSaveMap(uint32_t bits, bool extrasReturn);
     size_t CountMapEntries();
+    // Close's save and unload of the game being played.
+    void SaveAndUnloadOnClose();
     // Cheats: the F6 chart toggle and one typed line.
     void ToggleFramePhaseChart();
     void RunCheatLine(const std::string& line);
@@ -631,14 +642,12 @@ private:
     reference_ptr<CProject_Hierarchy> m_RequestedTarget;
     bool m_RequestedTargetFade = false;
     bool m_SwitchInProgress = false;
-    bool m_WaitingForFadeOut = false;
     bool m_SwitchTargetIsMainMenu = false;
     std::shared_ptr<CProject_Hierarchy> m_BackEntry;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnTarget;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnEntry;
     std::shared_ptr<CProject_Hierarchy> m_ExtrasBackEntry;
     bool m_ReturnToInGameMenu = false;
-    bool m_ShowInGameMenuAfterFade = false;
     float m_PostSwitchCountdown = 2.0f;
     int32_t m_MinSaveInterval = 30000;
     std::weak_ptr<CHierarchyObject> m_CursorObject;

@@ -108,6 +108,12 @@ public:
     // saving is built this only counts the calls.
     virtual bool SaveGame(bool async);
     uint32_t GetSaveCount() const { return m_SaveCount; }
+    // Until saved games exist: whether saves fail, the entry a saved game
+    // resumes at (answered by LoadGame with saves), and the loads made.
+    void SetSaveFails(bool fails) { m_SaveFails = fails; }
+    void SetSavedEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_SavedEntry = entry; }
+    uint32_t GetLoadCount(bool withSaves) const { return m_LoadCounts[withSaves ? 1 : 0]; }
+    uint32_t GetUnloadCount() const { return m_UnloadCount; }
     void GameStarted();
     void GameFinished();
     bool IsGameFinished() const { return m_GameFinished; }
@@ -148,6 +154,10 @@ private:
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;
+    bool m_SaveFails = false;
+    std::weak_ptr<CProject_Hierarchy> m_SavedEntry;
+    uint32_t m_LoadCounts[2] = {};
+    uint32_t m_UnloadCount = 0;
     std::shared_ptr<IAsyncTask> m_LoadTask;
     std::shared_ptr<IAsyncTask> m_SaveTask;
     std::shared_ptr<CProject_HUD> m_HUDEntry;

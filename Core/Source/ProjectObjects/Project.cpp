@@ -695,6 +695,9 @@ void CProject::WaitForLoading()
 
 void CProject::DoSaveGameProgress(bool async, bool postCompletion)
 {
+    // Saving off stops every save path.
+    if (m_SaveDisabled)
+        return;
     std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator();
     if (indicator)
         indicator->Start();
@@ -796,14 +799,7 @@ void CProject::Close(bool quiet)
     }
     OpenAddress(JsonString("url_redirect"));
 
-    // A loaded game is saved (unless saving is off or the project is in the
-    // background) and unloaded.
-    if (m_CurrentGameContent && m_CurrentGameContent->IsGameLoaded())
-    {
-        if (!m_CurrentGameContent->IsSaveDisabled() && !m_InBackground)
-            DoSaveGameProgress(false, true);
-        m_CurrentGameContent->UnloadGame(3);
-    }
+    SaveAndUnloadOnClose();
     m_CurrentMapEntry.reset();
     if (!services.m_SaveProfiles)
         OX_LOG_ERROR("Close", 1, "Failed to save profiles - lack of profile manager!");
@@ -823,6 +819,7 @@ void CProject::Close(bool quiet)
         m_CurrentMap->Finalize(3);
         m_CurrentMap.reset();
     }
+    m_Switchers.clear();
     if (CHierarchy* hierarchy = GetCHierarchy())
         hierarchy->Finalize(3);
 }

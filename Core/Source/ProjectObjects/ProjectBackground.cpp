@@ -58,8 +58,10 @@ void CProject::EnterBackground(bool showMenu, bool saveProgress, bool forceSave)
 
     if (showMenu && m_PermanentDialogs.empty())
     {
+        ShowInGameMenuDialog(true);
         UpdateProject(0.0);
         RenderProject();
+        ShowInGameMenuDialog(false);
         UpdateProject(0.0);
     }
 
@@ -117,6 +119,8 @@ void CProject::EnterForeground(bool showMenu)
         }
     }
     Call(services.m_HUDEnterForeground);
+    if (showMenu && m_PermanentDialogs.empty())
+        ShowInGameMenuDialog(true);
     m_PermanentDialogs.clear();
     if (services.m_RemoveMuteSource)
         services.m_RemoveMuteSource(0.5f);

@@ -127,7 +127,7 @@ void CProject_GameContent::Update(float deltaTime)
 bool CProject_GameContent::SaveGame(bool)
 {
     ++m_SaveCount;
-    return true;
+    return !m_SaveFails;
 }
 
 void CProject_GameContent::GameStarted()
@@ -142,8 +142,10 @@ void CProject_GameContent::GameFinished()
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
 
-std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
 {
+    ++m_LoadCounts[withSaves ? 1 : 0];
+    const std::shared_ptr<CProject_Hierarchy> resume = withSaves ? m_SavedEntry.lock() : nullptr;
     const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
     std::vector<std::shared_ptr<CHierarchy>> loaded;
     for (auto& [entry, record] : m_Hierarchies)
@@ -164,7 +166,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
     if (IsMainThread())
     {
         startPlay();
-        return nullptr;
+        return resume;
     }
     // Starting play belongs to the main thread. This thread waits on an event
     // rather than spinning, and the main thread's waits dispatch the queue.
@@ -178,11 +180,12 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
             },
             0) != 0)
         done->Wait();
-    return nullptr;
+    return resume;
 }
 
 void CProject_GameContent::UnloadGame(uint32_t mode)
 {
+    ++m_UnloadCount;
     for (auto& [entry, record] : m_Hierarchies)
     {
         if (!record.m_Hierarchy)

@@ -43,6 +43,22 @@ std::shared_ptr<CDialog> CProject::FindDialog(const std::string& className)
     return FirstDialogOf(m_StructureHierarchy, type.get());
 }
 
+std::shared_ptr<CHierarchyObject> CProject::FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    // Scenes belong to a higher module: tested by their registered class.
+    const std::shared_ptr<CClassTypeInfo> scene = FindClassByName("CBaseScene2D", false);
+    CHierarchyObject* root = hierarchy ? hierarchy->GetRootRaw() : nullptr;
+    if (!scene || !root)
+        return nullptr;
+    const std::vector<CHierarchyObject*>& children = root->GetChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+    {
+        if (*child && (*child)->IsType(scene.get()))
+            return std::static_pointer_cast<CHierarchyObject>((*child)->GetSelf());
+    }
+    return nullptr;
+}
+
 std::shared_ptr<CDialog> CProject::FindInGameMenuDialog()
 {
     return FindDialog(m_InGameMenuClassName);

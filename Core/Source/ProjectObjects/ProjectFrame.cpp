@@ -2,6 +2,7 @@
 // a fixed order of steps, each a member of its own; RenderProject draws the
 // structure hierarchy (which holds the current map) and measures it.
 
+#include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"

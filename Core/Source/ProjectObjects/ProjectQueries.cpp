@@ -9,6 +9,13 @@
 
 namespace ox
 {
+void CProject::SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    m_CurrentMap = hierarchy;
+    if (m_CurrentHierarchyBinder)
+        m_CurrentHierarchyBinder->BindHierarchy(hierarchy);
+}
+
 intptr_t CProject::GetGameContentValue() const
 {
     // Mini-games and the reporting service take differences of it as play time.

@@ -41,6 +41,7 @@ void CProject::FastForwardBeforeSaveGame(uint32_t bits)
         if (IsInGameExtras(m_CurrentMapEntry) && m_ExtrasReturnEntry)
         {
             m_StructureHierarchy->LeaveLocation();
+            RemoveCursorObject(m_CurrentMap);
             m_CurrentMapEntry = m_ExtrasReturnEntry;
             SetCurrentMap(FindHierarchyEntry(m_CurrentMapEntry));
             CreateCursorObject(m_CurrentMap);
@@ -108,6 +109,7 @@ void CProject::PrepareSaveMap(uint32_t bits, bool extrasReturn)
             break;
         }
         ++followed;
+        RemoveCursorObject(m_CurrentMap);
         m_CurrentMapEntry = record.m_Target;
         SetCurrentMap(next);
         CreateCursorObject(m_CurrentMap);
@@ -139,6 +141,52 @@ size_t CProject::CountMapEntries()
     CHierarchy* hierarchy = GetCHierarchy();
     auto entries = hierarchy ? hierarchy->FindObjects(CProject_Hierarchy::GetStaticTypeInfoRaw()) : nullptr;
     return entries ? entries->GetCount() : 0;
+}
+
+void CProject::SaveAndUnloadOnClose()
+{
+    const std::shared_ptr<CProject_Hierarchy> entry = m_CurrentMapEntry;
+    if (entry && IsInGameContent(entry))
+        NotifyAchievementEvent(Self(), AE_LEAVE, AC_LEVEL, entry, -1.0f);
+    const bool loaded = m_GameLoaded || (m_CurrentGameContent && m_CurrentGameContent->IsGameLoaded());
+    const bool saveOff = m_SaveDisabled || (m_CurrentGameContent && m_CurrentGameContent->IsSaveDisabled());
+    const auto unload = [this]
+    {
+        if (m_CurrentGameContent)
+            m_CurrentGameContent->UnloadGame(3);
+    };
+    if (entry && IsInGameContent(entry) && !saveOff)
+    {
+        if (!m_InBackground)
+        {
+            FastForwardBeforeSaveGame(0);
+            DoSaveGameProgress(false, true);
+        }
+        unload();
+        return;
+    }
+    if (entry && IsInGameExtras(entry) && loaded)
+    {
+        OX_LOG_WARNING("Close", 1, "Close Project from Shared map");
+        RemoveTrigger("UpdateWorkingThread");
+        if (!saveOff)
+        {
+            FastForwardBeforeSaveGame(0);
+            DoSaveGameProgress(false, true);
+        }
+        unload();
+        return;
+    }
+    if (loaded && (!entry || !IsInGameContent(entry)))
+    {
+        RemoveTrigger("UpdateWorkingThread");
+        if (!saveOff && !m_InBackground)
+            DoSaveGameProgress(false, true);
+        unload();
+        return;
+    }
+    if (saveOff && loaded)
+        unload();
 }
 
 bool CProject::SaveGameProgressOnEnterBackground(uint32_t flags, bool force)

@@ -3,6 +3,7 @@
 // entering the new map, the achievement events and the back bookkeeping).
 
 #include "EntryTests.h"
+#include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
 #include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
@@ -272,13 +273,6 @@ void CProject::QuitFromSwitcher()
 
 // ---- Current map --------------------------------------------------------------------------
 
-void CProject::SetCurrentMap(const std::shared_ptr<CHierarchy>& map)
-{
-    m_CurrentMap = map;
-    if (m_CurrentHierarchyBinder)
-        m_CurrentHierarchyBinder->BindHierarchy(map);
-}
-
 void CProject::SetCurrentMapEntry(const std::shared_ptr<CProject_Hierarchy>& entry)
 {
     m_CurrentMapEntry = entry;
@@ -289,12 +283,22 @@ void CProject::SetCurrentMapEntry(const std::shared_ptr<CProject_Hierarchy>& ent
 
 void CProject::CreateCursorObject(const std::shared_ptr<CHierarchy>& map)
 {
-    std::shared_ptr<CHierarchyObject> scene;
+    std::shared_ptr<CHierarchyObject> scene = map ? FindTopScene2D(map) : nullptr;
     std::shared_ptr<CHierarchyObject> cursor =
         scene ? map->CreateObject("CCursorObject", "CCursorObject", scene) : nullptr;
     m_CursorObject = cursor;
     if (ProjectServices().m_SetCursorObject)
         ProjectServices().m_SetCursorObject(cursor);
+}
+
+void CProject::RemoveCursorObject(const std::shared_ptr<CHierarchy>& map)
+{
+    if (ProjectServices().m_DetachCursor)
+        ProjectServices().m_DetachCursor();
+    std::shared_ptr<CHierarchyObject> cursor = m_CursorObject.lock();
+    if (cursor && map && cursor->GetCHierarchy() == map.get())
+        map->RemoveObject(cursor);
+    m_CursorObject.reset();
 }
 
 void CProject::UnloadCurrentGame(uint32_t mode)
@@ -320,7 +324,10 @@ std::shared_ptr<CHierarchyObject> CProject::GetAchievements()
 
 // ---- The switch ---------------------------------------------------------------------------
 
-void CProject::FadeIn() {}
+void CProject::FadeIn()
+{
+    PlayFader(0, m_CurrentMapEntry);
+}
 
 void CProject::DoSwitchMap()
 {
@@ -416,6 +423,7 @@ void CProject::LeaveCurrentMap(const std::shared_ptr<CProject_Hierarchy>& target
     m_CurrentMap->UnloadResources();
     if (services.m_FreeRendererResources)
         services.m_FreeRendererResources(false);
+    RemoveCursorObject(m_CurrentMap);
     for (const std::shared_ptr<CProject_TypedHUD>& hud : GetTypedHUDs())
         hud->OnMapLeaving(m_CurrentMapEntry, target);
 }
@@ -520,6 +528,7 @@ bool CProject::EnterNewMap(const std::shared_ptr<CProject_Hierarchy>& target,
     SetCurrentMap(nullptr);
     m_Switchers.clear();
     m_CurrentMapEntry = target;
+    ReloadMapIfMarked(target);
     SetCurrentMap(FindHierarchyEntry(target));
     if (!m_CurrentMap)
     {
@@ -561,6 +570,7 @@ bool CProject::EnterNewMap(const std::shared_ptr<CProject_Hierarchy>& target,
     }
     if (m_CurrentMapEntry)
         NotifyAchievementEvent(Self(), AE_ENTER, AC_LEVEL, m_CurrentMapEntry, -1.0f);
+    MarkMapForReload(m_CurrentMapEntry);
     {
         ProfileScope sample("Call EnterLocation");
         if (Is<CProject_LandingPage>(m_CurrentMapEntry) && ProjectServices().m_ReportMoreGamesShown)
