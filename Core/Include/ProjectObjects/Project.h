@@ -263,7 +263,7 @@ public:
     // The key listener: HandleKeyInput, the console, then the window-mode keys.
     void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
     void OnListenerChar(uint32_t character, bool handled) override;
-    std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const { return m_CheatMapTarget.lock(); }
+    std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const;
     bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
 
     // ---- Faders and the map-switch hand-off (ProjectFaders.cpp) -------------------------

@@ -367,6 +367,11 @@ void CProject::NotifyFastForwardStopped(int reason, bool quit)
 
 // ---- The map cheat ------------------------------------------------------------------------
 
+std::shared_ptr<CProject_Hierarchy> CProject::GetCheatMapTarget() const
+{
+    return m_CheatMapTarget.lock();
+}
+
 bool CProject::SwitchToMapByCheat(const std::string& name)
 {
     const auto byCheat = [&name](const MapList& maps) -> std::shared_ptr<CProject_Hierarchy>
