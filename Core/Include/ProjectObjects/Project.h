@@ -10,6 +10,7 @@
 #include "ProjectObjects/FastForwardStopReason.h"
 #include "ProjectObjects/MapRecord.h"
 #include "RTTI/ReferencePtr.h"
+#include "Utilities/MathTypes.h"
 #include "Utilities/VellGuid.h"
 
 #include <cstdint>
@@ -24,12 +25,12 @@ namespace ox
 class CHierarchy;
 class CHierarchyBinder;
 class IAsyncTask;
+class CFaderScenario;
 class CDialog;
 class CFastForwardController;
 class CGameLogicManager;
 class CHierarchySwitcher;
 class IGfxChart2D;
-class CFaderScenario;
 class CProject_Achievements;
 class CProject_Chapter;
 class CProject_DifficultySettings;
@@ -37,10 +38,10 @@ class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_StructureHierarchy;
 class CProject_TapSettings;
+class CProject_TextIcons;
 class CProject_TypedHUD;
 class CSaveIndicator;
 struct SEventCallInfo;
-struct vec2i;
 
 class CProject : public CHierarchyRoot, public IHierarchyOwnerRole, public IEventReportingProject
 {
@@ -83,7 +84,7 @@ public:
     uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
     const std::string& GetInGameMenuClassName() const { return m_InGameMenuClassName; }
     float GetScreenScrollSpeed() const { return m_ScreenScrollSpeed; }
-    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    bool GetOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
     const std::vector<int>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
     // Whether the name equals "Cheat Profile Name", ignoring ASCII case.
     bool IsCheatProfileName(const std::string& name) const;
@@ -179,14 +180,91 @@ public:
     // Main thread: runs the dispatch queue until loading has finished.
     void WaitForLoading();
 
+    // ---- Start-up (ProjectStartup.cpp) ---------------------------------------------------
+    // Shows the "StartUp Hierarchy": its game is loaded first when it lies in
+    // a game content. Empty, and nothing shown, without a start-up entry.
+    virtual std::shared_ptr<CHierarchy> LoadStartUpHierarchy();
+    // The first entry (parents before children) whose "Cheat", else name,
+    // else absolute name equals the name becomes the start-up hierarchy, and
+    // stays it through later project loads; false when none matches.
+    virtual bool SetStartUpHierarchy(const std::string& name);
+    virtual void OnGameContentChanging(const std::shared_ptr<CProject_GameContent>& from,
+                                       const std::shared_ptr<CProject_GameContent>& to);
+    // The resource pass also loads the hierarchies whose resources the last
+    // unloading dropped.
+    void LoadResources() override;
+    void UnloadResources() override;
+    // The screen size starts as the native size.
+    void OnLoad() override;
+    // The screen size: the native size from loading until the first window
+    // change; the static form answers 1024 x 768 without a project.
+    const vec2i& GetScreenSize() const { return m_GameAreaSize; }
+    static vec2i GetCurrentScreenSize();
+    std::shared_ptr<CProject_TextIcons> GetTextIcons() const;
+    // The current entry is exactly a hidden-object game.
+    bool IsCurrentEntryHOGame() const;
+    // Saving and loading game progress (IsSaveDisabled) is off unless the
+    // configuration's "USE_SAVE" is a non-zero number.
+    bool IsStartUpOverridden() const { return m_StartUpOverridden; }
+
     // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
     // Makes the hierarchy the current map and hands it to the current-map
     // binder (SetCurrentHierarchy).
     void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
+    // Whether the hierarchy is on screen: the current map, the hierarchy of a
+    // typed HUD in use for the current map, or the structure hierarchy.
+    bool IsHierarchyShown(const std::shared_ptr<CHierarchy>& hierarchy) const;
+    // Whether going to the target ends the running game: it lies in another
+    // game content and cannot be entered from a game.
+    bool MustLeaveGameContent(const std::shared_ptr<CProject_Hierarchy>& target) const;
+    // "Screen scroll speed" of the current project; 300 without one.
+    static float GetCurrentScreenScrollSpeed();
+    std::string GetLaunchOptionText() const { return m_LaunchOptionText; }
 
     // ---- In-game menu, dialogs, taps and keys (ProjectMenus.cpp) ---------------------------
-    // Opens the in-game menu dialog when the game allows it; false otherwise.
+    // Kinds of the current entry, the first that holds.
+    enum EEntryKind : int
+    {
+        EK_LOCATION = 0,
+        EK_HO_GAME = 1,
+        EK_CUT_SCENE = 2,
+        EK_MINI_GAME = 3,
+        EK_DIARY = 4,
+        EK_ZOOM = 5,
+        EK_MAIN_MENU = 6,
+        EK_DIALOGS = 7,
+        EK_OTHER = 8,
+    };
+    int GetCurrentEntryKind() const;
+    // Opens the in-game menu dialog when the game allows it (a game content,
+    // no dialog on top, the entry permits it, no fade-out or switch pending);
+    // false otherwise.
     bool ShowInGameMenuDialog(bool noFade);
+    bool IsInGameMenuShown() const { return m_InGameMenuShown; }
+    // A dialog was shown (first: the only open one) or hidden (last: none is
+    // left open).
+    void OnDialogShown(bool first);
+    void OnDialogHidden(bool last) override;
+    // Clicks (kind 0) and gestures; object is what was hit, if anything.
+    void HandleTap(int kind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
+    void ShowTapIndicator(const std::string& templateName, const vec2& position);
+    void HighlightSwitchers(bool forced);
+    void StopSwitcherHighlights(const std::shared_ptr<CHierarchyObject>& except);
+    bool IsAnySwitcherBusy() const;
+    int32_t GetMissTapCount() const { return m_MissTapCount; }
+    // The window size changed: stored first, then "OnWindowChanged" fires
+    // (OnWindowChanged).
+    void SetGameAreaSize(const vec2i& size);
+    void OnApplicationFocus(bool active);
+    void NotifyFastForwardStopped(int reason, bool quit);
+    // The project's own reaction to keys (OnHardwareKey): Enter answers the
+    // top dialog, Escape and back run the back cascade.
+    virtual void HandleKeyInput(int key, uint32_t modifiers, bool handledByScene);
+    // The key listener: HandleKeyInput, the console, then the window-mode keys.
+    void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
+    void OnListenerChar(uint32_t character, bool handled) override;
+    std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const;
+    bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
 
     // ---- Faders and the map-switch hand-off (ProjectFaders.cpp) -------------------------
     // One fader per direction (0 fades in after a map was entered, 1 fades out
@@ -237,8 +315,8 @@ public:
 
     // The in-game-menu flag: true while the in-game menu holds the game (the
     // project's frame sets it; sound then runs with a time step of 0).
-    bool GetStateFlag() const { return m_StateFlag; }
-    void SetStateFlag(bool on) { m_StateFlag = on; }
+    bool GetStateFlag() const { return m_Paused; }
+    void SetStateFlag(bool on) { m_Paused = on; }
     void SetFastForwarding(bool on) { m_FastForwarding = on; }
 
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
@@ -246,6 +324,7 @@ public:
     using CHierarchyObject::DeleteLater;
     std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return GetDialogHierarchyOfType(0); }
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
+    // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
     bool IsFastForwarding() const override { return m_FastForwarding; }
     void QueryGameSound(const std::string& name) override;
@@ -254,11 +333,14 @@ public:
     // IEventReportingProject.
     bool HasGameContent() const override { return m_CurrentGameContent != nullptr; }
     bool GetGameContentReportFlag() const override;
+    // The current content's played time in milliseconds; 0 without one.
     intptr_t GetGameContentValue() const override;
     std::string GetCurrentLocationHierarchyName() const override;
 
-    // The next map switch saves the game.
-    void RequestSaveGame() { m_AutoSaveDue = true; }
+    // The game progress changed: the next map switch saves the game (not for
+    // an extras content, nor while the automatic play-through runs;
+    // MarkProgressChanged).
+    void RequestSaveGame();
     bool IsAutoSaveDue() const { return m_AutoSaveDue; }
     uint32_t GetLastSaveClock() const { return m_LastSaveClock; }
     // Saves the current content's game and the profiles, showing the save
@@ -276,6 +358,22 @@ public:
     void SetGameSpeed(float speed) { m_GameSpeed = speed; }
     bool IsPaused() const { return m_Paused; }
     float GetPostSwitchCountdown() const { return m_PostSwitchCountdown; }
+    // The new paused state: an in-game menu dialog is open, or an open dialog
+    // pauses the game ("Pausing Game").
+    bool UpdateInGameMenu(float delta);
+    // The open dialogs of the class (or derived) on the current map's dialog
+    // host, bottom first.
+    std::vector<std::shared_ptr<CDialog>> OpenDialogsOf(const std::string& className) const;
+    // The host's paint message: full screen shows the last frame again.
+    void PaintWindow();
+    // The host polls and steps by a fixed time while the play-through runs or
+    // the fixed-step mode is on (in which map switches never fade).
+    virtual bool NeedsContinuousFrames();
+    void SetFixedStepMode(bool on) { m_FixedStepMode = on; }
+    // The particle system counts each particle it processes; the frame takes
+    // the count of the previous frame.
+    static void CountProcessedParticle();
+    int32_t GetFrameParticleCount() const { return m_FrameParticleCount; }
     // The process-wide input reset request: set by every completed switch,
     // honoured (and cleared) by the next frame unless the play-through runs.
     static void SetInputResetRequest(bool on);
@@ -388,6 +486,16 @@ private:
     std::shared_ptr<CHierarchy> CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry);
     // A hierarchy owned by this project for the entry, with its record.
     SMapRecord& CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry, const std::string& fileName);
+    // Start-up: the load information's start-up entry wins when the JSON
+    // settings' "showPAC" is set; the build's sales model goes to the feature
+    // pack.
+    void ApplyLoadInfoStartUp();
+    void PassSalesModel();
+    // The start-up map gets the content's HUD unless it is a plain
+    // hierarchy, a cut scene or a landing page, and is made ready to show.
+    void ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Collects the switchers of the shown hierarchies again.
+    void RefreshSwitchers();
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
 
@@ -448,7 +556,24 @@ private:
     uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
-    bool m_StateFlag = false;
+    // Never set by this host; the screenshot tour reads it.
+    std::string m_LaunchOptionText;
+    // Start-up.
+    bool m_StartUpOverridden = false;
+    vec2i m_GameAreaSize;
+    // Entries whose hierarchies load their resources in the next resource pass.
+    std::vector<std::weak_ptr<CProject_Hierarchy>> m_MapsToReload;
+    // Passed unchanged to every hierarchy the project creates.
+    uint32_t m_HierarchyCreationFlag = 0;
+
+    // Menus and taps.
+    bool m_InGameMenuShown = false;
+    int32_t m_MissTapCount = 0;
+
+    // Faders, by direction and kind.
+    std::weak_ptr<CFaderScenario> m_Faders[2][4];
+    bool m_WaitingForFadeOut = false;
+    bool m_ShowInGameMenuAfterFade = false;
 
     // ---- The frame's steps, in their order (ProjectFrame.cpp) -----------------------------
     void CountFrameParticles();
@@ -458,7 +583,6 @@ private:
     void UpdateInput(float delta);
     void RunInputChecksAndCheats();
     void CountDownAfterSwitch(float delta);
-    void UpdateBitmapQuery(float delta);
     void UpdateProjectHierarchy(float delta);
     void UpdatePausedState(float delta);
     void UpdateWorkingThread();
@@ -498,6 +622,8 @@ private:
     // Frame state.
     float m_GameSpeed = 1.0f;
     bool m_Paused = false;
+    bool m_FixedStepMode = false;
+    int32_t m_FrameParticleCount = 0;
     int64_t m_UpdateStart = 0;
     int64_t m_StructureUpdateTime = 0;
     int64_t m_RenderTime = 0;
@@ -535,12 +661,5 @@ private:
     // Cheats.
     bool m_ConsoleCommandPending = false;
     std::shared_ptr<IGfxChart2D> m_FramePhaseChart;
-    // Passed unchanged to every hierarchy the project creates.
-    uint32_t m_HierarchyCreationFlag = 0;
-
-    // Faders, by direction and kind.
-    std::weak_ptr<CFaderScenario> m_Faders[2][4];
-    bool m_WaitingForFadeOut = false;
-    bool m_ShowInGameMenuAfterFade = false;
 };
 } // namespace ox

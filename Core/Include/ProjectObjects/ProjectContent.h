@@ -65,6 +65,11 @@ public:
     bool AreAchievementsAllowed() const { return m_AllowAchievements; }
     bool IsTrackingEnabled() const { return m_EnableTracking; }
     std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
+    // The cut scene that "New Game" names, shown while a new game is prepared.
+    std::shared_ptr<CProject_CutSceneWorkingThread> GetNewGameScreen() const;
+    // Whether an ancestor of the object (not the object itself) is of class
+    // exactly CProject_GameContent.
+    static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object);
 
     // Asynchronous load and save, polled by the working-thread cut scenes.
     void PollAsyncLoading();
@@ -90,6 +95,14 @@ public:
     // loading"), else for a running save task, dispatching the main-thread
     // queue meanwhile; true when it waited.
     bool WaitForAsyncTask();
+
+    // Play reporting: once the game is loaded, the reporting service hears
+    // "resumed" when the application is active and the game not paused, and
+    // "paused" when either ends. Called when the pause changes and when the
+    // application gains or loses the focus.
+    void UpdatePlayReporting(bool paused);
+    void SetApplicationActive(bool active, uint32_t clock);
+    bool IsRunningReported() const { return m_RunningReported; }
 
     // Saves the game of this content; false when the save failed. Until game
     // saving is built this only counts the calls.
@@ -134,6 +147,10 @@ private:
     bool m_GameContentMigrated = false;
     MapList m_Hierarchies;
     uint32_t m_PlayedTime = 0;
+    bool m_AppInactive = false;
+    bool m_AppActive = true;
+    bool m_RunningReported = false;
+    uint32_t m_ActivationClock = 0;
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;

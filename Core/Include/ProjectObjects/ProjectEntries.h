@@ -159,6 +159,9 @@ public:
     ~CProject_Extras() override;
     bool CanEnterFromGame() const override { return m_CanEnterFromGame; }
     bool IsInGameMenuAllowed() const override { return false; }
+    // The back key takes the in-game switcher during a game, else the main
+    // menu's; false when that switcher is gone.
+    bool HandleBackButton(bool queryOnly) override;
 
 private:
     bool m_CanEnterFromGame = false;
@@ -205,6 +208,11 @@ public:
     // edition or "Enable in Standard Content" is set.
     bool AreAchievementsEnabled() const;
     int32_t GetPrimaryType() const { return m_PrimaryType; }
+    // The type the stored achievement state belongs to.
+    int32_t GetPreviousPrimaryType() const { return m_PreviousPrimaryType; }
+    // A new "Primary Type" moves the current user's state: stored under the
+    // old type, loaded again under the new one (only while enabled).
+    void OnPropertyChange(const CClassField& field) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
 
@@ -214,6 +222,7 @@ protected:
 private:
     std::shared_ptr<CHierarchy> m_Hierarchy;
     int32_t m_PrimaryType = 0;
+    int32_t m_PreviousPrimaryType = 0;
     bool m_KeepCompletedGlobal = false;
     bool m_EnableInStandardContent = true;
     bool m_EnableCollectiblesInSE = false;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the project needs of the engine above it: the JSON settings, the
-// system's web browser and the profile manager. The engine core fills the
+// configuration, the system's web browser, the profile manager, the build's
+// load information, input, sound and the renderer. The engine core fills the
 // struct at start-up and clears it at shut-down; empty members answer as an
 // engine without those services (no settings, nothing opened, no profile
 // manager). Tests fill it themselves.
@@ -17,8 +18,7 @@ namespace ox
 {
 class CHierarchy;
 class CHierarchyObject;
-class CHierarchy;
-class CHierarchyObject;
+class CProject;
 class IProfileMonitor;
 
 struct SProjectServices
@@ -38,6 +38,57 @@ struct SProjectServices
     // The profile manager's listeners.
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_AddProfileMonitor;
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
+
+    // ---- Start-up ------------------------------------------------------------------------
+    // A value of the configuration as text; empty when absent.
+    std::function<std::string(std::string_view key)> m_ConfigText;
+    // Hands the project to the profile manager, which makes its default
+    // profile "__default".
+    std::function<void(const std::shared_ptr<CProject>& project)> m_AttachToProfileManager;
+    // The start-up entry that the build's load information names; empty when
+    // the load information is not valid.
+    std::function<std::shared_ptr<CHierarchyObject>()> m_LoadInfoStartUpEntry;
+    // A pair for the feature pack's first service ("SalesModel").
+    std::function<void(const char* name, const char* value)> m_SetFeaturePackValue;
+    // Makes the object the widgets input manager's listener of the key code.
+    std::function<void(const std::shared_ptr<CHierarchyObject>& listener, int key)> m_AddKeyboardListener;
+    // The music manager forgets its playlists' per-content state.
+    std::function<void()> m_ResetMusicPlaylists;
+    // The low-level renderer's resource figure, and freeing its unreferenced
+    // vertex and index buffers; both only while a renderer exists.
+    std::function<int()> m_RendererResourceCount;
+    std::function<void()> m_FreeUnusedRendererBuffers;
+    // The blueprint system, when one exists: a fresh per-frame budget and an
+    // update by the time step.
+    std::function<void(float delta)> m_UpdateBlueprints;
+    // The renderer shows its last frame again (paint messages in full screen).
+    std::function<void()> m_RepaintWindow;
+    // The reporting service hears that the game content is played or paused
+    // (its type and name).
+    std::function<void(int32_t type, const std::string& name)> m_ReportGameResumed;
+    std::function<void(int32_t type, const std::string& name)> m_ReportGamePaused;
+
+    // ---- Dialogs, taps and keys ----------------------------------------------------------
+    // The widgets input manager: its current input is cancelled; while a
+    // dialog is open only widgets take input (layer 11 of its filter); the
+    // filter's switch flag is cleared when the last dialog goes.
+    std::function<void()> m_CancelCurrentInput;
+    std::function<void(bool dialogOpen)> m_DialogInputFilter;
+    std::function<void()> m_ClearFilterSwitchFlag;
+    // The objects held by the player: the one grabbed by touch and the
+    // dragged inventory object (either may be empty).
+    std::function<std::vector<std::shared_ptr<CHierarchyObject>>()> m_HeldObjects;
+    // The game's sounds pause while a dialog is open in a game.
+    std::function<void(bool pause)> m_PauseGameSounds;
+    // The in-game console's key and character handling; true when the
+    // console consumed the key.
+    std::function<bool(int key, uint32_t modifiers)> m_ConsoleKey;
+    std::function<void(uint32_t character)> m_ConsoleChar;
+    // The host's window modes (0 windowed, 1 full screen) and the switch.
+    std::function<std::vector<int>()> m_WindowModes;
+    std::function<void(int mode)> m_SetWindowMode;
+    // The host's exit code.
+    std::function<void(int code)> m_SetExitCode;
 
     // ---- The frame, switching, background and cheats ----------------------------------------
     // Engine services that the project's frame and map switches reach. An

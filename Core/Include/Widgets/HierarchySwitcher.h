@@ -38,10 +38,21 @@ public:
     void SetSwitchOnSaveFlag() { m_SwitchOnSaveFlag = true; }
     // Whether leaving the page this switcher opened returns to the in-game menu.
     virtual bool ReturnsToInGameMenu() const { return true; }
+    // Asks the project to switch to the target at its next frame.
+    void SwitchToTarget() { SetActive(true); }
+    // The highlight that draws the player's eye to the switcher.
+    void StartHighlight() { m_Highlighting = true; }
+    void StopHighlight() { m_Highlighting = false; }
+    bool IsHighlighting() const { return m_Highlighting; }
+    // Busy while its own scenario runs.
+    bool IsBusy() const { return m_Busy; }
+    void SetBusy(bool busy) { m_Busy = busy; }
 
 private:
     reference_ptr<CHierarchyObject> m_Target;
     bool m_AllowSwitchOnSave = false;
     bool m_SwitchOnSaveFlag = false;
+    bool m_Highlighting = false;
+    bool m_Busy = false;
 };
 } // namespace ox

@@ -33,4 +33,10 @@ public:
 private:
     bool m_ShowInGameMenuOnBack = false;
 };
+
+// A switcher to another location: the only kind that missed taps highlight.
+class CLocationSwitcher : public CHierarchySwitcher
+{
+    OX_RTTI_CLASS(CLocationSwitcher, CHierarchySwitcher)
+};
 } // namespace ox

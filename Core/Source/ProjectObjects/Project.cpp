@@ -16,6 +16,7 @@
 #include "Threading/IAsyncTask.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 #include "Widgets/SaveIndicator.h"
 
 #include <algorithm>
@@ -30,6 +31,18 @@ OX_RTTI_IMPLEMENT(CProject, "CProject", kProjectClass | kDataClass | kRootClass)
 namespace
 {
 std::weak_ptr<CProject> s_Current;
+
+std::string ConfigText(std::string_view key)
+{
+    const auto& config = ProjectServices().m_ConfigText;
+    return config ? config(key) : std::string();
+}
+
+std::string JsonString(const std::string& key)
+{
+    const SProjectServices& services = ProjectServices();
+    return services.m_JsonString ? services.m_JsonString(key) : std::string();
+}
 
 // Cheat functions are offered by the project's cheat handling.
 constexpr uint32_t kCheatFunction = 0x10000;
@@ -109,8 +122,19 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     CHierarchyRoot::Initialize(hierarchy);
     auto self = std::static_pointer_cast<CProject>(GetSelf());
     SetCurrent(self);
-    if (hierarchy)
-        hierarchy->SetOwner(self);
+    // Game progress is saved and loaded only when the configuration asks for
+    // it with a non-zero "USE_SAVE".
+    int32_t useSave = 0;
+    if (HierarchyServices().m_CoreExists && !Util::TryParseInt(ConfigText("USE_SAVE"), useSave))
+        useSave = 0;
+    m_SaveDisabled = useSave == 0;
+    if (!hierarchy)
+    {
+        return;
+    }
+    hierarchy->SetOwner(self);
+    if (!hierarchy->IsEditMode() && ProjectServices().m_AttachToProfileManager)
+        ProjectServices().m_AttachToProfileManager(self);
 }
 
 std::shared_ptr<CProject> CProject::GetOwnerProjectOf(const CHierarchyObject& object)
@@ -247,11 +271,6 @@ CProject::GetOwnerGameContent(const std::shared_ptr<CHierarchyObject>& object)
 bool CProject::GetGameContentReportFlag() const
 {
     return m_CurrentGameContent && m_CurrentGameContent->IsTrackingEnabled();
-}
-
-intptr_t CProject::GetGameContentValue() const
-{
-    return reinterpret_cast<intptr_t>(m_CurrentGameContent.get());
 }
 
 std::string CProject::GetCurrentLocationHierarchyName() const
@@ -437,6 +456,9 @@ void CProject::LoadProject()
         }
     }
 
+    if (!m_StartUpOverridden)
+        ApplyLoadInfoStartUp();
+
     const std::shared_ptr<CProject_Hierarchy> startUp = GetStartUpHierarchyEntry();
     std::shared_ptr<CProject_StructureHierarchy> structure = GetStructureHierarchyEntry();
     for (const auto& entry : entries)
@@ -507,7 +529,17 @@ void CProject::LoadProject()
     }
     StartLoadingTask();
     m_SavePeriod = 600.0f;
+    const std::string forcedText = ConfigText("FORCE_SAVE");
+    float forced = 0.0f;
+    if (!forcedText.empty() && Util::TryParseFloat(forcedText, forced))
+        m_SavePeriod = forced;
     m_SavePeriodLeft = m_SavePeriod;
+    // The Insert key of the desktop input source.
+    constexpr int kInsertKey = 22;
+    if (ProjectServices().m_AddKeyboardListener)
+        ProjectServices().m_AddKeyboardListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()),
+                                                kInsertKey);
+    PassSalesModel();
 
     if (m_StructureHierarchy)
         m_StructureHierarchy->LoadResources();
@@ -737,12 +769,6 @@ std::string EncodeAddressComponent(std::string_view text)
     return result;
 }
 
-std::string JsonString(const std::string& key)
-{
-    const SProjectServices& services = ProjectServices();
-    return services.m_JsonString ? services.m_JsonString(key) : std::string();
-}
-
 void OpenAddress(const std::string& address)
 {
     if (!address.empty() && ProjectServices().m_OpenAddress)
@@ -849,15 +875,6 @@ std::vector<std::shared_ptr<CProject_TypedHUD>> CProject::GetTypedHUDs() const
 
 // ---- Script functions (their behaviour comes with map switching) --------------------------
 
-void CProject::QueryRenderToBitmap() {}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
-
-bool CProject::SwitchToMapByCheat(const std::string&)
-{
-    return false;
-}
-
 void CProject::OnAsyncSaveComplete()
 {
     if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())
@@ -892,11 +909,6 @@ void CProject::ProcessDeferredRemovals()
             hierarchy->RemoveObject(object);
     }
     m_DeferredRemovals.clear();
-}
-
-void CProject::OnDialogOpened(bool stackWasEmpty)
-{
-    FireTrigger(stackWasEmpty ? "OnOpenDialog" : "OnShowDialog");
 }
 
 void CProject::QueryGameSound(const std::string&) {}

@@ -9,6 +9,7 @@
 #include "ProjectObjects/ContentRequest.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "Threading/Event.h"
@@ -61,9 +62,48 @@ CProject_GameContent::CProject_GameContent() : m_LastTick(Util::GetTimeMilliseco
 
 CProject_GameContent::~CProject_GameContent() = default;
 
+std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetNewGameScreen() const
+{
+    return m_NewGameScreen.lock();
+}
+
+bool CProject_GameContent::IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return CProject::GetOwnerGameContent(object) != nullptr;
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::GetStartupHierarchy() const
 {
     return m_StartupHierarchy.lock();
+}
+
+void CProject_GameContent::UpdatePlayReporting(bool paused)
+{
+    if (!IsGameLoaded())
+    {
+        return;
+    }
+    const SProjectServices& services = ProjectServices();
+    if (m_AppActive && !paused && !m_RunningReported)
+    {
+        if (services.m_ReportGameResumed)
+            services.m_ReportGameResumed(m_GameContentType, GetName());
+        m_RunningReported = true;
+    }
+    else if (m_RunningReported && (!m_AppActive || paused))
+    {
+        if (services.m_ReportGamePaused)
+            services.m_ReportGamePaused(m_GameContentType, GetName());
+        m_RunningReported = false;
+    }
+}
+
+void CProject_GameContent::SetApplicationActive(bool active, uint32_t clock)
+{
+    m_AppInactive = !active;
+    if (active)
+        m_ActivationClock = clock;
+    m_AppActive = active;
 }
 
 void CProject_GameContent::Update(float deltaTime)

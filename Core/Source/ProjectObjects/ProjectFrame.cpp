@@ -3,13 +3,17 @@
 // structure hierarchy (which holds the current map) and measures it.
 
 #include "FunctionInfo/Trigger.h"
+#include "GameObjects/Dialog.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
+#include "Interfaces/2D/IGfxChart2D.h"
 #include "Profiler/Profiler.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
+#include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 #include "Widgets/HierarchySwitcher.h"
@@ -21,6 +25,8 @@ namespace ox
 namespace
 {
 std::atomic<bool> s_InputResetRequested{false};
+// Particles processed since the last frame, counted by the particle system.
+std::atomic<uint32_t> s_ParticleCounter{0};
 
 int64_t ElapsedMilliseconds(int64_t start)
 {
@@ -55,7 +61,6 @@ void CProject::UpdateProject(double delta)
     UpdateInput(step);
     RunInputChecksAndCheats();
     CountDownAfterSwitch(step);
-    UpdateBitmapQuery(step);
     UpdateProjectHierarchy(step);
     UpdatePausedState(step);
     UpdateWorkingThread();
@@ -94,7 +99,15 @@ uint64_t CProject::RenderProject()
 
 // ---- The steps ----------------------------------------------------------------------------
 
-void CProject::CountFrameParticles() {}
+void CProject::CountProcessedParticle()
+{
+    ++s_ParticleCounter;
+}
+
+void CProject::CountFrameParticles()
+{
+    m_FrameParticleCount = static_cast<int32_t>(s_ParticleCounter.exchange(0));
+}
 
 void CProject::UpdateConsole(float delta)
 {
@@ -102,7 +115,22 @@ void CProject::UpdateConsole(float delta)
         ProjectServices().m_ConsoleUpdate(delta);
 }
 
-void CProject::FeedPerformanceChart() {}
+void CProject::FeedPerformanceChart()
+{
+    if (!m_FramePhaseChart)
+        return;
+    // The previous frame's times: the update without the structure part, the
+    // structure part, and the render split into its phases.
+    const auto ms = [](int64_t value) { return static_cast<int32_t>(value); };
+    const int64_t renderPhase2 = static_cast<int64_t>(m_RenderPhaseTimes[1]);
+    const int64_t renderPhase3 = static_cast<int64_t>(m_RenderPhaseTimes[2]);
+    m_FramePhaseChart->PushQuery(0, ms(m_UpdateStart - m_StructureUpdateTime));
+    m_FramePhaseChart->PushQuery(1, ms(m_StructureUpdateTime));
+    m_FramePhaseChart->PushQuery(2, ms(m_RenderTime - renderPhase2));
+    m_FramePhaseChart->PushQuery(3, ms(renderPhase2 - renderPhase3));
+    m_FramePhaseChart->PushQuery(4, ms(renderPhase3));
+    m_FramePhaseChart->Advance(1);
+}
 
 void CProject::ResetInputIfRequested()
 {
@@ -132,12 +160,11 @@ void CProject::CountDownAfterSwitch(float delta)
     if (m_PostSwitchCountdown <= 0.0f)
         return;
     m_PostSwitchCountdown -= delta;
-    // The renderer takes one request once the new map has settled.
-    if (m_PostSwitchCountdown <= 0.0f && ProjectServices().m_RendererOneShot)
-        ProjectServices().m_RendererOneShot();
+    // Once the new map has settled, the renderer draws one frame into a
+    // bitmap; the countdown stays spent until the next switch.
+    if (m_PostSwitchCountdown <= 0.0f)
+        QueryRenderToBitmap();
 }
-
-void CProject::UpdateBitmapQuery(float) {}
 
 void CProject::UpdateProjectHierarchy(float delta)
 {
@@ -146,7 +173,69 @@ void CProject::UpdateProjectHierarchy(float delta)
         hierarchy->Update(delta);
 }
 
-void CProject::UpdatePausedState(float) {}
+void CProject::UpdatePausedState(float delta)
+{
+    bool paused = false;
+    if (!IsPlayThroughRunning())
+    {
+        ProfileScope sample("Update InGameMenu");
+        paused = UpdateInGameMenu(delta);
+    }
+    if (paused == m_Paused)
+        return;
+    m_Paused = paused;
+    if (m_CurrentHierarchyBinder)
+        m_CurrentHierarchyBinder->SetPaused(paused);
+    if (m_CurrentGameContent)
+        m_CurrentGameContent->UpdatePlayReporting(paused);
+}
+
+bool CProject::UpdateInGameMenu(float delta)
+{
+    if (!m_CurrentMap)
+        return false;
+    // A paused game would not advance its dialogs: they get the time step here.
+    const bool advanceDialogs = delta != 0.0f && IsInGameContent(m_CurrentMapEntry);
+    const std::vector<std::shared_ptr<CDialog>> menus = OpenDialogsOf(m_InGameMenuClassName);
+    if (!menus.empty())
+    {
+        if (advanceDialogs)
+        {
+            for (const auto& menu : menus)
+                m_CurrentMap->Update(menu, delta);
+        }
+        return true;
+    }
+    if (advanceDialogs)
+    {
+        if (std::shared_ptr<CHierarchyObject> top = m_CurrentMap->GetTopDialog())
+            m_CurrentMap->Update(top, delta);
+    }
+    for (const auto& dialog : OpenDialogsOf("CDialog"))
+    {
+        if (dialog->IsPausingGame())
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<CDialog>> CProject::OpenDialogsOf(const std::string& className) const
+{
+    std::vector<std::shared_ptr<CDialog>> dialogs;
+    const std::shared_ptr<CClassTypeInfo> type = FindClassByName(className, true);
+    if (!m_CurrentMap || !type)
+        return dialogs;
+    // The map asks the hierarchy that hosts its dialogs.
+    std::vector<std::shared_ptr<CHierarchyObject>> open;
+    m_CurrentMap->GetOpenDialogsFrom(className, false, open);
+    for (const auto& object : open)
+    {
+        auto dialog = std::dynamic_pointer_cast<CDialog>(object);
+        if (dialog && dialog->IsType(type.get()))
+            dialogs.push_back(dialog);
+    }
+    return dialogs;
+}
 
 void CProject::UpdateWorkingThread()
 {
@@ -170,7 +259,7 @@ void CProject::ChooseNextMap()
     const std::shared_ptr<CHierarchySwitcher> switcher = m_PendingSwitch.m_Switcher.lock();
     const bool fade = switcher ? !switcher->IsNoFade() : m_PendingSwitch.m_Fade != 0;
     m_SwitchInProgress = true;
-    if (fade)
+    if (!m_FixedStepMode && fade)
         PlayFader(1, m_CurrentMapEntry);
     else
         NotifyOnFadeOutEnd(SEventCallInfo{});
@@ -194,11 +283,33 @@ void CProject::UpdateStructureHierarchy(float delta)
         return;
     const int64_t start = Util::GetPerformanceCounter();
     const float step = m_Paused ? 0.0f : delta;
+    if (ProjectServices().m_UpdateBlueprints)
+        ProjectServices().m_UpdateBlueprints(step);
     if (m_StructureHierarchy)
         m_StructureHierarchy->Update(step);
     if (ProjectServices().m_UpdateCursor)
         ProjectServices().m_UpdateCursor(step);
     m_StructureUpdateTime = ElapsedMilliseconds(start);
+}
+
+void CProject::PaintWindow()
+{
+    OX_LOG_INFO("PaintWindow", 1, "PaintWindow");
+    const SProjectServices& services = ProjectServices();
+    // Full screen shows the last frame again until the next one is drawn.
+    if (services.m_WindowMode && services.m_WindowMode() == 1 && services.m_RepaintWindow)
+        services.m_RepaintWindow();
+}
+
+bool CProject::NeedsContinuousFrames()
+{
+    return IsPlayThroughRunning() || m_FixedStepMode;
+}
+
+void CProject::QueryRenderToBitmap()
+{
+    if (ProjectServices().m_RendererOneShot)
+        ProjectServices().m_RendererOneShot();
 }
 
 void CProject::UpdateFastForward(float delta)

@@ -5,6 +5,7 @@
 #include "EntryTests.h"
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
+#include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"

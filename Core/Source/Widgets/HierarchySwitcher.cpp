@@ -12,6 +12,7 @@ OX_RTTI_IMPLEMENT(CExitGameSwitcher, "CExitGameSwitcher", 0)
 OX_RTTI_IMPLEMENT(CForceNewGameSwitcher, "CForceNewGameSwitcher", 0)
 OX_RTTI_IMPLEMENT(CBackSwitcher, "CBackSwitcher", 0)
 OX_RTTI_IMPLEMENT(CExtrasSwitcher, "CExtrasSwitcher", 0)
+OX_RTTI_IMPLEMENT(CLocationSwitcher, "CLocationSwitcher", 0)
 
 namespace
 {
@@ -64,6 +65,11 @@ bool CExtrasSwitcher::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& typ
 {
     type->AddField(
         OX_RTTI_FIELD(type, CExtrasSwitcher, m_ShowInGameMenuOnBack, "", "Show InGameMenu On Back"));
+    return true;
+}
+
+bool CLocationSwitcher::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
     return true;
 }
 } // namespace ox
