@@ -137,7 +137,9 @@ TEST_F(ProjectSwitchTest, EnteringAContentLoadsItWithOrWithoutSaves)
         door->SetNoFade(true);
         Activate(door);
         m_Main->SetSavedEntry(m_C);
+        test::ScopedLogCapture log;
         m_Project->UpdateProject(0.0);
+        EXPECT_EQ(log.Count("Game content changing from <NULL> to Main"), 1u) << c.name;
 
         EXPECT_EQ(m_Main->GetLoadCount(true), c.withSaves ? 1u : 0u) << c.name;
         EXPECT_EQ(m_Main->GetLoadCount(false), c.withSaves ? 0u : 1u) << c.name;

@@ -5,7 +5,6 @@
 #include "EntryTests.h"
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
-#include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
@@ -443,7 +442,9 @@ void CProject::ChangeGameContent(std::shared_ptr<CProject_Hierarchy>& target,
             if (ProjectServices().m_SetActiveWidgetFilterMode)
                 ProjectServices().m_SetActiveWidgetFilterMode(0);
         }
+        const std::shared_ptr<CProject_GameContent> previous = m_CurrentGameContent;
         m_CurrentGameContent = owner;
+        OnGameContentChanging(previous, owner);
         if (!forceNew && !m_SaveDisabled && !fromCheat)
         {
             OX_LOG_INFO("DoSwitchMap", 1, "Load saves");
