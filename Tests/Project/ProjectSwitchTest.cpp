@@ -7,6 +7,7 @@
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "RTTI/ClassFieldImpl.h"
+#include "RTTI/ValueText.h"
 
 namespace ox
 {
@@ -272,6 +273,39 @@ TEST_F(ProjectSwitchTest, SwitchesReportLeavingAndEnteringLevelsAndChapters)
     EXPECT_EQ(container->m_Events,
               (std::vector<std::string>{"2 8 b", "2 12 Chapter1", "1 12 Chapter2", "1 8 c"}));
     EXPECT_EQ(m_Project->GetCurrentChapter(), m_Chapter2);
+}
+
+TEST_F(ProjectSwitchTest, TypedHUDsFollowSwitchesAndAreToldBeforeEverySave)
+{
+    auto binder = std::dynamic_pointer_cast<CHierarchyBinder>(m_Structure->CreateObject(
+        "hudBinder", CHierarchyBinder::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+    auto hud = Map<CProject_TypedHUD>("hud", m_Project);
+    ASSERT_TRUE(hud->SetPropertyText("Binding", "Location Types", "CProject_Location"));
+    ASSERT_TRUE(hud->SetPropertyText("Binding", "Hierarchy Binder", GuidToString(binder->GetGUID())));
+    hud->OnLoad();
+    auto hudDoor = Switcher(hud, m_C, "hudDoor");
+    auto cut = Map<CProject_CutScene>("cut", m_Chapter1);
+    StartIn(m_Menu);
+
+    m_Project->RequestSwitch(m_A, false);
+    m_Project->UpdateProject(0.0);
+    EXPECT_TRUE(hud->IsActive());
+    bool collected = false;
+    for (const auto& weak : m_Project->GetSwitchers())
+        collected = collected || weak.lock() == hudDoor;
+    EXPECT_TRUE(collected) << "a bound HUD's switchers are collected with the map's";
+
+    m_Project->RequestSwitch(cut, false);
+    m_Project->UpdateProject(0.0);
+    EXPECT_FALSE(hud->IsActive()) << "the HUD does not serve cut-scenes";
+
+    // A finished game prepares nothing for its save, yet the HUDs hear of it.
+    hud->OnMapEntered(m_A);
+    ASSERT_TRUE(hud->IsActive());
+    m_Main->GameFinished();
+    m_Project->FastForwardBeforeSaveGame(0);
+    EXPECT_FALSE(hud->IsActive());
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), cut);
 }
 
 // ---- Save preparation ---------------------------------------------------------------------
