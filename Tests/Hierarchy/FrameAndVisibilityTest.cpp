@@ -9,6 +9,7 @@
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "LogCapture.h"
 #include "Objects/Group.h"
+#include "Objects/Scene2D.h"
 #include "Objects/Timer.h"
 #include "RTTI/ValueText.h"
 #include "RecordingGfxRenderer.h"
@@ -61,11 +62,11 @@ class CFrameVisPanel : public CHierarchyObject2D
     OX_RTTI_CLASS(CFrameVisPanel, CHierarchyObject2D)
 };
 
-// Stands for the 2-D scene of the scene-object subsystem: a transformation
-// of its own and a render scene.
-class CFrameVisScene : public CHierarchyObject, public IScene2DRole
+// A 2-D scene with a transformation of its own and a render scene (the
+// scene-object subsystem's scene holds only its class so far).
+class CFrameVisScene : public CBaseScene2D, public IScene2DRole
 {
-    OX_RTTI_CLASS(CFrameVisScene, CHierarchyObject)
+    OX_RTTI_CLASS(CFrameVisScene, CBaseScene2D)
 public:
     const matrix4& GetTransformation() override { return m_Transformation; }
     std::shared_ptr<IGfxScene> GetGfxScene() const override { return m_GfxScene; }
@@ -76,8 +77,7 @@ public:
 
 OX_RTTI_IMPLEMENT(CFrameVisNode, "CFrameVisNode", 0)
 OX_RTTI_IMPLEMENT(CFrameVisPanel, "CFrameVisPanel", 0)
-// The class name the object model looks 2-D scenes up by.
-OX_RTTI_IMPLEMENT(CFrameVisScene, "CBaseScene2D", 0)
+OX_RTTI_IMPLEMENT(CFrameVisScene, "CFrameVisScene", 0)
 
 bool CFrameVisNode::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 {

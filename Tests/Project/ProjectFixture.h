@@ -5,6 +5,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace ox::test
@@ -23,6 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureRegistered());
+        // As the engine's start-up configuration: game progress is saved.
+        ProjectServices().m_ConfigText = [](std::string_view key)
+        { return key == "USE_SAVE" ? std::string("1") : std::string(); };
         m_Hierarchy = CHierarchy::Create("project");
         m_Project = std::dynamic_pointer_cast<CProject>(
             m_Hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));

@@ -172,6 +172,156 @@ TEST_F(ProjectLoadTest, AFixtureProjectLoadsOnTheTaskAndStartsPlayOnTheMainThrea
     EXPECT_EQ(m_Project->GetSavePeriod(), 600.0f);
 }
 
+TEST_F(ProjectLoadTest, AStartUpEntryInAContentWaitsForLoadingAndLoadsTheGame)
+{
+    auto structure = Make<CProject_StructureHierarchy>("Structure");
+    ASSERT_TRUE(structure->SetPropertyText("", "Filename", "structure.vellmap"));
+    WriteMap("structure.vellmap", {{CHierarchyBinder::GetStaticTypeInfoRaw(), "currHier"}});
+    auto mainMenu = Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    auto content = Content("Content_SE", true);
+    auto room = Entry<CProject_Location>("Room", "room.vellmap", content);
+    Entry<CProject_HUD>("HUD", "hud.vellmap", content);
+    SetReference("Structure Hierarchy", structure);
+    SetReference("StartUp Hierarchy", room);
+
+    m_Project->LoadProject();
+    // No wait here: the start-up waits for the loading task by itself.
+    const std::shared_ptr<CHierarchy> shown = m_Project->LoadStartUpHierarchy();
+    EXPECT_FALSE(m_Project->IsLoading());
+    EXPECT_TRUE(m_Project->IsGameLoaded());
+    EXPECT_EQ(m_Project->GetCurrentGameContent(), content);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), room);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, content->FindHierarchyEntry(room));
+    EXPECT_EQ(m_Project->GetCurrentMap(), shown);
+    ASSERT_TRUE(m_Project->GetCurrentHierarchyBinder());
+    EXPECT_EQ(m_Project->GetCurrentHierarchyBinder()->GetBoundHierarchy(),
+              std::static_pointer_cast<IHierarchy>(shown));
+    EXPECT_EQ(m_Project->GetPostSwitchCountdown(), 2.0f);
+}
+
+TEST_F(ProjectLoadTest, WithoutAStartUpEntryNothingIsShown)
+{
+    Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    m_Project->SetFastForwarding(true); // inline
+    m_Project->LoadProject();
+    EXPECT_FALSE(m_Project->LoadStartUpHierarchy());
+    EXPECT_FALSE(m_Project->GetCurrentMap());
+    EXPECT_FALSE(m_Project->GetCurrentMapEntry());
+}
+
+TEST_F(ProjectLoadTest, StartUpChoiceGoesEntryByEntryAndSticks)
+{
+    auto first = Entry<CProject_Hierarchy>("First", "first.vellmap");
+    auto second = Entry<CProject_Hierarchy>("Second", "second.vellmap");
+    auto third = Entry<CProject_Hierarchy>("Third", "third.vellmap");
+    // The later entry's "Cheat" equals the earlier one's absolute name: the
+    // earlier entry wins.
+    ASSERT_TRUE(second->SetPropertyText("", "Cheat", first->GetNameAbsolute()));
+    ASSERT_TRUE(third->SetPropertyText("", "Cheat", "Second"));
+    test::ScopedLogCapture log;
+    EXPECT_FALSE(m_Project->SetStartUpHierarchy("Nowhere"));
+    EXPECT_FALSE(m_Project->GetStartUpHierarchyEntry());
+    EXPECT_TRUE(m_Project->SetStartUpHierarchy(first->GetNameAbsolute()));
+    EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), first);
+    EXPECT_TRUE(m_Project->SetStartUpHierarchy("Second")) << "by name, before the third's cheat";
+    EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), second);
+    EXPECT_EQ(log.Count("Startup hierarchy changed to " + second->GetNameAbsolute()), 1u);
+
+    // The load information's choice no longer applies.
+    ProjectServices().m_LoadInfoStartUpEntry = [third] { return third; };
+    ProjectServices().m_JsonString = [](std::string_view key) { return key == "showPAC" ? "1" : ""; };
+    m_Project->SetFastForwarding(true);
+    m_Project->LoadProject();
+    EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), second);
+    EXPECT_EQ(log.Count("Overwrite starting hierarchy"), 0u);
+}
+
+TEST_F(ProjectLoadTest, TheLoadInformationChoosesTheStartUpUnderShowPac)
+{
+    auto menu = Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    auto pac = Entry<CProject_Hierarchy>("Pac", "pac.vellmap");
+    SetReference("StartUp Hierarchy", menu);
+    ProjectServices().m_LoadInfoStartUpEntry = [pac] { return pac; };
+    std::string showPac = "0";
+    ProjectServices().m_JsonString = [&showPac](std::string_view key)
+    { return key == "showPAC" ? showPac : std::string(); };
+    m_Project->SetFastForwarding(true);
+    test::ScopedLogCapture log;
+    m_Project->LoadProject();
+    EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), menu) << "\"showPAC\" off";
+    showPac = "true";
+    m_Project->LoadProject();
+    EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), pac);
+    EXPECT_TRUE(m_Project->IsStartUpOverridden());
+    EXPECT_EQ(log.Count("Overwrite starting hierarchy"), 1u);
+}
+
+TEST_F(ProjectLoadTest, LoadingHandsOnSalesModelSavePeriodAndInsertKey)
+{
+    struct SCase
+    {
+        const char* salesModel;
+        const char* forceSave;
+        const char* passed;
+        float period;
+    };
+    for (const SCase& c : {SCase{"", "", "Full", 600.0f}, SCase{"Lite", "30", "Lite", 30.0f}})
+    {
+        std::vector<std::pair<std::string, std::string>> passed;
+        std::vector<int> keys;
+        ProjectServices().m_JsonString = [&c](std::string_view key)
+        { return key == "json:SALES_MODEL" ? std::string(c.salesModel) : std::string(); };
+        ProjectServices().m_ConfigText = [&c](std::string_view key)
+        { return key == "FORCE_SAVE" ? std::string(c.forceSave) : std::string(); };
+        ProjectServices().m_SetFeaturePackValue = [&passed](const char* name, const char* value)
+        { passed.emplace_back(name, value); };
+        ProjectServices().m_AddKeyboardListener = [&keys](const std::shared_ptr<CHierarchyObject>&, int key)
+        { keys.push_back(key); };
+        m_Project->SetFastForwarding(true);
+        test::ScopedLogCapture log;
+        m_Project->LoadProject();
+        EXPECT_EQ(passed, (std::vector<std::pair<std::string, std::string>>{{"SalesModel", c.passed}}));
+        EXPECT_EQ(log.Count("The JSON settings hold no \"json:SALES_MODEL\"; \"Full\" is used"),
+                  *c.salesModel ? 0u : 1u);
+        EXPECT_EQ(m_Project->GetSavePeriod(), c.period);
+        EXPECT_EQ(keys, std::vector<int>{22}) << "the Insert key";
+    }
+}
+
+TEST_F(ProjectLoadTest, ScreenSizeStartsAsTheNativeSize)
+{
+    const vec2i kSizes[] = {{1024, 768}, {1280, 768}, {1366, 768}, {1920, 1080}};
+    for (uint32_t index = 0; index < 4; ++index)
+    {
+        ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", std::to_string(index)));
+        m_Project->OnLoad();
+        EXPECT_EQ(m_Project->GetScreenSize(), kSizes[index]) << index;
+        EXPECT_EQ(CProject::GetCurrentScreenSize(), kSizes[index]) << index;
+    }
+    CProject::SetCurrent(nullptr);
+    EXPECT_EQ(CProject::GetCurrentScreenSize(), (vec2i{1024, 768})) << "without a project";
+}
+
+TEST_F(ProjectLoadTest, WithoutUseSaveNothingIsSaved)
+{
+    struct SCase
+    {
+        const char* useSave;
+        bool disabled;
+    };
+    for (const SCase& c : {SCase{"", true}, SCase{"0", true}, SCase{"1", false}, SCase{"2", false}})
+    {
+        ProjectServices().m_ConfigText = [&c](std::string_view key)
+        { return key == "USE_SAVE" ? std::string(c.useSave) : std::string(); };
+        auto hierarchy = CHierarchy::Create("project2");
+        auto project = std::dynamic_pointer_cast<CProject>(
+            hierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+        ASSERT_TRUE(project);
+        EXPECT_EQ(project->IsSaveDisabled(), c.disabled) << "\"" << c.useSave << "\"";
+    }
+}
+
 TEST_F(ProjectLoadTest, WithoutAStructureEntryADynamicOneIsMade)
 {
     Content("Main", true);

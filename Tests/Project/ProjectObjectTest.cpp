@@ -589,13 +589,13 @@ TEST_F(ProjectObjectTest, TypedHUDsBindForTheMapsTheyServe)
         hud->OnLoad();
         ASSERT_EQ(m_Project->GetTypedHUDs().size(), 1u);
 
-        hud->EnterMap(c.left);
+        hud->OnMapEntered(c.left);
         EXPECT_EQ(hud->IsActive(), c.activeAfterEnter) << c.types << " " << c.left->GetName();
         if (c.activeAfterEnter)
         {
             EXPECT_EQ(binder->GetBoundHierarchy(), std::static_pointer_cast<IHierarchy>(record.m_Hierarchy));
         }
-        hud->LeaveMap(c.left, c.next);
+        hud->OnMapLeaving(c.left, c.next);
         EXPECT_EQ(hud->IsActive(), c.activeAfterLeave) << c.types << " " << c.next->GetName();
         if (c.activeAfterEnter && !c.activeAfterLeave)
         {

@@ -67,6 +67,26 @@ TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
     EXPECT_EQ(CProject_DifficultySettings::GetInstance(), settings);
 }
 
+TEST_F(ProjectSettingsTest, PunishmentDefinitionsAndPredefinedLevelsByList)
+{
+    auto settings = Make<CProject_DifficultySettings>("difficulty");
+    auto punishments = m_Hierarchy->CreateObject("Punishment Definitions", "CGroup", settings);
+    auto first = Make<CHOPunishmentDefinition>("first", punishments);
+    auto second = Make<CHOPunishmentDefinition>("second", punishments);
+    auto levels = m_Hierarchy->CreateObject("Predefined Difficulty Settings", "CGroup", settings);
+    auto easy = Make<CPredefinedGameDifficulty>("Easy", levels);
+    m_Hierarchy->CreateObject("note", "CHierarchyObject", levels);
+    auto hard = Make<CPredefinedGameDifficulty>("Hard", levels);
+
+    EXPECT_EQ(settings->GetPunishmentDefinitionCount(), 2);
+    EXPECT_EQ(settings->GetPunishmentDefinition(0), first);
+    EXPECT_EQ(settings->GetPunishmentDefinition(1), second);
+    EXPECT_FALSE(settings->GetPunishmentDefinition(2)) << "the count itself is out of range";
+    EXPECT_FALSE(settings->GetPunishmentDefinition(0xFFFFFFFFu));
+    EXPECT_EQ(settings->GetPredefinedDifficulties(),
+              (std::vector<std::shared_ptr<CPredefinedGameDifficulty>>{easy, hard}));
+}
+
 TEST_F(ProjectSettingsTest, TapSettingsTakeTheEarlierCountName)
 {
     auto tap = Make<CProject_TapSettings>("tap");

@@ -67,6 +67,8 @@ struct SAchievementEvent
     std::shared_ptr<CHierarchyObject> m_Related;
     float m_Value = 0.0f;    // the game time in seconds
     bool m_HasValue = false; // the game time was given
+    // The receiver could not handle it yet and offers it again later.
+    bool m_Delayed = false;
 };
 
 // The achievements object of a project: takes the events.

@@ -89,6 +89,12 @@ public:
     void SetOwner(const std::shared_ptr<CHierarchyObject>& owner) { m_Owner = owner; }
     std::shared_ptr<CHierarchyObject> GetOwner() const { return m_Owner.lock(); }
     void SetMenuObject(const std::shared_ptr<CHierarchyObject>& menu) { m_MenuObject = menu; }
+    // The project entry the hierarchy was made for (held weakly) and the
+    // project's load flags it was made with.
+    void SetProjectEntry(const std::shared_ptr<CHierarchyObject>& entry) { m_ProjectEntry = entry; }
+    std::shared_ptr<CHierarchyObject> GetProjectEntry() const { return m_ProjectEntry.lock(); }
+    void SetLoadFlags(uint32_t flags) { m_LoadFlags = flags; }
+    uint32_t GetLoadFlags() const { return m_LoadFlags; }
 
     // ---- Creation and linking ------------------------------------------------
     std::shared_ptr<CHierarchyObject> CreateObject(std::string_view name, std::string_view className,
@@ -503,6 +509,8 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
     std::vector<std::weak_ptr<CHierarchyObject>> m_OpenDialogs;
     std::weak_ptr<CHierarchyObject> m_MenuObject;
+    std::weak_ptr<CHierarchyObject> m_ProjectEntry;
+    uint32_t m_LoadFlags = 0;
     std::map<std::string, std::pair<bool, bool>> m_UsedNames;
     // [members: files]
     // Set while a whole-hierarchy binary load reads only the file's root.

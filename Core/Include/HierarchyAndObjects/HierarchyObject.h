@@ -204,6 +204,9 @@ public:
     // it would end on its own; then finishing it.
     virtual bool CanFastForward(float& time);
     virtual void FastForward();
+    // A developer cheat word typed in the console; a class that knows the
+    // word reacts to it.
+    virtual void OnCheat(const std::string& /*word*/) {}
 
     // ---- Kinds and flags -------------------------------------------------
     virtual bool CanHaveComponents() const { return true; }

@@ -94,7 +94,7 @@ public:
 };
 
 // The owner of the game's hierarchies (the project): deferred removals,
-// templates, the dialog hierarchy and game sounds.
+// templates, the dialog hierarchy, game sounds and screen faders.
 class IHierarchyOwnerRole
 {
 public:
@@ -113,6 +113,10 @@ public:
     // Game sounds are the mechanics sounds by name; false when none play.
     virtual void QueryGameSound(const std::string& name) = 0;
     virtual bool PlayGameSound(const std::string& name) = 0;
+    // Fader scenarios announce themselves when they load and when they go;
+    // nothing by default.
+    virtual void RegisterFader(const std::shared_ptr<CHierarchyObject>& fader) { (void)fader; }
+    virtual void UnregisterFader(const std::shared_ptr<CHierarchyObject>& fader) { (void)fader; }
 };
 
 // The render controller of a hierarchy, told around its pre-render and

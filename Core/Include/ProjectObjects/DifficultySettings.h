@@ -102,6 +102,14 @@ public:
     std::vector<std::string> GetTutorialGroupNames() const;
     std::shared_ptr<CTutorialGroup> GetDefaultTutorialGroup() const { return m_DefaultTutorialGroup.lock(); }
     std::vector<std::shared_ptr<CHOPunishmentDefinition>> GetPunishmentDefinitions() const;
+    // The entries of "Punishment Definitions": their number, and one by index
+    // (empty when the index is not below the number or the entry is no
+    // definition).
+    int32_t GetPunishmentDefinitionCount() const;
+    std::shared_ptr<CHOPunishmentDefinition> GetPunishmentDefinition(uint32_t index) const;
+    // The entries of "Predefined Difficulty Settings" that are levels, in
+    // list order.
+    std::vector<std::shared_ptr<CPredefinedGameDifficulty>> GetPredefinedDifficulties() const;
 
     void OnCreate(bool loaded) override;
     void OnLoad() override;

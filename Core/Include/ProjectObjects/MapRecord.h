@@ -22,7 +22,9 @@ struct SMapRecord
     std::vector<std::string> m_Names;
     // The hierarchy exists but its file is not loaded yet.
     bool m_NeedsLoading = false;
-    bool m_Extra = false;
+    // The hierarchy is built again from its file before the entry is
+    // entered next.
+    bool m_ReloadPending = false;
 };
 
 // Entries with their records, in insertion order.

@@ -10,6 +10,7 @@
 #include "ProjectObjects/FastForwardStopReason.h"
 #include "ProjectObjects/MapRecord.h"
 #include "RTTI/ReferencePtr.h"
+#include "Utilities/MathTypes.h"
 #include "Utilities/VellGuid.h"
 
 #include <cstdint>
@@ -24,16 +25,23 @@ namespace ox
 class CHierarchy;
 class CHierarchyBinder;
 class IAsyncTask;
+class CFaderScenario;
+class CDialog;
+class CFastForwardController;
+class CGameLogicManager;
+class CHierarchySwitcher;
+class IGfxChart2D;
 class CProject_Achievements;
+class CProject_Chapter;
 class CProject_DifficultySettings;
 class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_StructureHierarchy;
 class CProject_TapSettings;
+class CProject_TextIcons;
 class CProject_TypedHUD;
 class CSaveIndicator;
 struct SEventCallInfo;
-struct vec2i;
 
 class CProject : public CHierarchyRoot, public IHierarchyOwnerRole, public IEventReportingProject
 {
@@ -76,7 +84,7 @@ public:
     uint8_t GetRequiredMinimumShaderModel() const { return m_RequiredMinimumShaderModel; }
     const std::string& GetInGameMenuClassName() const { return m_InGameMenuClassName; }
     float GetScreenScrollSpeed() const { return m_ScreenScrollSpeed; }
-    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    bool GetOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
     const std::vector<int>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
     // Whether the name equals "Cheat Profile Name", ignoring ASCII case.
     bool IsCheatProfileName(const std::string& name) const;
@@ -162,6 +170,7 @@ public:
     std::shared_ptr<CHierarchyBinder> GetCurrentHierarchyBinder() const { return m_CurrentHierarchyBinder; }
     std::shared_ptr<CProject_Hierarchy> GetMainMenuEntry() const { return m_MainMenuEntry.lock(); }
     float GetSavePeriod() const { return m_SavePeriod; }
+    void SetHierarchyLoadFlags(uint32_t flags) { m_HierarchyCreationFlag = flags; }
 
     // Loading of the remaining maps: on a task, or inline while the automatic
     // play-through runs or when no task starts. Loading lasts until its
@@ -171,9 +180,113 @@ public:
     // Main thread: runs the dispatch queue until loading has finished.
     void WaitForLoading();
 
-    // Faders by kind (0, 1) and index (0-3).
-    void RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader);
-    std::shared_ptr<CHierarchyObject> GetFader(int kind, int index) const;
+    // ---- Start-up (ProjectStartup.cpp) ---------------------------------------------------
+    // Shows the "StartUp Hierarchy": its game is loaded first when it lies in
+    // a game content. Empty, and nothing shown, without a start-up entry.
+    virtual std::shared_ptr<CHierarchy> LoadStartUpHierarchy();
+    // The first entry (parents before children) whose "Cheat", else name,
+    // else absolute name equals the name becomes the start-up hierarchy, and
+    // stays it through later project loads; false when none matches.
+    virtual bool SetStartUpHierarchy(const std::string& name);
+    virtual void OnGameContentChanging(const std::shared_ptr<CProject_GameContent>& from,
+                                       const std::shared_ptr<CProject_GameContent>& to);
+    // The resource pass also loads the hierarchies whose resources the last
+    // unloading dropped.
+    void LoadResources() override;
+    void UnloadResources() override;
+    // The screen size starts as the native size.
+    void OnLoad() override;
+    // The screen size: the native size from loading until the first window
+    // change; the static form answers 1024 x 768 without a project.
+    const vec2i& GetScreenSize() const { return m_GameAreaSize; }
+    static vec2i GetCurrentScreenSize();
+    std::shared_ptr<CProject_TextIcons> GetTextIcons() const;
+    // The current entry is exactly a hidden-object game.
+    bool IsCurrentEntryHOGame() const;
+    // Saving and loading game progress (IsSaveDisabled) is off unless the
+    // configuration's "USE_SAVE" is a non-zero number.
+    bool IsStartUpOverridden() const { return m_StartUpOverridden; }
+
+    // ---- Project and content queries (ProjectQueries.cpp) ----------------------------------
+    // Makes the hierarchy the current map and hands it to the current-map
+    // binder (SetCurrentHierarchy).
+    void SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy);
+    // Whether the hierarchy is on screen: the current map, the hierarchy of a
+    // typed HUD in use for the current map, or the structure hierarchy.
+    bool IsHierarchyShown(const std::shared_ptr<CHierarchy>& hierarchy) const;
+    // Whether going to the target ends the running game: it lies in another
+    // game content and cannot be entered from a game.
+    bool MustLeaveGameContent(const std::shared_ptr<CProject_Hierarchy>& target) const;
+    // "Screen scroll speed" of the current project; 300 without one.
+    static float GetCurrentScreenScrollSpeed();
+    std::string GetLaunchOptionText() const { return m_LaunchOptionText; }
+
+    // ---- In-game menu, dialogs, taps and keys (ProjectMenus.cpp) ---------------------------
+    // Kinds of the current entry, the first that holds.
+    enum EEntryKind : int
+    {
+        EK_LOCATION = 0,
+        EK_HO_GAME = 1,
+        EK_CUT_SCENE = 2,
+        EK_MINI_GAME = 3,
+        EK_DIARY = 4,
+        EK_ZOOM = 5,
+        EK_MAIN_MENU = 6,
+        EK_DIALOGS = 7,
+        EK_OTHER = 8,
+    };
+    int GetCurrentEntryKind() const;
+    // Opens the in-game menu dialog when the game allows it (a game content,
+    // no dialog on top, the entry permits it, no fade-out or switch pending);
+    // false otherwise.
+    bool ShowInGameMenuDialog(bool noFade);
+    bool IsInGameMenuShown() const { return m_InGameMenuShown; }
+    // A dialog was shown (first: the only open one) or hidden (last: none is
+    // left open).
+    void OnDialogShown(bool first);
+    void OnDialogHidden(bool last) override;
+    // Clicks (kind 0) and gestures; object is what was hit, if anything.
+    void HandleTap(int kind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
+    void ShowTapIndicator(const std::string& templateName, const vec2& position);
+    void HighlightSwitchers(bool forced);
+    void StopSwitcherHighlights(const std::shared_ptr<CHierarchyObject>& except);
+    bool IsAnySwitcherBusy() const;
+    int32_t GetMissTapCount() const { return m_MissTapCount; }
+    // The window size changed: stored first, then "OnWindowChanged" fires
+    // (OnWindowChanged).
+    void SetGameAreaSize(const vec2i& size);
+    void OnApplicationFocus(bool active);
+    void NotifyFastForwardStopped(int reason, bool quit);
+    // The project's own reaction to keys (OnHardwareKey): Enter answers the
+    // top dialog, Escape and back run the back cascade.
+    virtual void HandleKeyInput(int key, uint32_t modifiers, bool handledByScene);
+    // The key listener: HandleKeyInput, the console, then the window-mode keys.
+    void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
+    void OnListenerChar(uint32_t character, bool handled) override;
+    std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const;
+    bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
+
+    // ---- Faders and the map-switch hand-off (ProjectFaders.cpp) -------------------------
+    // One fader per direction (0 fades in after a map was entered, 1 fades out
+    // before one is left) and kind (0 other maps, 1 cut scenes, 2 main menus,
+    // 3 the fallback of any map).
+    void RegisterFader(const std::shared_ptr<CHierarchyObject>& fader) override;
+    void UnregisterFader(const std::shared_ptr<CHierarchyObject>& fader) override;
+    // Empty outside directions 0-1 and kinds 0-3.
+    std::shared_ptr<CFaderScenario> GetFader(int direction, int kind) const;
+    // The fader kind of an entry's map: 1 cut scenes, 2 main menus, else 0.
+    static int GetFaderKind(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Plays the entry's fader of that direction (its kind's, else the
+    // fallback). A fade-out without a fader to play hands on at once.
+    void PlayFader(int direction, const std::shared_ptr<CProject_Hierarchy>& entry);
+    bool IsWaitingForFadeOut() const { return m_WaitingForFadeOut; }
+    // The in-game menu opens once the next fade-in has started.
+    void SetShowInGameMenuAfterFade(bool show) { m_ShowInGameMenuAfterFade = show; }
+    bool GetShowInGameMenuAfterFade() const { return m_ShowInGameMenuAfterFade; }
+    // A working-thread cut scene is marked when left and gets a fresh
+    // hierarchy from its file before it is entered again.
+    void MarkMapForReload(const std::shared_ptr<CProject_Hierarchy>& entry);
+    void ReloadMapIfMarked(const std::shared_ptr<CProject_Hierarchy>& entry);
 
     // Settings objects that register themselves (the first one is kept).
     void RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings);
@@ -202,8 +315,8 @@ public:
 
     // The in-game-menu flag: true while the in-game menu holds the game (the
     // project's frame sets it; sound then runs with a time step of 0).
-    bool GetStateFlag() const { return m_StateFlag; }
-    void SetStateFlag(bool on) { m_StateFlag = on; }
+    bool GetStateFlag() const { return m_Paused; }
+    void SetStateFlag(bool on) { m_Paused = on; }
     void SetFastForwarding(bool on) { m_FastForwarding = on; }
 
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
@@ -211,6 +324,7 @@ public:
     using CHierarchyObject::DeleteLater;
     std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return GetDialogHierarchyOfType(0); }
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
+    // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
     bool IsFastForwarding() const override { return m_FastForwarding; }
     void QueryGameSound(const std::string& name) override;
@@ -219,11 +333,14 @@ public:
     // IEventReportingProject.
     bool HasGameContent() const override { return m_CurrentGameContent != nullptr; }
     bool GetGameContentReportFlag() const override;
+    // The current content's played time in milliseconds; 0 without one.
     intptr_t GetGameContentValue() const override;
     std::string GetCurrentLocationHierarchyName() const override;
 
-    // The next map switch saves the game.
-    void RequestSaveGame() { m_AutoSaveDue = true; }
+    // The game progress changed: the next map switch saves the game (not for
+    // an extras content, nor while the automatic play-through runs;
+    // MarkProgressChanged).
+    void RequestSaveGame();
     bool IsAutoSaveDue() const { return m_AutoSaveDue; }
     uint32_t GetLastSaveClock() const { return m_LastSaveClock; }
     // Saves the current content's game and the profiles, showing the save
@@ -232,14 +349,153 @@ public:
     // marks the time of the last save.
     void DoSaveGameProgress(bool async, bool postCompletion);
 
+    // ---- The frame (ProjectFrame.cpp) ------------------------------------------------------
+    // The whole game advances here, once per frame, in a fixed order of steps.
+    void UpdateProject(double delta);
+    // Draws the structure hierarchy; the duration in milliseconds.
+    uint64_t RenderProject();
+    float GetGameSpeed() const { return m_GameSpeed; }
+    void SetGameSpeed(float speed) { m_GameSpeed = speed; }
+    bool IsPaused() const { return m_Paused; }
+    float GetPostSwitchCountdown() const { return m_PostSwitchCountdown; }
+    // The new paused state: an in-game menu dialog is open, or an open dialog
+    // pauses the game ("Pausing Game").
+    bool UpdateInGameMenu(float delta);
+    // The open dialogs of the class (or derived) on the current map's dialog
+    // host, bottom first.
+    std::vector<std::shared_ptr<CDialog>> OpenDialogsOf(const std::string& className) const;
+    // The host's paint message: full screen shows the last frame again.
+    void PaintWindow();
+    // The host polls and steps by a fixed time while the play-through runs or
+    // the fixed-step mode is on (in which map switches never fade).
+    virtual bool NeedsContinuousFrames();
+    void SetFixedStepMode(bool on) { m_FixedStepMode = on; }
+    // The particle system counts each particle it processes; the frame takes
+    // the count of the previous frame.
+    static void CountProcessedParticle();
+    int32_t GetFrameParticleCount() const { return m_FrameParticleCount; }
+    // The process-wide input reset request: set by every completed switch,
+    // honoured (and cleared) by the next frame unless the play-through runs.
+    static void SetInputResetRequest(bool on);
+    static bool IsInputResetRequested();
+
+    // ---- Map switching (ProjectSwitching.cpp) -----------------------------------------------
+    // What the next switch will do: filled by the frame, taken by DoSwitchMap.
+    struct SPendingSwitch
+    {
+        uint32_t m_Fade = 0;
+        std::weak_ptr<CHierarchySwitcher> m_Switcher;
+        std::shared_ptr<CProject_Hierarchy> m_Target;
+        bool m_SwitchOnSave = false;
+        bool m_FromCheat = false;
+    };
+    void RequestSwitch(const std::shared_ptr<CProject_Hierarchy>& entry, bool fade);
+    void RequestEntry(const std::weak_ptr<CProject_Hierarchy>& entry);
+    void RequestMainMenu();
+    void HideMapDialogs();
+    bool FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate);
+    void FindSwitchers();
+    void DoFindBackHierarchy();
+    void SetBackSwitchersTarget();
+    void QuitFromSwitcher();
+    void CreateCursorObject(const std::shared_ptr<CHierarchy>& map);
+    void RemoveCursorObject(const std::shared_ptr<CHierarchy>& map);
+    // Unloads the game being played (mode as UnloadGame's) and forgets its content.
+    void UnloadCurrentGame(uint32_t mode);
+    // Moves the current content's HUD into the current map.
+    void AttachHUDToCurrentMap(bool loadWhenMissing);
+    void SetAchievementsEntry(const std::shared_ptr<CProject_Achievements>& entry)
+    {
+        m_AchievementsEntry = entry;
+    }
+    std::shared_ptr<CHierarchyObject> GetAchievements() override;
+    // The first map of the game (tests and start-up), without a switch.
+    void SetCurrentMapEntry(const std::shared_ptr<CProject_Hierarchy>& entry);
+    std::shared_ptr<CProject_Hierarchy> GetCurrentMapEntry() const { return m_CurrentMapEntry; }
+    const SPendingSwitch& GetPendingSwitch() const { return m_PendingSwitch; }
+    SPendingSwitch& PendingSwitch() { return m_PendingSwitch; }
+    const std::vector<std::weak_ptr<CHierarchySwitcher>>& GetSwitchers() const { return m_Switchers; }
+    bool IsSwitchInProgress() const { return m_SwitchInProgress; }
+    std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
+    std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    // Saving off stops every save path.
+    void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
+    bool IsSaveDisabled() const { return m_SaveDisabled; }
+    void SetMainMenuEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_MainMenuEntry = entry; }
+    // The structure hierarchy and the binder in it that holds the current map.
+    void SetStructureHierarchy(const std::shared_ptr<CHierarchy>& hierarchy,
+                               const std::shared_ptr<CHierarchyBinder>& binder)
+    {
+        m_StructureHierarchy = hierarchy;
+        m_CurrentHierarchyBinder = binder;
+    }
+    // Whether the entry is one that the game may open over itself (extras
+    // pages that allow it, the strategy guide).
+    static bool IsInGameExtras(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // The play-through controller and the game logic manager, when present.
+    void SetFastForwardController(const std::shared_ptr<CFastForwardController>& controller);
+    std::shared_ptr<CFastForwardController> GetFastForwardController() const { return m_FastForward; }
+    bool IsPlayThroughRunning() const;
+    void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)
+    {
+        m_GameLogicManager = manager;
+    }
+
+    // ---- Dialog and top-scene lookup (ProjectDialogs.cpp) ----------------------------------
+    std::shared_ptr<CDialog> FindDialog(const std::string& className);
+    std::shared_ptr<CDialog> FindInGameMenuDialog();
+    // The last child of the hierarchy's root that is a 2-D scene; empty when none.
+    static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy);
+
+    // ---- Save preparation (ProjectSaving.cpp) ----------------------------------------------
+    void FastForwardBeforeSaveGame(uint32_t bits);
+    // The save on the way to the background: skipped (false) when the game
+    // was saved recently, unless forced.
+    virtual bool SaveGameProgressOnEnterBackground(uint32_t flags, bool force);
+    bool StartPlayThrough(int32_t value);
+    bool StartPlayThroughSaving(int32_t value);
+
+    // ---- Background and foreground (ProjectBackground.cpp) ---------------------------------
+    void EnterBackground(bool showMenu, bool saveProgress, bool forceSave);
+    void EnterForeground(bool showMenu);
+    void SetUpEventTracking(const std::shared_ptr<CHierarchy>& hud);
+    void UpdateGameAreaCursor();
+    void ShowBadScreenSizeInfo();
+    bool IsInBackground() const { return m_InBackground; }
+
+    // ---- Cheats and dumps (ProjectCheats.cpp) ----------------------------------------------
+    void ExecuteCheats();
+    void SetConsoleCommandPending(bool pending) { m_ConsoleCommandPending = pending; }
+    bool HasFramePhaseChart() const { return m_FramePhaseChart != nullptr; }
+    // Runs a console line on the current project; false without one.
+    static bool ExecuteCommandLine(const std::string& text);
+    // Writes the hierarchy (the current map when empty) as an XML file of that
+    // bare name into the file system's first root, else the working folder.
+    bool CreateHierarchyDump(const std::string& fileName, const std::shared_ptr<CHierarchy>& hierarchy);
+    void CreateHierarchyDumps();
+
     // Shuts the project down: waits for loading, opens the survey (unless
     // quiet) and redirect addresses, saves the profiles and finalises every
     // hierarchy the project created, then its own.
     void Close(bool quiet);
 
 private:
+    // A hierarchy of this project for the entry (the project its owner, the
+    // entry its project entry, the project's load flags passed on).
+    std::shared_ptr<CHierarchy> CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry);
     // A hierarchy owned by this project for the entry, with its record.
     SMapRecord& CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry, const std::string& fileName);
+    // Start-up: the load information's start-up entry wins when the JSON
+    // settings' "showPAC" is set; the build's sales model goes to the feature
+    // pack.
+    void ApplyLoadInfoStartUp();
+    void PassSalesModel();
+    // The start-up map gets the content's HUD unless it is a plain
+    // hierarchy, a cut scene or a landing page, and is made ready to show.
+    void ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    // Collects the switchers of the shown hierarchies again.
+    void RefreshSwitchers();
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
 
@@ -285,7 +541,6 @@ private:
     std::shared_ptr<CHierarchy> m_TemplatesHierarchy;
     std::weak_ptr<CProject_DifficultySettings> m_DifficultySettings;
     std::weak_ptr<CProject_TapSettings> m_TapSettings;
-    std::weak_ptr<CHierarchyObject> m_Faders[2][4];
     std::shared_ptr<CProject_Achievements> m_AchievementsEntry;
     std::vector<std::weak_ptr<CHierarchyObject>> m_RegisteredObjects;
     std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
@@ -301,6 +556,110 @@ private:
     uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
     bool m_FastForwarding = false;
-    bool m_StateFlag = false;
+    // Never set by this host; the screenshot tour reads it.
+    std::string m_LaunchOptionText;
+    // Start-up.
+    bool m_StartUpOverridden = false;
+    vec2i m_GameAreaSize;
+    // Entries whose hierarchies load their resources in the next resource pass.
+    std::vector<std::weak_ptr<CProject_Hierarchy>> m_MapsToReload;
+    // Passed unchanged to every hierarchy the project creates.
+    uint32_t m_HierarchyCreationFlag = 0;
+
+    // Menus and taps.
+    bool m_InGameMenuShown = false;
+    int32_t m_MissTapCount = 0;
+
+    // Faders, by direction and kind.
+    std::weak_ptr<CFaderScenario> m_Faders[2][4];
+    bool m_WaitingForFadeOut = false;
+    bool m_ShowInGameMenuAfterFade = false;
+
+    // ---- The frame's steps, in their order (ProjectFrame.cpp) -----------------------------
+    void CountFrameParticles();
+    void UpdateConsole(float delta);
+    void FeedPerformanceChart();
+    void ResetInputIfRequested();
+    void UpdateInput(float delta);
+    void RunInputChecksAndCheats();
+    void CountDownAfterSwitch(float delta);
+    void UpdateProjectHierarchy(float delta);
+    void UpdatePausedState(float delta);
+    void UpdateWorkingThread();
+    void UpdateSound(float delta);
+    void ChooseNextMap();
+    void FireSwitchMap();
+    void UpdateStructureHierarchy(float delta);
+    void UpdateFastForward(float delta);
+    void DispatchAchievements();
+    void FileSystemHousekeeping();
+    void RunPlatformCallbacks();
+
+    // ---- Switching helpers (ProjectSwitching.cpp) ------------------------------------------
+    // Takes the first request source that applies into m_PendingSwitch.
+    bool TakeSwitchRequest();
+    void LeaveCurrentMap(const std::shared_ptr<CProject_Hierarchy>& target);
+    void ChangeGameContent(std::shared_ptr<CProject_Hierarchy>& target,
+                           const std::shared_ptr<CHierarchySwitcher>& switcher, bool forceNew,
+                           bool fromCheat);
+    bool EnterNewMap(const std::shared_ptr<CProject_Hierarchy>& target,
+                     const std::shared_ptr<CHierarchySwitcher>& switcher,
+                     const std::shared_ptr<CProject_Chapter>& newChapter,
+                     const std::shared_ptr<CHierarchy>& previousMap);
+    // Back onto the map that was left when the next one cannot be entered.
+    void StayOnMap(const std::shared_ptr<CProject_Hierarchy>& entry, const std::shared_ptr<CHierarchy>& map);
+    void FadeIn();
+    std::shared_ptr<CHierarchyObject> Self();
+    // The save preparation from a current map: leave it, then follow switches.
+    void PrepareSaveMap(uint32_t bits, bool extrasReturn);
+    size_t CountMapEntries();
+    // Close's save and unload of the game being played.
+    void SaveAndUnloadOnClose();
+    // Cheats: the F6 chart toggle and one typed line.
+    void ToggleFramePhaseChart();
+    void RunCheatLine(const std::string& line);
+
+    // Frame state.
+    float m_GameSpeed = 1.0f;
+    bool m_Paused = false;
+    bool m_FixedStepMode = false;
+    int32_t m_FrameParticleCount = 0;
+    int64_t m_UpdateStart = 0;
+    int64_t m_StructureUpdateTime = 0;
+    int64_t m_RenderTime = 0;
+    uint64_t m_RenderPhaseTimes[3] = {};
+
+    // Switching state.
+    SPendingSwitch m_PendingSwitch;
+    std::vector<std::weak_ptr<CHierarchySwitcher>> m_Switchers;
+    std::shared_ptr<CProject_Chapter> m_CurrentChapter;
+    bool m_GameLoaded = false;
+    bool m_SaveDisabled = false;
+    bool m_GoToMainMenuRequested = false;
+    std::weak_ptr<CProject_Hierarchy> m_RequestedEntry;
+    bool m_RequestedEntryPending = false;
+    reference_ptr<CProject_Hierarchy> m_CheatMapTarget;
+    reference_ptr<CProject_Hierarchy> m_RequestedTarget;
+    bool m_RequestedTargetFade = false;
+    bool m_SwitchInProgress = false;
+    bool m_SwitchTargetIsMainMenu = false;
+    std::shared_ptr<CProject_Hierarchy> m_BackEntry;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnTarget;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasReturnEntry;
+    std::shared_ptr<CProject_Hierarchy> m_ExtrasBackEntry;
+    bool m_ReturnToInGameMenu = false;
+    float m_PostSwitchCountdown = 2.0f;
+    int32_t m_MinSaveInterval = 30000;
+    std::weak_ptr<CHierarchyObject> m_CursorObject;
+    std::shared_ptr<CGameLogicManager> m_GameLogicManager;
+    std::shared_ptr<CFastForwardController> m_FastForward;
+
+    // Background state.
+    std::vector<std::weak_ptr<CDialog>> m_PermanentDialogs;
+    bool m_PointerInGameArea = false;
+
+    // Cheats.
+    bool m_ConsoleCommandPending = false;
+    std::shared_ptr<IGfxChart2D> m_FramePhaseChart;
 };
 } // namespace ox

@@ -65,6 +65,11 @@ public:
     bool AreAchievementsAllowed() const { return m_AllowAchievements; }
     bool IsTrackingEnabled() const { return m_EnableTracking; }
     std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
+    // The cut scene that "New Game" names, shown while a new game is prepared.
+    std::shared_ptr<CProject_CutSceneWorkingThread> GetNewGameScreen() const;
+    // Whether an ancestor of the object (not the object itself) is of class
+    // exactly CProject_GameContent.
+    static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object);
 
     // Asynchronous load and save, polled by the working-thread cut scenes.
     void PollAsyncLoading();
@@ -91,10 +96,24 @@ public:
     // queue meanwhile; true when it waited.
     bool WaitForAsyncTask();
 
+    // Play reporting: once the game is loaded, the reporting service hears
+    // "resumed" when the application is active and the game not paused, and
+    // "paused" when either ends. Called when the pause changes and when the
+    // application gains or loses the focus.
+    void UpdatePlayReporting(bool paused);
+    void SetApplicationActive(bool active, uint32_t clock);
+    bool IsRunningReported() const { return m_RunningReported; }
+
     // Saves the game of this content; false when the save failed. Until game
     // saving is built this only counts the calls.
     virtual bool SaveGame(bool async);
     uint32_t GetSaveCount() const { return m_SaveCount; }
+    // Until saved games exist: whether saves fail, the entry a saved game
+    // resumes at (answered by LoadGame with saves), and the loads made.
+    void SetSaveFails(bool fails) { m_SaveFails = fails; }
+    void SetSavedEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_SavedEntry = entry; }
+    uint32_t GetLoadCount(bool withSaves) const { return m_LoadCounts[withSaves ? 1 : 0]; }
+    uint32_t GetUnloadCount() const { return m_UnloadCount; }
     void GameStarted();
     void GameFinished();
     bool IsGameFinished() const { return m_GameFinished; }
@@ -105,6 +124,10 @@ public:
     // Records the content's map entries below it (those with a file name; no
     // diary) and its HUD entry, with the HUD's file name when the file exists.
     void CacheMaps();
+    // The game content's half of the map cheat: the first cached entry (in
+    // key order) whose "Cheat" is the word; without one, every hierarchy
+    // object of the loaded cached maps hears the word and empty is answered.
+    std::shared_ptr<CProject_Hierarchy> ExecuteCheats(const std::string& word);
     std::shared_ptr<CProject_HUD> GetHUDEntry() const { return m_HUDEntry; }
     const std::string& GetHUDEntryFileName() const { return m_HUDEntryFileName; }
     std::shared_ptr<CHierarchy> FindHierarchyEntry(const std::shared_ptr<CProject_Hierarchy>& entry) const;
@@ -124,9 +147,17 @@ private:
     bool m_GameContentMigrated = false;
     MapList m_Hierarchies;
     uint32_t m_PlayedTime = 0;
+    bool m_AppInactive = false;
+    bool m_AppActive = true;
+    bool m_RunningReported = false;
+    uint32_t m_ActivationClock = 0;
     uint32_t m_LastTick = 0;
     bool m_GameFinished = false;
     uint32_t m_SaveCount = 0;
+    bool m_SaveFails = false;
+    std::weak_ptr<CProject_Hierarchy> m_SavedEntry;
+    uint32_t m_LoadCounts[2] = {};
+    uint32_t m_UnloadCount = 0;
     std::shared_ptr<IAsyncTask> m_LoadTask;
     std::shared_ptr<IAsyncTask> m_SaveTask;
     std::shared_ptr<CProject_HUD> m_HUDEntry;

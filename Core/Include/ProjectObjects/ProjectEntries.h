@@ -5,9 +5,12 @@
 // structure, ...). The class tells what the file holds; subclasses add the
 // settings of their kind.
 
+#include "HierarchyAndObjects/AchievementEvent.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "RTTI/ReferencePtr.h"
+#include "Threading/Mutex.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@ namespace ox
 class CHierarchy;
 class CProject;
 class CProject_GameContent;
+class CAchievementContainer;
 class CBaseProgressBar;
 class CHierarchyBinder;
 class CHierarchySwitcher;
@@ -131,11 +135,11 @@ public:
     bool IsActive() const { return m_Active; }
     // Binds the HUD's hierarchy when the HUD serves the map being entered
     // (and the map lies in the HUD's game content, when it has one).
-    void EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry);
+    void OnMapEntered(const std::shared_ptr<CProject_Hierarchy>& entry);
     // Unbinds it when the HUD does not serve the next map, or the next map
     // lies in another game content; a HUD serving both stays bound.
-    void LeaveMap(const std::shared_ptr<CProject_Hierarchy>& left,
-                  const std::shared_ptr<CProject_Hierarchy>& next);
+    void OnMapLeaving(const std::shared_ptr<CProject_Hierarchy>& left,
+                      const std::shared_ptr<CProject_Hierarchy>& next);
 
     // Registers with its project.
     void OnLoad() override;
@@ -155,6 +159,9 @@ public:
     ~CProject_Extras() override;
     bool CanEnterFromGame() const override { return m_CanEnterFromGame; }
     bool IsInGameMenuAllowed() const override { return false; }
+    // The back key takes the in-game switcher during a game, else the main
+    // menu's; false when that switcher is gone.
+    bool HandleBackButton(bool queryOnly) override;
 
 private:
     bool m_CanEnterFromGame = false;
@@ -162,24 +169,71 @@ private:
     reference_ptr<CHierarchySwitcher> m_BackMainMenuSwitcher;
 };
 
-class CProject_Achievements : public CProject_Hierarchy
+class CProject_Achievements : public CProject_Hierarchy, public IAchievementsRole
 {
     OX_RTTI_CLASS(CProject_Achievements, CProject_Hierarchy)
 public:
+    CProject_Achievements();
+    ~CProject_Achievements() override;
+
+    // ---- The notification queue (ProjectAchievements.cpp) --------------------------------
+    bool IsActive() const { return m_AchievementsEnabled; }
+    void SetActive(bool active) { m_AchievementsEnabled = active; }
+    // Queues one event (any thread).
+    void Notify(const SAchievementEvent& event) override;
+    // Hands the queued events, delayed ones first, to the container.
+    void ProcessQueue();
+    // Offers the working queue's events in order; the unhandled go to the
+    // delayed queue. Stops early when a repeat is wanted and events wait.
+    void BroadcastQueue(std::deque<SAchievementEvent>& working, std::deque<SAchievementEvent>& delayed,
+                        bool& saveWanted, bool& repeatWanted);
+    void Clear();
+    void CompleteAll();
+    std::shared_ptr<CAchievementContainer> GetContainer() const { return m_Container; }
+    void SetContainer(const std::shared_ptr<CAchievementContainer>& container) { m_Container = container; }
+    const std::string& GetProfileKey() const { return m_ProfileKey; }
+    size_t GetQueueSize();
+    // Saves the loaded achievements of the old profile and loads those of
+    // the active one when the active profile changed.
+    void SyncWithActiveProfile();
+    // Deletes the profile's progress file and its backup.
+    void ClearProfileAchievements(const std::string& profileKey);
+    // The progress file of a profile: its key in upper-case hex + ".ach".
+    static std::string GetAchievementFileName(const std::string& profileKey);
+    // How often the achievements were saved (their file is written by the
+    // achievement state's own save).
+    int GetSaveCount() const { return m_SaveCount; }
+
     // Enabled when the enable byte is set and the project is the collector's
     // edition or "Enable in Standard Content" is set.
     bool AreAchievementsEnabled() const;
     int32_t GetPrimaryType() const { return m_PrimaryType; }
+    // The type the stored achievement state belongs to.
+    int32_t GetPreviousPrimaryType() const { return m_PreviousPrimaryType; }
+    // A new "Primary Type" moves the current user's state: stored under the
+    // old type, loaded again under the new one (only while enabled).
+    void OnPropertyChange(const CClassField& field) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
+
+protected:
+    virtual void SaveAchievements();
 
 private:
     std::shared_ptr<CHierarchy> m_Hierarchy;
     int32_t m_PrimaryType = 0;
+    int32_t m_PreviousPrimaryType = 0;
     bool m_KeepCompletedGlobal = false;
     bool m_EnableInStandardContent = true;
     bool m_EnableCollectiblesInSE = false;
     bool m_Enabled = true;
+    std::shared_ptr<CAchievementContainer> m_Container;
+    std::deque<SAchievementEvent> m_Queue;
+    Mutex m_QueueLock;
+    std::string m_ProfileKey;
+    bool m_AchievementsEnabled = true;
+    int m_SaveCount = 0;
+    size_t m_HandledInPass = 0;
 };
 
 class CProject_CustomMap : public CProject_Hierarchy

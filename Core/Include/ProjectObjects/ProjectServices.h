@@ -1,18 +1,24 @@
 #pragma once
 
 // What the project needs of the engine above it: the JSON settings, the
-// system's web browser and the profile manager. The engine core fills the
+// configuration, the system's web browser, the profile manager, the build's
+// load information, input, sound and the renderer. The engine core fills the
 // struct at start-up and clears it at shut-down; empty members answer as an
 // engine without those services (no settings, nothing opened, no profile
 // manager). Tests fill it themselves.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ox
 {
+class CHierarchy;
+class CHierarchyObject;
+class CProject;
 class IProfileMonitor;
 
 struct SProjectServices
@@ -32,6 +38,134 @@ struct SProjectServices
     // The profile manager's listeners.
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_AddProfileMonitor;
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
+
+    // ---- Start-up ------------------------------------------------------------------------
+    // A value of the configuration as text; empty when absent.
+    std::function<std::string(std::string_view key)> m_ConfigText;
+    // Hands the project to the profile manager, which makes its default
+    // profile "__default".
+    std::function<void(const std::shared_ptr<CProject>& project)> m_AttachToProfileManager;
+    // The start-up entry that the build's load information names; empty when
+    // the load information is not valid.
+    std::function<std::shared_ptr<CHierarchyObject>()> m_LoadInfoStartUpEntry;
+    // A pair for the feature pack's first service ("SalesModel").
+    std::function<void(const char* name, const char* value)> m_SetFeaturePackValue;
+    // Makes the object the widgets input manager's listener of the key code.
+    std::function<void(const std::shared_ptr<CHierarchyObject>& listener, int key)> m_AddKeyboardListener;
+    // The music manager forgets its playlists' per-content state.
+    std::function<void()> m_ResetMusicPlaylists;
+    // The low-level renderer's resource figure, and freeing its unreferenced
+    // vertex and index buffers; both only while a renderer exists.
+    std::function<int()> m_RendererResourceCount;
+    std::function<void()> m_FreeUnusedRendererBuffers;
+    // The blueprint system, when one exists: a fresh per-frame budget and an
+    // update by the time step.
+    std::function<void(float delta)> m_UpdateBlueprints;
+    // The renderer shows its last frame again (paint messages in full screen).
+    std::function<void()> m_RepaintWindow;
+    // The reporting service hears that the game content is played or paused
+    // (its type and name).
+    std::function<void(int32_t type, const std::string& name)> m_ReportGameResumed;
+    std::function<void(int32_t type, const std::string& name)> m_ReportGamePaused;
+
+    // ---- Dialogs, taps and keys ----------------------------------------------------------
+    // The widgets input manager: its current input is cancelled; while a
+    // dialog is open only widgets take input (layer 11 of its filter); the
+    // filter's switch flag is cleared when the last dialog goes.
+    std::function<void()> m_CancelCurrentInput;
+    std::function<void(bool dialogOpen)> m_DialogInputFilter;
+    std::function<void()> m_ClearFilterSwitchFlag;
+    // The objects held by the player: the one grabbed by touch and the
+    // dragged inventory object (either may be empty).
+    std::function<std::vector<std::shared_ptr<CHierarchyObject>>()> m_HeldObjects;
+    // The game's sounds pause while a dialog is open in a game.
+    std::function<void(bool pause)> m_PauseGameSounds;
+    // The in-game console's key and character handling; true when the
+    // console consumed the key.
+    std::function<bool(int key, uint32_t modifiers)> m_ConsoleKey;
+    std::function<void(uint32_t character)> m_ConsoleChar;
+    // The host's window modes (0 windowed, 1 full screen) and the switch.
+    std::function<std::vector<int>()> m_WindowModes;
+    std::function<void(int mode)> m_SetWindowMode;
+    // The host's exit code.
+    std::function<void(int code)> m_SetExitCode;
+
+    // ---- The frame, switching, background and cheats ----------------------------------------
+    // Engine services that the project's frame and map switches reach. An
+    // empty member is a service the engine lacks: its step is skipped.
+    // The in-game console: the frame's time step, whether it is shown, the
+    // typed line it holds (taken once), and the current map.
+    std::function<void(float delta)> m_ConsoleUpdate;
+    std::function<bool()> m_ConsoleIsActive;
+    std::function<std::string()> m_ConsoleTakeCommand;
+    std::function<void(const std::shared_ptr<CHierarchy>&)> m_ConsoleSetCurrentMap;
+    // Input: the update with the structure hierarchy, the state reset, the
+    // active-widgets filter (cleared; its mode set), a key released this
+    // frame, the modifier mask, and whether the pointer is in the game area.
+    std::function<void(const std::shared_ptr<CHierarchy>& structure, float delta)> m_UpdateInput;
+    std::function<void()> m_ResetInput;
+    std::function<void()> m_ClearActiveWidgetFilter;
+    std::function<void(int mode)> m_SetActiveWidgetFilterMode;
+    std::function<bool(int key)> m_KeyJustReleased;
+    std::function<uint32_t()> m_ModifierMask;
+    std::function<bool()> m_PointerInGameArea;
+    // The cursor: its update, its object, a named request at a priority
+    // (an empty name withdraws it), and detaching what it carries.
+    std::function<void(float delta)> m_UpdateCursor;
+    std::function<void(const std::shared_ptr<CHierarchyObject>&)> m_SetCursorObject;
+    std::function<void(int priority, const std::string& name)> m_SetNamedCursor;
+    std::function<void()> m_DetachCursor;
+    // Sound and music: updates, console commands, stopping every sound.
+    std::function<void(float delta)> m_UpdateSound;
+    std::function<void(float delta)> m_UpdateMusic;
+    std::function<void(const std::string&)> m_SoundCommand;
+    std::function<void(const std::string&)> m_MusicCommand;
+    std::function<void()> m_StopAllSounds;
+    // The audio device: the project's mute source (fade seconds), and the
+    // background hooks.
+    std::function<void(float fade)> m_AddMuteSource;
+    std::function<void(float fade)> m_RemoveMuteSource;
+    std::function<void()> m_AudioEnterBackground;
+    std::function<void()> m_AudioEnterForeground;
+    // The renderer: a console command, the one-shot request after a switch,
+    // freeing unreferenced resources (full: with the texture state), and the
+    // background hooks.
+    std::function<void(const std::string&)> m_RendererCommand;
+    std::function<void()> m_RendererOneShot;
+    std::function<void(bool full)> m_FreeRendererResources;
+    std::function<void()> m_RendererEnterBackground;
+    std::function<void()> m_RendererEnterForeground;
+    // The host: the quit request and the window mode (1: full screen).
+    std::function<void()> m_PostQuit;
+    std::function<int()> m_WindowMode;
+    // Reporting and the feature pack's event tracking.
+    std::function<void(const std::string& mapName)> m_ReportMoreGamesShown;
+    std::function<void()> m_ReportEnteredBackground;
+    std::function<void()> m_ReportEnteredForeground;
+    std::function<bool()> m_HasEventTracking;
+    std::function<void()> m_CommitEventTracking;
+    // The HUD's foreground hook.
+    std::function<void()> m_HUDEnterForeground;
+    // Profiles: whether cheats are allowed, the active profile's key and the
+    // profiles folder.
+    std::function<bool()> m_CheatsEnabled;
+    std::function<std::string()> m_ActiveProfileKey;
+    std::function<std::string()> m_ProfilesFolder;
+    // The developer flags of the engine core.
+    std::function<bool(uint32_t)> m_HasDebugFlags;
+    std::function<void(uint32_t)> m_SetDebugFlags;
+    std::function<void(uint32_t)> m_ClearDebugFlags;
+    // The achievements console command's clear and gain.
+    std::function<void(const std::string&)> m_ClearAchievementsCommand;
+    std::function<void(const std::string&)> m_GainAchievementsCommand;
+    // Runs a console line with the project as current object.
+    std::function<bool(const std::string& text, const std::shared_ptr<CHierarchyObject>& project)>
+        m_ExecuteCommand;
+    // The file system's root paths and its periodic housekeeping.
+    std::function<std::vector<std::string>()> m_RootPaths;
+    std::function<void()> m_FileSystemHousekeeping;
+    // Platform callbacks run once per frame (Steam, when present).
+    std::function<void()> m_RunPlatformCallbacks;
 };
 
 SProjectServices& ProjectServices();

@@ -164,6 +164,30 @@ CProject_DifficultySettings::GetPunishmentDefinitions() const
     return definitions;
 }
 
+int32_t CProject_DifficultySettings::GetPunishmentDefinitionCount() const
+{
+    return static_cast<int32_t>(ListEntries(*this, kPunishmentDefinitions).size());
+}
+
+std::shared_ptr<CHOPunishmentDefinition>
+CProject_DifficultySettings::GetPunishmentDefinition(uint32_t index) const
+{
+    const std::vector<std::shared_ptr<CHierarchyObject>> entries = ListEntries(*this, kPunishmentDefinitions);
+    return index < entries.size() ? As<CHOPunishmentDefinition>(entries[index]) : nullptr;
+}
+
+std::vector<std::shared_ptr<CPredefinedGameDifficulty>>
+CProject_DifficultySettings::GetPredefinedDifficulties() const
+{
+    std::vector<std::shared_ptr<CPredefinedGameDifficulty>> levels;
+    for (const auto& entry : ListEntries(*this, kPredefinedList))
+    {
+        if (auto level = As<CPredefinedGameDifficulty>(entry))
+            levels.push_back(level);
+    }
+    return levels;
+}
+
 void CProject_DifficultySettings::OnCreate(bool loaded)
 {
     CHierarchyObject::OnCreate(loaded);

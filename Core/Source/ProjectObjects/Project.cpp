@@ -16,6 +16,7 @@
 #include "Threading/IAsyncTask.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
+#include "Utilities/Utilities.h"
 #include "Widgets/SaveIndicator.h"
 
 #include <algorithm>
@@ -31,15 +32,20 @@ namespace
 {
 std::weak_ptr<CProject> s_Current;
 
+std::string ConfigText(std::string_view key)
+{
+    const auto& config = ProjectServices().m_ConfigText;
+    return config ? config(key) : std::string();
+}
+
+std::string JsonString(const std::string& key)
+{
+    const SProjectServices& services = ProjectServices();
+    return services.m_JsonString ? services.m_JsonString(key) : std::string();
+}
+
 // Cheat functions are offered by the project's cheat handling.
 constexpr uint32_t kCheatFunction = 0x10000;
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
-{
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
 } // namespace
 
 bool CProject::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -116,8 +122,19 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     CHierarchyRoot::Initialize(hierarchy);
     auto self = std::static_pointer_cast<CProject>(GetSelf());
     SetCurrent(self);
-    if (hierarchy)
-        hierarchy->SetOwner(self);
+    // Game progress is saved and loaded only when the configuration asks for
+    // it with a non-zero "USE_SAVE".
+    int32_t useSave = 0;
+    if (HierarchyServices().m_CoreExists && !Util::TryParseInt(ConfigText("USE_SAVE"), useSave))
+        useSave = 0;
+    m_SaveDisabled = useSave == 0;
+    if (!hierarchy)
+    {
+        return;
+    }
+    hierarchy->SetOwner(self);
+    if (!hierarchy->IsEditMode() && ProjectServices().m_AttachToProfileManager)
+        ProjectServices().m_AttachToProfileManager(self);
 }
 
 std::shared_ptr<CProject> CProject::GetOwnerProjectOf(const CHierarchyObject& object)
@@ -254,11 +271,6 @@ CProject::GetOwnerGameContent(const std::shared_ptr<CHierarchyObject>& object)
 bool CProject::GetGameContentReportFlag() const
 {
     return m_CurrentGameContent && m_CurrentGameContent->IsTrackingEnabled();
-}
-
-intptr_t CProject::GetGameContentValue() const
-{
-    return reinterpret_cast<intptr_t>(m_CurrentGameContent.get());
 }
 
 std::string CProject::GetCurrentLocationHierarchyName() const
@@ -398,12 +410,20 @@ void CProject::AddMapRecord(const std::shared_ptr<CProject_Hierarchy>& entry, SM
 
 // ---- Loading ------------------------------------------------------------------------------
 
+std::shared_ptr<CHierarchy> CProject::CreateHierarchyFor(const std::shared_ptr<CProject_Hierarchy>& entry)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(entry->GetName());
+    hierarchy->SetOwner(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    hierarchy->SetProjectEntry(entry);
+    hierarchy->SetLoadFlags(m_HierarchyCreationFlag);
+    return hierarchy;
+}
+
 SMapRecord& CProject::CreateMapFor(const std::shared_ptr<CProject_Hierarchy>& entry,
                                    const std::string& fileName)
 {
     SMapRecord record;
-    record.m_Hierarchy = CHierarchy::Create(entry->GetName());
-    record.m_Hierarchy->SetOwner(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
+    record.m_Hierarchy = CreateHierarchyFor(entry);
     record.m_FileName = fileName;
     AddMapRecord(entry, std::move(record));
     return *FindMapRecord(entry.get());
@@ -435,6 +455,9 @@ void CProject::LoadProject()
             }
         }
     }
+
+    if (!m_StartUpOverridden)
+        ApplyLoadInfoStartUp();
 
     const std::shared_ptr<CProject_Hierarchy> startUp = GetStartUpHierarchyEntry();
     std::shared_ptr<CProject_StructureHierarchy> structure = GetStructureHierarchyEntry();
@@ -506,7 +529,17 @@ void CProject::LoadProject()
     }
     StartLoadingTask();
     m_SavePeriod = 600.0f;
+    const std::string forcedText = ConfigText("FORCE_SAVE");
+    float forced = 0.0f;
+    if (!forcedText.empty() && Util::TryParseFloat(forcedText, forced))
+        m_SavePeriod = forced;
     m_SavePeriodLeft = m_SavePeriod;
+    // The Insert key of the desktop input source.
+    constexpr int kInsertKey = 22;
+    if (ProjectServices().m_AddKeyboardListener)
+        ProjectServices().m_AddKeyboardListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()),
+                                                kInsertKey);
+    PassSalesModel();
 
     if (m_StructureHierarchy)
         m_StructureHierarchy->LoadResources();
@@ -662,6 +695,9 @@ void CProject::WaitForLoading()
 
 void CProject::DoSaveGameProgress(bool async, bool postCompletion)
 {
+    // Saving off stops every save path.
+    if (m_SaveDisabled)
+        return;
     std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator();
     if (indicator)
         indicator->Start();
@@ -733,12 +769,6 @@ std::string EncodeAddressComponent(std::string_view text)
     return result;
 }
 
-std::string JsonString(const std::string& key)
-{
-    const SProjectServices& services = ProjectServices();
-    return services.m_JsonString ? services.m_JsonString(key) : std::string();
-}
-
 void OpenAddress(const std::string& address)
 {
     if (!address.empty() && ProjectServices().m_OpenAddress)
@@ -769,14 +799,7 @@ void CProject::Close(bool quiet)
     }
     OpenAddress(JsonString("url_redirect"));
 
-    // A loaded game is saved (unless saving is off or the project is in the
-    // background) and unloaded.
-    if (m_CurrentGameContent && m_CurrentGameContent->IsGameLoaded())
-    {
-        if (!m_CurrentGameContent->IsSaveDisabled() && !m_InBackground)
-            DoSaveGameProgress(false, true);
-        m_CurrentGameContent->UnloadGame(3);
-    }
+    SaveAndUnloadOnClose();
     m_CurrentMapEntry.reset();
     if (!services.m_SaveProfiles)
         OX_LOG_ERROR("Close", 1, "Failed to save profiles - lack of profile manager!");
@@ -796,28 +819,12 @@ void CProject::Close(bool quiet)
         m_CurrentMap->Finalize(3);
         m_CurrentMap.reset();
     }
+    m_Switchers.clear();
     if (CHierarchy* hierarchy = GetCHierarchy())
         hierarchy->Finalize(3);
 }
 
-// ---- Faders and registered settings -------------------------------------------------------
-
-void CProject::RegisterFader(int kind, int index, const std::shared_ptr<CHierarchyObject>& fader)
-{
-    if (kind >= 0 && kind < 2 && index >= 0 && index < 4)
-    {
-        m_Faders[kind][index] = fader;
-    }
-}
-
-std::shared_ptr<CHierarchyObject> CProject::GetFader(int kind, int index) const
-{
-    if (kind < 0 || kind >= 2 || index < 0 || index >= 4)
-    {
-        return nullptr;
-    }
-    return m_Faders[kind][index].lock();
-}
+// ---- Registered settings ------------------------------------------------------------------
 
 void CProject::RegisterDifficultySettings(const std::shared_ptr<CProject_DifficultySettings>& settings)
 {
@@ -868,19 +875,6 @@ std::vector<std::shared_ptr<CProject_TypedHUD>> CProject::GetTypedHUDs() const
 
 // ---- Script functions (their behaviour comes with map switching) --------------------------
 
-void CProject::QueryRenderToBitmap() {}
-
-void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&) {}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&) {}
-
-bool CProject::SwitchToMapByCheat(const std::string&)
-{
-    return false;
-}
-
-void CProject::DoSwitchMap() {}
-
 void CProject::OnAsyncSaveComplete()
 {
     if (std::shared_ptr<CSaveIndicator> indicator = GetSaveIndicator())
@@ -905,21 +899,16 @@ void CProject::DeleteLater(const std::shared_ptr<CHierarchyObject>& object)
 
 void CProject::ProcessDeferredRemovals()
 {
-    std::vector<std::weak_ptr<CHierarchyObject>> queued;
-    queued.swap(m_DeferredRemovals);
-    for (const auto& entry : queued)
+    // Objects queued by a removal are removed in the same loop.
+    for (size_t i = 0; i < m_DeferredRemovals.size(); ++i)
     {
-        std::shared_ptr<CHierarchyObject> object = entry.lock();
+        std::shared_ptr<CHierarchyObject> object = m_DeferredRemovals[i].lock();
         if (!object)
             continue;
         if (CHierarchy* hierarchy = object->GetCHierarchy())
             hierarchy->RemoveObject(object);
     }
-}
-
-void CProject::OnDialogOpened(bool stackWasEmpty)
-{
-    FireTrigger(stackWasEmpty ? "OnOpenDialog" : "OnShowDialog");
+    m_DeferredRemovals.clear();
 }
 
 void CProject::QueryGameSound(const std::string&) {}

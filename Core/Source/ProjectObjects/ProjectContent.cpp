@@ -9,6 +9,7 @@
 #include "ProjectObjects/ContentRequest.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "Threading/Event.h"
@@ -61,9 +62,48 @@ CProject_GameContent::CProject_GameContent() : m_LastTick(Util::GetTimeMilliseco
 
 CProject_GameContent::~CProject_GameContent() = default;
 
+std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetNewGameScreen() const
+{
+    return m_NewGameScreen.lock();
+}
+
+bool CProject_GameContent::IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return CProject::GetOwnerGameContent(object) != nullptr;
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::GetStartupHierarchy() const
 {
     return m_StartupHierarchy.lock();
+}
+
+void CProject_GameContent::UpdatePlayReporting(bool paused)
+{
+    if (!IsGameLoaded())
+    {
+        return;
+    }
+    const SProjectServices& services = ProjectServices();
+    if (m_AppActive && !paused && !m_RunningReported)
+    {
+        if (services.m_ReportGameResumed)
+            services.m_ReportGameResumed(m_GameContentType, GetName());
+        m_RunningReported = true;
+    }
+    else if (m_RunningReported && (!m_AppActive || paused))
+    {
+        if (services.m_ReportGamePaused)
+            services.m_ReportGamePaused(m_GameContentType, GetName());
+        m_RunningReported = false;
+    }
+}
+
+void CProject_GameContent::SetApplicationActive(bool active, uint32_t clock)
+{
+    m_AppInactive = !active;
+    if (active)
+        m_ActivationClock = clock;
+    m_AppActive = active;
 }
 
 void CProject_GameContent::Update(float deltaTime)
@@ -87,7 +127,7 @@ void CProject_GameContent::Update(float deltaTime)
 bool CProject_GameContent::SaveGame(bool)
 {
     ++m_SaveCount;
-    return true;
+    return !m_SaveFails;
 }
 
 void CProject_GameContent::GameStarted()
@@ -102,8 +142,10 @@ void CProject_GameContent::GameFinished()
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
 
-std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
 {
+    ++m_LoadCounts[withSaves ? 1 : 0];
+    const std::shared_ptr<CProject_Hierarchy> resume = withSaves ? m_SavedEntry.lock() : nullptr;
     const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
     std::vector<std::shared_ptr<CHierarchy>> loaded;
     for (auto& [entry, record] : m_Hierarchies)
@@ -124,7 +166,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
     if (IsMainThread())
     {
         startPlay();
-        return nullptr;
+        return resume;
     }
     // Starting play belongs to the main thread. This thread waits on an event
     // rather than spinning, and the main thread's waits dispatch the queue.
@@ -138,11 +180,12 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool)
             },
             0) != 0)
         done->Wait();
-    return nullptr;
+    return resume;
 }
 
 void CProject_GameContent::UnloadGame(uint32_t mode)
 {
+    ++m_UnloadCount;
     for (auto& [entry, record] : m_Hierarchies)
     {
         if (!record.m_Hierarchy)

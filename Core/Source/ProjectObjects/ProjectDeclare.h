@@ -6,7 +6,9 @@
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/ClassTypeInfo.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace ox::project
 {
@@ -21,6 +23,15 @@ constexpr uint32_t PFF_OBJECTS = CFF_LIST;
 constexpr uint32_t PFF_NOT_SAVED = CFF_NO_BINARY;
 // A bool shown as a command button.
 constexpr uint32_t PFF_BUTTON = 0x80000;
+
+// Names from data are compared ignoring ASCII case (data is authored on
+// Windows).
+inline bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 // Classes of the project tree whose own fields are offered as a list.
 constexpr uint32_t kProjectClass = CF_FIELDS_AS_LIST;

@@ -153,7 +153,7 @@ bool CProject_TypedHUD::ServesLocation(const std::shared_ptr<CProject_Hierarchy>
                        [&](const std::string& type) { return type == className; });
 }
 
-void CProject_TypedHUD::EnterMap(const std::shared_ptr<CProject_Hierarchy>& entry)
+void CProject_TypedHUD::OnMapEntered(const std::shared_ptr<CProject_Hierarchy>& entry)
 {
     const std::shared_ptr<CProject> project = GetOwnerProject();
     if (!project)
@@ -177,8 +177,8 @@ void CProject_TypedHUD::EnterMap(const std::shared_ptr<CProject_Hierarchy>& entr
     m_Active = true;
 }
 
-void CProject_TypedHUD::LeaveMap(const std::shared_ptr<CProject_Hierarchy>&,
-                                 const std::shared_ptr<CProject_Hierarchy>& next)
+void CProject_TypedHUD::OnMapLeaving(const std::shared_ptr<CProject_Hierarchy>&,
+                                     const std::shared_ptr<CProject_Hierarchy>& next)
 {
     const std::shared_ptr<CProject> project = GetOwnerProject();
     if (!project)
@@ -233,6 +233,24 @@ bool CProject_Extras::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& typ
 
 CProject_Extras::CProject_Extras() = default;
 
+bool CProject_Extras::HandleBackButton(bool queryOnly)
+{
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    if (!project)
+    {
+        return false;
+    }
+    const std::shared_ptr<CHierarchySwitcher> switcher =
+        project->GetCurrentGameContent() ? m_BackInGameSwitcher.lock() : m_BackMainMenuSwitcher.lock();
+    if (!switcher)
+    {
+        return false;
+    }
+    if (!queryOnly)
+        switcher->SwitchToTarget();
+    return true;
+}
+
 CProject_Extras::~CProject_Extras() = default;
 
 bool CProject_Achievements::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -245,6 +263,23 @@ bool CProject_Achievements::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo
     AddObjectList(type, "", "Notification Positions")
         << FieldDescription{"Where native achievement notification should be presented."};
     return true;
+}
+
+void CProject_Achievements::OnPropertyChange(const CClassField& field)
+{
+    if (AreAchievementsEnabled() && field.GetName() == "Primary Type")
+    {
+        // The state in memory belongs to the previous type: stored there, it
+        // is read again for the same user under the new one.
+        const int32_t newType = m_PrimaryType;
+        m_PrimaryType = m_PreviousPrimaryType;
+        SaveAchievements();
+        m_ProfileKey.clear();
+        m_PrimaryType = newType;
+        m_PreviousPrimaryType = newType;
+        SyncWithActiveProfile();
+    }
+    CProject_Hierarchy::OnPropertyChange(field);
 }
 
 bool CProject_Achievements::AreAchievementsEnabled() const

@@ -7,6 +7,10 @@
 namespace ox
 {
 OX_RTTI_IMPLEMENT(CDialog, "CDialog", 0)
+OX_RTTI_IMPLEMENT(CQuestionDialog, "CQuestionDialog", 0)
+OX_RTTI_IMPLEMENT(CQuestionQuitDialog, "CQuestionQuitDialog", 0)
+OX_RTTI_IMPLEMENT(CCreateNewProfileDialog, "CCreateNewProfileDialog", 0)
+OX_RTTI_IMPLEMENT(CInGameMenuDialog, "CInGameMenuDialog", 0)
 
 bool CDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -17,6 +21,39 @@ bool CDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
             << FieldFlags{0x1};
         type->AddTriggerDef(MakeTriggerDef<void()>(event));
     }
+    type->AddField(OX_RTTI_FIELD(type, CDialog, m_PermanentDialog, "", "Permanent Dialog"));
+    type->AddField(OX_RTTI_FIELD(type, CDialog, m_PausingGame, "", "Pausing Game"));
+    type->AddTriggerDef(MakeTriggerDef<void()>("OnHide"));
+    return true;
+}
+
+bool CQuestionDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+void CQuestionDialog::AnswerEnter()
+{
+    if (std::shared_ptr<CHierarchyObject> action = m_AnswerAction.lock())
+    {
+        if (auto* role = dynamic_cast<IActionRole*>(action.get()))
+            role->FireAction();
+    }
+    HideDialog(false, 0.125f, false);
+}
+
+bool CQuestionQuitDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+bool CCreateNewProfileDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+bool CInGameMenuDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
     return true;
 }
 
@@ -97,5 +134,6 @@ void CDialog::Close()
     {
         host->RemoveDialog(*this);
     }
+    FireTrigger("OnHide");
 }
 } // namespace ox

@@ -1,0 +1,28 @@
+#pragma once
+
+// The container of the game's achievement objects, as the achievements entry
+// uses it: it takes one event at a time and answers what became of it. The
+// achievement subsystem completes the class.
+
+#include <cstdint>
+
+namespace ox
+{
+struct SAchievementEvent;
+
+class CAchievementContainer
+{
+public:
+    // Answer bits of NotifyAchievements.
+    static constexpr uint32_t kHandled = 0x1;
+    static constexpr uint32_t kHandledToo = 0x2;
+    static constexpr uint32_t kSaveWanted = 0x4;
+    static constexpr uint32_t kRepeatDelayed = 0x8;
+
+    virtual ~CAchievementContainer() = default;
+    // Bit 0 or 1: handled; bit 2: save the achievements; bit 3: offer the
+    // delayed events again before the remaining ones.
+    virtual uint32_t NotifyAchievements(const SAchievementEvent& event);
+    virtual void CompleteAllAchievements() {}
+};
+} // namespace ox

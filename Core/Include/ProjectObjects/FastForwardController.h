@@ -1,0 +1,45 @@
+#pragma once
+
+// The automatic play-through tool as the project drives it: what the frame,
+// the map switch and the save preparation ask of it. The tool itself is a
+// later subsystem; this class holds only those questions and notices, with
+// plain state that the tool (or a test) sets.
+
+#include <cstdint>
+#include <memory>
+
+namespace ox
+{
+class CHierarchyObject;
+
+class CFastForwardController
+{
+public:
+    virtual ~CFastForwardController() = default;
+
+    // Whether the play-through runs; automatic play; its saving mode; whether
+    // map resources are left unloaded and frames undrawn while it runs.
+    bool IsRunning() const { return m_Running; }
+    bool IsAutomatic() const { return m_Automatic; }
+    bool IsSavingMode() const { return m_SavingMode; }
+    bool SkipsResourceLoading() const { return m_SkipResourceLoading; }
+    bool IsNoRender() const { return m_NoRender; }
+
+    // Starts the play-through in its first mode or in its saving mode.
+    virtual bool Start(int32_t value);
+    virtual bool StartSaving(int32_t value);
+    // Notices from the project.
+    virtual void OnGameContentLeft() { ++m_ContentsLeft; }
+    virtual void OnMapEntered() { ++m_MapsEntered; }
+    virtual void Update(const std::shared_ptr<CHierarchyObject>& binder, float delta);
+
+    bool m_Running = false;
+    bool m_Automatic = false;
+    bool m_SavingMode = false;
+    bool m_SkipResourceLoading = false;
+    bool m_NoRender = false;
+    int m_ContentsLeft = 0;
+    int m_MapsEntered = 0;
+    int m_Updates = 0;
+};
+} // namespace ox

@@ -1,0 +1,168 @@
+// Going to the background and back (permanent dialogs, mute), the cursor
+// outside the game area, and dialogs found by class.
+
+#include "ProjectSwitchFixture.h"
+
+#include "GameObjects/Dialog.h"
+
+namespace ox
+{
+namespace
+{
+class ProjectBackgroundTest : public test::ProjectSwitchFixture
+{
+protected:
+    void SetUp() override
+    {
+        test::ProjectSwitchFixture::SetUp();
+        m_Dialogs = CHierarchy::Create("dialogs");
+        m_Project->SetDialogHierarchy(m_Dialogs);
+        StartIn(m_A);
+    }
+
+    std::shared_ptr<CDialog> Dialog(const char* name, bool permanent,
+                                    const std::shared_ptr<CHierarchy>& in = nullptr)
+    {
+        const std::shared_ptr<CHierarchy>& hierarchy = in ? in : m_Dialogs;
+        auto dialog = std::dynamic_pointer_cast<CDialog>(
+            hierarchy->CreateObject(name, CDialog::GetStaticTypeInfoRaw(), hierarchy->GetRoot()));
+        dialog->SetPermanentDialog(permanent);
+        return dialog;
+    }
+
+    std::vector<std::string> OpenDialogs()
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> open;
+        m_Dialogs->GetOpenDialogsFrom("CDialog", false, open);
+        std::vector<std::string> names;
+        for (const auto& dialog : open)
+            names.push_back(dialog->GetName());
+        return names;
+    }
+
+    void HideAll() { m_Dialogs->DoHideDialog(nullptr, true, 0.0f, true); }
+
+    std::shared_ptr<CHierarchy> m_Dialogs;
+};
+
+TEST_F(ProjectBackgroundTest, ThePermanentDialogsComeBackFromTheBackground)
+{
+    struct SCase
+    {
+        bool permanent[3];
+        std::vector<std::string> restored;
+    };
+    const SCase kCases[] = {
+        {{true, false, false}, {"A"}},
+        {{false, true, false}, {"A", "B"}}, // a dialog below a permanent one stays
+        {{false, false, false}, {}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        for (const auto& [name, permanent] :
+             {std::pair{"A", c.permanent[0]}, std::pair{"B", c.permanent[1]}, std::pair{"C", c.permanent[2]}})
+            Dialog(name, permanent)->ShowDialog(0.0f, false);
+        test::ScopedLogCapture log;
+        m_Project->EnterBackground(false, false, false);
+        EXPECT_EQ(log.Count("Found 3 active dialogs, " + std::to_string(c.restored.size()) + " permanent"),
+                  1u);
+        HideAll();
+        ASSERT_TRUE(OpenDialogs().empty());
+
+        m_Project->EnterForeground(false);
+        EXPECT_EQ(OpenDialogs(), c.restored);
+        EXPECT_FALSE(m_Project->IsInBackground());
+        TearDown();
+    }
+}
+
+TEST_F(ProjectBackgroundTest, ADestroyedPermanentDialogStopsTheRestoring)
+{
+    auto a = Dialog("A", true);
+    auto b = Dialog("B", true);
+    a->ShowDialog(0.0f, false);
+    b->ShowDialog(0.0f, false);
+    m_Project->EnterBackground(false, false, false);
+    HideAll();
+    m_Dialogs->RemoveObject(a);
+    a.reset();
+
+    test::ScopedLogCapture log;
+    m_Project->EnterForeground(false);
+    EXPECT_EQ(log.Count("Restoring 2 permanent dialogs"), 1u);
+    EXPECT_EQ(log.Count("Failed to restore 0! Aborting"), 1u);
+    EXPECT_TRUE(OpenDialogs().empty()) << "B comes after the failure";
+}
+
+TEST_F(ProjectBackgroundTest, TheBackgroundMutesAndTheForegroundUnmutesWithTheirFades)
+{
+    std::vector<std::string> calls;
+    SProjectServices& services = ProjectServices();
+    services.m_AddMuteSource = [&calls](float fade) { calls.push_back("mute " + std::to_string(fade)); };
+    services.m_RemoveMuteSource = [&calls](float fade) { calls.push_back("unmute " + std::to_string(fade)); };
+    services.m_ReportEnteredBackground = [&calls] { calls.push_back("background"); };
+    services.m_ReportEnteredForeground = [&calls] { calls.push_back("foreground"); };
+    m_Project->EnterBackground(false, false, false);
+    m_Project->EnterForeground(false);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"mute 0.000000", "background", "unmute 0.500000", "foreground"}));
+}
+
+TEST_F(ProjectBackgroundTest, APointerOutsideTheGameAreaShowsTheDefaultCursorOnlyInFullScreen)
+{
+    struct SCase
+    {
+        int windowMode;
+        std::vector<std::string> requests;
+    };
+    // Inside, inside again, out, back in.
+    const SCase kCases[] = {
+        {1, {"18:", "18:Default", "18:"}},
+        {0, {"18:", "18:"}},
+    };
+    for (const SCase& c : kCases)
+    {
+        SetUp();
+        std::vector<std::string> requests;
+        bool inside = false;
+        SProjectServices& services = ProjectServices();
+        services.m_PointerInGameArea = [&inside] { return inside; };
+        services.m_WindowMode = [&c] { return c.windowMode; };
+        services.m_SetNamedCursor = [&requests](int priority, const std::string& name)
+        { requests.push_back(std::to_string(priority) + ":" + name); };
+        for (bool state : {true, true, false, true})
+        {
+            inside = state;
+            m_Project->UpdateProject(0.0);
+        }
+        EXPECT_EQ(requests, c.requests) << "window mode " << c.windowMode;
+        TearDown();
+    }
+}
+
+TEST_F(ProjectBackgroundTest, DialogsAreFoundFromTheContentsTypeDownToTheStructure)
+{
+    auto type1 = CHierarchy::Create("type1");
+    auto type2 = CHierarchy::Create("type2");
+    m_Project->AddDialogHierarchy(1, type1);
+    m_Project->AddDialogHierarchy(2, type2);
+    auto inStructure = Dialog("S", false, m_Structure);
+    auto inType0 = Dialog("D0", false);
+    auto inType1 = Dialog("D1", false, type1);
+    auto inType2 = Dialog("D2", false, type2);
+    const size_t slots = m_Project->GetDialogHierarchies().size();
+
+    ASSERT_TRUE(m_Main->SetPropertyText("", "Game Content Type", "2"));
+    EXPECT_EQ(m_Project->FindDialog("CDialog"), inType2);
+    ASSERT_TRUE(m_Main->SetPropertyText("", "Game Content Type", "1"));
+    EXPECT_EQ(m_Project->FindDialog("CDialog"), inType1);
+    m_Project->SetCurrentGameContent(nullptr);
+    EXPECT_EQ(m_Project->FindDialog("CDialog"), inType0) << "without a content only type 0 and the structure";
+    m_Dialogs->RemoveObject(inType0);
+    EXPECT_EQ(m_Project->FindDialog("CDialog"), inStructure);
+    EXPECT_FALSE(m_Project->FindDialog("CNoSuchDialogClass"));
+    EXPECT_EQ(m_Project->GetDialogHierarchies().size(), slots) << "the look-up adds no slot";
+}
+} // namespace
+} // namespace ox

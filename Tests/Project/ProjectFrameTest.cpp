@@ -1,0 +1,148 @@
+// The project's frame: the game speed, the paused state that the in-game menu
+// sets, the one-shot "SwitchMap" trigger, and switches that fade through the
+// registered faders.
+
+#include "FunctionInfo/Trigger.h"
+#include "GameObjects/Dialog.h"
+#include "Objects/Scenario.h"
+#include "ProjectSwitchFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace ox
+{
+namespace
+{
+class ProjectFrameTest : public test::ProjectSwitchFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectSwitchFixture::SetUp();
+        // The structure hierarchy hosts the game's dialogs.
+        m_Project->SetDialogHierarchy(m_Structure);
+        SProjectServices& services = ProjectServices();
+        services.m_UpdateSound = [this](float delta) { m_Sound.push_back(delta); };
+        services.m_UpdateMusic = [this](float delta) { m_Music.push_back(delta); };
+        services.m_UpdateCursor = [this](float delta) { m_Cursor.push_back(delta); };
+        services.m_RendererOneShot = [this] { ++m_BitmapQueries; };
+    }
+
+    std::shared_ptr<CFaderScenario> FadeOutIn(const std::shared_ptr<CProject_Hierarchy>& entry)
+    {
+        std::shared_ptr<CHierarchy> map = MapOf(entry);
+        auto fader = std::dynamic_pointer_cast<CFaderScenario>(
+            map->CreateObject("fadeOut", CFaderScenario::GetStaticTypeInfoRaw(), map->GetRoot()));
+        EXPECT_TRUE(fader->SetPropertyText("", "Direction", "1"));
+        m_Project->RegisterFader(fader);
+        return fader;
+    }
+
+    std::vector<float> m_Sound;
+    std::vector<float> m_Music;
+    std::vector<float> m_Cursor;
+    int m_BitmapQueries = 0;
+};
+
+TEST_F(ProjectFrameTest, GameSpeedScalesEveryDeltaAndTheMenuPausesAllButMusic)
+{
+    StartIn(m_A);
+    m_Project->SetGameSpeed(2.0f);
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Sound, std::vector<float>{0.1f});
+    EXPECT_EQ(m_Music, std::vector<float>{0.1f});
+    EXPECT_EQ(m_Cursor, std::vector<float>{0.1f});
+    EXPECT_FALSE(m_Project->IsPaused());
+
+    // Opening the in-game menu pauses the game in the same frame.
+    auto menu = std::dynamic_pointer_cast<CInGameMenuDialog>(
+        m_Structure->CreateObject("menu", CInGameMenuDialog::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+    ASSERT_TRUE(m_Project->ShowInGameMenuDialog(true));
+    m_Project->UpdateProject(0.05);
+    EXPECT_TRUE(m_Project->IsPaused());
+    EXPECT_TRUE(m_Project->GetCurrentHierarchyBinder()->IsPaused());
+    EXPECT_EQ(m_Sound.back(), 0.0f);
+    EXPECT_EQ(m_Cursor.back(), 0.0f);
+    EXPECT_EQ(m_Music.back(), 0.1f) << "music plays on";
+
+    menu->HideDialog(false, 0.0f, false);
+    m_Project->UpdateProject(0.05);
+    EXPECT_FALSE(m_Project->IsPaused());
+    EXPECT_FALSE(m_Project->GetCurrentHierarchyBinder()->IsPaused());
+    EXPECT_EQ(m_Sound.back(), 0.1f);
+}
+
+TEST_F(ProjectFrameTest, APausingDialogPausesTheGame)
+{
+    StartIn(m_A);
+    auto note = std::dynamic_pointer_cast<CDialog>(
+        m_Structure->CreateObject("note", CDialog::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+    note->ShowDialog(0.0f, false);
+    m_Project->UpdateProject(0.05);
+    EXPECT_FALSE(m_Project->IsPaused()) << "\"Pausing Game\" is off";
+    ASSERT_TRUE(note->SetPropertyText("", "Pausing Game", "1"));
+    m_Project->UpdateProject(0.05);
+    EXPECT_TRUE(m_Project->IsPaused());
+}
+
+TEST_F(ProjectFrameTest, ASwitchMapConnectionRunsOnceInTheNextFrame)
+{
+    StartIn(m_A);
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("SwitchMap", m_Project, "QueryRenderToBitmap"));
+    EXPECT_EQ(m_BitmapQueries, 0);
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(m_BitmapQueries, 1);
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(m_BitmapQueries, 1) << "dropped after its frame";
+}
+
+TEST_F(ProjectFrameTest, TheRendererIsAskedForABitmapOnceAfterTwoSeconds)
+{
+    StartIn(m_A);
+    for (int frame = 0; frame < 25; ++frame)
+        m_Project->UpdateProject(0.1);
+    EXPECT_EQ(m_BitmapQueries, 1);
+}
+
+TEST_F(ProjectFrameTest, AFadedSwitchWaitsForTheFadeOutsEnd)
+{
+    StartIn(m_A);
+    auto fader = FadeOutIn(m_A);
+    m_Project->RequestSwitch(m_B, true);
+    m_Project->UpdateProject(0.01);
+    EXPECT_TRUE(fader->IsPlaying());
+    EXPECT_TRUE(m_Project->IsWaitingForFadeOut());
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_A);
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_A) << "still fading";
+
+    fader->FastForward(); // the fade-out ends
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+}
+
+TEST_F(ProjectFrameTest, AFadedSwitchWithoutFaderHappensInTheSameFrame)
+{
+    StartIn(m_A);
+    m_Project->RequestSwitch(m_B, true);
+    test::ScopedLogCapture log;
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(log.Count("Call NotifyOnFadeOutEnd"), 1u);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+}
+
+TEST_F(ProjectFrameTest, FixedStepModeSwitchesWithoutFade)
+{
+    StartIn(m_A);
+    auto fader = FadeOutIn(m_A);
+    m_Project->SetFixedStepMode(true);
+    EXPECT_TRUE(m_Project->NeedsContinuousFrames());
+    m_Project->RequestSwitch(m_B, true);
+    m_Project->UpdateProject(0.01);
+    EXPECT_FALSE(fader->IsPlaying());
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+}
+} // namespace
+} // namespace ox
