@@ -42,7 +42,7 @@ std::shared_ptr<CClassTypeInfo> ClassOf(const char* name)
     return FindClassByName(name, true);
 }
 
-TEST(WidgetRegistrationTest, ClassesCarryTheirBasesFlagsAndEventOrder)
+TEST(BaseWidgetRegistrationTest, ClassesCarryTheirBasesFlagsAndEventOrder)
 {
     const auto widget = ClassOf("CWidget");
     const auto panel = ClassOf("CPanel");
@@ -68,7 +68,7 @@ TEST(WidgetRegistrationTest, ClassesCarryTheirBasesFlagsAndEventOrder)
     EXPECT_EQ(panel->GetScriptEvent(inherited + 33)->GetName(), "SEV_OnPlay");
 }
 
-TEST(WidgetRegistrationTest, DeclarationsUseTheSavedKeys)
+TEST(BaseWidgetRegistrationTest, DeclarationsUseTheSavedKeys)
 {
     const auto widget = ClassOf("CWidget");
     ASSERT_TRUE(widget);
@@ -85,9 +85,10 @@ TEST(WidgetRegistrationTest, DeclarationsUseTheSavedKeys)
         const char* name;
         uint32_t flags;
     };
-    for (const SFunction& f : {SFunction{"CWidget", "FadeIn", 2}, SFunction{"CWidget", "HighlighterEnded", 0},
-                               SFunction{"CPanel", "SetAlphaMode", 2}, SFunction{"CBaseLabel", "SetCaption", 2},
-                               SFunction{"CBaseLabel", "AdjustHeightToText", 2}})
+    for (const SFunction& f :
+         {SFunction{"CWidget", "FadeIn", 2}, SFunction{"CWidget", "HighlighterEnded", 0},
+          SFunction{"CPanel", "SetAlphaMode", 2}, SFunction{"CBaseLabel", "SetCaption", 2},
+          SFunction{"CBaseLabel", "AdjustHeightToText", 2}})
     {
         const auto definition = ClassOf(f.className)->FindFunction(f.name);
         ASSERT_TRUE(definition) << f.name;

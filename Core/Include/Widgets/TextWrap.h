@@ -30,5 +30,5 @@ STextLines WrapTextToWidth(const std::string& text, float width, const IGfxFont*
 std::vector<std::string> SplitTextIntoLines(const std::string& text);
 
 // Every backslash followed by "n" becomes a line feed.
-std::string ReplaceEscapedLineFeeds(const std::string& text);
+std::string ReplaceEscapedLineFeeds(std::string text);
 } // namespace ox

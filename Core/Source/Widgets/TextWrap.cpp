@@ -196,22 +196,23 @@ std::vector<std::string> SplitTextIntoLines(const std::string& text)
     return lines;
 }
 
-std::string ReplaceEscapedLineFeeds(const std::string& text)
+std::string ReplaceEscapedLineFeeds(std::string text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
+    // In place: the text only shrinks.
+    size_t out = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++out)
     {
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n')
         {
-            out += '\n';
+            text[out] = '\n';
             ++i;
         }
         else
         {
-            out += text[i];
+            text[out] = text[i];
         }
     }
-    return out;
+    text.resize(out);
+    return text;
 }
 } // namespace ox
