@@ -28,8 +28,8 @@ public:
 class LabelTest : public WidgetSceneTest
 {
 protected:
-    std::shared_ptr<CLabel> MakeLabel(const std::string& name, const std::string& caption, float width = 100.0f,
-                                      float height = 100.0f)
+    std::shared_ptr<CLabel> MakeLabel(const std::string& name, const std::string& caption,
+                                      float width = 100.0f, float height = 100.0f)
     {
         auto label = Make<CLabel>(name);
         label->SetWidth(width);
@@ -169,7 +169,8 @@ TEST_F(LabelTest, TranslationFollowsTheCaptionSetter)
     };
     auto label = MakeLabel("l", "KEY");
     EXPECT_EQ(label->GetLineCount(), 1u);
-    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"KEY"})) << "a translated caption is shown as given";
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"KEY"}))
+        << "a translated caption is shown as given";
     label->SetCaption("KEY");
     EXPECT_TRUE(label->IsTranslated());
     EXPECT_EQ(label->GetLineCount(), 1u);
@@ -201,7 +202,8 @@ TEST_F(LabelTest, DeprecatedFieldsOnlyWarn)
     label->LoadMissingField("Background", "", "x");
     label->LoadMissingField("Backgrounds", "", "x");
     const std::string expected =
-        "Background in Label is deprecated! Use LabelWithBackground instead! Object " + label->GetNameAbsolute();
+        "Background in Label is deprecated! Use LabelWithBackground instead! Object " +
+        label->GetNameAbsolute();
     EXPECT_EQ(log.Count(expected), 1u);
     EXPECT_EQ(log.Entries().size(), 1u);
 }

@@ -98,8 +98,9 @@ TEST_F(PanelTest, AnimationTimeAndDuration)
 
     ScopedLogCapture log;
     m_Panel->SetAnimationDuration(0.0005f);
-    EXPECT_EQ(log.Count("Trying to set incorrect animation duration 0.000500 in: " + m_Panel->GetNameAbsolute()),
-              1u);
+    EXPECT_EQ(
+        log.Count("Trying to set incorrect animation duration 0.000500 in: " + m_Panel->GetNameAbsolute()),
+        1u);
     EXPECT_EQ(m_Image->m_Duration, 0.0f);
     m_Panel->SetAnimationDuration(1.5f);
     EXPECT_EQ(m_Image->m_Duration, 1.5f);
@@ -138,8 +139,7 @@ TEST_F(PanelTest, TheAnimationStateIsSavedInBlockOne)
     m_Panel->Play();
     m_Panel->Pause();
     m_Image->SetFrame(3);
-    EXPECT_EQ(SaveState(*m_Panel),
-              (std::vector<uint8_t>{4, 0, 0, 0, 1, 0, 0, 0, 0x03, 0x00, 0x00, 0xF0}));
+    EXPECT_EQ(SaveState(*m_Panel), (std::vector<uint8_t>{4, 0, 0, 0, 1, 0, 0, 0, 0x03, 0x00, 0x00, 0xF0}));
 }
 
 TEST_F(PanelTest, ALoadedStateIsAppliedWhenTheImageIsSetUp)
@@ -162,7 +162,8 @@ TEST_F(PanelTest, ALoadedStateIsAppliedWhenTheImageIsSetUp)
     for (const SCase& c : cases)
     {
         auto panel = Make<CPanel>("loaded");
-        auto stream = Util::CreateMemoryStream(c.block.data(), uint32_t(c.block.size()), false, true, nullptr);
+        auto stream =
+            Util::CreateMemoryStream(c.block.data(), uint32_t(c.block.size()), false, true, nullptr);
         auto reader = Util::CreateStreamReader(stream, false);
         EXPECT_TRUE(panel->LoadCustomData(*reader, SLoadContext{}));
         EXPECT_EQ(stream->Tell(), c.block.size()) << "the reader ends after the block";
