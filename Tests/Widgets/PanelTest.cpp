@@ -4,6 +4,7 @@
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "LogCapture.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "WidgetTestClasses.h"
 #include "WidgetTestSupport.h"
 
@@ -175,6 +176,18 @@ TEST_F(PanelTest, ALoadedStateIsAppliedWhenTheImageIsSetUp)
         EXPECT_EQ(image->GetCurrentFrame(), c.frame);
         EXPECT_EQ(panel->GetPreviewFrame(), static_cast<uint32_t>(c.frame));
     }
+}
+
+TEST_F(PanelTest, AnEnumerationArgumentIsReadAsAnInteger)
+{
+    const auto function = CPanel::GetStaticTypeInfo()->FindFunction("SetAlphaMode");
+    ASSERT_TRUE(function);
+    std::string result;
+    ASSERT_TRUE(function->ExecCall({"2"}, m_Panel.get(), &result));
+    EXPECT_EQ(m_Panel->GetAlphaMode(), EGfxAlphaMode::ADDITIVE);
+    EXPECT_EQ(m_Image->GetAlphaMode(), EGfxAlphaMode::ADDITIVE);
+    ASSERT_TRUE(function->ExecCall({"x"}, m_Panel.get(), &result));
+    EXPECT_EQ(m_Panel->GetAlphaMode(), EGfxAlphaMode::OPAQUE);
 }
 
 TEST_F(PanelTest, HighlightHidesTheImageUntilItEnds)

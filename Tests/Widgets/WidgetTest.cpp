@@ -1,3 +1,4 @@
+#include "FunctionInfo/Trigger.h"
 #include "ImageLoaders/ImageData.h"
 #include "LogCapture.h"
 #include "Objects/HitmapImage.h"
@@ -126,6 +127,19 @@ TEST_F(WidgetTest, ClickTypesFireTheirTriggersInOrder)
         m_Widget->Click(c.type, vec2{1.0f, 2.0f});
         EXPECT_EQ(Journal(), c.triggers) << "type " << c.type;
     }
+}
+
+TEST_F(WidgetTest, ADragTriggerNeedsItsRecord)
+{
+    const auto trigger = m_Widget->GetOrCreateTrigger("OnDragStart");
+    ASSERT_TRUE(trigger);
+    SEventCallInfo info;
+    SDragGestureEventInfo drag;
+    SDragGestureEventInfo* record = &drag;
+    void* list[2] = {&info, &record};
+    EXPECT_EQ(trigger->Raise(1, list), 4) << "too few arguments";
+    EXPECT_EQ(trigger->Raise(2, list), 2) << "no connection";
+    EXPECT_EQ(m_Widget->GetOrCreateTrigger("OnDragUpdate")->Raise(2, list), 1) << "the journal is connected";
 }
 
 TEST_F(WidgetTest, ButtonZeroRaisesNoPerButtonTrigger)

@@ -216,8 +216,8 @@ public:
     void FastForward() override;
     void log(const char* text) override;
 
-    // The fader and the highlighter of a widget end through these (called by
-    // the effect objects).
+    // Completes a running fade at once (its end reaction runs) and drops the
+    // fader.
     void FinishFade();
 
 protected:
