@@ -132,6 +132,8 @@ protected:
         m_PositionsNeeded = true;
     }
     void SetOverflowText(const std::string& text);
+    // Lays out and positions the lines where needed.
+    void RefreshLayout();
     // The font of "Font Name", if any.
     std::shared_ptr<IGfxFont> FindFont() const;
     // Caption of the derived classes' "Caption" fields.

@@ -226,11 +226,18 @@ protected:
     // Fires the trigger "OnClick" with the position when the class declares
     // it with that argument.
     void FireClickTrigger(const vec2& position);
+    // Declares a flag field over bits of the flags word.
+    static std::shared_ptr<CClassField> AddFlagField(const std::shared_ptr<CClassTypeInfo>& type,
+                                                     const char* name, uint32_t mask);
     // Appends " Position" and then " Pivot" for coordinates that are not
     // whole numbers (the editor check); true when either was appended.
     bool AppendNonIntegerPlacement(std::string& text) const;
 
 private:
+    // The mouse-button entries: triggers holds the general trigger, then
+    // those of buttons 1 to 3.
+    void MouseButtonEntry(const char* const (&triggers)[4], bool down, int32_t button, const vec2& position);
+
     std::shared_ptr<CHitmapImage> m_HitMap;
     bool m_HitMapTried = false;
     std::string m_HitmapFile;

@@ -46,18 +46,11 @@ uint32_t HashText(const std::string& text)
 bool CBaseLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBaseLabel;
-    const std::string& name = type->GetName();
-    const auto flag = [&](const char* fieldName, uint32_t mask)
-    {
-        return type->AddField(cClassFlagFieldImpl<unsigned int>::CreateNew(MakeFieldKey(name, "", fieldName),
-                                                                           offsetof(C, m_BoolFields), mask));
-    };
-
     s_LineSpacingField = type->AddField(OX_RTTI_FIELD(type, C, m_LineSpacing, "", "Line Spacing"))
                          << FieldFlags{0x2000000};
     type->AddField(OX_RTTI_FIELD(type, C, m_FontName, "", "Font Name")) << FieldFlags{CFF_TEXT3};
-    flag("Disable text alignment", DisableTextAlignmentFlag);
-    flag("Clamp text", ClampTextFlag);
+    AddFlagField(type, "Disable text alignment", DisableTextAlignmentFlag);
+    AddFlagField(type, "Clamp text", ClampTextFlag);
     type->AddField(OX_RTTI_FIELD(type, C, m_AdjustLastLineWrap, "", "Adjust Last Line Wrap"));
     s_HorizontalAlignField = type->AddField(OX_RTTI_FIELD(type, C, m_HorizontalAlign, "", "Horizontal Align"))
                              << FieldFlags{0x40};
@@ -460,15 +453,17 @@ void CBaseLabel::Update(float deltaTime)
             effect->Finish(*this);
         }
     }
-    if (m_LayoutNeeded)
-        LayOutText();
-    if (m_PositionsNeeded)
-        PositionLines();
+    RefreshLayout();
 }
 
 void CBaseLabel::PreRender()
 {
     CWidget::PreRender();
+    RefreshLayout();
+}
+
+void CBaseLabel::RefreshLayout()
+{
     if (m_LayoutNeeded)
         LayOutText();
     if (m_PositionsNeeded)
@@ -478,21 +473,13 @@ void CBaseLabel::PreRender()
 float CBaseLabel::GetHeight() const
 {
     // A derived class may change its size while laying out.
-    auto& self = const_cast<CBaseLabel&>(*this);
-    if (m_LayoutNeeded)
-        self.LayOutText();
-    if (m_PositionsNeeded)
-        self.PositionLines();
+    const_cast<CBaseLabel&>(*this).RefreshLayout();
     return CWidget::GetHeight();
 }
 
 float CBaseLabel::GetWidth() const
 {
-    auto& self = const_cast<CBaseLabel&>(*this);
-    if (m_LayoutNeeded)
-        self.LayOutText();
-    if (m_PositionsNeeded)
-        self.PositionLines();
+    const_cast<CBaseLabel&>(*this).RefreshLayout();
     return CWidget::GetWidth();
 }
 

@@ -33,12 +33,6 @@ bool CPanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CPanel;
     const std::string& name = type->GetName();
-    const auto flag = [&](const char* fieldName, uint32_t mask)
-    {
-        return type->AddField(cClassFlagFieldImpl<unsigned int>::CreateNew(MakeFieldKey(name, "", fieldName),
-                                                                           offsetof(C, m_BoolFields), mask));
-    };
-
     CClassTypeInfo::SetDefaultCategory("Graphics");
     s_TextureNameField =
         type->AddField(OX_RTTI_FIELD(type, C, m_TextureName, "", "Texture Name"))
@@ -50,9 +44,9 @@ bool CPanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
         type->AddField(OX_RTTI_FIELD(type, C, m_TextureFiltering, "", "Texture Filtering"))
         << FieldFlags{0x40};
     s_PreviewFrameField = type->AddField(OX_RTTI_FIELD(type, C, m_PreviewFrame, "", "Preview Frame"));
-    s_LoopedField = flag("Looped", LoopedFlag);
-    s_AutostartField = flag("Autostart", AutostartFlag);
-    flag("Autostart Once", AutostartOnceFlag);
+    s_LoopedField = AddFlagField(type, "Looped", LoopedFlag);
+    s_AutostartField = AddFlagField(type, "Autostart", AutostartFlag);
+    AddFlagField(type, "Autostart Once", AutostartOnceFlag);
     for (const char* event : {"OnPlay", "OnLoop", "OnEnd", "OnPause", "OnResume", "OnStop"})
         type->AddField(MakeListField(MakeFieldKey(name, "Events", event)) << FieldFlags{CFF_LIST});
     CClassTypeInfo::SetDefaultCategory("");

@@ -132,6 +132,15 @@ bool CWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+std::shared_ptr<CClassField> CWidget::AddFlagField(const std::shared_ptr<CClassTypeInfo>& type,
+                                                   const char* name, uint32_t mask)
+{
+    // The flags word lies at one offset in every widget class: the widget is
+    // the first base of each.
+    return type->AddField(cClassFlagFieldImpl<unsigned int>::CreateNew(
+        MakeFieldKey(type->GetName(), "", name), offsetof(CWidget, m_BoolFields), mask));
+}
+
 CWidget::CWidget()
 {
     m_StateFlags |= OSF_WIDGET;
@@ -420,28 +429,28 @@ void CWidget::MouseMoveOver(const vec2& position)
 
 void CWidget::MouseButtonDown(int32_t button, const vec2& position)
 {
-    static const char* const kTriggers[] = {"OnMouseLeftButtonDown", "OnMouseRightButtonDown",
-                                            "OnMouseMiddleButtonDown"};
-    FireTrigger("OnMouseButtonDown");
-    if (button >= 1 && button <= 3)
-    {
-        FireTrigger(kTriggers[button - 1]);
-        wsev::OnButtonSide(*this, true, button, position);
-    }
-    wsev::OnMouseButton(*this, true, button, position);
+    static const char* const kTriggers[] = {"OnMouseButtonDown", "OnMouseLeftButtonDown",
+                                            "OnMouseRightButtonDown", "OnMouseMiddleButtonDown"};
+    MouseButtonEntry(kTriggers, true, button, position);
 }
 
 void CWidget::MouseButtonUp(int32_t button, const vec2& position)
 {
-    static const char* const kTriggers[] = {"OnMouseLeftButtonUp", "OnMouseRightButtonUp",
+    static const char* const kTriggers[] = {"OnMouseButtonUp", "OnMouseLeftButtonUp", "OnMouseRightButtonUp",
                                             "OnMouseMiddleButtonUp"};
-    FireTrigger("OnMouseButtonUp");
+    MouseButtonEntry(kTriggers, false, button, position);
+}
+
+void CWidget::MouseButtonEntry(const char* const (&triggers)[4], bool down, int32_t button,
+                               const vec2& position)
+{
+    FireTrigger(triggers[0]);
     if (button >= 1 && button <= 3)
     {
-        FireTrigger(kTriggers[button - 1]);
-        wsev::OnButtonSide(*this, false, button, position);
+        FireTrigger(triggers[button]);
+        wsev::OnButtonSide(*this, down, button, position);
     }
-    wsev::OnMouseButton(*this, false, button, position);
+    wsev::OnMouseButton(*this, down, button, position);
 }
 
 void CWidget::FireClickTrigger(const vec2& position)
