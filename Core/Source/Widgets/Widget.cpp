@@ -190,7 +190,9 @@ void CWidget::SetActiveAreaOffset(const vec2& offset)
 
 void CWidget::SetHitmapFile(const std::string& file)
 {
+    // A loaded hit map stays; a file that could not be loaded is tried anew.
     m_HitmapFile = file;
+    m_HitMapTried = false;
 }
 
 // ---- Point tests ------------------------------------------------------------------------
