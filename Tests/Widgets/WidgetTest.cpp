@@ -4,10 +4,13 @@
 #include "Objects/HitmapImage.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/FunctionTypeInfo.h"
+#include "RTTI/RttiSystem.h"
+#include "RTTI/ScriptClassDesc.h"
 #include "RTTI/ScriptEventDef.h"
 #include "WidgetTestClasses.h"
 #include "WidgetTestSupport.h"
 #include "Widgets/BaseLabel.h"
+#include "Widgets/WidgetEvents.h"
 #include "Widgets/WidgetFader.h"
 #include "Widgets/WidgetHighlighter.h"
 
@@ -140,6 +143,35 @@ TEST_F(WidgetTest, ADragTriggerNeedsItsRecord)
     EXPECT_EQ(trigger->Raise(1, list), 4) << "too few arguments";
     EXPECT_EQ(trigger->Raise(2, list), 2) << "no connection";
     EXPECT_EQ(m_Widget->GetOrCreateTrigger("OnDragUpdate")->Raise(2, list), 1) << "the journal is connected";
+}
+
+TEST_F(WidgetTest, TheClickEventReachesOnlyAScriptThatImplementsIt)
+{
+    EXPECT_FALSE(wsev::OnClick(*m_Widget, 0, vec2{3.0f, 4.0f})) << "a native class implements no event";
+
+    std::vector<std::vector<std::string>> calls;
+    auto declaration = std::make_unique<SScriptClassDesc>();
+    declaration->m_GUID.Data1 = 0x35A00001u;
+    declaration->m_Name = "ScriptClickWidget";
+    declaration->m_SuperName = "CWidget";
+    SScriptEventImplDecl implementation;
+    implementation.m_GUID.Data1 = 0x35A00002u;
+    implementation.m_EventName = "SEV_OnClick";
+    implementation.m_Body = [&](CRttiClass*, const std::vector<std::string>& arguments, std::string*)
+    {
+        calls.push_back(arguments);
+        return true;
+    };
+    declaration->m_EventImpls.push_back(std::move(implementation));
+    std::vector<std::unique_ptr<SScriptClassDesc>> list;
+    list.push_back(std::move(declaration));
+    ASSERT_TRUE(CRTTISystem::Get()->_RegisterScriptClasses(std::move(list)));
+
+    auto widget = std::static_pointer_cast<CWidget>(
+        m_Scene->CreateObject("scripted", FindClassByName("ScriptClickWidget", false).get(), nullptr));
+    ASSERT_TRUE(widget);
+    widget->Click(0, vec2{3.0f, 4.0f});
+    EXPECT_EQ(calls, (std::vector<std::vector<std::string>>{{"0", "3:4"}}));
 }
 
 TEST_F(WidgetTest, ButtonZeroRaisesNoPerButtonTrigger)
