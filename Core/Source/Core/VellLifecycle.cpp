@@ -61,6 +61,7 @@
 #include "LowLevel/Renderer.h"
 #include "Resources/ResourceInfoManager.h"
 #include "Resources/TextureInfoManager.h"
+#include "Widgets/WidgetServices.h"
 
 #include <algorithm>
 #include <ctime>
@@ -299,6 +300,30 @@ void FillServices(CVell& core)
         return sounds ? sounds->PlaySoundByName(name, reuse) : std::weak_ptr<ISoundInstance>();
     };
 
+    SWidgetServices& widgets = WidgetServices();
+    widgets.m_GetFont = [&core](const std::string& name) { return core.GetFont(name); };
+    widgets.m_Translate = [](const std::string& key, std::string& out)
+    {
+        const std::shared_ptr<ILocaleSystem> locale = VellState().m_Locale;
+        if (!locale)
+        {
+            out = key;
+            return false;
+        }
+        return locale->Translate(key, out, nullptr);
+    };
+    widgets.m_HasRuntimeVariables = [](const std::string& key)
+    { return VellState().m_Locale && VellState().m_Locale->IsDynamic(key); };
+    widgets.m_PlatformCode = [&core] { return core.GetCurrentPlatform(); };
+    widgets.m_WindowSize = [&core]
+    {
+        int32_t width = 0, height = 0;
+        core.GetRequestedWindowSize(width, height);
+        if (width <= 0 || height <= 0)
+            return vec2{1024.0f, 768.0f};
+        return vec2{static_cast<float>(width), static_cast<float>(height)};
+    };
+
     SSoundServices& sound = SoundServices();
     sound.m_AudioDevice = [] { return VellState().m_AudioDevice; };
     sound.m_FileSystem = state.m_FileSystem.get();
@@ -343,6 +368,7 @@ void ClearServices()
 {
     HierarchyServices() = SHierarchyServices();
     HierarchyServices().m_CoreExists = false;
+    WidgetServices() = SWidgetServices();
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();

@@ -12,6 +12,9 @@ bool CRecordingGfxScene::Contains(const std::shared_ptr<IGfxObject>& object) con
 
 std::shared_ptr<IGfxObject2D> CRecordingGfxRenderer::Create(EGfxObjectKind kind)
 {
+    if (m_Factory)
+        if (std::shared_ptr<IGfxObject2D> made = m_Factory(kind))
+            return made;
     auto object = std::make_shared<CRecordingGfxObject>(kind, m_KeepOwners);
     m_Created.push_back(object);
     return object;

@@ -11,6 +11,7 @@
 #include "Interfaces/IGfxRenderer.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,7 +169,13 @@ public:
     // Drawables made from now on keep (true, the default) or forget the
     // owners they are given.
     void SetKeepOwners(bool keep) { m_KeepOwners = keep; }
-    // Every drawable made so far, in order.
+    // Makes the drawables of the kinds it answers for (an empty answer falls
+    // back to a recording drawable).
+    void SetFactory(std::function<std::shared_ptr<IGfxObject2D>(EGfxObjectKind)> factory)
+    {
+        m_Factory = std::move(factory);
+    }
+    // Every recording drawable made so far, in order.
     const std::vector<std::shared_ptr<CRecordingGfxObject>>& GetCreated() const { return m_Created; }
 
 private:
@@ -176,6 +183,7 @@ private:
 
     bool m_KeepOwners = true;
     int m_NextId = 0;
+    std::function<std::shared_ptr<IGfxObject2D>(EGfxObjectKind)> m_Factory;
     std::vector<std::shared_ptr<CRecordingGfxObject>> m_Created;
 };
 } // namespace ox

@@ -1,0 +1,269 @@
+#include "HierarchyAndObjects/HierarchyObject.h"
+#include "LogCapture.h"
+#include "RTTI/FunctionTypeInfo.h"
+#include "WidgetTestClasses.h"
+#include "WidgetTestSupport.h"
+#include "Widgets/TextWrap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ox::test
+{
+namespace
+{
+class CCollectingReporter final : public ITriggerConnectionReporter
+{
+public:
+    void Report(const std::string& category, const std::string& message, int, const VELL_GUID&) override
+    {
+        m_Reports.push_back(category + ": " + message);
+    }
+    std::vector<std::string> m_Reports;
+};
+
+class LabelTest : public WidgetSceneTest
+{
+protected:
+    std::shared_ptr<CLabel> MakeLabel(const std::string& name, const std::string& caption,
+                                      float width = 100.0f, float height = 100.0f)
+    {
+        auto label = Make<CLabel>(name);
+        label->SetWidth(width);
+        label->SetHeight(height);
+        label->SetTranslatedCaption(caption);
+        return label;
+    }
+
+    static std::vector<std::string> LineTexts(const CBaseLabel& label)
+    {
+        std::vector<std::string> texts;
+        for (const auto& line : label.GetLines())
+            texts.push_back(line->GetText());
+        return texts;
+    }
+};
+
+TEST_F(LabelTest, AnEscapedLineFeedBreaksTheLine)
+{
+    auto label = MakeLabel("l", "ab\\ncd");
+    EXPECT_EQ(label->GetLineCount(), 2u);
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"ab", "cd"}));
+}
+
+TEST_F(LabelTest, ClampedTextOverflowsIntoTheNextLabel)
+{
+    auto first = MakeLabel("first", "aa\\nbb\\ncc\\ndd", 100.0f, 50.0f);
+    first->BoolFields() |= CBaseLabel::ClampTextFlag;
+    auto second = MakeLabel("second", "own");
+    first->SetNextLabel(second);
+
+    uint32_t overflow = 0;
+    first->LayOutText(&overflow);
+    EXPECT_EQ(LineTexts(*first), (std::vector<std::string>{"aa", "bb"}));
+    EXPECT_EQ(overflow, 6u) << "the start of the third line";
+    EXPECT_EQ(second->GetLineCount(), 2u);
+    EXPECT_EQ(LineTexts(*second), (std::vector<std::string>{"cc", "dd"}));
+
+    first->SetTranslatedCaption("short");
+    first->LayOutText();
+    EXPECT_TRUE(second->GetOverflowText().empty());
+    EXPECT_EQ(second->GetLineCount(), 1u);
+    EXPECT_EQ(LineTexts(*second), (std::vector<std::string>{"own"})) << "its own caption again";
+}
+
+TEST_F(LabelTest, ALoopOfNextLabelsHandsNothingRoundAndGathersOnce)
+{
+    auto a = MakeLabel("a", "one\\ntwo", 100.0f, 20.0f);
+    auto b = MakeLabel("b", "bee", 100.0f, 20.0f);
+    auto c = MakeLabel("c", "sea", 100.0f, 20.0f);
+    a->SetNextLabel(b);
+    b->SetNextLabel(c);
+    c->SetNextLabel(b); // A, B, C, B...
+    a->BoolFields() |= CBaseLabel::ClampTextFlag;
+    a->LayOutText();
+    EXPECT_TRUE(b->GetOverflowText().empty()) << "the chain after A loops";
+
+    std::vector<std::pair<std::string, std::string>> pairs;
+    a->GatherFontTexts(pairs);
+    size_t handed = 0;
+    for (const auto& pair : pairs)
+        handed += pair.second == "one\\ntwo";
+    EXPECT_EQ(handed, 3u) << "B and C once each, and A's own text";
+}
+
+TEST_F(LabelTest, VerticalAlignmentPlacesTheLines)
+{
+    struct SCase
+    {
+        EVerticalAlign::TYPE align;
+        const char* caption;
+        float height;
+        std::vector<float> offsets;
+    };
+    const SCase cases[] = {
+        {EVerticalAlign::CENTER, "a\\nb", 100.0f, {30.0f, 50.0f}},
+        {EVerticalAlign::BOTTOM, "a\\nb", 100.0f, {60.0f, 80.0f}},
+        {EVerticalAlign::SPREAD, "a\\nb\\nc", 100.0f, {0.0f, 40.0f, 80.0f}},
+        {EVerticalAlign::NONE, "a\\nb", 100.0f, {0.0f, 0.0f}},
+        {EVerticalAlign::TOP, "a\\nb", 100.0f, {0.0f, 20.0f}},
+        // Lower than one line: signed arithmetic spreads upwards.
+        {EVerticalAlign::SPREAD, "a\\nb", 10.0f, {0.0f, -10.0f}},
+    };
+    for (const SCase& c : cases)
+    {
+        auto label = MakeLabel("l", c.caption, 100.0f, c.height);
+        label->SetVerticalAlign(c.align);
+        std::vector<float> offsets;
+        for (uint32_t i = 0; i < label->GetLineCount(); ++i)
+            offsets.push_back(label->GetLineTop(i));
+        EXPECT_EQ(offsets, c.offsets) << "align " << c.align;
+    }
+}
+
+TEST_F(LabelTest, HorizontalAlignmentRoundsWidths)
+{
+    auto label = MakeLabel("l", "x", 100.4f);
+    ASSERT_EQ(label->GetLineCount(), 1u);
+    m_Texts.back()->m_Width = 30.6f;
+    const std::pair<EHorizontalAlign::TYPE, float> cases[] = {
+        {EHorizontalAlign::RIGHT, 69.0f}, {EHorizontalAlign::CENTER, 34.0f}, {EHorizontalAlign::LEFT, 0.0f}};
+    for (const auto& [align, offset] : cases)
+    {
+        label->SetHorizontalAlign(align);
+        EXPECT_EQ(label->GetLineOffsetX(0), offset) << align;
+    }
+    label->SetHorizontalAlign(EHorizontalAlign::RIGHT);
+    label->PreRender();
+    EXPECT_EQ(label->GetLines()[0]->GetHorizontalAlign(), 2) << "the drawable's code for right";
+    EXPECT_FLOAT_EQ(label->GetLines()[0]->GetTransform()->m[12], 69.0f);
+}
+
+TEST_F(LabelTest, FittingTheLabelToItsText)
+{
+    auto label = MakeLabel("l", "a\\nb\\nc");
+    label->SetLineSpacing(4.0f);
+    label->AdjustHeightToText();
+    EXPECT_FLOAT_EQ(label->GetHeight(), 68.0f);
+    label->SetTranslatedCaption("");
+    label->AdjustHeightToText();
+    EXPECT_FLOAT_EQ(label->GetHeight(), 0.0f) << "no line, no height";
+
+    label->SetTranslatedCaption(" ab \\nabcd ");
+    label->AdjustWidthToText();
+    EXPECT_FLOAT_EQ(label->GetWidth(), 40.0f);
+    label->SetTranslatedCaption("");
+    label->AdjustWidthToText();
+    EXPECT_FLOAT_EQ(label->GetWidth(), 0.0f);
+}
+
+TEST_F(LabelTest, TranslationFollowsTheCaptionSetter)
+{
+    WidgetServices().m_Translate = [](const std::string& key, std::string& out)
+    {
+        out = key == "KEY" ? "translated" : key;
+        return key == "KEY";
+    };
+    auto label = MakeLabel("l", "KEY");
+    EXPECT_EQ(label->GetLineCount(), 1u);
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"KEY"}))
+        << "a translated caption is shown as given";
+    label->SetCaption("KEY");
+    EXPECT_TRUE(label->IsTranslated());
+    EXPECT_EQ(label->GetLineCount(), 1u);
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"translated"}));
+}
+
+TEST_F(LabelTest, ARuntimeTranslationIsLaidOutAgainWhenItChanges)
+{
+    std::string value = "1";
+    WidgetServices().m_Translate = [&](const std::string&, std::string& out)
+    {
+        out = "score " + value;
+        return true;
+    };
+    WidgetServices().m_HasRuntimeVariables = [](const std::string& key) { return key == "SCORE"; };
+    auto label = MakeLabel("l", "");
+    label->SetCaption("SCORE");
+    label->Update(0.0f);
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"score 1"}));
+    value = "2";
+    label->Update(0.0f);
+    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"score 2"}));
+}
+
+TEST_F(LabelTest, DeprecatedFieldsOnlyWarn)
+{
+    auto label = MakeLabel("l", "");
+    ScopedLogCapture log;
+    label->LoadMissingField("Background", "", "x");
+    label->LoadMissingField("Backgrounds", "", "x");
+    const std::string expected =
+        "Background in Label is deprecated! Use LabelWithBackground instead! Object " +
+        label->GetNameAbsolute();
+    EXPECT_EQ(log.Count(expected), 1u);
+    EXPECT_EQ(log.Entries().size(), 1u);
+}
+
+TEST_F(LabelTest, TheEditorCheckReportsALabelThatFollowsItself)
+{
+    auto label = MakeLabel("l", "fits");
+    label->SetNextLabel(label);
+    auto reporter = std::make_shared<CCollectingReporter>();
+    EXPECT_FALSE(label->CheckTriggerConnections(reporter));
+    ASSERT_FALSE(reporter->m_Reports.empty());
+    EXPECT_EQ(reporter->m_Reports[0], "Bad property usage: The property Next label cannot be set to itself! "
+                                      "Reported in label " +
+                                          label->GetNameAbsolute());
+
+    auto narrow = MakeLabel("narrow", "wide text", 20.0f, 10.0f);
+    reporter->m_Reports.clear();
+    EXPECT_FALSE(narrow->CheckTriggerConnections(reporter));
+    EXPECT_EQ(reporter->m_Reports.back(),
+              "Text does not fit into label: " + narrow->GetNameAbsolute() + " - text is too high and wide");
+}
+
+TEST_F(LabelTest, AScriptCallOfSetCaptionReachesTheOverride)
+{
+    WidgetJournal().clear();
+    auto label = Make<CJournalLabel>("j");
+    const auto function = CJournalLabel::GetStaticTypeInfo()->FindFunction("SetCaption");
+    ASSERT_TRUE(function);
+    std::string result;
+    ASSERT_TRUE(function->ExecCall({"hello"}, label.get(), &result));
+    EXPECT_EQ(WidgetJournal(), (std::vector<std::string>{"j SetCaption hello"}));
+}
+
+TEST(TextWrapTest, WrapsAtBlanksAndLineFeeds)
+{
+    const CFakeFont font; // 10 pixels a byte
+    struct SCase
+    {
+        const char* text;
+        float width;
+        bool balance;
+        std::vector<std::string> lines;
+        std::vector<int32_t> starts;
+    };
+    const SCase cases[] = {
+        {"aaa bbb ccc", 75.0f, false, {"aaa bbb", "ccc"}, {0, 8}},
+        {"aa bb cc dd", 85.0f, false, {"aa bb cc", "dd"}, {0, 9}},
+        {"aa bb cc dd", 85.0f, true, {"aa bb", "cc dd"}, {0, 6}},
+        {"aaaaaaaaaa bb", 50.0f, false, {"aaaaaaaaaa", "bb"}, {0, 11}},
+        {"  ab\n\ncd  \n\n", 100.0f, false, {"ab", "", "cd"}, {2, 6, 6}},
+        {"", 100.0f, false, {}, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        const STextLines wrapped = WrapTextToWidth(c.text, c.width, &font, c.balance);
+        EXPECT_EQ(wrapped.m_Lines, c.lines) << c.text;
+        EXPECT_EQ(wrapped.m_Starts, c.starts) << c.text;
+    }
+    EXPECT_TRUE(WrapTextToWidth("text", 100.0f, nullptr, false).m_Lines.empty()) << "no font, no lines";
+    EXPECT_EQ(SplitTextIntoLines(" ab \nabcd "), (std::vector<std::string>{"ab", "abcd"}));
+}
+} // namespace
+} // namespace ox::test

@@ -1,0 +1,237 @@
+#pragma once
+
+// Doubles for widget tests and benchmarks: a font with fixed metrics (every
+// byte 10 pixels wide, ascender 16, descender -4, line height 20), and text
+// and image drawables whose measures the caller sets.
+
+#include "Interfaces/2D/GfxObject2D.h"
+#include "Interfaces/2D/IGfxImage2D.h"
+#include "Interfaces/2D/IGfxText2D.h"
+#include "Interfaces/Resources/IGfxFont.h"
+
+#include <memory>
+#include <string>
+
+namespace ox::test
+{
+class CFakeFont final : public IGfxFont
+{
+public:
+    static constexpr float kCharWidth = 10.0f;
+
+    const CGfxResource* AsResource() const override { return nullptr; }
+    CGfxResource* AsResource() override { return nullptr; }
+    const CGfxImage* AsImage() const override { return nullptr; }
+    CGfxImage* AsImage() override { return nullptr; }
+    const CGfxFont* AsFont() const override { return nullptr; }
+    CGfxFont* AsFont() override { return nullptr; }
+    float GetSize() const override { return 20.0f; }
+    float GetGenSize() const override { return 20.0f; }
+    int16_t GetAscender() const override { return 16; }
+    int16_t GetDescender() const override { return -4; }
+    int16_t GetBaselineOffset() const override { return 0; }
+    int16_t GetCharacterWidthOffset() const override { return 0; }
+    int16_t GetLineHeight() const override { return m_LineHeight; }
+    int16_t GetTextHeight() const override { return 20; }
+    int16_t GetMaxTop() const override { return 0; }
+    int16_t GetMinBottom() const override { return 0; }
+    int16_t GetMaxHeight() const override { return 20; }
+    bool HasShadow() const override { return false; }
+    vec2 GetShadowOffset() const override { return {}; }
+    color GetShadowColor() const override { return {}; }
+    const std::string& GetName() const override { return m_Name; }
+    bool HasCharacters(const std::string&) const override { return true; }
+    void CollectMissingCharacters(const std::string&, CharacterSet&) const override {}
+    bool CreateMissingCharacters(const CharacterSet&) override { return true; }
+    bool CanRenderCharacter(uint32_t) const override { return true; }
+    void MeasureGlyphs(const std::string&, uint32_t count, float* positions, float* widths) const override
+    {
+        MeasureGlyphsRaw(std::string(), count, positions, widths);
+    }
+    void MeasureGlyphsRaw(const std::string&, uint32_t count, float* positions, float* widths) const override
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            positions[i] = kCharWidth * static_cast<float>(i);
+            widths[i] = kCharWidth;
+        }
+    }
+    float MeasureText(const std::string& text, float*, float*) const override
+    {
+        return kCharWidth * static_cast<float>(text.size());
+    }
+    float MeasureText(uint32_t count, const std::string&, float*, float*) const override
+    {
+        return kCharWidth * static_cast<float>(count);
+    }
+    void Reload() override {}
+
+    int16_t m_LineHeight = 20;
+
+private:
+    std::string m_Name = "Default";
+};
+
+class CFakeText final : public CGfxObject2D, public IGfxText2D
+{
+public:
+    OX_GFX_FORWARD_OBJECT2D
+    OX_GFX_BASE_AND_OTHER_KINDS
+    OX_GFX_NOT_KIND(AsText2D, CGfxText2D)
+    OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
+    OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
+
+    const std::string& GetText() const override { return m_Text; }
+    bool SetText(const std::string& text) override
+    {
+        m_Text = text;
+        return true;
+    }
+    const std::string& GetFontName() const override { return m_FontName; }
+    bool SetFontName(const std::string& name) override
+    {
+        m_FontName = name;
+        return true;
+    }
+    bool SetOutlineColor(const color& value) override
+    {
+        m_Outline = value;
+        return true;
+    }
+    const color& GetOutlineColor() const override { return m_Outline; }
+    void SetColorRuns(const std::shared_ptr<SGfxColorRunList>&) override {}
+    std::shared_ptr<SGfxColorRunList> GetColorRuns() const override { return nullptr; }
+    // The fixed width of the test, else the fake font's.
+    float GetTextWidth() override
+    {
+        return m_Width >= 0.0f ? m_Width : CFakeFont::kCharWidth * static_cast<float>(m_Text.size());
+    }
+    float GetFontHeight() const override { return 20.0f; }
+    bool SetPixelSnap(bool) override { return true; }
+    bool IsPixelSnap() const override { return false; }
+    bool SetHorizontalAlign(int align) override
+    {
+        m_HorizontalAlign = align;
+        return true;
+    }
+    bool SetVerticalAlign(int align) override
+    {
+        m_VerticalAlign = align;
+        return true;
+    }
+    int GetHorizontalAlign() const override { return m_HorizontalAlign; }
+    int GetVerticalAlign() const override { return m_VerticalAlign; }
+    std::shared_ptr<IGfxFont> GetFont() const override { return nullptr; }
+    float GetFontAscender() const override { return 16.0f; }
+    float GetFontDescender() const override { return -4.0f; }
+    float GetFontExtent() const override { return 20.0f; }
+    float GetFontLineHeight() const override { return 20.0f; }
+    float GetTextTop() override { return 0.0f; }
+    float GetTextBottom() override { return 20.0f; }
+    float GetTextHeight() override { return 20.0f; }
+
+    float m_Width = -1.0f;
+
+private:
+    std::string m_Text;
+    std::string m_FontName;
+    color m_Outline;
+    int m_HorizontalAlign = 0;
+    int m_VerticalAlign = 0;
+};
+
+// An animation of frameCount frames of a tenth of a second each.
+class CFakeImage final : public CGfxObject2D, public IGfxImage2D
+{
+public:
+    OX_GFX_FORWARD_OBJECT2D
+    OX_GFX_BASE_AND_OTHER_KINDS
+    OX_GFX_NOT_KIND(AsText2D, CGfxText2D)
+    OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
+    OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
+
+    const std::string& GetImageName() const override { return m_Name; }
+    bool SetImageName(const std::string& name) override
+    {
+        m_Name = name;
+        return true;
+    }
+    bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
+    bool SetTextureRect(float, float, float, float) override { return true; }
+    bool IsTextureRepeated() const override { return false; }
+    bool SetTextureRepeated(bool) override { return true; }
+    float GetTextureWidth() const override { return m_TextureWidth; }
+    float GetTextureHeight() const override { return m_TextureHeight; }
+    float GetWidth() const override { return m_Size.x; }
+    float GetHeight() const override { return m_Size.y; }
+    bool SetSize(float width, float height) override
+    {
+        m_Size = vec2{width, height};
+        return true;
+    }
+    bool HasImage() const override { return true; }
+    std::shared_ptr<IGfxImage> GetImage() const override { return nullptr; }
+    bool Play(bool looped) override
+    {
+        if (m_Playing)
+            return false;
+        m_Playing = true;
+        m_Looped = looped;
+        return true;
+    }
+    bool Stop() override
+    {
+        if (!m_Playing)
+            return false;
+        m_Playing = false;
+        m_Paused = false;
+        return true;
+    }
+    bool Pause() override
+    {
+        m_Paused = true;
+        return true;
+    }
+    bool Unpause() override
+    {
+        m_Paused = false;
+        return true;
+    }
+    bool IsPlaying() const override { return m_Playing; }
+    bool IsPaused() const override { return m_Paused; }
+    bool IsLooped() const override { return m_Looped; }
+    bool SetLooped(bool looped) override
+    {
+        m_Looped = looped;
+        return true;
+    }
+    int GetFrameCount() const override { return m_FrameCount; }
+    int GetCurrentFrame() const override { return m_Frame; }
+    bool SetFrame(int frame) override
+    {
+        m_Frame = frame;
+        return true;
+    }
+    bool HasLooped() const override { return false; }
+    bool HasEnded() const override { return false; }
+    float GetFrameTime(int frame) const override { return 0.1f * static_cast<float>(frame); }
+    int GetFrameAtTime(float seconds) const override { return static_cast<int>(seconds * 10.0f + 0.001f); }
+    void SetAnimationDuration(float seconds) override { m_Duration = seconds; }
+    int GetAnimationKind() const override { return 1; }
+    void SetElementFlag(bool) override {}
+    bool GetElementFlag() const override { return false; }
+
+    int m_FrameCount = 10;
+    float m_TextureWidth = 256.0f;
+    float m_TextureHeight = 128.0f;
+    float m_Duration = 0.0f;
+
+private:
+    std::string m_Name;
+    vec2 m_Size;
+    bool m_Playing = false;
+    bool m_Paused = false;
+    bool m_Looped = false;
+    int m_Frame = 0;
+};
+} // namespace ox::test
