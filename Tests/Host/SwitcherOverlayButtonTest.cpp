@@ -25,11 +25,10 @@ class CNotingSwitcher : public CHierarchySwitcher
 {
     OX_RTTI_CLASS(CNotingSwitcher, CHierarchySwitcher)
 protected:
-    void RaiseInputEvent(std::string_view name) override
+    void Click(int32_t type, const vec2& position) override
     {
-        if (name == "OnClick")
-            Clicks().push_back(GetName());
-        CHierarchySwitcher::RaiseInputEvent(name);
+        Clicks().push_back(GetName());
+        CHierarchySwitcher::Click(type, position);
     }
 };
 
@@ -100,10 +99,10 @@ TEST_F(SwitcherOverlayButtonTest, ShowsOnlyOverAUsableSwitcher)
     EXPECT_EQ(m_Button->GetSwitcherCount(), 2u);
 
     m_First->SetVisible(false);
-    m_Second->SetInputEnabled(false);
+    m_Second->SetNoInput(true);
     m_Button->Update(0.0f);
     EXPECT_FALSE(m_Button->IsVisibleLocal());
-    m_Second->SetInputEnabled(true);
+    m_Second->SetNoInput(false);
     m_Button->Update(0.0f);
     EXPECT_TRUE(m_Button->IsVisibleLocal());
 
@@ -120,7 +119,7 @@ TEST_F(SwitcherOverlayButtonTest, ClickReachesTheFirstVisibleSwitcherOnly)
     m_Button->Click(0, vec2{60.0f, 60.0f});
     EXPECT_EQ(Clicks(), (std::vector<std::string>{"first"}));
     // Input acceptance is not asked for a click; visibility is.
-    m_First->SetInputEnabled(false);
+    m_First->SetNoInput(true);
     m_Button->Click(0, vec2{60.0f, 60.0f});
     m_First->SetVisible(false);
     m_Button->Click(0, vec2{60.0f, 60.0f});

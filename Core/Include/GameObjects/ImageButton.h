@@ -15,8 +15,6 @@ class CImageButton : public CWidget
     OX_RTTI_CLASS(CImageButton, CWidget)
 public:
     // Button 0 left, 1 right, 2 middle, 3 tap: the widget's click entry.
-    // (The widget's entry is not virtual; buttons built on this one are
-    // clicked through it.)
-    virtual void Click(int32_t button, const vec2& position) { CWidget::Click(button, position); }
+    void Click(int32_t button, const vec2& position) override { CWidget::Click(button, position); }
 };
 } // namespace ox
