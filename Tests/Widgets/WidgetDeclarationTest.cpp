@@ -195,10 +195,14 @@ TEST_F(WidgetDeclarationTest, FunctionsCarryTheirFlagsAndTriggersTheirNames)
         uint32_t flags;
     };
     const SFunction functions[] = {
-        {"CBaseProgressBar", "SetProgress", 0x10000}, {"CEditBox", "Clear", 0},
-        {"CFader", "StartFader", 0x2},                {"CFader", "StopFader", 0x2},
-        {"CFader", "Reset", 0x2},                     {"CToolBox", "OnSlotChanged", 0},
-        {"CScrollArea", "OnScrollBarFadeInFinished", 0}, {"CSnapPanel", "SnapToAnchors", 0},
+        {"CBaseProgressBar", "SetProgress", 0x10000},
+        {"CEditBox", "Clear", 0},
+        {"CFader", "StartFader", 0x2},
+        {"CFader", "StopFader", 0x2},
+        {"CFader", "Reset", 0x2},
+        {"CToolBox", "OnSlotChanged", 0},
+        {"CScrollArea", "OnScrollBarFadeInFinished", 0},
+        {"CSnapPanel", "SnapToAnchors", 0},
         {"CWidgetContainer", "EqualDistribution", 0},
     };
     for (const SFunction& entry : functions)
@@ -224,7 +228,8 @@ TEST_F(WidgetDeclarationTest, MemberIdentitiesDependOnKindClassGroupAndName)
     EXPECT_NE(buttonEnter->GetPathHash(), checkboxEnter->GetPathHash());
     // Three pieces hash like their concatenation.
     EXPECT_EQ(buttonEnter->GetPathHash(), HashString64("CClassFieldCButtonEvents.OnMouseEnter"));
-    EXPECT_EQ(buttonEnter->GetPathHash(), HashStrings64({"CClassField", "CButton", "Events", ".", "OnMouseEnter"}));
+    EXPECT_EQ(buttonEnter->GetPathHash(),
+              HashStrings64({"CClassField", "CButton", "Events", ".", "OnMouseEnter"}));
     EXPECT_EQ(buttonEnter->GetNameHash(), HashString64("OnMouseEnter"));
     EXPECT_EQ(buttonEnter->GetFullNameHash(), HashString64("Events.OnMouseEnter"));
 
@@ -232,12 +237,15 @@ TEST_F(WidgetDeclarationTest, MemberIdentitiesDependOnKindClassGroupAndName)
     ASSERT_NE(margin, nullptr);
     EXPECT_EQ(margin->GetNameHash(), margin->GetFullNameHash());
 
-    const std::shared_ptr<CTriggerDef> checkboxToggled = Class("CCheckbox")->FindTriggerDef("OnCheckboxToggled");
-    const std::shared_ptr<CTriggerDef> toggleToggled = Class("CToggleButton")->FindTriggerDef("OnCheckboxToggled");
+    const std::shared_ptr<CTriggerDef> checkboxToggled =
+        Class("CCheckbox")->FindTriggerDef("OnCheckboxToggled");
+    const std::shared_ptr<CTriggerDef> toggleToggled =
+        Class("CToggleButton")->FindTriggerDef("OnCheckboxToggled");
     ASSERT_TRUE(checkboxToggled);
     ASSERT_TRUE(toggleToggled);
     EXPECT_NE(checkboxToggled->GetPathHash(), toggleToggled->GetPathHash());
-    EXPECT_EQ(checkboxToggled->GetPathHash(), HashStrings64({"CTriggerDef", "CCheckbox", "OnCheckboxToggled"}));
+    EXPECT_EQ(checkboxToggled->GetPathHash(),
+              HashStrings64({"CTriggerDef", "CCheckbox", "OnCheckboxToggled"}));
     const std::shared_ptr<CTriggerDef> changeValue = Class("CScrollBar")->FindTriggerDef("On change value");
     ASSERT_TRUE(changeValue);
     EXPECT_EQ(changeValue->GetPathHash(), HashStrings64({"CTriggerDef", "CScrollBar", "On change value"}));

@@ -7,6 +7,7 @@
 #include "Utilities/Hashing.h"
 #include "Widgets/Checkbox.h"
 #include "Widgets/Frame.h"
+#include "Widgets/Lipsync.h"
 #include "Widgets/ParallaxWidget.h"
 #include "Widgets/RadioGroup.h"
 #include "Widgets/ScrollImage.h"
@@ -35,12 +36,23 @@ protected:
     }
 
     template <class T>
-    std::shared_ptr<T> Make(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
+    std::shared_ptr<T> Make(const std::string& name,
+                            const std::shared_ptr<CHierarchyObject>& parent = nullptr)
     {
         return std::static_pointer_cast<T>(m_Scene->CreateObject(name, T::GetStaticTypeInfoRaw(), parent));
     }
 
     std::shared_ptr<CHierarchy> m_Scene;
+};
+
+class CRecordingLipsync : public CLipsync
+{
+public:
+    std::vector<std::string> m_Read;
+
+protected:
+    void ReadLipText(const std::string& file) override { m_Read.push_back("text " + file); }
+    void ReadCharacterFile(const std::string& file) override { m_Read.push_back("character " + file); }
 };
 
 void ExpectVec(const vec2& actual, float x, float y)
@@ -74,7 +86,8 @@ TEST_F(WidgetLayoutTest, FramePiecesOverlapTheirCornersByTwoPixels)
     // A margin larger than half the frame leaves a background of size 0.
     ExpectVec(bare.m_BackgroundPosition, 40, 10);
     ExpectVec(bare.m_BackgroundSize, 20, 40);
-    ExpectVec(CFrame::ComputeLayout(vec2{60.0f, 10.0f}, edgesOnly, vec2{40.0f, 10.0f}).m_BackgroundSize, 0, 0);
+    ExpectVec(CFrame::ComputeLayout(vec2{60.0f, 10.0f}, edgesOnly, vec2{40.0f, 10.0f}).m_BackgroundSize, 0,
+              0);
 }
 
 TEST_F(WidgetLayoutTest, DecoratorsTakeTheirCornerAndShift)
@@ -94,9 +107,8 @@ TEST_F(WidgetLayoutTest, DecoratorsTakeTheirCornerAndShift)
         {0x11, 5.5f, 0, 6},     // top-left, shifted down: 5.5 + 0.5
         {0x12, 5.0f, 200, 5},   // top-right, shifted down
         {0x01, 10.0f, 0, 0},    // corner 1 is the top-left one
-        {0x00, 10.0f, 0, 0},
-        {0x34, 10.0f, 200, 80}, // another shift: none
-        {0x114, 50.0f, 200, 40}, // bottom-right, up by 50 percent of 80
+        {0x00, 10.0f, 0, 0},     {0x34, 10.0f, 200, 80}, // another shift: none
+        {0x114, 50.0f, 200, 40},                         // bottom-right, up by 50 percent of 80
     };
     for (const SCase& c : cases)
     {
@@ -289,7 +301,8 @@ TEST_F(WidgetLayoutTest, TextureCoordinatePanelsKeepTheirRectangle)
     EXPECT_EQ((std::array<float, 4>{left, top, right, bottom}), (std::array<float, 4>{0, 0, 1, 1}));
     panel->SetCoordsCorners(vec2{0.25f, 0.5f}, vec2{0.75f, 1.0f});
     panel->GetTextureCoords(left, top, right, bottom);
-    EXPECT_EQ((std::array<float, 4>{left, top, right, bottom}), (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ((std::array<float, 4>{left, top, right, bottom}),
+              (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
 }
 
 TEST_F(WidgetLayoutTest, SmallOperationsGiveTheirValues)
@@ -307,6 +320,28 @@ TEST_F(WidgetLayoutTest, SmallOperationsGiveTheirValues)
     EXPECT_NEAR(slider->GetPathOffset(0.5f).x, 0.0f, 1e-5f);
     slider->SetSliderType(7, 10.0f);
     ExpectVec(slider->GetPathOffset(0.5f), 0, 0);
+}
+
+TEST_F(WidgetLayoutTest, TheLipsyncReadsTheSoundsTimingAndItsCharacter)
+{
+    CRecordingLipsync lipsync;
+    lipsync.LoadLipsyncData("voice.ogg");
+    EXPECT_TRUE(lipsync.m_Read.empty());
+    lipsync.SetCharacterFile("hero.lipchar");
+    lipsync.LoadLipsyncData("");
+    EXPECT_TRUE(lipsync.m_Read.empty());
+    // Without a binary "hero.lipbcha" the character file itself is read.
+    lipsync.LoadLipsyncData("voice.ogg");
+    EXPECT_EQ(lipsync.m_Read, (std::vector<std::string>{"text voice.ogg.liptext", "character hero.lipchar"}));
+
+    EXPECT_EQ(CLipsync::MakeCode(""), 0);
+    EXPECT_EQ(CLipsync::MakeCode("A"), 'A');
+    EXPECT_EQ(CLipsync::MakeCode("AB"), 'A' | ('B' << 8));
+    // A later entry for a start time replaces the earlier one.
+    lipsync.Timeline()[100] = 1;
+    lipsync.Timeline()[100] = 2;
+    EXPECT_EQ(lipsync.Timeline().size(), 1u);
+    EXPECT_EQ(lipsync.Timeline()[100], 2);
 }
 
 TEST_F(WidgetLayoutTest, TheNearestPositionPrefersTheLargerOnATie)

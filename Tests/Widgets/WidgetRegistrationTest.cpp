@@ -130,8 +130,9 @@ TEST_F(WidgetRegistrationTest, ClassesWithoutDeclarationsOfferTheirBasesMembers)
     }
     const std::shared_ptr<CClassTypeInfo> achievement = FindClassByName("CAchievementWidget", true);
     EXPECT_TRUE(achievement->GetLocalFields().empty());
-    EXPECT_EQ(achievement->GetClassDescription(),
-              "Input of this widget is not blocked during cutscenes, so that achievement messages can be skipped");
+    EXPECT_EQ(
+        achievement->GetClassDescription(),
+        "Input of this widget is not blocked during cutscenes, so that achievement messages can be skipped");
 }
 
 TEST_F(WidgetRegistrationTest, TheFaderRaisesItsOwnScriptEvent)
@@ -168,7 +169,7 @@ TEST_F(WidgetRegistrationTest, DecoratorsAreNotFrames)
     const std::shared_ptr<CRttiClass> decorator =
         CFrameDecorator::GetStaticTypeInfo()->CreateInstance(VELL_GUID(), "decorator");
     ASSERT_TRUE(decorator);
-    EXPECT_FALSE(decorator->IsType(CFrame::GetStaticTypeInfoRaw()));
-    EXPECT_TRUE(decorator->IsType(CFrameDecorator::GetStaticTypeInfoRaw()));
+    EXPECT_FALSE(ostra_dynamic_cast<CFrame>(decorator));
+    EXPECT_TRUE(ostra_dynamic_cast<CFrameDecorator>(decorator));
 }
 } // namespace ox::test

@@ -58,7 +58,10 @@ public:
     void OnTransformationUpdated() override;
 
     // The drawables, which the controls create from the texture fields.
-    void SetPieceImage(EPiece piece, std::shared_ptr<IGfxImage2D> image) { m_PieceImages[piece] = std::move(image); }
+    void SetPieceImage(EPiece piece, std::shared_ptr<IGfxImage2D> image)
+    {
+        m_PieceImages[piece] = std::move(image);
+    }
     void SetBackgroundImage(std::shared_ptr<IGfxImage2D> image) { m_BackgroundImage = std::move(image); }
 
 private:

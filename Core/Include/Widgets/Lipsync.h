@@ -28,6 +28,10 @@ public:
     // ".lipbcha" form exists. Nothing happens when either name is empty.
     void LoadLipsyncData(const std::string& soundName);
 
+    // The code of a text: its first character and its second (0 where the
+    // text is shorter), the first in the low byte.
+    static int16_t MakeCode(const std::string& text);
+
     void SetSpeaking(bool speaking) { m_Speaking = speaking; }
     bool IsSpeaking() const { return m_Speaking; }
     void SetDrawable(std::shared_ptr<IGfxObject2D> drawable) { m_Drawable = std::move(drawable); }

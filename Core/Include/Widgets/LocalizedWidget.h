@@ -17,7 +17,10 @@ public:
     // in lower case); an empty list is never visible.
     void OnLoad() override;
 
-    void SetVisibleLocalizations(std::vector<std::string> languages) { m_VisibleLocalizations = std::move(languages); }
+    void SetVisibleLocalizations(std::vector<std::string> languages)
+    {
+        m_VisibleLocalizations = std::move(languages);
+    }
 
 private:
     std::vector<std::string> m_VisibleLocalizations;

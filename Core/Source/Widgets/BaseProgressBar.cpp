@@ -19,7 +19,8 @@ bool CBaseProgressBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
     s_ValueHandle.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Value, "", "Value")));
     widgets::AddActionList(type, "OnDone");
     // A pointer to the virtual operation: the override of the object's class runs.
-    ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("SetProgress", &C::SetProgress, 0)), FF_SCRIPT_CALLABLE);
+    ApplyFunctionFlags(type->AddFunction(MakeFunctionDef("SetProgress", &C::SetProgress, 0)),
+                       FF_SCRIPT_CALLABLE);
     return true;
 }
 

@@ -22,15 +22,18 @@ bool CButton::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
         << FieldFlags{widgets::kEnumerated};
     type->AddField(OX_RTTI_FIELD(type, C, m_ImageColor, "", "Image Color"));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TextureUp, "", "Texture Name (up)")))
-        << FieldDescription{"Name of the image file to be used as a texture for this button when not receiving "
-                            "input."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for this button when not receiving "
+               "input."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TextureDown, "", "Texture Name (down)")))
         << FieldDescription{"Name of the image file to be used as a texture for this button when pressed. If "
                             "omitted, the texture (over) will be used."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TextureOver, "", "Texture Name (over)")))
-        << FieldDescription{"Name of the image file to be used as a texture for this button when a pointer is "
-                            "over it."};
-    type->AddField(OX_RTTI_FIELD(type, C, m_CursorContextText, "", "Cursor Context Text")) << FieldFlags{CFF_TEXT};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for this button when a pointer is "
+               "over it."};
+    type->AddField(OX_RTTI_FIELD(type, C, m_CursorContextText, "", "Cursor Context Text"))
+        << FieldFlags{CFF_TEXT};
     type->AddField(OX_RTTI_FIELD(type, C, m_CursorContextColor, "", "Cursor Context Color"));
     AsImageFile(type->AddField(
         OX_RTTI_FIELD(type, C, m_CursorContextBackground, "", "Cursor Context Background Texture")));
@@ -39,7 +42,8 @@ bool CButton::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     CClassTypeInfo::SetDefaultCategory("");
 
     CClassTypeInfo::SetDefaultCategory("Logic");
-    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds", PlaysMechanicsSoundsFlag);
+    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds",
+                          PlaysMechanicsSoundsFlag);
     widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Pressed", PressedFlag);
     widgets::AddActionList(type, "OnMouseEnter");
     widgets::AddActionList(type, "OnMouseLeave");

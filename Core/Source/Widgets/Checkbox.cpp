@@ -24,7 +24,8 @@ bool CCheckbox::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_MarkDisabledTexture, "", "Mark Disabled Texture")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_MarkEnabledTexture, "", "Mark Enabled Texture")));
     CClassTypeInfo::SetDefaultCategory("Logic");
-    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds", PlaysMechanicsSoundsFlag);
+    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds",
+                          PlaysMechanicsSoundsFlag);
     CClassTypeInfo::SetDefaultCategory("");
     widgets::AddActionList(type, "OnCheck");
     widgets::AddActionList(type, "OnUncheck");

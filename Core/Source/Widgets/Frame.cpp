@@ -46,12 +46,12 @@ bool CFrame::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     {
         const std::string name = std::string(kPieceNames[i]) + " Texture";
         const size_t offset = offsetof(C, m_PieceTextures) + i * sizeof(std::string);
-        s_PieceHandles[i].Assign(
-            widgets::AsImageFile(type->AddField(rtti::MakeMemberField<std::string>(
-                MakeFieldKey(type->GetName(), "", name), offset)))
-            << FieldDescription{kTextureDescription});
+        s_PieceHandles[i].Assign(widgets::AsImageFile(type->AddField(rtti::MakeMemberField<std::string>(
+                                     MakeFieldKey(type->GetName(), "", name), offset)))
+                                 << FieldDescription{kTextureDescription});
     }
-    widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture")))
+    widgets::AsImageFile(
+        type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture")))
         << FieldDescription{kTextureDescription};
     widgets::AddObjectList(type, "Frame Decorators", &DecoratorClasses);
     CClassTypeInfo::SetDefaultCategory("");
@@ -64,7 +64,8 @@ CFrame::SLayout CFrame::ComputeLayout(const vec2& frameSize, const std::array<ve
     const float W = frameSize.x;
     const float H = frameSize.y;
     SLayout layout;
-    auto set = [&](EPiece piece, float x, float y, float w, float h) {
+    auto set = [&](EPiece piece, float x, float y, float w, float h)
+    {
         layout.m_Position[piece] = vec2{x, y};
         layout.m_Size[piece] = vec2{w, h};
     };
@@ -82,8 +83,7 @@ CFrame::SLayout CFrame::ComputeLayout(const vec2& frameSize, const std::array<ve
     set(RightEdge, W - s[RightEdge].x, s[TopRightCorner].y - 2.0f, s[RightEdge].x,
         H - s[TopRightCorner].y - s[BottomRightCorner].y + 4.0f);
     layout.m_BackgroundPosition = margin;
-    layout.m_BackgroundSize =
-        vec2{std::max(W - 2.0f * margin.x, 0.0f), std::max(H - 2.0f * margin.y, 0.0f)};
+    layout.m_BackgroundSize = vec2{std::max(W - 2.0f * margin.x, 0.0f), std::max(H - 2.0f * margin.y, 0.0f)};
     return layout;
 }
 
@@ -138,7 +138,8 @@ bool CFrameDecorator::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& typ
 {
     using C = CFrameDecorator;
     type->AddField(OX_RTTI_FIELD(type, C, m_TargetObject, "", "Target object"));
-    type->AddField(OX_RTTI_FIELD(type, C, m_Positioning, "", "Positioning")) << FieldFlags{widgets::kEnumerated};
+    type->AddField(OX_RTTI_FIELD(type, C, m_Positioning, "", "Positioning"))
+        << FieldFlags{widgets::kEnumerated};
     type->AddField(OX_RTTI_FIELD(type, C, m_Offset, "", "Offset"));
     return true;
 }
@@ -168,12 +169,14 @@ vec2 CFrameDecorator::ComputePoint(int positioning, float offset, const vec2& fr
     // Integer parts truncate toward zero: -10 + 0.5 gives -9.
     switch (positioning & 0xF0)
     {
-    case 0x20: {
+    case 0x20:
+    {
         const float o = percent ? offset * frameSize.x / 100.0f : offset;
         point.x += static_cast<float>(static_cast<int>(inward.x * o + 0.5f));
         break;
     }
-    case 0x10: {
+    case 0x10:
+    {
         const float o = percent ? offset * frameSize.y / 100.0f : offset;
         point.y += static_cast<float>(static_cast<int>(inward.y * o + 0.5f));
         break;

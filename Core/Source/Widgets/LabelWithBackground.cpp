@@ -19,16 +19,18 @@ bool CLabelWithBackground::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>
 {
     using C = CLabelWithBackground;
     const size_t bits = offsetof(C, m_BoolFields);
-    s_BackgroundHandles[0].Assign(
-        widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture"))));
+    s_BackgroundHandles[0].Assign(widgets::AsImageFile(
+        type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture"))));
     s_BackgroundHandles[1].Assign(
         widgets::AddFlagField(type, bits, "Adjust background to text size", AdjustBackgroundFlag));
-    s_BackgroundHandles[2].Assign(widgets::AddFlagField(type, bits, "Background per text line", BackgroundPerLineFlag));
+    s_BackgroundHandles[2].Assign(
+        widgets::AddFlagField(type, bits, "Background per text line", BackgroundPerLineFlag));
     s_BackgroundHandles[3].Assign(
         widgets::AddFlagField(type, bits, "No Background in empty line", NoBackgroundInEmptyLineFlag));
-    s_BackgroundHandles[4].Assign(type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundOffset, "", "Background offset")));
-    s_BackgroundHandles[5].Assign(
-        type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundAlphaMultiplier, "", "Background alpha multiplier")));
+    s_BackgroundHandles[4].Assign(
+        type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundOffset, "", "Background offset")));
+    s_BackgroundHandles[5].Assign(type->AddField(
+        OX_RTTI_FIELD(type, C, m_BackgroundAlphaMultiplier, "", "Background alpha multiplier")));
     return true;
 }
 

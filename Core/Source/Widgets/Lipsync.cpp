@@ -20,6 +20,13 @@ bool CLipsync::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+int16_t CLipsync::MakeCode(const std::string& text)
+{
+    const auto first = static_cast<unsigned char>(text.size() > 0 ? text[0] : 0);
+    const auto second = static_cast<unsigned char>(text.size() > 1 ? text[1] : 0);
+    return static_cast<int16_t>(first | (second << 8));
+}
+
 void CLipsync::UpdateVisibility()
 {
     bool active = true;

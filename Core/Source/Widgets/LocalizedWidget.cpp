@@ -22,7 +22,8 @@ std::string Lower(std::string text)
 
 bool CLocalizedWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(OX_RTTI_FIELD(type, CLocalizedWidget, m_VisibleLocalizations, "", "Visible Localizations"));
+    type->AddField(
+        OX_RTTI_FIELD(type, CLocalizedWidget, m_VisibleLocalizations, "", "Visible Localizations"));
     return true;
 }
 

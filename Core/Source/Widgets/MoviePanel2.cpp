@@ -18,7 +18,8 @@ bool CMoviePanel2::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     CClassTypeInfo::SetDefaultCategory("Graphics");
     type->AddField(OX_RTTI_FIELD(type, C, m_AVSync, "", "AV Sync"));
     type->AddField(OX_RTTI_FIELD(type, C, m_TimeOffset, "", "Time Offset"));
-    s_FullscreenMovieHandle.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_FullscreenMovie, "", "Fullscreen movie")));
+    s_FullscreenMovieHandle.Assign(
+        type->AddField(OX_RTTI_FIELD(type, C, m_FullscreenMovie, "", "Fullscreen movie")));
     CClassTypeInfo::SetDefaultCategory("");
     type->AddField(OX_RTTI_FIELD(type, C, m_FireTrackScenario, "", "Fire Track Scenario"));
     type->AddField(OX_RTTI_FIELD(type, C, m_Soundtrack, "", "Soundtrack"))

@@ -33,8 +33,9 @@ bool CParallaxWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& typ
     s_EffectScaleHandle.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_EffectScale, "", "Effect Scale")));
     s_MaximumDistanceHandle.Assign(
         type->AddField(OX_RTTI_FIELD(type, C, m_MaximumDistance, "", "Maximum Distance")));
-    s_GetMaximumDistanceHandle.Assign(widgets::AddCommand(type, "Get Maximum Distance from Layers")
-                                      << FieldDescription{"Set maximum distance to match further layer distance."});
+    s_GetMaximumDistanceHandle.Assign(
+        widgets::AddCommand(type, "Get Maximum Distance from Layers")
+        << FieldDescription{"Set maximum distance to match further layer distance."});
     s_SortLayersHandle.Assign(widgets::AddCommand(type, "Sort Layers")
                               << FieldDescription{"Sorts layers based on distance."});
     type->AddField(OX_RTTI_FIELD(type, C, m_SensorsSensitivity, "", "Sensors Sensitivity"));

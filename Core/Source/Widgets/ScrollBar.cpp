@@ -24,7 +24,8 @@ bool CScrollBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TopArrowSource, "", "Top Arrow Source")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TopArrowOverSource, "", "Top Arrow Over Source")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BottomArrowSource, "", "Bottom Arrow Source")));
-    AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BottomArrowOverSource, "", "Bottom Arrow Over Source")));
+    AsImageFile(
+        type->AddField(OX_RTTI_FIELD(type, C, m_BottomArrowOverSource, "", "Bottom Arrow Over Source")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_SliderSource, "", "Slider Source")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_SliderOverSource, "", "Slider Over Source")));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundSource, "", "Background Source")));
@@ -34,11 +35,13 @@ bool CScrollBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
         << FieldFlags{widgets::kEnumerated};
     type->AddField(OX_RTTI_FIELD(type, C, m_HorizontalScrollbar, "", "Horizontal Scrollbar"));
     type->AddField(OX_RTTI_FIELD(type, C, m_WrapBarUV, "", "Wrap Bar UV"));
-    type->AddField(OX_RTTI_FIELD(type, C, m_SoundOnDragEnd, "", "Sound on drag end")) << FieldFlags{CFF_FILENAME};
+    type->AddField(OX_RTTI_FIELD(type, C, m_SoundOnDragEnd, "", "Sound on drag end"))
+        << FieldFlags{CFF_FILENAME};
     type->AddField(OX_RTTI_FIELD(type, C, m_IgnoreSliderOnDrag, "", "Ignore slider on drag"));
     type->AddField(OX_RTTI_FIELD(type, C, m_SnapType, "", "Snap Type"));
     type->AddField(OX_RTTI_FIELD(type, C, m_ValueLabel, "", "Value label"));
-    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds", PlaysMechanicsSoundsFlag);
+    widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds",
+                          PlaysMechanicsSoundsFlag);
     type->AddTriggerDef(MakeTriggerDef<void()>("On change value"));
     type->AddTriggerDef(MakeTriggerDef<void()>("ValueSteady"));
     return true;

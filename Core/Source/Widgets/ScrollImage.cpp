@@ -16,7 +16,8 @@ bool CScrollImage::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     using C = CScrollImage;
     type->AddField(OX_RTTI_FIELD(type, C, m_Images, "", "Images"));
     widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_UsedDotFilename, "", "Used Dot Filename")));
-    widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_UnusedDotFilename, "", "Unused Dot Filename")));
+    widgets::AsImageFile(
+        type->AddField(OX_RTTI_FIELD(type, C, m_UnusedDotFilename, "", "Unused Dot Filename")));
     type->AddField(OX_RTTI_FIELD(type, C, m_DotsPositionInPercent, "", "Dots Position In Percent"));
     type->AddField(OX_RTTI_FIELD(type, C, m_AutoScrollTime, "", "Auto Scroll Time"));
     type->AddField(OX_RTTI_FIELD(type, C, m_AutoScrollAnimationTime, "", "Auto Scroll Animation Time"));
@@ -36,7 +37,8 @@ bool CScrollImage::ComputeStrip(size_t count, float position, float width, SStri
         p += n;
     const float whole = std::trunc(p);
     const auto index = static_cast<long long>(whole);
-    strip.m_Current = static_cast<size_t>((index + static_cast<long long>(count)) % static_cast<long long>(count));
+    strip.m_Current =
+        static_cast<size_t>((index + static_cast<long long>(count)) % static_cast<long long>(count));
     strip.m_Next = (strip.m_Current + 1) % count;
     const float frac = p - whole;
     strip.m_NextShown = frac != 0.0f;
@@ -67,7 +69,8 @@ void CScrollImage::LayoutImages()
     const bool visible = IsVisible();
     for (size_t i = 0; i < m_ImageDrawables.size(); ++i)
         if (m_ImageDrawables[i])
-            m_ImageDrawables[i]->SetVisible(visible && (i == strip.m_Current || (i == strip.m_Next && strip.m_NextShown)));
+            m_ImageDrawables[i]->SetVisible(
+                visible && (i == strip.m_Current || (i == strip.m_Next && strip.m_NextShown)));
     const float height = GetHeight();
     // With one image the current and the next are the same drawable: the
     // second placement stays.
@@ -89,7 +92,8 @@ void CScrollImage::UpdateDots()
 {
     if (m_Dots.empty())
         return;
-    const int current = ComputeDot(m_ImageDrawables.empty() ? m_Dots.size() : m_ImageDrawables.size(), m_Position);
+    const int current =
+        ComputeDot(m_ImageDrawables.empty() ? m_Dots.size() : m_ImageDrawables.size(), m_Position);
     for (size_t i = 0; i < m_Dots.size(); ++i)
         if (m_Dots[i])
             m_Dots[i]->SetImageName(static_cast<int>(i) == current ? m_UsedDotFilename : m_UnusedDotFilename);

@@ -9,7 +9,8 @@ OX_RTTI_IMPLEMENT(CSkewPanel, "CSkewPanel", 0)
 bool CSkewPanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CSkewPanel;
-    type->AddField(rtti::MakeMemberField<float>(MakeFieldKey(type->GetName(), "Skew", "X"), offsetof(C, m_Skew)));
+    type->AddField(
+        rtti::MakeMemberField<float>(MakeFieldKey(type->GetName(), "Skew", "X"), offsetof(C, m_Skew)));
     type->AddField(rtti::MakeMemberField<float>(MakeFieldKey(type->GetName(), "Skew", "Y"),
                                                 offsetof(C, m_Skew) + sizeof(float)));
     return true;

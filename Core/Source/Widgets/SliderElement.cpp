@@ -11,7 +11,8 @@ bool CSliderElement::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type
 {
     using C = CSliderElement;
     type->AddField(OX_RTTI_FIELD(type, C, m_UseWidgetHighlighter, "", "Use Widget Highlighter"));
-    for (const char* name : {"OnSliderDragStart", "OnSliderDragUpdate", "OnSliderDragEnd", "OnSliderDragCancel"})
+    for (const char* name :
+         {"OnSliderDragStart", "OnSliderDragUpdate", "OnSliderDragEnd", "OnSliderDragCancel"})
         type->AddTriggerDef(MakeTriggerDef<void(SDragGestureEventInfo*)>(name));
     type->AddFunction(MakeFunctionDef("StartHighlight", &C::StartHighlight, 0));
     type->AddFunction(MakeFunctionDef("EndHighlight", &C::EndHighlight, 0));

@@ -28,7 +28,8 @@ bool CUVPanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     s_LeftHandle.Assign(AsCoordinate(type->AddField(OX_RTTI_FIELD(type, C, m_Left, "", "Coords (Left)"))));
     s_TopHandle.Assign(AsCoordinate(type->AddField(OX_RTTI_FIELD(type, C, m_Top, "", "Coords (Top)"))));
     s_RightHandle.Assign(AsCoordinate(type->AddField(OX_RTTI_FIELD(type, C, m_Right, "", "Coords (Right)"))));
-    s_BottomHandle.Assign(AsCoordinate(type->AddField(OX_RTTI_FIELD(type, C, m_Bottom, "", "Coords (Bottom)"))));
+    s_BottomHandle.Assign(
+        AsCoordinate(type->AddField(OX_RTTI_FIELD(type, C, m_Bottom, "", "Coords (Bottom)"))));
     s_NoClampHandle.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_NoTextureClamp, "", "No Texture Clamp")));
     return true;
 }

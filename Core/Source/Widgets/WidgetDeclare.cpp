@@ -28,7 +28,8 @@ std::shared_ptr<CClassField> AddFlagField(const std::shared_ptr<CClassTypeInfo>&
 
 std::shared_ptr<CClassField> AddActionList(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
-    return type->AddField(MakeListField(MakeFieldKey(type->GetName(), "Events", name)) << FieldFlags{CFF_LIST})
+    return type->AddField(MakeListField(MakeFieldKey(type->GetName(), "Events", name))
+                          << FieldFlags{CFF_LIST})
            << FieldValueList{&ActionClasses};
 }
 
