@@ -376,7 +376,7 @@ TEST_F(HierarchyTest, HitTestFindsTheTopmostEnabledWidget)
     upper->SetEnabled(false);
     EXPECT_FALSE(m_Scene->HitTest(vec2{20, 20}, false))
         << "a disabled widget that takes input blocks the search";
-    upper->SetInputEnabled(false);
+    upper->SetNoInput(true);
     EXPECT_EQ(m_Scene->HitTest(vec2{20, 20}, false), lower);
 
     HierarchyServices().m_PointerBlocked = [] { return true; };

@@ -43,9 +43,9 @@ TEST_F(InputEventsProxyTest, ADroppedProxyClosesWhatItOpened)
     Journal().clear();
 
     proxy.reset();
-    EXPECT_EQ(Journal(),
-              (std::vector<std::string>{"w leave to -", "w up 1", "w up 3", "w DragCancel", "w OnDragCancel",
-                                        "w GestureCancel LongPress", "w OnGestureCancel"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"w leave to -", "w up 1", "w up 3", "w DragCancel",
+                                                   "w OnDragCancel", "w GestureCancel LongPress"}))
+        << "a gesture entry fires no trigger";
     EXPECT_TRUE(m_Manager->GetActiveWidgetsFilter()->IsWidgetActive(widget.get())) << "no longer in use";
 }
 

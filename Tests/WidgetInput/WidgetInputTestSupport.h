@@ -69,8 +69,11 @@ public:
     {
         Note(GetName() + " leave to " + NameOf(to));
     }
-    void MouseButtonDown(int32_t key) override { Note(GetName() + " down " + std::to_string(key)); }
-    void MouseButtonUp(int32_t key) override { Note(GetName() + " up " + std::to_string(key)); }
+    void MouseButtonDown(int32_t key, const vec2&) override
+    {
+        Note(GetName() + " down " + std::to_string(key));
+    }
+    void MouseButtonUp(int32_t key, const vec2&) override { Note(GetName() + " up " + std::to_string(key)); }
     void DragStart(SDragGestureEventInfo& drag) override
     {
         Note(GetName() + " DragStart");
@@ -95,9 +98,9 @@ public:
     }
     void GrabCancel(SGrabGestureEventInfo&) override { Note(GetName() + " GrabCancel"); }
     void ZoomCancel(SPinchGestureEventInfo&) override { Note(GetName() + " ZoomCancel"); }
-    void GestureCancel(SGestureEventInfo& gesture) override
+    void GestureCancel(SGestureEventInfo* gesture) override
     {
-        Note(GetName() + " GestureCancel " + GestureTypeName(gesture.type));
+        Note(GetName() + " GestureCancel " + (gesture ? GestureTypeName(gesture->type) : std::string("-")));
     }
     void OnDraggedOverEnter(const std::shared_ptr<CWidget>& dragged, SDragGestureEventInfo&) override
     {
@@ -118,12 +121,8 @@ public:
     bool m_RefuseDrop = false;
     bool m_KeepRenderGroup = false;
 
-protected:
-    void RaiseInputEvent(std::string_view name) override
-    {
-        Note(GetName() + " " + std::string(name));
-        CWidget::RaiseInputEvent(name);
-    }
+    // Connects the input triggers to functions that note their names.
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
 };
 
 class CJournalListener : public CHierarchyObject

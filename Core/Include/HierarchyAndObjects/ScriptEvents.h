@@ -7,10 +7,15 @@
 // true.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace ox
 {
 class CHierarchyObject;
+class CScriptEventDef;
 class CScriptEventDefSpawner;
 
 namespace sev
@@ -19,6 +24,28 @@ namespace sev
 extern CScriptEventDefSpawner* g_HierarchyObjectEvents;
 extern CScriptEventDefSpawner* g_ComponentEvents;
 extern CScriptEventDefSpawner* g_VisibleObjectEvents;
+
+// Fills the text form of the event's arguments, in argument order.
+using ArgumentTexts = std::function<void(std::vector<std::string>&)>;
+
+// One raised event: the class that declares it, its name ("SEV_" and the
+// event name) and its definition as that class holds it, found once and
+// kept while it lives.
+struct SRaisedEvent
+{
+    const char* m_DeclaringClass;
+    const char* m_Name;
+    std::weak_ptr<CScriptEventDef> m_Definition;
+};
+
+// The definition of a raised event; empty before the class is set up.
+std::shared_ptr<CScriptEventDef> FindDefinition(SRaisedEvent& event);
+// Raises the event on the object: without its definition asserts
+// "s_StaticData.m_pInstance" and answers false; for an object whose class
+// does not implement it answers false without making the argument texts.
+// A component event also reaches the owner's script (the results are ORed).
+bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent = false,
+           const ArgumentTexts& texts = nullptr);
 
 bool Construct(CHierarchyObject& object);
 bool BeginPlay(CHierarchyObject& object);

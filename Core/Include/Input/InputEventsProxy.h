@@ -82,10 +82,10 @@ private:
     void SendGenericGestureEventToWidget(SGestureEventInfo* gesture);
     // The start, update, end and cancel entries of a gesture that has no
     // dragged-over side.
-    template <class TRecord>
-    void RunPhases(TRecord& record, size_t kind, CWidget& widget, void (CWidget::*start)(TRecord&),
-                   void (CWidget::*update)(TRecord&), void (CWidget::*end)(TRecord&),
-                   void (CWidget::*cancel)(TRecord&));
+    // The entries take the record by reference or, for gestures, by pointer.
+    template <class TRecord, class TArg>
+    void RunPhases(TRecord& record, size_t kind, CWidget& widget, void (CWidget::*start)(TArg),
+                   void (CWidget::*update)(TArg), void (CWidget::*end)(TArg), void (CWidget::*cancel)(TArg));
     void UpdateDragOver(const std::shared_ptr<CWidget>& under, SGestureEventInfo* gesture);
     void OverWidgetDrop(const std::shared_ptr<CWidget>& under, SGestureEventInfo* gesture);
     void CancelDragOver(SGestureEventInfo* gesture);

@@ -1,24 +1,47 @@
 #pragma once
 
-// The base of every widget. This holds what the object model and the input
-// system ask of a widget so far: its kind bit, whether it is enabled and takes
-// input, the gesture kinds it takes, the pointer and gesture handlers with
-// their entries, the click entry and the highlighter's settings. Its other
-// declarations and drawing come with the widget subsystem.
+// The base of every user-interface element and interactive 2-D object: the
+// pointer and game-pad input entries (each runs the overridable operation,
+// then the trigger, then the script event of its name), the point tests with
+// the active-area margin and the hit map, fading in and out, the highlighter,
+// and the adjustments made after loading.
 
 #include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "Input/GestureTypes.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ox
 {
-// What a highlighter runs with.
+class CClassField;
+class CHitmapImage;
+class CTriggerDef;
+class CWidgetFader;
+class CWidgetHighlighter;
+
+// Click kinds of the click entry.
+namespace EClickType
+{
+enum TYPE : int32_t
+{
+    LEFT = 0,
+    RIGHT = 1,
+    MIDDLE = 2,
+    TOUCH = 3,
+};
+} // namespace EClickType
+
+// What a highlighter runs with; also the layout of the highlight component's
+// values.
 struct SHighlightSettings
 {
     float glowIntensity = 0.9f;
+    // The transform animation: the highlighter pulses the scale and swings
+    // the rotation, and restores both at the end.
     bool start = false;
     bool blinks = true;
     float red = 0.75f;
@@ -34,15 +57,62 @@ class CWidget : public CHierarchyObject2D, public IWidgetRole
 {
     OX_RTTI_CLASS(CWidget, CHierarchyObject2D)
 public:
+    // Bits of the flags word.
+    enum : uint32_t
+    {
+        EnabledFlag = 0x8,
+        NoInputFlag = 0x10,
+        FitWidescreenFlag = 0x800000,
+    };
+
     CWidget();
+    ~CWidget() override;
 
-    bool IsEnabled() const override { return m_Enabled; }
-    bool IsInputEnabled() const override { return m_InputEnabled; }
-    void SetEnabled(bool enabled) { m_Enabled = enabled; }
-    void SetInputEnabled(bool enabled) { m_InputEnabled = enabled; }
-    // Sets or clears the no-input flag.
+    // ---- State -----------------------------------------------------------------
+    bool IsEnabled() const override;
+    bool IsInputEnabled() const override;
+    // Both report the field change and fire "OnAccessChanged" when the state
+    // changes, then refresh the widget.
+    void SetEnabled(bool enabled);
     void SetNoInput(bool noInput);
+    bool IsFitWidescreen() const { return (m_BoolFields & FitWidescreenFlag) != 0; }
+    // Called after the enabled or no-input state or the visibility changed.
+    virtual void RefreshState() {}
 
+    const vec2& GetActiveAreaOffset() const { return m_ActiveAreaOffset; }
+    // Reports the field change only when the value differs.
+    virtual void SetActiveAreaOffset(const vec2& offset);
+    const std::string& GetHitmapFile() const { return m_HitmapFile; }
+    void SetHitmapFile(const std::string& file);
+
+    // ---- Point tests -------------------------------------------------------------
+    // The world point lies inside the rectangle widened by the active-area
+    // offset and, for an offset of at most 0.1, inside the hit map.
+    virtual bool IsPointInActiveArea(const vec2& point);
+    // The picking test: a widget without input in a running game hits
+    // everywhere; otherwise IsPointInActiveArea.
+    bool ContainsWorldPoint(const vec2& point) override;
+    // The share of the widget's samples not covered by other objects; true
+    // once a grid has an uncovered sample.
+    virtual bool GetUncoveredFraction(float& fraction);
+    // The offset that dragging code adds to pointer positions.
+    virtual void GetPointerOffset(vec2& offset);
+
+    // ---- Fades and highlight --------------------------------------------------------
+    virtual void FadeIn(float time);
+    virtual void FadeOut(float time);
+    bool IsFading() const { return m_fader != nullptr; }
+    CWidgetFader* GetFader() const { return m_fader.get(); }
+    virtual void StartHighlighter(bool transformAnimation);
+    virtual void StartHighlighter(const SHighlightSettings& settings);
+    virtual void HighlighterEnded();
+    CWidgetHighlighter* GetHighlighter() const { return m_Highlighter.get(); }
+    // The values the last highlighter was started with.
+    const SHighlightSettings& GetHighlightSettings() const { return m_Highlight; }
+    virtual void OnFadeInFinished() {}
+    virtual void OnFadeOutFinished() {}
+
+    // ---- Input kinds ------------------------------------------------------------------
     // Adds the gesture kinds the widget takes (the base takes Tap).
     virtual void GetGestureTypes(CGestureTypeSet& types) const;
     // Bit 0 turns the fast grab off.
@@ -50,61 +120,75 @@ public:
     // On touch devices the widget is picked up and dropped by taps.
     virtual bool IsGrabbedByTap() const { return false; }
 
-    // Pointer handlers.
+    // ---- Pointer entries (derived classes call the base) ------------------------------
     virtual void MouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position);
     virtual void MouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position);
+    // IWidgetRole: the mouse-leave entry without a next widget.
+    void MouseLeave() override;
     virtual void MouseMoveOver(const vec2& position);
-    virtual void MouseButtonDown(int32_t key);
-    virtual void MouseButtonUp(int32_t key);
-    virtual bool MouseWheel(float delta, uint32_t modifiers);
+    // Buttons are key codes: 1 left, 2 right, 3 middle.
+    virtual void MouseButtonDown(int32_t button, const vec2& position);
+    virtual void MouseButtonUp(int32_t button, const vec2& position);
+    // EClickType; other values raise only the script event "OnClick".
+    virtual void Click(int32_t type, const vec2& position);
+    virtual void HandleMouseWheel(float delta, uint32_t value);
 
-    // Overridable drag handlers; the base moves the widget with the drag on
-    // update and end.
-    virtual void DragStart(SDragGestureEventInfo& drag);
+    // ---- Overridable gesture operations ----------------------------------------------
+    virtual void DragStart(SDragGestureEventInfo&) {}
+    // Moves the widget so that it keeps its offset to the pointer.
     virtual void DragUpdate(SDragGestureEventInfo& drag);
     virtual void DragEnd(SDragGestureEventInfo& drag);
-    virtual void DragCancel(SDragGestureEventInfo& drag);
+    virtual void DragCancel(SDragGestureEventInfo&) {}
     virtual void GrabStart(SGrabGestureEventInfo&) {}
-    virtual void GrabUpdate(SGrabGestureEventInfo&) {}
-    virtual void GrabEnd(SGrabGestureEventInfo&) {}
+    virtual void GrabUpdate(SGrabGestureEventInfo& grab);
+    virtual void GrabEnd(SGrabGestureEventInfo& grab);
     virtual void GrabCancel(SGrabGestureEventInfo&) {}
     virtual void RotateStart(SRotationGestureEventInfo&) {}
-    virtual void RotateUpdate(SRotationGestureEventInfo&) {}
+    virtual void RotateUpdate(SRotationGestureEventInfo& rotation);
     virtual void RotateEnd(SRotationGestureEventInfo&) {}
     virtual void RotateCancel(SRotationGestureEventInfo&) {}
     virtual void ZoomStart(SPinchGestureEventInfo&) {}
-    virtual void ZoomUpdate(SPinchGestureEventInfo&) {}
+    virtual void ZoomUpdate(SPinchGestureEventInfo& pinch);
     virtual void ZoomEnd(SPinchGestureEventInfo&) {}
     virtual void ZoomCancel(SPinchGestureEventInfo&) {}
-    virtual void GestureStart(SGestureEventInfo&) {}
-    virtual void GestureUpdate(SGestureEventInfo&) {}
-    virtual void GestureEnd(SGestureEventInfo&) {}
-    virtual void GestureCancel(SGestureEventInfo&) {}
-    virtual void GestureRecognized(SGestureEventInfo&) {}
+    // A gesture entry given no record passes null.
+    virtual void GestureStart(SGestureEventInfo*) {}
+    virtual void GestureUpdate(SGestureEventInfo*) {}
+    virtual void GestureEnd(SGestureEventInfo*) {}
+    virtual void GestureCancel(SGestureEventInfo*) {}
+    virtual void GestureRecognized(SGestureEventInfo*) {}
 
-    // Input entries: the handler, then the trigger and the script event of
-    // the entry's name.
-    void OnDragStart(SDragGestureEventInfo& drag);
-    void OnDragUpdate(SDragGestureEventInfo& drag);
-    void OnDragEnd(SDragGestureEventInfo& drag);
-    void OnDragCancel(SDragGestureEventInfo& drag);
-    void OnGrabStart(SGrabGestureEventInfo& grab);
-    void OnGrabUpdate(SGrabGestureEventInfo& grab);
-    void OnGrabEnd(SGrabGestureEventInfo& grab);
-    void OnGrabCancel(SGrabGestureEventInfo& grab);
-    void OnRotateStart(SRotationGestureEventInfo& rotation);
-    void OnRotateUpdate(SRotationGestureEventInfo& rotation);
-    void OnRotateEnd(SRotationGestureEventInfo& rotation);
-    void OnRotateCancel(SRotationGestureEventInfo& rotation);
-    void OnZoomStart(SPinchGestureEventInfo& pinch);
-    void OnZoomUpdate(SPinchGestureEventInfo& pinch);
-    void OnZoomEnd(SPinchGestureEventInfo& pinch);
-    void OnZoomCancel(SPinchGestureEventInfo& pinch);
-    void OnGestureStart(SGestureEventInfo& gesture);
-    void OnGestureUpdate(SGestureEventInfo& gesture);
-    void OnGestureEnd(SGestureEventInfo& gesture);
-    void OnGestureCancel(SGestureEventInfo& gesture);
-    void OnGestureRecognized(SGestureEventInfo& gesture);
+    // ---- Gesture entries: the overridable, then the trigger or the script event ----
+    void HandleDragStart(SDragGestureEventInfo& drag);
+    void HandleDragUpdate(SDragGestureEventInfo& drag);
+    void HandleDragEnd(SDragGestureEventInfo& drag);
+    void HandleDragCancel(SDragGestureEventInfo& drag);
+    void HandleGrabStart(SGrabGestureEventInfo& grab);
+    void HandleGrabUpdate(SGrabGestureEventInfo& grab);
+    void HandleGrabEnd(SGrabGestureEventInfo& grab);
+    void HandleGrabCancel(SGrabGestureEventInfo& grab);
+    void HandleRotateStart(SRotationGestureEventInfo& rotation);
+    void HandleRotateUpdate(SRotationGestureEventInfo& rotation);
+    void HandleRotateEnd(SRotationGestureEventInfo& rotation);
+    void HandleRotateCancel(SRotationGestureEventInfo& rotation);
+    void HandleZoomStart(SPinchGestureEventInfo& pinch);
+    void HandleZoomUpdate(SPinchGestureEventInfo& pinch);
+    void HandleZoomEnd(SPinchGestureEventInfo& pinch);
+    void HandleZoomCancel(SPinchGestureEventInfo& pinch);
+    void HandleGestureStart(SGestureEventInfo* gesture);
+    void HandleGestureUpdate(SGestureEventInfo* gesture);
+    void HandleGestureEnd(SGestureEventInfo* gesture);
+    void HandleGestureCancel(SGestureEventInfo* gesture);
+    void HandleGestureRecognized(SGestureEventInfo* gesture);
+
+    // ---- Game-pad entries: raise the script event of the same name ---------------------
+    virtual void HandleGamepadCursorEnter(int32_t pad, const vec2& position);
+    virtual void HandleGamepadCursorLeave(int32_t pad, const vec2& position);
+    virtual void HandleGamepadButtonDown(int32_t pad, const vec2& position, int32_t button, bool handled);
+    virtual void HandleGamepadButtonUp(int32_t pad, const vec2& position, int32_t button, bool handled);
+    virtual void HandleGamepadTriggerChange(int32_t pad, const vec2& position, int32_t trigger, float value);
+    virtual void HandleGamepadThumbstickChange(int32_t pad, const vec2& position, int32_t stick,
+                                               const vec2& value);
 
     // Something is dragged or grabbed over this widget.
     virtual void OnDraggedOverEnter(const std::shared_ptr<CWidget>&, SDragGestureEventInfo&) {}
@@ -116,25 +200,43 @@ public:
     virtual void OnGrabbedOverLeave(const std::shared_ptr<CWidget>&, SGrabGestureEventInfo&) {}
     virtual void OnGrabbedOverDrop(const std::shared_ptr<CWidget>&, SGrabGestureEventInfo&) {}
 
-    // Button 0 left, 1 right, 2 middle, 3 tap.
-    void Click(int32_t button, const vec2& position);
+    // ---- Small operations ------------------------------------------------------------
+    // Half the growth each side needs so the widget covers size centimetres
+    // on the screen, in local space.
+    vec2 GetTouchAreaExtension(float size);
+    vec2 GetTouchAreaExtensionForDpi(float size, float dpi);
 
-    // With a highlight component belonging to the widget its values, else
-    // the widget's own.
-    void StartHighlighter(bool start);
-    const SHighlightSettings& GetHighlightSettings() const { return m_Highlight; }
+    // ---- Inherited ---------------------------------------------------------------------
+    void Update(float deltaTime) override;
+    void OnLoad() override;
+    void LoadResources() override;
+    void OnPropertyChange(const CClassField& field) override;
+    void OnVisibilityChange() override;
+    bool CanFastForward(float& time) override;
+    void FastForward() override;
+    void log(const char* text) override;
 
-    const std::string& GetHitmapFile() const { return m_HitmapFile; }
-    void SetHitmapFile(const std::string& file) { m_HitmapFile = file; }
+    // The fader and the highlighter of a widget end through these (called by
+    // the effect objects).
+    void FinishFade();
 
 protected:
-    // Fires the trigger, then the script event of that name.
-    virtual void RaiseInputEvent(std::string_view name);
+    // The per-frame fade and highlight step.
+    void UpdateEffects(float deltaTime);
+    // Fires the trigger "OnClick" with the position when the class declares
+    // it with that argument.
+    void FireClickTrigger(const vec2& position);
+    // Appends " Position" and then " Pivot" for coordinates that are not
+    // whole numbers (the editor check); true when either was appended.
+    bool AppendNonIntegerPlacement(std::string& text) const;
 
 private:
-    bool m_Enabled = true;
-    bool m_InputEnabled = true;
+    std::shared_ptr<CHitmapImage> m_HitMap;
+    bool m_HitMapTried = false;
     std::string m_HitmapFile;
+    vec2 m_ActiveAreaOffset{0.0f, 0.0f};
+    std::unique_ptr<CWidgetFader> m_fader;
+    std::unique_ptr<CWidgetHighlighter> m_Highlighter;
     SHighlightSettings m_Highlight;
 };
 } // namespace ox

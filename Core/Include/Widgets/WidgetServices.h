@@ -1,27 +1,55 @@
 #pragma once
 
-// What the widget module asks of the layers above it (the project and the
-// locale system). The engine core fills it at start-up and clears it at
-// shut-down; until then it answers as a headless engine would. Tests fill it
-// themselves.
+// What the widgets ask of the engine around them: fonts, translations, the
+// device and window, and hit-map files. The engine core fills this in when it
+// starts; until then, and in tests, the defaults answer as a headless desktop
+// engine without fonts or dictionaries would.
 
 #include "Utilities/MathTypes.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace ox
 {
+class CHitmapImage;
+class IGfxFont;
+
 struct SWidgetServices
 {
-    // The current project's screen size; 1024 by 768 without a project.
-    std::function<vec2()> m_ScreenSize;
+    // The font of a name; empty when there is none.
+    std::function<std::shared_ptr<IGfxFont>(const std::string&)> m_GetFont;
+    // Translates a key into result; false when the dictionaries have no text
+    // for it (result then holds the key). Without it every key is unknown.
+    std::function<bool(const std::string& key, std::string& result)> m_Translate;
+    // The dictionary text of the key depends on run-time variables.
+    std::function<bool(const std::string& key)> m_HasRuntimeVariables;
+    // The device's platform code: 0 and 1 desktop, 4 Metro, 9 and 12
+    // consoles, 10 and 11 televisions, others handheld.
+    std::function<int32_t()> m_PlatformCode;
+    // The window size the current project keeps (1024 by 768 without one).
+    std::function<vec2()> m_WindowSize;
+    // The offset vector of the core's load information, when it is active.
+    std::function<bool(vec2&)> m_LoadInfoOffset;
+    // Dots per inch of the screen.
+    std::function<float()> m_Dpi;
+    // Loads the one-bit hit map of a file; empty when it cannot be read.
+    std::function<std::shared_ptr<CHitmapImage>(const std::string&)> m_LoadHitmap;
     // The locale system's current language; empty without one.
     std::function<std::string()> m_Language;
 };
 
+// The process-wide services; change them only while no widget works.
 SWidgetServices& WidgetServices();
-// The answers with the headless fall-backs applied.
-vec2 GetWidgetScreenSize();
-std::string GetWidgetLanguage();
+
+// Service answers with their headless defaults.
+std::shared_ptr<IGfxFont> WidgetFont(const std::string& name);
+bool WidgetTranslate(const std::string& key, std::string& result);
+bool WidgetHasRuntimeVariables(const std::string& key);
+int32_t WidgetPlatformCode();
+vec2 WidgetWindowSize();
+float WidgetDpi();
+std::string WidgetLanguage();
 } // namespace ox

@@ -35,17 +35,6 @@ CScriptEventDefSpawnerImpl<void()> s_OnHide(&g_VisibleObjectEvents, "OnHide", "H
 CScriptEventDefSpawnerImpl<void()> s_OnVisibilityChanged(&g_VisibleObjectEvents, "OnVisibilityChanged",
                                                          "Visibility Changed");
 
-using ArgumentTexts = std::function<void(std::vector<std::string>&)>;
-
-// One raised event: the class that declares it, its name and its definition
-// as that class holds it, found once and kept while it lives.
-struct SRaisedEvent
-{
-    const char* m_DeclaringClass;
-    const char* m_Name;
-    std::weak_ptr<CScriptEventDef> m_Definition;
-};
-
 SRaisedEvent s_ConstructEvent{"CHierarchyObject", "SEV_Construct", {}};
 SRaisedEvent s_BeginPlayEvent{"CHierarchyObject", "SEV_BeginPlay", {}};
 SRaisedEvent s_EndPlayEvent{"CHierarchyObject", "SEV_EndPlay", {}};
@@ -57,6 +46,8 @@ SRaisedEvent s_DeactivateEvent{"CComponent", "SEV_Deactivate", {}};
 SRaisedEvent s_OnShowEvent{"CVisibleObject", "SEV_OnShow", {}};
 SRaisedEvent s_OnHideEvent{"CVisibleObject", "SEV_OnHide", {}};
 SRaisedEvent s_OnVisibilityChangedEvent{"CVisibleObject", "SEV_OnVisibilityChanged", {}};
+
+} // namespace
 
 std::shared_ptr<CScriptEventDef> FindDefinition(SRaisedEvent& event)
 {
@@ -70,8 +61,7 @@ std::shared_ptr<CScriptEventDef> FindDefinition(SRaisedEvent& event)
     return definition;
 }
 
-bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent = false,
-           const ArgumentTexts& texts = nullptr)
+bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent, const ArgumentTexts& texts)
 {
     std::shared_ptr<CScriptEventDef> definition = FindDefinition(event);
     if (!definition)
@@ -118,7 +108,6 @@ bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent = 
     }
     return result;
 }
-} // namespace
 
 bool Construct(CHierarchyObject& object)
 {

@@ -1,5 +1,7 @@
 #include "Input/InputEventsProxy.h"
 
+#include <type_traits>
+
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "Input/IActiveWidgetsFilter.h"
 #include "Utilities/Log.h"
@@ -187,16 +189,16 @@ void CInputEventsProxy::MouseButtonDown(int32_t button, const vec2& position)
         return;
     m_buttonDown[static_cast<size_t>(button)] = true;
     m_buttonDownPosition[static_cast<size_t>(button)] = position;
-    widget->MouseButtonDown(ButtonKey(button));
+    widget->MouseButtonDown(ButtonKey(button), position);
 }
 
-void CInputEventsProxy::MouseButtonUp(int32_t button, const vec2&)
+void CInputEventsProxy::MouseButtonUp(int32_t button, const vec2& position)
 {
     const std::shared_ptr<CWidget> widget = GetWidget();
     if (!widget || button < 0 || button > 2 || !m_buttonDown[static_cast<size_t>(button)])
         return;
     m_buttonDown[static_cast<size_t>(button)] = false;
-    widget->MouseButtonUp(ButtonKey(button));
+    widget->MouseButtonUp(ButtonKey(button), position);
 }
 
 void CInputEventsProxy::MouseClick(int32_t button, const vec2& position)
@@ -230,7 +232,7 @@ void CInputEventsProxy::OnGestureEvent(SGestureEventInfo* gesture)
     }
     if (gesture->state == EGestureState::Recognized)
     {
-        widget->OnGestureRecognized(*gesture);
+        widget->HandleGestureRecognized(gesture);
         return;
     }
     switch (gesture->type)
@@ -286,7 +288,7 @@ void CInputEventsProxy::SendDragGestureEventToWidget(SDragGestureEventInfo* drag
         m_dragRenderGroup = widget->GetRenderGroup();
         UseWidget(widget, true);
         drag->renderGroup = kDragRenderGroup;
-        widget->OnDragStart(*drag);
+        widget->HandleDragStart(*drag);
         if (drag->renderGroup >= 0)
             widget->SetRenderGroupRecursive(static_cast<EVellRenderGroup::TYPE>(drag->renderGroup));
         m_gestureActive[kDrag] = true;
@@ -298,7 +300,7 @@ void CInputEventsProxy::SendDragGestureEventToWidget(SDragGestureEventInfo* drag
             const std::shared_ptr<CWidget> under =
                 WidgetUnder(*widget, PointPlus(drag->position, drag->dragOffset));
             UpdateDragOver(under, drag);
-            widget->OnDragUpdate(*drag);
+            widget->HandleDragUpdate(*drag);
         }
         break;
     case EGestureState::Ended:
@@ -306,7 +308,7 @@ void CInputEventsProxy::SendDragGestureEventToWidget(SDragGestureEventInfo* drag
         {
             drag->dropTarget = WidgetUnder(*widget, PointPlus(drag->position, drag->dragOffset));
             UpdateDragOver(drag->dropTarget, drag);
-            widget->OnDragEnd(*drag);
+            widget->HandleDragEnd(*drag);
             if (drag->renderGroup >= 0)
                 widget->SetRenderGroupRecursive(static_cast<EVellRenderGroup::TYPE>(m_dragRenderGroup));
             UseWidget(widget, false);
@@ -319,7 +321,7 @@ void CInputEventsProxy::SendDragGestureEventToWidget(SDragGestureEventInfo* drag
         {
             CancelDragOver(drag);
             drag->dropTarget.reset();
-            widget->OnDragCancel(*drag);
+            widget->HandleDragCancel(*drag);
             if (drag->renderGroup >= 0)
                 widget->SetRenderGroupRecursive(static_cast<EVellRenderGroup::TYPE>(m_dragRenderGroup));
             UseWidget(widget, false);
@@ -353,7 +355,7 @@ void CInputEventsProxy::SendGrabGestureEventToWidget(SGrabGestureEventInfo* grab
         m_grabRenderGroup = widget->GetRenderGroup();
         UseWidget(widget, true);
         grab->renderGroup = kDragRenderGroup;
-        widget->OnGrabStart(*grab);
+        widget->HandleGrabStart(*grab);
         if (grab->renderGroup >= 0)
             widget->SetRenderGroupRecursive(static_cast<EVellRenderGroup::TYPE>(grab->renderGroup));
         m_gestureActive[kGrab] = true;
@@ -365,7 +367,7 @@ void CInputEventsProxy::SendGrabGestureEventToWidget(SGrabGestureEventInfo* grab
             const std::shared_ptr<CWidget> under =
                 WidgetUnder(*widget, PointPlus(grab->position, grab->grabOffset));
             UpdateDragOver(under, grab);
-            widget->OnGrabUpdate(*grab);
+            widget->HandleGrabUpdate(*grab);
         }
         break;
     case EGestureState::Ended:
@@ -375,7 +377,7 @@ void CInputEventsProxy::SendGrabGestureEventToWidget(SGrabGestureEventInfo* grab
                 WidgetUnder(*widget, PointPlus(grab->position, grab->grabOffset));
             UpdateDragOver(under, grab);
             grab->dropTarget = under;
-            widget->OnGrabEnd(*grab);
+            widget->HandleGrabEnd(*grab);
             OverWidgetDrop(grab->dropTarget, grab);
             if (!grab->doNotDrop)
             {
@@ -390,7 +392,7 @@ void CInputEventsProxy::SendGrabGestureEventToWidget(SGrabGestureEventInfo* grab
         if (m_gestureActive[kGrab])
         {
             CancelDragOver(grab);
-            widget->OnGrabCancel(*grab);
+            widget->HandleGrabCancel(*grab);
             ProxyAssert(!grab->doNotDrop, "grabInfo->doNotDrop == false", "SendGrabGestureEventToWidget");
             restore();
             m_gestureActive[kGrab] = false;
@@ -411,8 +413,8 @@ void CInputEventsProxy::SendPinchGestureEventToWidget(SPinchGestureEventInfo* pi
     m_lastPinchInfo = *pinch;
     if (pinch->state == EGestureState::Began)
         pinch->widgetScale = widget->GetScale();
-    RunPhases(*pinch, Kind(EGestureType::Pinch), *widget, &CWidget::OnZoomStart, &CWidget::OnZoomUpdate,
-              &CWidget::OnZoomEnd, &CWidget::OnZoomCancel);
+    RunPhases(*pinch, Kind(EGestureType::Pinch), *widget, &CWidget::HandleZoomStart,
+              &CWidget::HandleZoomUpdate, &CWidget::HandleZoomEnd, &CWidget::HandleZoomCancel);
 }
 
 void CInputEventsProxy::SendRotationGestureEventToWidget(SRotationGestureEventInfo* rotation)
@@ -423,8 +425,8 @@ void CInputEventsProxy::SendRotationGestureEventToWidget(SRotationGestureEventIn
     m_lastRotationInfo = *rotation;
     if (rotation->state == EGestureState::Began)
         rotation->widgetRotation = widget->GetRotationAbsolute();
-    RunPhases(*rotation, Kind(EGestureType::Rotation), *widget, &CWidget::OnRotateStart,
-              &CWidget::OnRotateUpdate, &CWidget::OnRotateEnd, &CWidget::OnRotateCancel);
+    RunPhases(*rotation, Kind(EGestureType::Rotation), *widget, &CWidget::HandleRotateStart,
+              &CWidget::HandleRotateUpdate, &CWidget::HandleRotateEnd, &CWidget::HandleRotateCancel);
 }
 
 void CInputEventsProxy::SendGenericGestureEventToWidget(SGestureEventInfo* gesture)
@@ -434,32 +436,39 @@ void CInputEventsProxy::SendGenericGestureEventToWidget(SGestureEventInfo* gestu
         return;
     const size_t kind = Kind(gesture->type);
     m_lastGestureInfo[kind] = static_cast<const SGestureEventInfo&>(*gesture);
-    RunPhases(*gesture, kind, *widget, &CWidget::OnGestureStart, &CWidget::OnGestureUpdate,
-              &CWidget::OnGestureEnd, &CWidget::OnGestureCancel);
+    RunPhases(*gesture, kind, *widget, &CWidget::HandleGestureStart, &CWidget::HandleGestureUpdate,
+              &CWidget::HandleGestureEnd, &CWidget::HandleGestureCancel);
 }
 
-template <class TRecord>
-void CInputEventsProxy::RunPhases(TRecord& record, size_t kind, CWidget& widget,
-                                  void (CWidget::*start)(TRecord&), void (CWidget::*update)(TRecord&),
-                                  void (CWidget::*end)(TRecord&), void (CWidget::*cancel)(TRecord&))
+template <class TRecord, class TArg>
+void CInputEventsProxy::RunPhases(TRecord& record, size_t kind, CWidget& widget, void (CWidget::*start)(TArg),
+                                  void (CWidget::*update)(TArg), void (CWidget::*end)(TArg),
+                                  void (CWidget::*cancel)(TArg))
 {
+    const auto call = [&](void (CWidget::*entry)(TArg))
+    {
+        if constexpr (std::is_pointer_v<TArg>)
+            (widget.*entry)(&record);
+        else
+            (widget.*entry)(record);
+    };
     switch (record.state)
     {
     case EGestureState::Began:
-        (widget.*start)(record);
+        call(start);
         m_gestureActive[kind] = true;
         m_gestureBegun[kind] = true;
         break;
     case EGestureState::Updated:
         if (m_gestureActive[kind])
-            (widget.*update)(record);
+            call(update);
         break;
     case EGestureState::Ended:
-        (widget.*end)(record);
+        call(end);
         m_gestureActive[kind] = false;
         break;
     case EGestureState::Cancelled:
-        (widget.*cancel)(record);
+        call(cancel);
         m_gestureActive[kind] = false;
         break;
     default:

@@ -54,7 +54,7 @@ void CTouchGrabManager::CancelHeld()
     if (held)
     {
         SGrabGestureEventInfo grab = FreshGrab();
-        held->OnGrabCancel(grab);
+        held->HandleGrabCancel(grab);
     }
 }
 
@@ -65,7 +65,7 @@ bool CTouchGrabManager::HandleTap(const std::shared_ptr<CWidget>& tapped, const 
         SGrabGestureEventInfo grab = TapGrab(position);
         grab.dropTarget = tapped;
         grab.underWidget = tapped;
-        held->OnGrabEnd(grab);
+        held->HandleGrabEnd(grab);
         if (grab.doNotDrop)
             return true;
         m_heldWidget.reset();
@@ -76,7 +76,7 @@ bool CTouchGrabManager::HandleTap(const std::shared_ptr<CWidget>& tapped, const 
         return false;
     SGrabGestureEventInfo grab = TapGrab(position);
     grab.underWidget = tapped;
-    tapped->OnGrabStart(grab);
+    tapped->HandleGrabStart(grab);
     m_heldWidget = tapped;
 
     const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();

@@ -330,7 +330,7 @@ void CWidgetsInputManager::OnMouseWheel(const vec2& position, float delta, uint3
     const std::shared_ptr<CWidget> target =
         m_activeWidgetProxy ? m_activeWidgetProxy->GetWidget() : WidgetAt(position);
     if (target)
-        target->MouseWheel(delta, modifiers);
+        target->HandleMouseWheel(delta, modifiers);
     for (const auto& listener : Snapshot(m_listeners))
         listener->OnListenerMouseWheel(target, delta, modifiers);
 }

@@ -30,7 +30,7 @@ bool CLocalizedWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
 void CLocalizedWidget::OnLoad()
 {
     CWidget::OnLoad();
-    const std::string language = Lower(GetWidgetLanguage());
+    const std::string language = Lower(WidgetLanguage());
     const bool shown = std::any_of(m_VisibleLocalizations.begin(), m_VisibleLocalizations.end(),
                                    [&](const std::string& entry) { return Lower(entry) == language; });
     SetVisible(shown);

@@ -45,7 +45,7 @@ bool CParallaxWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& typ
 
 vec2 CParallaxWidget::ApplyAspect(const vec2& motion) const
 {
-    return ApplyAspectFor(motion, GetWidgetScreenSize());
+    return ApplyAspectFor(motion, WidgetWindowSize());
 }
 
 vec2 CParallaxWidget::ApplyAspectFor(const vec2& motion, const vec2& screen)

@@ -1,5 +1,7 @@
 #include "Widgets/WidgetServices.h"
 
+#include "Interfaces/Resources/IGfxFont.h"
+
 namespace ox
 {
 SWidgetServices& WidgetServices()
@@ -8,15 +10,48 @@ SWidgetServices& WidgetServices()
     return services;
 }
 
-vec2 GetWidgetScreenSize()
+std::shared_ptr<IGfxFont> WidgetFont(const std::string& name)
 {
-    const SWidgetServices& services = WidgetServices();
-    return services.m_ScreenSize ? services.m_ScreenSize() : vec2{1024.0f, 768.0f};
+    const auto& getFont = WidgetServices().m_GetFont;
+    return getFont ? getFont(name) : nullptr;
 }
 
-std::string GetWidgetLanguage()
+bool WidgetTranslate(const std::string& key, std::string& result)
 {
-    const SWidgetServices& services = WidgetServices();
-    return services.m_Language ? services.m_Language() : std::string();
+    const auto& translate = WidgetServices().m_Translate;
+    if (translate)
+        return translate(key, result);
+    result = key;
+    return false;
+}
+
+bool WidgetHasRuntimeVariables(const std::string& key)
+{
+    const auto& test = WidgetServices().m_HasRuntimeVariables;
+    return test && test(key);
+}
+
+int32_t WidgetPlatformCode()
+{
+    const auto& platform = WidgetServices().m_PlatformCode;
+    return platform ? platform() : 0;
+}
+
+vec2 WidgetWindowSize()
+{
+    const auto& size = WidgetServices().m_WindowSize;
+    return size ? size() : vec2{1024.0f, 768.0f};
+}
+
+float WidgetDpi()
+{
+    const auto& dpi = WidgetServices().m_Dpi;
+    return dpi ? dpi() : 96.0f;
+}
+
+std::string WidgetLanguage()
+{
+    const auto& language = WidgetServices().m_Language;
+    return language ? language() : std::string();
 }
 } // namespace ox

@@ -1,0 +1,159 @@
+#pragma once
+
+// The base of every widget that shows text. A label shows its caption (or
+// its translation, or the rest of the previous label of a chain) as one text
+// drawable per laid-out line. Changes only mark the layout and the line
+// positions as needed; the work is done at the next use.
+
+#include "Widgets/TextAlign.h"
+#include "Widgets/Widget.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ox
+{
+class IGfxFont;
+class IGfxText2D;
+class CLabelEffect;
+
+class CBaseLabel : public CWidget
+{
+    OX_RTTI_CLASS(CBaseLabel, CWidget)
+public:
+    // Bits of the flags word.
+    enum : uint32_t
+    {
+        ClampTextFlag = 0x200,
+        TranslateTextFlag = 0x8000,
+        DisableTextAlignmentFlag = 0x40000000,
+    };
+
+    CBaseLabel();
+    ~CBaseLabel() override;
+
+    // ---- Caption, font, spacing and alignment ----------------------------------------
+    // Sets "Translate text": the caption is a dictionary key.
+    virtual void SetCaption(const std::string& caption);
+    // Clears "Translate text": the text is shown as given.
+    virtual void SetTranslatedCaption(const std::string& caption);
+    virtual const std::string& GetCaption() const { return m_Caption; }
+    // Empties the caption.
+    void Clear();
+    virtual void SetFont(const std::string& fontName);
+    virtual const std::string& GetFont() const { return m_FontName; }
+    // These set the reflected property, so the property reaction runs.
+    virtual void SetLineSpacing(float spacing);
+    virtual float GetLineSpacing() const { return m_LineSpacing; }
+    virtual void SetHorizontalAlign(EHorizontalAlign::TYPE align);
+    virtual EHorizontalAlign::TYPE GetHorizontalAlign() const
+    {
+        return static_cast<EHorizontalAlign::TYPE>(m_HorizontalAlign);
+    }
+    virtual void SetVerticalAlign(EVerticalAlign::TYPE align);
+    virtual EVerticalAlign::TYPE GetVerticalAlign() const
+    {
+        return static_cast<EVerticalAlign::TYPE>(m_VerticalAlign);
+    }
+    bool IsTranslated() const { return (m_BoolFields & TranslateTextFlag) != 0; }
+    bool IsClampText() const { return (m_BoolFields & ClampTextFlag) != 0; }
+    const color& GetOutlineColor() const { return m_OutlineColor; }
+    const std::string& GetOverflowText() const { return m_OverflowText; }
+
+    // ---- Lines -----------------------------------------------------------------------
+    // Lays the text out first when needed.
+    virtual uint32_t GetLineCount();
+    virtual float GetAscender() const { return m_Ascender; }
+    virtual float GetDescender() const { return m_Descender; }
+    virtual float GetLineHeight() const { return m_LineHeight; }
+    virtual float GetLineTop(uint32_t line);
+    virtual float GetLineBaseline(uint32_t line);
+    virtual float GetLineBottom(uint32_t line);
+    const std::vector<std::shared_ptr<IGfxText2D>>& GetLines() const { return m_Lines; }
+    bool IsLayoutNeeded() const { return m_LayoutNeeded; }
+    bool ArePositionsNeeded() const { return m_PositionsNeeded; }
+
+    // The label the rest of the text overflows into.
+    virtual std::shared_ptr<CBaseLabel> GetNextLabel() const { return nullptr; }
+    // overflow: the byte offset of the first text left over (0xFFFFFFFF when
+    // everything fits); starts: the byte offset of every line.
+    virtual void LayOutText(uint32_t* overflow = nullptr, std::vector<int32_t>* starts = nullptr);
+    virtual std::string GetDisplayText();
+    virtual void PositionLines();
+    virtual float GetLineOffsetY(uint32_t line);
+    virtual float GetLineOffsetX(uint32_t line);
+    virtual bool SetLineText(uint32_t line, const std::string& text);
+    virtual bool TranslateText(const std::string& key, std::string& result);
+    virtual int32_t GetDrawableHorizontalAlign() const;
+    virtual int32_t GetDrawableVerticalAlign() const;
+
+    // ---- Measuring -------------------------------------------------------------------
+    // Copies the font's metrics (0 without a font) and gives every line the font.
+    void UpdateFontMetrics();
+    void AdjustWidthToText();
+    void AdjustHeightToText();
+    // Creates or removes line drawables until there are count of them.
+    bool PrepareTextLines(uint32_t count);
+
+    // ---- Text effect -----------------------------------------------------------------
+    // Takes the effect and starts it.
+    void SetEffect(std::unique_ptr<CLabelEffect> effect);
+    CLabelEffect* GetEffect() const { return m_Effect.get(); }
+
+    // ---- Inherited -------------------------------------------------------------------
+    bool CanFastForward(float& time) override;
+    void FastForward() override;
+    void OnLoadResources() override;
+    void Update(float deltaTime) override;
+    void PreRender() override;
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& pairs) override;
+    bool CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionReporter>& reporter) override;
+    int LoadMissingField(std::string_view name, std::string_view group, const std::string& value) override;
+    void Deinitialize(uint32_t reason) override;
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField& field) override;
+    float GetHeight() const override;
+    float GetWidth() const override;
+    void TransformColor() override;
+
+protected:
+    // Calls RefreshState.
+    virtual void RefreshText() { RefreshState(); }
+    virtual void OnLinesPrepared(const std::vector<int32_t>&) {}
+    virtual void OnLinesPositioned() {}
+    // Marks the layout and the positions as needed.
+    void InvalidateLayout()
+    {
+        m_LayoutNeeded = true;
+        m_PositionsNeeded = true;
+    }
+    void SetOverflowText(const std::string& text);
+    // The font of "Font Name", if any.
+    std::shared_ptr<IGfxFont> FindFont() const;
+    // Caption of the derived classes' "Caption" fields.
+    std::string m_Caption;
+
+private:
+    float m_LineSpacing = 0.0f;
+    std::string m_FontName = "Default";
+    std::string m_OverflowText;
+    // The saved numbers of EHorizontalAlign and EVerticalAlign.
+    int32_t m_HorizontalAlign = EHorizontalAlign::LEFT;
+    int32_t m_VerticalAlign = EVerticalAlign::TOP;
+    color m_OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // Layout and positions are recomputed lazily, also from const queries.
+    mutable bool m_LayoutNeeded = true;
+    mutable bool m_PositionsNeeded = true;
+    bool m_AdjustLastLineWrap = true;
+    uint32_t m_RuntimeTextHash = 0;
+    std::vector<std::shared_ptr<IGfxText2D>> m_Lines;
+    float m_Ascender = 0.0f;
+    float m_Descender = 0.0f;
+    float m_LineHeight = 0.0f;
+    std::unique_ptr<CLabelEffect> m_Effect;
+};
+} // namespace ox
