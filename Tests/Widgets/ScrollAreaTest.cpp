@@ -1,9 +1,10 @@
 // The scroll area's indicators for a scroll fraction.
 
+#include "Widgets/ScrollArea.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "LogCapture.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "RttiTestSupport.h"
-#include "Widgets/ScrollArea.h"
 #include "Widgets/ScrollBar.h"
 
 #include <gtest/gtest.h>

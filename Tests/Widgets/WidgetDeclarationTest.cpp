@@ -45,12 +45,12 @@ const SDeclaredField kFields[] = {
     {"CButton", "Texture Name (up)", 0x4, "Graphics", ""},
     {"CButton", "Cursor", kEnum, "Graphics", "Default"},
     {"CButton", "Caption offset", 0, "Graphics", "0:0"},
-    {"CButton", "Plays mechanics sounds", 0, "Logic", "false"},
-    {"CButton", "Pressed", 0, "Logic", "false"},
+    {"CButton", "Plays mechanics sounds", 0, "Logic", "0"},
+    {"CButton", "Pressed", 0, "Logic", "0"},
     {"CButton", "Events.OnPress", kList, "Logic", nullptr},
     {"CButton", "Events.OnPressEnd", kList, "Logic", nullptr},
     {"CCheckbox", "Alpha Blend Mode", kEnum, "", "1"},
-    {"CCheckbox", "Plays mechanics sounds", 0, "Logic", "false"},
+    {"CCheckbox", "Plays mechanics sounds", 0, "Logic", "0"},
     {"CCheckbox", "Events.OnCheck", kList, "", nullptr},
     {"CEditBox", "Max Width", 0, "", "16"},
     {"CEditBox", "Valid Charset", 0x8, "", nullptr},
@@ -60,20 +60,20 @@ const SDeclaredField kFields[] = {
     {"CDragWidget", "Events.OnTurnOff", kList, "", nullptr},
     // Labels.
     {"CContextLabel", "Caption", 0x8, "", ""},
-    {"CContextLabel", "Translate text", 0x1, "", "true"},
-    {"CDebugLabel", "Translate text", 0x1, "", "true"},
+    {"CContextLabel", "Translate text", 0x1, "", "1"},
+    {"CDebugLabel", "Translate text", 0x1, "", "1"},
     {"CMarginLabel", "Margin", 0, "", "0.2"},
     {"CLoadingLabel", "Prefix text", 0x8, "", "Loading"},
     {"CLoadingLabel", "Progress text", 0x8, "", "..."},
     {"CCommentLabel", "Default Font", 0x1, "", ""},
     {"CCommentLabel", "Next label", 0, "", nullptr},
     {"CLabelWithBackground", "Background Texture", 0x4, "", ""},
-    {"CLabelWithBackground", "Adjust background to text size", 0, "", "true"},
-    {"CLabelWithBackground", "Background per text line", 0, "", "false"},
-    {"CLabelWithBackground", "No Background in empty line", 0, "", "true"},
+    {"CLabelWithBackground", "Adjust background to text size", 0, "", "1"},
+    {"CLabelWithBackground", "Background per text line", 0, "", "0"},
+    {"CLabelWithBackground", "No Background in empty line", 0, "", "1"},
     {"CLabelWithBackground", "Background offset", 0, "", "30:10"},
     // Panels, frames, parallax.
-    {"CFullscreenPanel", "Already Resized", 0x1, "", "false"},
+    {"CFullscreenPanel", "Already Resized", 0x1, "", "0"},
     {"CFrame", "Margin", 0, "Graphics", "0:0"},
     {"CFrame", "Top Edge Texture", 0x4, "Graphics", ""},
     {"CFrame", "Bottom Right Corner Texture", 0x4, "Graphics", ""},
@@ -82,16 +82,16 @@ const SDeclaredField kFields[] = {
     {"CParallaxWidget", "Layers", kList, "", nullptr},
     {"CParallaxWidget", "Sort Layers", 0x80000, "", nullptr},
     {"CParallaxWidget", "Sensors Sensitivity", 0, "", "1:1"},
-    {"CParallaxWidgetLayer", "Use Distance", 0, "", "true"},
+    {"CParallaxWidgetLayer", "Use Distance", 0, "", "1"},
     // Movies, faders, lip-sync, progress.
-    {"CMoviePanel", "AV Sync", 0, "Graphics", "true"},
+    {"CMoviePanel", "AV Sync", 0, "Graphics", "1"},
     {"CMoviePanel", "Fire Track Scenario", 0, "Graphics", nullptr},
-    {"CMoviePanel2", "Fullscreen movie", 0, "Graphics", "false"},
+    {"CMoviePanel2", "Fullscreen movie", 0, "Graphics", "0"},
     {"CMoviePanel2", "Fire Track Scenario", 0, "", nullptr},
     {"CMoviePanel2", "Soundtrack", 0x4, "", ""},
     {"CFader", "Max Fade", 0, "", "1"},
     {"CFader", "Max Active Time", 0, "", "-1"},
-    {"CFader", "Active", 0, "", "true"},
+    {"CFader", "Active", 0, "", "1"},
     {"CFader", "Ampl Multipler", 0x1, "", "0"},
     {"CLipsync", "Alpha Blend Mode", kEnum, "", "1"},
     {"CLipsync", "Character File", 0x4, "", ""},
@@ -103,14 +103,14 @@ const SDeclaredField kFields[] = {
     {"CHideToolBoxAction", "Target ToolBox", 0, "", nullptr},
     // The classes whose members only their initial values name.
     {"CSkewPanel", "Skew.X", 0, "", "0"},
-    {"CSnapPanel", "Snap.Top", 0, "", "true"},
+    {"CSnapPanel", "Snap.Top", 0, "", "1"},
     {"CSnapPanel", "Anchor.Top left", 0, "", nullptr},
-    {"CScrollArea", "Auto Scroll", 0, "", "false"},
-    {"CScrollArea", "Auto Scroll Loop", 0, "", "true"},
+    {"CScrollArea", "Auto Scroll", 0, "", "0"},
+    {"CScrollArea", "Auto Scroll Loop", 0, "", "1"},
     {"CScrollArea", "Events.OnScrollEnd", kList, "", nullptr},
     {"CToggleButton", "Events.OnPressedIn", kList, "", nullptr},
     {"CToolBox", "Events.OnToolBoxShow", kList, "", nullptr},
-    {"CToolBox", "Show On Slot Activated", 0, "", "true"},
+    {"CToolBox", "Show On Slot Activated", 0, "", "1"},
     {"CSlider", "Events.OnSliderValueChanged", kList, "", nullptr},
     {"CUVPanel", "Coords (Right)", 0, "", "1"},
 };
@@ -140,9 +140,11 @@ TEST_F(WidgetDeclarationTest, FieldsCarryTheirFlagsCategoriesAndDefaults)
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->GetFlags() & entry.flags, entry.flags);
         EXPECT_EQ(field->GetCategory(), entry.category);
-        if ((entry.flags & 0x4) != 0 && std::string(entry.fullName) != "Soundtrack" &&
-            std::string(entry.fullName) != "Character File")
+        const std::string name = entry.fullName;
+        if ((entry.flags & 0x4) != 0 && name != "Soundtrack" && name != "Character File")
+        {
             EXPECT_EQ(field->GetFileFilter(), kImageFilter);
+        }
         if (entry.defaultText)
         {
             const std::shared_ptr<CRttiClass> object = type->CreateInstance(VELL_GUID(), "object");

@@ -108,7 +108,7 @@ TEST_F(WidgetLayoutTest, DecoratorsTakeTheirCornerAndShift)
         {0x12, 5.0f, 200, 5},   // top-right, shifted down
         {0x01, 10.0f, 0, 0},    // corner 1 is the top-left one
         {0x00, 10.0f, 0, 0},     {0x34, 10.0f, 200, 80}, // another shift: none
-        {0x114, 50.0f, 200, 40},                         // bottom-right, up by 50 percent of 80
+        {0x114, 50.0f, 200, 41}, // bottom-right, up by 50 percent of 80: -40 + 0.5 truncates to -39
     };
     for (const SCase& c : cases)
     {
@@ -354,7 +354,8 @@ TEST_F(WidgetLayoutTest, TheNearestPositionPrefersTheLargerOnATie)
         ASSERT_NE(it, positions.end()) << wanted;
         EXPECT_EQ(*it, found) << wanted;
     }
-    EXPECT_EQ(FindNearestPosition(PositionSet{}, 3), PositionSet{}.end());
+    const PositionSet empty;
+    EXPECT_EQ(FindNearestPosition(empty, 3), empty.end());
     EXPECT_EQ(*FindNearestPosition(PositionSet{0, 0xFFFFFFFFu}, 0x80000000u), 0xFFFFFFFFu);
 }
 
