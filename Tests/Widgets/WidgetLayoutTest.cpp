@@ -3,9 +3,11 @@
 // coordinates, the parallax aspect, the slider path and the nearest position.
 
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "Objects/Group.h"
 #include "RttiTestSupport.h"
 #include "Utilities/Hashing.h"
 #include "Widgets/Checkbox.h"
+#include "Widgets/Components/HighlightComponent.h"
 #include "Widgets/Frame.h"
 #include "Widgets/Lipsync.h"
 #include "Widgets/ParallaxWidget.h"
@@ -342,6 +344,30 @@ TEST_F(WidgetLayoutTest, TheLipsyncReadsTheSoundsTimingAndItsCharacter)
     lipsync.Timeline()[100] = 2;
     EXPECT_EQ(lipsync.Timeline().size(), 1u);
     EXPECT_EQ(lipsync.Timeline()[100], 2);
+}
+
+TEST_F(WidgetLayoutTest, HighlightComponentsComeFromTheGroupThenFromNamedChildren)
+{
+    auto widget = Make<CWidget>("widget");
+    auto group = Make<CGroup>("WidgetComponents", widget);
+    group->SetHidden(true);
+    auto first = Make<CHighlightComponent>("first", group);
+    auto second = Make<CHighlightComponent>("second", group);
+    auto direct = Make<CHighlightComponent>("WidgetComponents_1", widget);
+    Make<CHighlightComponent>("WidgetComponentsX", widget);
+    Make<CGroup>("WidgetComponents_2", widget);
+
+    const std::shared_ptr<CClassField> field =
+        CWidget::GetStaticTypeInfo()->FindMemberByName("", "WidgetComponents");
+    ASSERT_TRUE(field);
+    std::vector<std::shared_ptr<CRttiClass>> found;
+    EXPECT_TRUE(CollectHighlightComponents(*widget, *field, found));
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], first);
+    EXPECT_EQ(found[1], second);
+    EXPECT_EQ(found[2], direct);
+    EXPECT_EQ(FindCustomHighlightComponent(*widget), first);
+    EXPECT_FALSE(FindCustomHighlightComponent(*Make<CWidget>("plain")));
 }
 
 TEST_F(WidgetLayoutTest, TheNearestPositionPrefersTheLargerOnATie)
