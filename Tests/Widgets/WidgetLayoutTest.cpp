@@ -10,6 +10,7 @@
 #include "Widgets/Components/HighlightComponent.h"
 #include "Widgets/Frame.h"
 #include "Widgets/Lipsync.h"
+#include "Widgets/LocalizedWidget.h"
 #include "Widgets/ParallaxWidget.h"
 #include "Widgets/RadioGroup.h"
 #include "Widgets/ScrollImage.h"
@@ -18,6 +19,7 @@
 #include "Widgets/ToolBox.h"
 #include "Widgets/UVPanels.h"
 #include "Widgets/WidgetLookups.h"
+#include "Widgets/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -368,6 +370,21 @@ TEST_F(WidgetLayoutTest, HighlightComponentsComeFromTheGroupThenFromNamedChildre
     EXPECT_EQ(found[2], direct);
     EXPECT_EQ(FindCustomHighlightComponent(*widget), first);
     EXPECT_FALSE(FindCustomHighlightComponent(*Make<CWidget>("plain")));
+}
+
+TEST_F(WidgetLayoutTest, ALocalizedWidgetShowsInItsLanguagesOnly)
+{
+    WidgetServices().m_Language = [] { return std::string("EN"); };
+    auto widget = Make<CLocalizedWidget>("localized");
+    widget->OnLoad();
+    EXPECT_FALSE(widget->IsVisibleLocal());
+    widget->SetVisibleLocalizations({"de", "en"});
+    widget->OnLoad();
+    EXPECT_TRUE(widget->IsVisibleLocal());
+    widget->SetVisibleLocalizations({"de"});
+    widget->OnLoad();
+    EXPECT_FALSE(widget->IsVisibleLocal());
+    WidgetServices().m_Language = nullptr;
 }
 
 TEST_F(WidgetLayoutTest, TheNearestPositionPrefersTheLargerOnATie)

@@ -54,6 +54,7 @@ public:
     // Places the target of every decorator of "Frame Decorators".
     void CalculateAllDecorators();
 
+    void OnLoad() override;
     void OnPropertyChange(const CClassField& field) override;
     void OnTransformationUpdated() override;
 

@@ -120,6 +120,12 @@ void CFrame::CalculateAllDecorators()
     }
 }
 
+void CFrame::OnLoad()
+{
+    CWidget::OnLoad();
+    UpdateLayout();
+}
+
 void CFrame::OnPropertyChange(const CClassField& field)
 {
     CWidget::OnPropertyChange(field);
