@@ -10,6 +10,8 @@
 #include "RTTI/TriggerDef.h"
 #include "RttiTestSupport.h"
 #include "Widgets/EditBox.h"
+#include "Widgets/Faders.h"
+#include "Widgets/ProgressBars.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +221,30 @@ TEST_F(WidgetDeclarationTest, FunctionsCarryTheirFlagsAndTriggersTheirNames)
     EXPECT_TRUE(Class("CScrollBar")->FindTriggerDef("On change value"));
     EXPECT_TRUE(Class("CToolBox")->FindTriggerDef("OnToolBoxHide"));
     EXPECT_TRUE(Class("CSliderElement")->FindTriggerDef("OnSliderDragCancel"));
+}
+
+TEST_F(WidgetDeclarationTest, ScriptCallsByNameReachTheOverrides)
+{
+    // "SetProgress" calls the virtual operation: a derived class's override runs.
+    struct CCountingBar : CProgressBar
+    {
+        void SetProgress(float progress) override { m_Seen = progress; }
+        float m_Seen = -1.0f;
+    };
+    const auto bar = std::make_shared<CCountingBar>();
+    EXPECT_TRUE(bar->CallFunction("SetProgress", {"0.25"}, nullptr));
+    EXPECT_FLOAT_EQ(bar->m_Seen, 0.25f);
+
+    const std::shared_ptr<CRttiClass> fader = Class("CFader")->CreateInstance(VELL_GUID(), "fader");
+    ASSERT_TRUE(fader);
+    EXPECT_TRUE(fader->CallFunction("StopFader", {"1"}, nullptr));
+    EXPECT_FALSE(static_cast<CFader&>(*fader).IsActive());
+    EXPECT_TRUE(fader->CallFunction("StartFader", {"0"}, nullptr));
+    EXPECT_TRUE(static_cast<CFader&>(*fader).IsActive());
+    // Without function flags "Clear" of the edit box cannot be run by name.
+    const std::shared_ptr<CRttiClass> edit = Class("CEditBox")->CreateInstance(VELL_GUID(), "edit");
+    ASSERT_TRUE(edit);
+    EXPECT_FALSE(edit->CallFunction("Clear", {}, nullptr));
 }
 
 TEST_F(WidgetDeclarationTest, MemberIdentitiesDependOnKindClassGroupAndName)
