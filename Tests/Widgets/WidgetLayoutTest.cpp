@@ -2,6 +2,7 @@
 // image strip and its dots, the tool box column, the radio group, texture
 // coordinates, the parallax aspect, the slider path and the nearest position.
 
+#include "Actions/ActionLogic.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "Objects/Group.h"
 #include "RttiTestSupport.h"
@@ -49,6 +50,24 @@ protected:
     std::shared_ptr<CHierarchy> m_Scene;
 };
 
+std::vector<std::string>& FiredActions()
+{
+    static std::vector<std::string> fired;
+    return fired;
+}
+
+// An action that notes its name when it fires.
+class CNotingAction : public CActionLogic
+{
+    OX_RTTI_CLASS(CNotingAction, CActionLogic)
+public:
+    bool DoFireAction() override
+    {
+        FiredActions().push_back(GetName());
+        return true;
+    }
+};
+
 class CRecordingLipsync : public CLipsync
 {
 public:
@@ -65,6 +84,13 @@ void ExpectVec(const vec2& actual, float x, float y)
     EXPECT_FLOAT_EQ(actual.y, y);
 }
 } // namespace
+
+OX_RTTI_IMPLEMENT(CNotingAction, "CNotingAction", 0)
+
+bool CNotingAction::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
 
 TEST_F(WidgetLayoutTest, FramePiecesOverlapTheirCornersByTwoPixels)
 {
@@ -292,9 +318,21 @@ TEST_F(WidgetLayoutTest, CheckingABoxOfARadioGroupUnchecksTheOthers)
     group->OnLoad();
     a->Check();
     EXPECT_TRUE(a->IsChecked());
+    // The action lists of both boxes: the other box's "OnUncheck" runs first.
+    for (const auto& [box, list] : {std::pair{a, "OnUncheck"}, std::pair{b, "OnCheck"}})
+    {
+        auto holder = Make<CGroup>(list, box);
+        holder->SetHidden(true);
+        Make<CNotingAction>(box->GetName() + " " + list, holder);
+    }
+    FiredActions().clear();
     b->Check();
     EXPECT_TRUE(b->IsChecked());
     EXPECT_FALSE(a->IsChecked());
+    EXPECT_EQ(FiredActions(), (std::vector<std::string>{"a OnUncheck", "b OnCheck"}));
+    // Checking a checked box does nothing.
+    b->Check();
+    EXPECT_EQ(FiredActions().size(), 2u);
 }
 
 TEST_F(WidgetLayoutTest, TextureCoordinatePanelsKeepTheirRectangle)
