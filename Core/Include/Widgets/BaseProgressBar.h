@@ -1,7 +1,7 @@
 #pragma once
 
-// The base of progress bars. Minimal: only its class, which the loading
-// screens' "Progress bar" reference names; the widget subsystem completes it.
+// The base of progress displays: the progress shown (0 to 1) and the actions
+// run when it is complete.
 
 #include "Widgets/Widget.h"
 
@@ -10,5 +10,12 @@ namespace ox
 class CBaseProgressBar : public CWidget
 {
     OX_RTTI_CLASS(CBaseProgressBar, CWidget)
+public:
+    // Shows the progress (0 to 1).
+    virtual void SetProgress(float progress);
+    float GetProgress() const { return m_Value; }
+
+private:
+    float m_Value = 0.0f;
 };
 } // namespace ox

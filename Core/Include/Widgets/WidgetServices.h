@@ -37,6 +37,8 @@ struct SWidgetServices
     std::function<float()> m_Dpi;
     // Loads the one-bit hit map of a file; empty when it cannot be read.
     std::function<std::shared_ptr<CHitmapImage>(const std::string&)> m_LoadHitmap;
+    // The locale system's current language; empty without one.
+    std::function<std::string()> m_Language;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -49,4 +51,5 @@ bool WidgetHasRuntimeVariables(const std::string& key);
 int32_t WidgetPlatformCode();
 vec2 WidgetWindowSize();
 float WidgetDpi();
+std::string WidgetLanguage();
 } // namespace ox

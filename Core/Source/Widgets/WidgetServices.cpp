@@ -48,4 +48,10 @@ float WidgetDpi()
     const auto& dpi = WidgetServices().m_Dpi;
     return dpi ? dpi() : 96.0f;
 }
+
+std::string WidgetLanguage()
+{
+    const auto& language = WidgetServices().m_Language;
+    return language ? language() : std::string();
+}
 } // namespace ox

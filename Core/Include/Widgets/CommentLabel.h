@@ -1,0 +1,19 @@
+#pragma once
+
+// A label for comments in the editor, which remembers its default font and
+// colour.
+
+#include "Widgets/Label.h"
+
+#include <string>
+
+namespace ox
+{
+class CCommentLabel : public CLabel
+{
+    OX_RTTI_CLASS(CCommentLabel, CLabel)
+private:
+    std::string m_DefaultFont;
+    color m_DefaultColor{0.0f, 0.0f, 0.0f, 0.0f};
+};
+} // namespace ox

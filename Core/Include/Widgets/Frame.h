@@ -1,0 +1,102 @@
+#pragma once
+
+// A resizable frame drawn from four corner pieces, four edge pieces
+// stretched between them and a background inset by a margin; and its
+// decorators, non-visual children that keep another 2-D object at one of the
+// frame's corners, optionally shifted along an edge.
+
+#include "RTTI/ReferencePtr.h"
+#include "Widgets/Widget.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace ox
+{
+class IGfxImage2D;
+
+class CFrame : public CWidget
+{
+    OX_RTTI_CLASS(CFrame, CWidget)
+public:
+    // The border pieces, in declaration order.
+    enum EPiece
+    {
+        TopEdge,
+        BottomEdge,
+        LeftEdge,
+        RightEdge,
+        TopLeftCorner,
+        TopRightCorner,
+        BottomLeftCorner,
+        BottomRightCorner,
+        PieceCount
+    };
+    static const char* const kPieceNames[PieceCount];
+
+    // Where the pieces and the background go; the edges overlap each
+    // neighbouring corner by 2 pixels and the background is never negative.
+    struct SLayout
+    {
+        std::array<vec2, PieceCount> m_Position;
+        std::array<vec2, PieceCount> m_Size;
+        vec2 m_BackgroundPosition;
+        vec2 m_BackgroundSize;
+    };
+    // pieceSizes: each piece's texture size, (0, 0) for an absent piece.
+    static SLayout ComputeLayout(const vec2& frameSize, const std::array<vec2, PieceCount>& pieceSizes,
+                                 const vec2& margin);
+
+    // Places and sizes the present pieces and the background, then the
+    // decorators' targets.
+    void UpdateLayout();
+    // Places the target of every decorator of "Frame Decorators".
+    void CalculateAllDecorators();
+
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField& field) override;
+    void OnTransformationUpdated() override;
+
+    // The drawables, which the controls create from the texture fields.
+    void SetPieceImage(EPiece piece, std::shared_ptr<IGfxImage2D> image)
+    {
+        m_PieceImages[piece] = std::move(image);
+    }
+    void SetBackgroundImage(std::shared_ptr<IGfxImage2D> image) { m_BackgroundImage = std::move(image); }
+
+private:
+    vec2 m_Margin;
+    std::array<std::string, PieceCount> m_PieceTextures;
+    std::string m_BackgroundTexture;
+    std::array<std::shared_ptr<IGfxImage2D>, PieceCount> m_PieceImages;
+    std::shared_ptr<IGfxImage2D> m_BackgroundImage;
+};
+
+class CFrameDecorator : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CFrameDecorator, CHierarchyObject)
+public:
+    // Bits of "Positioning": the corner (bits 0-3: 2 top-right, 3
+    // bottom-left, 4 bottom-right, any other top-left), the shift (0x20
+    // along x, 0x10 along y, inward) and 0x100: "Offset" in percent of the
+    // frame's width or height.
+    static vec2 ComputePoint(int positioning, float offset, const vec2& frameSize);
+
+    // Puts the target at its point of the frame, in the frame's local space.
+    void CalculatePosition(const std::shared_ptr<CFrame>& frame);
+    void OnPropertyChange(const CClassField& field) override;
+
+    void SetTarget(const std::shared_ptr<CHierarchyObject2D>& target);
+    void SetPositioning(int positioning, float offset)
+    {
+        m_Positioning = positioning;
+        m_Offset = offset;
+    }
+
+private:
+    reference_ptr<CHierarchyObject2D> m_TargetObject;
+    int m_Positioning = 49;
+    float m_Offset = 0.0f;
+};
+} // namespace ox

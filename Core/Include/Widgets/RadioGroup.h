@@ -1,0 +1,38 @@
+#pragma once
+
+// A widget that gathers the toggle buttons and check boxes below it into one
+// group when it is loaded, so that at most one of its toggle buttons is on.
+
+#include "Widgets/Widget.h"
+
+#include <memory>
+#include <vector>
+
+namespace ox
+{
+class CCheckbox;
+class CToggleButton;
+
+class CRadioGroup : public CWidget
+{
+    OX_RTTI_CLASS(CRadioGroup, CWidget)
+public:
+    ~CRadioGroup() override;
+
+    // Gathers the group's descendants; after it at most the first toggle
+    // button that was on stays on. The lists are emptied first, so loading
+    // again does not list a button twice.
+    void OnLoad() override;
+    // Empties the toggle-button list (the check boxes stay).
+    void Deinitialize(uint32_t reason) override;
+    // Unchecks every other live check box of the group.
+    void UncheckOthers(const CCheckbox& keep);
+
+    const std::vector<std::shared_ptr<CToggleButton>>& GetToggleButtons() const { return m_ToggleButtons; }
+    const std::vector<std::weak_ptr<CCheckbox>>& GetCheckboxes() const { return m_Checkboxes; }
+
+private:
+    std::vector<std::shared_ptr<CToggleButton>> m_ToggleButtons;
+    std::vector<std::weak_ptr<CCheckbox>> m_Checkboxes;
+};
+} // namespace ox

@@ -1,0 +1,67 @@
+#pragma once
+
+// Labels that add little to the base label: a context caption, a debug
+// caption (not marked as text), a dynamic label and a run-time font label
+// (nothing of their own), the version label, the margin label and the
+// loading label with its growing dots.
+
+#include "Widgets/BaseLabel.h"
+
+#include <string>
+
+namespace ox
+{
+class CContextLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CContextLabel, CBaseLabel)
+};
+
+class CDebugLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CDebugLabel, CBaseLabel)
+};
+
+class CDynamicLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CDynamicLabel, CBaseLabel)
+};
+
+class CRuntimeFontLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CRuntimeFontLabel, CBaseLabel)
+};
+
+class CVersionLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CVersionLabel, CBaseLabel)
+private:
+    std::string m_VersionLabelPrefix;
+    bool m_AppendBuildDate = true;
+};
+
+class CMarginLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CMarginLabel, CBaseLabel)
+public:
+    float GetMargin() const { return m_Margin; }
+    float GetLayoutScale() const { return m_LayoutScale; }
+
+private:
+    float m_Margin = 0.2f;
+    float m_LayoutScale = 1.0f;
+};
+
+class CLoadingLabel : public CBaseLabel
+{
+    OX_RTTI_CLASS(CLoadingLabel, CBaseLabel)
+public:
+    // Starts with "Prefix text" as the caption.
+    CLoadingLabel();
+
+private:
+    float m_TimeToChange = 0.5f;
+    std::string m_PrefixText = "Loading";
+    std::string m_ProgressText = "...";
+    std::string m_ShownText;
+};
+} // namespace ox

@@ -1,0 +1,24 @@
+#pragma once
+
+// A label of paragraphs with extra spacing between them.
+
+#include "Widgets/Label.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ox
+{
+class CText : public CLabel
+{
+    OX_RTTI_CLASS(CText, CLabel)
+public:
+    float GetParagraphSpacing() const { return m_ParagraphSpacing; }
+    // The paragraph of each line of the last layout.
+    const std::vector<int32_t>& GetLineParagraphs() const { return m_LineParagraphs; }
+
+private:
+    float m_ParagraphSpacing = 0.0f;
+    std::vector<int32_t> m_LineParagraphs;
+};
+} // namespace ox
