@@ -4,6 +4,7 @@
 
 #include "ProjectSwitchFixture.h"
 
+#include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "RTTI/ClassFieldImpl.h"
 
@@ -61,6 +62,16 @@ TEST_F(ProjectSwitchTest, SwitchRequestsAreTakenInTheirOrder)
     m_Project->RequestEntry(m_B); // a content is played: ignored
     m_Project->UpdateProject(0.0);
     EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_C);
+
+    // A faded request without a fader switches in the same frame, once.
+    test::ScopedLogCapture log;
+    m_Project->RequestSwitch(m_B, true);
+    m_Project->UpdateProject(0.0);
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+    EXPECT_EQ(log.Count("Call NotifyOnFadeOutEnd"), 1u);
+    EXPECT_EQ(log.Count("Switch done!"), 1u);
+    EXPECT_EQ(log.Count("Something is connected to SwitchMap"), 0u);
 
     // Without a content the entry request switches.
     m_Project->SetCurrentGameContent(nullptr);
@@ -224,6 +235,41 @@ TEST_F(ProjectSwitchTest, TheFirstBackSwitcherWithATargetDecidesTheBackEntry)
     // The back entry is the map left; every back switcher now leads there.
     EXPECT_EQ(m_Project->GetBackEntry(), m_A);
     EXPECT_EQ(second->GetTarget(), m_A);
+}
+
+// Records the events it is given, as "event category name".
+class CRecordingContainer : public CAchievementContainer
+{
+public:
+    uint32_t NotifyAchievements(const SAchievementEvent& event) override
+    {
+        m_Events.push_back(std::to_string(event.m_Event) + " " + std::to_string(event.m_Category) + " " +
+                           (event.m_Related ? event.m_Related->GetName() : std::string()));
+        return kHandled;
+    }
+    std::vector<std::string> m_Events;
+};
+
+TEST_F(ProjectSwitchTest, SwitchesReportLeavingAndEnteringLevelsAndChapters)
+{
+    auto entry = Make<CProject_Achievements>("Achievements");
+    auto container = std::make_shared<CRecordingContainer>();
+    entry->SetContainer(container);
+    m_Project->SetAchievementsEntry(entry);
+    ProjectServices().m_ActiveProfileKey = [] { return std::string("player"); };
+    StartIn(m_A);
+
+    m_Project->RequestSwitch(m_B, false);
+    m_Project->UpdateProject(0.0);
+    // Leave 2, Enter 1; Level 8, Chapter 12.
+    EXPECT_EQ(container->m_Events, (std::vector<std::string>{"2 8 a", "1 12 Chapter1", "1 8 b"}));
+
+    container->m_Events.clear();
+    m_Project->RequestSwitch(m_C, false);
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(container->m_Events,
+              (std::vector<std::string>{"2 8 b", "2 12 Chapter1", "1 12 Chapter2", "1 8 c"}));
+    EXPECT_EQ(m_Project->GetCurrentChapter(), m_Chapter2);
 }
 
 // ---- Save preparation ---------------------------------------------------------------------

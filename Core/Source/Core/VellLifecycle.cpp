@@ -43,6 +43,7 @@
 #include "Profile/ProfileManager.h"
 #include "Profiler/Profiler.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectWiring.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/RttiSystem.h"
 #include "Threading/Thread.h"
@@ -329,6 +330,7 @@ void FillServices(CVell& core)
         core.GetRequestedWindowSize(width, height);
         return vec2i{width, height};
     };
+    FillProjectServices(core);
 }
 
 void ClearServices()
@@ -338,6 +340,7 @@ void ClearServices()
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();
+    ClearProjectServices();
 }
 
 void StartRenderer(CVell& core, SStartupParams& params, const SPreRead& project)

@@ -905,16 +905,16 @@ void CProject::DeleteLater(const std::shared_ptr<CHierarchyObject>& object)
 
 void CProject::ProcessDeferredRemovals()
 {
-    std::vector<std::weak_ptr<CHierarchyObject>> queued;
-    queued.swap(m_DeferredRemovals);
-    for (const auto& entry : queued)
+    // Objects queued by a removal are removed in the same loop.
+    for (size_t i = 0; i < m_DeferredRemovals.size(); ++i)
     {
-        std::shared_ptr<CHierarchyObject> object = entry.lock();
+        std::shared_ptr<CHierarchyObject> object = m_DeferredRemovals[i].lock();
         if (!object)
             continue;
         if (CHierarchy* hierarchy = object->GetCHierarchy())
             hierarchy->RemoveObject(object);
     }
+    m_DeferredRemovals.clear();
 }
 
 void CProject::QueryGameSound(const std::string&) {}

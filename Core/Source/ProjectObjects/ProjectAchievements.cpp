@@ -10,22 +10,26 @@
 #include "Utilities/Log.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
 
 namespace ox
 {
 namespace
 {
-// The event's one-line text for the log.
-std::string Describe(const SAchievementEvent& event)
+// The event's one-line text for the log, made without allocating (it is
+// made for every event the container sees).
+struct SEventText
 {
-    std::string text = "event " + std::to_string(event.m_Event) + " category " +
-                       std::to_string(event.m_Category) + " attribute " + std::to_string(event.m_Attribute);
-    if (event.m_Source)
-        text += " source " + event.m_Source->GetNameAbsolute();
-    if (event.m_Related)
-        text += " object " + event.m_Related->GetNameAbsolute();
-    return text;
-}
+    explicit SEventText(const SAchievementEvent& event)
+    {
+        std::snprintf(m_Text, sizeof(m_Text), "event %d category %d attribute %d%s%s", event.m_Event,
+                      event.m_Category, event.m_Attribute, event.m_Source ? " source " : "",
+                      event.m_Source ? event.m_Source->GetName().c_str() : "");
+    }
+    const char* c_str() const { return m_Text; }
+    char m_Text[160];
+};
 } // namespace
 
 uint32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent&)
@@ -78,17 +82,25 @@ void CProject_Achievements::ProcessQueue()
     do
     {
         repeatWanted = false;
-        working.insert(working.end(), m_Queue.begin(), m_Queue.end());
+        if (working.empty())
+            working.swap(m_Queue);
+        else
+            working.insert(working.end(), std::make_move_iterator(m_Queue.begin()),
+                           std::make_move_iterator(m_Queue.end()));
         m_Queue.clear();
-        std::stable_partition(working.begin(), working.end(),
-                              [](const SAchievementEvent& event) { return event.m_Delayed; });
+        // Delayed events first, each group in its order (nothing to move when
+        // none is delayed).
+        const auto delayed = [](const SAchievementEvent& event) { return event.m_Delayed; };
+        if (std::any_of(working.begin(), working.end(), delayed))
+            std::stable_partition(working.begin(), working.end(), delayed);
         m_HandledInPass = 0;
         BroadcastQueue(working, m_Queue, saveWanted, repeatWanted);
         // An unhandled event that keeps asking for a repeat would repeat the
         // passes forever: a pass that handled nothing ends them for this frame.
     } while (repeatWanted && m_HandledInPass > 0);
     // Events not offered yet wait behind the delayed ones.
-    m_Queue.insert(m_Queue.end(), working.begin(), working.end());
+    m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
+                   std::make_move_iterator(working.end()));
     if (saveWanted)
         SaveAchievements();
 }
@@ -113,7 +125,7 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& workin
         if ((bits & (CAchievementContainer::kHandled | CAchievementContainer::kHandledToo)) == 0)
         {
             if (!event.m_Delayed)
-                OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", Describe(event).c_str());
+                OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", SEventText(event).c_str());
             event.m_Delayed = true;
             delayed.push_back(std::move(event));
         }
@@ -121,9 +133,9 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& workin
         {
             ++m_HandledInPass;
             if (event.m_Delayed)
-                OX_LOG_DEBUG("BroadcastQueue", 1, "Handling delayed %s", Describe(event).c_str());
+                OX_LOG_DEBUG("BroadcastQueue", 1, "Handling delayed %s", SEventText(event).c_str());
             else
-                OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", Describe(event).c_str());
+                OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", SEventText(event).c_str());
         }
         if (bits & CAchievementContainer::kRepeatDelayed)
             repeatWanted = true;

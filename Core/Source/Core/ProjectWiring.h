@@ -1,0 +1,12 @@
+#pragma once
+
+// The engine services that the project's frame, map switches and cheats reach
+// (ProjectObjects/ProjectServices.h): filled at start-up, cleared at shut-down.
+
+namespace ox
+{
+class CVell;
+
+void FillProjectServices(CVell& core);
+void ClearProjectServices();
+} // namespace ox
