@@ -144,5 +144,17 @@ TEST_F(ProjectFrameTest, FixedStepModeSwitchesWithoutFade)
     EXPECT_FALSE(fader->IsPlaying());
     EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
 }
+TEST_F(ProjectFrameTest, EngagementGoesToTheLoadInformationsScreen)
+{
+    StartIn(m_Menu);
+    auto engage = Map<CProject_Hierarchy>("engage", m_Project);
+    ProjectServices().m_LoadInfoEngagementEntry = [engage] { return engage; };
+    test::ScopedLogCapture log;
+    m_Project->StartEngagement(-1);
+    EXPECT_EQ(log.Count("Start Engagement Gamepad ID: -1"), 1u);
+    EXPECT_EQ(log.Count("GameContent is not set when switch to Engagement Screen."), 1u);
+    m_Project->UpdateProject(0.01);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), engage) << "switched without a fade";
+}
 } // namespace
 } // namespace ox

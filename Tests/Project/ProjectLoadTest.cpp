@@ -198,6 +198,13 @@ TEST_F(ProjectLoadTest, AStartUpEntryInAContentWaitsForLoadingAndLoadsTheGame)
     EXPECT_EQ(m_Project->GetCurrentHierarchyBinder()->GetBoundHierarchy(),
               std::static_pointer_cast<IHierarchy>(shown));
     EXPECT_EQ(m_Project->GetPostSwitchCountdown(), 2.0f);
+
+    // The game then runs frame by frame on the shown map.
+    for (int frame = 0; frame < 3; ++frame)
+        m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Project->GetCurrentMap(), shown);
+    EXPECT_FALSE(m_Project->IsPaused());
+    EXPECT_FLOAT_EQ(m_Project->GetPostSwitchCountdown(), 1.85f);
 }
 
 TEST_F(ProjectLoadTest, WithoutAStartUpEntryNothingIsShown)

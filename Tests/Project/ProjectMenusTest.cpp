@@ -6,6 +6,8 @@
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "LogCapture.h"
+#include "Objects/Scene2D.h"
+#include "Objects/TapIndicator.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/MapRecord.h"
 #include "ProjectObjects/Project.h"
@@ -13,6 +15,7 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/ValueText.h"
 #include "Widgets/SwitcherKinds.h"
 
 #include <gtest/gtest.h>
@@ -399,6 +402,68 @@ TEST_F(ProjectMenusTest, CheatNamesFindTheContentsEntryFirst)
     EXPECT_FALSE(m_Project->SwitchToMapByCheat("Garden")) << "exact names";
     EXPECT_TRUE(m_Project->SwitchToMapByCheat("garden"));
     EXPECT_EQ(m_Project->GetCheatMapTarget(), inContent);
+}
+TEST_F(ProjectMenusTest, ATapInTheGameShowsTheIndicatorFromItsTemplate)
+{
+    auto templates = CHierarchy::Create("templates");
+    templates->CreateObject("OnTap", CTapIndicator::GetStaticTypeInfoRaw(), templates->GetRoot());
+    m_Project->AddTemplatesHierarchy(templates);
+    Enter<CProject_Location>("room", true);
+    auto scene = InMap<CBaseScene2D>("scene");
+    auto door = InMap<CHierarchySwitcher>("door");
+    auto tap = Make<CProject_TapSettings>("tap");
+    m_Project->RegisterTapSettings(tap);
+
+    m_Project->HandleTap(0, door, vec2{40.0f, 30.0f});
+    auto indicator = std::dynamic_pointer_cast<CTapIndicator>(scene->FindChild("TapIndicator"));
+    ASSERT_TRUE(indicator);
+    EXPECT_TRUE(indicator->WasPlayed());
+    EXPECT_EQ(indicator->GetPositionAbsolute().x, 40.0f);
+    EXPECT_EQ(indicator->GetPositionAbsolute().y, 30.0f);
+
+    // "Miss Tap In Game" names the template "OnMissTap", which this game lacks.
+    test::ScopedLogCapture log;
+    m_Project->HandleTap(0, nullptr, vec2{});
+    EXPECT_EQ(log.Count("Unable to find template OnMissTap!"), 1u);
+}
+
+TEST_F(ProjectMenusTest, DialogsOpeningAndClosingTellTheGame)
+{
+    Enter<CProject_Location>("room", true);
+    std::vector<std::string> calls;
+    ProjectServices().m_PauseGameSounds = [&calls](bool pause)
+    { calls.push_back(pause ? "pause" : "resume"); };
+    ProjectServices().m_DialogInputFilter = [&calls](bool open)
+    { calls.push_back(open ? "filter" : "unfilter"); };
+    ProjectServices().m_SetNamedCursor = [&calls](int layer, const std::string& name)
+    { calls.push_back(std::to_string(layer) + ":" + name); };
+    auto first = DialogOf<CDialog>("first");
+    auto second = DialogOf<CDialog>("second");
+    first->ShowDialog(0.0f, false);
+    second->ShowDialog(0.0f, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"17:Default", "pause", "filter"})) << "only the first dialog";
+    calls.clear();
+    second->HideDialog(false, 0.0f, false);
+    EXPECT_TRUE(calls.empty()) << "a dialog is still open";
+    first->HideDialog(false, 0.0f, false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"resume", "unfilter", "17:"}));
+}
+
+TEST_F(ProjectMenusTest, TheExtrasBackKeyUsesTheSwitcherOfTheSituation)
+{
+    auto extras = Enter<CProject_Extras>("extras", false);
+    EXPECT_FALSE(extras->HandleBackButton(true)) << "no switcher";
+    auto toMenu = InMap<CHierarchySwitcher>("toMenu");
+    auto toGame = InMap<CHierarchySwitcher>("toGame");
+    ASSERT_TRUE(extras->SetPropertyText("Hardware Buttons", "Back: Main Menu Switcher",
+                                        GuidToString(toMenu->GetGUID())));
+    ASSERT_TRUE(extras->SetPropertyText("Hardware Buttons", "Back: In Game Switcher",
+                                        GuidToString(toGame->GetGUID())));
+    EXPECT_TRUE(extras->HandleBackButton(true));
+    EXPECT_FALSE(toMenu->IsActive()) << "asked only";
+    m_Project->HandleKeyInput(kBack, 0, false);
+    EXPECT_TRUE(toMenu->IsActive());
+    EXPECT_FALSE(toGame->IsActive());
 }
 } // namespace
 } // namespace ox

@@ -256,6 +256,9 @@ public:
     // (OnWindowChanged).
     void SetGameAreaSize(const vec2i& size);
     void OnApplicationFocus(bool active);
+    // A game pad asks to engage: the game leaves any content it does not
+    // play and goes to the engagement screen.
+    void StartEngagement(int padId);
     void NotifyFastForwardStopped(int reason, bool quit);
     // The project's own reaction to keys (OnHardwareKey): Enter answers the
     // top dialog, Escape and back run the back cascade.

@@ -48,6 +48,8 @@ struct SProjectServices
     // The start-up entry that the build's load information names; empty when
     // the load information is not valid.
     std::function<std::shared_ptr<CHierarchyObject>()> m_LoadInfoStartUpEntry;
+    // The engagement screen's entry that valid load information names.
+    std::function<std::shared_ptr<CHierarchyObject>()> m_LoadInfoEngagementEntry;
     // A pair for the feature pack's first service ("SalesModel").
     std::function<void(const char* name, const char* value)> m_SetFeaturePackValue;
     // Makes the object the widgets input manager's listener of the key code.

@@ -44,6 +44,7 @@
 #include "Profile/ProfileManager.h"
 #include "Profiler/Profiler.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectStartupWiring.h"
 #include "ProjectWiring.h"
 #include "RTTI/ObjectTable.h"
 #include "RTTI/RttiSystem.h"
@@ -362,6 +363,7 @@ void FillServices(CVell& core)
         return vec2i{width, height};
     };
     FillProjectServices(core);
+    FillProjectStartupServices(core);
 }
 
 void ClearServices()

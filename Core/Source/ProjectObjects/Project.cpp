@@ -7,6 +7,7 @@
 #include "Profiler/Profiler.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/GameLogicManager.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
@@ -133,8 +134,13 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
         return;
     }
     hierarchy->SetOwner(self);
-    if (!hierarchy->IsEditMode() && ProjectServices().m_AttachToProfileManager)
+    if (hierarchy->IsEditMode())
+    {
+        return;
+    }
+    if (ProjectServices().m_AttachToProfileManager)
         ProjectServices().m_AttachToProfileManager(self);
+    m_GameLogicManager = std::make_shared<CGameLogicManager>();
 }
 
 std::shared_ptr<CProject> CProject::GetOwnerProjectOf(const CHierarchyObject& object)

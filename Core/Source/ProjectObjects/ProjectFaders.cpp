@@ -27,6 +27,10 @@ bool IsFaderSlot(int direction, int kind)
 {
     return direction >= 0 && direction < 2 && kind >= 0 && kind < 4;
 }
+std::shared_ptr<CFaderScenario> AsFader(const std::shared_ptr<CHierarchyObject>& object)
+{
+    return ostra_dynamic_cast<CFaderScenario>(std::static_pointer_cast<CRttiClass>(object));
+}
 } // namespace
 
 std::shared_ptr<CFaderScenario> CProject::GetFader(int direction, int kind) const
@@ -36,7 +40,7 @@ std::shared_ptr<CFaderScenario> CProject::GetFader(int direction, int kind) cons
 
 void CProject::RegisterFader(const std::shared_ptr<CHierarchyObject>& object)
 {
-    auto fader = ostra_dynamic_cast<CFaderScenario>(std::static_pointer_cast<CRttiClass>(object));
+    const std::shared_ptr<CFaderScenario> fader = AsFader(object);
     if (!fader)
     {
         return;
@@ -62,17 +66,15 @@ void CProject::RegisterFader(const std::shared_ptr<CHierarchyObject>& object)
 
 void CProject::UnregisterFader(const std::shared_ptr<CHierarchyObject>& object)
 {
-    auto fader = ostra_dynamic_cast<CFaderScenario>(std::static_pointer_cast<CRttiClass>(object));
-    if (!fader)
+    const std::shared_ptr<CFaderScenario> fader = AsFader(object);
+    if (fader && GetFader(fader->GetDirection(), fader->GetType()) == fader)
     {
+        m_Faders[fader->GetDirection()][fader->GetType()].reset();
+        OX_LOG_INFO("UnregisterFader", 2, "Scenario was unregistered: %s", fader->GetNameAbsolute().c_str());
         return;
     }
-    const int kind = fader->GetType();
-    const int direction = fader->GetDirection();
-    if (IsFaderSlot(direction, kind) && m_Faders[direction][kind].lock() == fader)
+    if (!fader)
     {
-        m_Faders[direction][kind].reset();
-        OX_LOG_INFO("UnregisterFader", 2, "Scenario was unregistered: %s", fader->GetNameAbsolute().c_str());
         return;
     }
     OX_LOG_WARNING("UnregisterFader", 3, "Try to unregister not registered scenario");

@@ -345,6 +345,34 @@ void CProject::OnApplicationFocus(bool active)
     }
 }
 
+void CProject::StartEngagement(int padId)
+{
+    OX_LOG_INFO("StartEngagement", 1, "Start Engagement Gamepad ID: %d", padId);
+    if (!m_CurrentGameContent)
+    {
+        OX_LOG_INFO("StartEngagement", 1, "GameContent is not set when switch to Engagement Screen.");
+        for (const auto& weak : m_GameContents)
+        {
+            std::shared_ptr<CProject_GameContent> content = weak.lock();
+            if (!content)
+                continue;
+            const bool waited = content->WaitForAsyncTask();
+            if (!waited && !content->IsGameLoaded())
+                continue;
+            OX_LOG_INFO("StartEngagement", 1,
+                        "Switch to Engagement Screen out of game content with GameContent loaded Name: %s. "
+                        "Unloading GameContent.",
+                        content->GetName().c_str());
+            content->UnloadGame(2);
+        }
+    }
+    const auto& engagement = ProjectServices().m_LoadInfoEngagementEntry;
+    std::shared_ptr<CHierarchyObject> object = engagement ? engagement() : nullptr;
+    auto entry = ostra_dynamic_cast<CProject_Hierarchy>(std::static_pointer_cast<CRttiClass>(object));
+    if (entry && entry != m_CurrentMapEntry)
+        RequestSwitch(entry, false);
+}
+
 void CProject::NotifyFastForwardStopped(int reason, bool quit)
 {
     if (m_CurrentMap)

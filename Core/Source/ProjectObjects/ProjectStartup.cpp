@@ -6,6 +6,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "ProjectObjects/GameLogicManager.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
@@ -14,6 +15,8 @@
 #include "Utilities/Log.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace ox
 {
@@ -92,6 +95,8 @@ std::shared_ptr<CHierarchy> CProject::LoadStartUpHierarchy()
                                entry, -1.0f);
     if (m_StructureHierarchy)
         m_StructureHierarchy->EnterLocation();
+    if (m_GameLogicManager)
+        m_GameLogicManager->Refresh();
     if (services.m_ConsoleSetCurrentMap)
         services.m_ConsoleSetCurrentMap(m_CurrentMap);
     for (const std::shared_ptr<CProject_TypedHUD>& hud : GetTypedHUDs())
@@ -219,7 +224,21 @@ bool CProject::IsCurrentEntryHOGame() const
     return m_CurrentMapEntry &&
            m_CurrentMapEntry->GetTypeInfoRaw() == CProject_HOGame::GetStaticTypeInfoRaw();
 }
-void CProject::ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>&) {}
+void CProject::ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>& entry)
+{
+    // The start-up kinds that show without a HUD: a plain hierarchy (the main
+    // menu), a cut scene, a cut scene over a working thread, a landing page.
+    static constexpr std::string_view kWithoutHUD[] = {
+        "CProject_Hierarchy", "CProject_CutScene", "CProject_CutSceneWorkingThread", "CProject_LandingPage"};
+    const std::string_view className = entry->GetClassName();
+    const bool withoutHUD =
+        std::find(std::begin(kWithoutHUD), std::end(kWithoutHUD), className) != std::end(kWithoutHUD);
+    // The HUD belongs to the current game content; a map outside one has none.
+    if (!withoutHUD && m_CurrentGameContent)
+        AttachHUDToCurrentMap(true);
+    if (m_CurrentMap)
+        CreateCursorObject(m_CurrentMap);
+}
 
 void CProject::RefreshSwitchers()
 {

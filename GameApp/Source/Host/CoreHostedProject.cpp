@@ -8,9 +8,9 @@ namespace ox
 {
 namespace
 {
-// The project model answers what it already has; its frame (update, paint,
-// in-game menu, print screen) is not part of the project yet, so until then
-// a frame only presents the renderer's picture.
+// The host's view of the project: start-up loads the project and shows its
+// start-up hierarchy; the frame, paint messages, focus and the in-game menu go
+// to the project; the renderer presents the picture after the project drew.
 class CCoreHostedProject final : public IHostedProject
 {
 public:
@@ -29,25 +29,43 @@ public:
         CProject::NativeResolutionSize(m_Project->GetNativeResolutionIndex(), width, height);
         return vec2{static_cast<float>(width), static_cast<float>(height)};
     }
-    // The project's own load; the start-up hierarchy comes with the
-    // project's frame.
+    // The project's own load, then its start-up hierarchy.
     void Start() override
     {
         if (!m_Project)
             return;
         CProject::SetCurrent(m_Project);
         m_Project->LoadProject();
+        m_Project->LoadStartUpHierarchy();
     }
-    void UpdateProject(double) override {}
+    void UpdateProject(double seconds) override
+    {
+        if (m_Project)
+            m_Project->UpdateProject(seconds);
+    }
     void RenderProject() override
     {
+        if (m_Project)
+            m_Project->RenderProject();
         if (auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer))
             renderer->Render();
     }
-    void PaintWindow() override {}
-    bool NeedsContinuousFrames() const override { return false; }
-    void OnApplicationFocus(bool) override {}
-    void ShowInGameMenuDialog(bool) override {}
+    void PaintWindow() override
+    {
+        if (m_Project)
+            m_Project->PaintWindow();
+    }
+    bool NeedsContinuousFrames() const override { return m_Project && m_Project->NeedsContinuousFrames(); }
+    void OnApplicationFocus(bool focused) override
+    {
+        if (m_Project)
+            m_Project->OnApplicationFocus(focused);
+    }
+    void ShowInGameMenuDialog(bool noFade) override
+    {
+        if (m_Project)
+            m_Project->ShowInGameMenuDialog(noFade);
+    }
     void OnPrintScreen() override {}
     void Close(bool save) override
     {
