@@ -4,6 +4,7 @@
 #include "Threading/Mutex.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace OX_KERNEL_NS
 {
@@ -25,6 +26,55 @@ bool IsSet(const char* variable)
 {
     const char* value = Util::GetEnvironmentVariable(variable);
     return value != nullptr && value[0] != '\0';
+}
+
+// SDL is loaded when the first box is shown rather than linked: linking it
+// would make every program of the engine (and every test process) load SDL and
+// the fifty libraries it pulls in, though most never show a box. A program
+// that links SDL itself gets that same library (and its video subsystem count).
+struct SdlMessageBoxLibrary
+{
+    int (*InitSubSystem)(Uint32 flags) = nullptr;
+    void (*QuitSubSystem)(Uint32 flags) = nullptr;
+    int (*ShowMessageBox)(const SDL_MessageBoxData* data, int* buttonId) = nullptr;
+    const char* (*GetError)() = nullptr;
+};
+
+template <typename Function> bool ResolveSdl(void* library, const char* name, Function& slot)
+{
+    slot = reinterpret_cast<Function>(dlsym(library, name));
+    return slot != nullptr;
+}
+
+// Loaded once per process; empty (with the reason) when SDL or one of its
+// functions is missing.
+const SdlMessageBoxLibrary* LoadSdl(std::string& error)
+{
+    static std::string s_error;
+    static const SdlMessageBoxLibrary* const s_sdl = []
+    {
+        static SdlMessageBoxLibrary sdl;
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+        {
+            const char* reason = dlerror();
+            s_error = reason ? reason : "libSDL2-2.0.so.0 not found";
+            return static_cast<const SdlMessageBoxLibrary*>(nullptr);
+        }
+        if (!ResolveSdl(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
+            !ResolveSdl(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
+            !ResolveSdl(library, "SDL_ShowMessageBox", sdl.ShowMessageBox) ||
+            !ResolveSdl(library, "SDL_GetError", sdl.GetError))
+        {
+            s_error = "libSDL2-2.0.so.0 lacks the message box functions";
+            dlclose(library);
+            return static_cast<const SdlMessageBoxLibrary*>(nullptr);
+        }
+        return static_cast<const SdlMessageBoxLibrary*>(&sdl);
+    }();
+    if (s_sdl == nullptr)
+        error = s_error;
+    return s_sdl;
 }
 } // namespace
 
@@ -55,19 +105,22 @@ bool SdlMessageBoxPresenter::Present(const SDL_MessageBoxData& data, int& button
         error = "no display";
         return false;
     }
+    const SdlMessageBoxLibrary* sdl = LoadSdl(error);
+    if (sdl == nullptr)
+        return false;
     // Reference-counted by SDL, so a host that runs SDL video keeps it running.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        error = SDL_GetError();
+        error = sdl->GetError();
         return false;
     }
-    const bool shown = SDL_ShowMessageBox(&data, &buttonId) == 0;
+    const bool shown = sdl->ShowMessageBox(&data, &buttonId) == 0;
     if (!shown)
     {
-        error = SDL_GetError();
+        error = sdl->GetError();
         buttonId = -1;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl->QuitSubSystem(SDL_INIT_VIDEO);
     return shown;
 }
 } // namespace Internal

@@ -5,7 +5,7 @@
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
-#include <curl/curl.h>
+#include "Network/HttpRequest/Impl/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -79,22 +79,24 @@ Host::~Host()
 {
     // Only a host whose initialisation failed is ever deleted.
     if (m_multi)
-        curl_multi_cleanup(m_multi);
+        Curl().multi_cleanup(m_multi);
     if (m_curlInitialized)
-        curl_global_cleanup();
+        Curl().global_cleanup();
 }
 
 bool Host::Initialize()
 {
-    const CURLcode result = curl_global_init(CURL_GLOBAL_ALL);
+    if (!LoadCurlLibrary())
+        return false;
+    const CURLcode result = Curl().global_init(CURL_GLOBAL_ALL);
     if (result != CURLE_OK)
     {
         OX_LOG_ERROR(kHostInitializeName, 0, "DownloadHost: Failed to initialize cURL: %s",
-                     curl_easy_strerror(result));
+                     Curl().easy_strerror(result));
         return false;
     }
     m_curlInitialized = true;
-    m_multi = curl_multi_init();
+    m_multi = Curl().multi_init();
     if (!m_multi)
     {
         OX_LOG_ERROR(kHostInitializeName, 0, "DownloadHost: Failed to create cURL Multi object.");
@@ -165,7 +167,7 @@ bool Host::IsRegistered(const Job* job) const
 void Host::Wake()
 {
     if (m_multi)
-        curl_multi_wakeup(m_multi);
+        Curl().multi_wakeup(m_multi);
 }
 
 bool Host::StartJob(Job* job)
@@ -235,7 +237,7 @@ void Host::DestroyRemovedJobs()
     for (Job* job : removed)
     {
         if (job->m_inMulti && m_multi)
-            curl_multi_remove_handle(m_multi, job->m_easy);
+            Curl().multi_remove_handle(m_multi, job->m_easy);
         delete job;
     }
 }
@@ -248,11 +250,11 @@ void Host::AddStartedJobs(std::vector<std::pair<Job*, HttpRequestStatus::Type>>&
     {
         if (job->m_inMulti || !IsRegistered(job) || job->GetStatus() != HttpRequestStatus::InProgress)
             continue;
-        const CURLMcode result = curl_multi_add_handle(m_multi, job->m_easy);
+        const CURLMcode result = Curl().multi_add_handle(m_multi, job->m_easy);
         if (result != CURLM_OK)
         {
             OX_LOG_ERROR(OX_KERNEL_QUALIFIED("HttpRequestImpl::Host::CreateJob"), 0,
-                         "DownloadHost: Failed to add job: %s", curl_multi_strerror(result));
+                         "DownloadHost: Failed to add job: %s", Curl().multi_strerror(result));
             finished.emplace_back(job, HttpRequestStatus::Failed);
             continue;
         }
@@ -277,18 +279,18 @@ void Host::Worker(const std::shared_ptr<IAsyncTask>& task)
             AddStartedJobs(finished);
 
             int running = 0;
-            const CURLMcode performResult = curl_multi_perform(m_multi, &running);
+            const CURLMcode performResult = Curl().multi_perform(m_multi, &running);
             if (performResult != CURLM_OK)
             {
                 OX_LOG_ERROR(kWorkerName, 0, "DownloadHost: Worker failed: %s",
-                             curl_multi_strerror(performResult));
+                             Curl().multi_strerror(performResult));
                 m_workerState = WorkerIdle;
                 return;
             }
             const uint32_t now = Util::GetTimeMilliseconds();
 
             int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(m_multi, &queued))
+            while (CURLMsg* message = Curl().multi_info_read(m_multi, &queued))
             {
                 messageArrived = true;
                 if (message->msg != CURLMSG_DONE)
@@ -300,7 +302,7 @@ void Host::Worker(const std::shared_ptr<IAsyncTask>& task)
                 if (message->data.result != CURLE_OK)
                 {
                     OX_LOG_DEBUG(kWorkerName, 0, "DownloadHost: Job failed: %s",
-                                 curl_easy_strerror(message->data.result));
+                                 Curl().easy_strerror(message->data.result));
                     finished.emplace_back(*it, HttpRequestStatus::Failed);
                 }
                 else
@@ -340,7 +342,7 @@ void Host::Worker(const std::shared_ptr<IAsyncTask>& task)
         if (task->IsCancelled())
             break;
         if (!messageArrived)
-            curl_multi_poll(m_multi, nullptr, 0, pollLimit, nullptr); // woken by curl_multi_wakeup
+            Curl().multi_poll(m_multi, nullptr, 0, pollLimit, nullptr); // woken by curl_multi_wakeup
     }
     ScopedLock lock(m_lock);
     m_workerState = WorkerIdle;
@@ -373,16 +375,16 @@ bool Host::Shutdown()
     for (Job* job : m_jobs)
     {
         if (job->m_inMulti)
-            curl_multi_remove_handle(m_multi, job->m_easy);
+            Curl().multi_remove_handle(m_multi, job->m_easy);
         job->m_inMulti = false;
     }
     m_startedJobs.clear();
     m_task.reset();
-    curl_multi_cleanup(m_multi);
+    Curl().multi_cleanup(m_multi);
     m_multi = nullptr;
     if (m_jobs.empty() && m_curlInitialized)
     {
-        curl_global_cleanup();
+        Curl().global_cleanup();
         m_curlInitialized = false;
     }
     return m_jobs.empty();

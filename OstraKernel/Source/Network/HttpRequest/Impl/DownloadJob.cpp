@@ -4,7 +4,7 @@
 #include "Network/HttpNames.h"
 #include "Utilities/Log.h"
 
-#include <curl/curl.h>
+#include "Network/HttpRequest/Impl/CurlLibrary.h"
 
 #include <algorithm>
 #include <limits>
@@ -26,10 +26,11 @@ constexpr long kMaxRedirects = 30;
 
 template <typename T> bool SetOption(CURL* easy, CURLoption option, T value)
 {
-    const CURLcode result = curl_easy_setopt(easy, option, value);
+    const CURLcode result = Curl().easy_setopt(easy, option, value);
     if (result != CURLE_OK)
     {
-        OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: %s", curl_easy_strerror(result));
+        OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: %s",
+                     Curl().easy_strerror(result));
         return false;
     }
     return true;
@@ -66,9 +67,9 @@ Job::Job(Host& host) : m_host(host) {}
 Job::~Job()
 {
     if (m_headerList)
-        curl_slist_free_all(m_headerList);
+        Curl().slist_free_all(m_headerList);
     if (m_easy)
-        curl_easy_cleanup(m_easy);
+        Curl().easy_cleanup(m_easy);
 }
 
 bool Job::Start()
@@ -96,7 +97,7 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
     if (data ? bool(answer) : (!answer && !body))
         return false;
 
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (!easy)
     {
         OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create curl.");
@@ -168,11 +169,11 @@ bool Job::Initialize(const Uri& uri, const HttpHeaderMap& headers, uint32_t firs
             std::string line;
             line.reserve(name.size() + 2 + value.size());
             line.append(name).append(": ").append(value);
-            curl_slist* list = curl_slist_append(m_headerList, line.c_str());
+            curl_slist* list = Curl().slist_append(m_headerList, line.c_str());
             if (!list)
             {
                 OX_LOG_ERROR(kJobInitializeName, 0, "Failed to create download job: %s",
-                             curl_easy_strerror(CURLE_OUT_OF_MEMORY));
+                             Curl().easy_strerror(CURLE_OUT_OF_MEMORY));
                 return false;
             }
             m_headerList = list;
@@ -209,7 +210,8 @@ void Job::UpdateResponseCode()
 {
     // libcurl's own reading of the status line, whatever the HTTP version.
     long code = 0;
-    if (m_easy && curl_easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK &&
+    if (m_easy &&
+        Curl().easy_getinfo(static_cast<CURL*>(m_easy), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK &&
         code > 0 && code <= std::numeric_limits<int32_t>::max())
         m_responseCode = int32_t(code);
 }
