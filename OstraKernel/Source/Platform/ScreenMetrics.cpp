@@ -2,6 +2,7 @@
 #include "Platform/Platform.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstring>
 #include <mutex>
@@ -22,28 +23,71 @@ SScreenMetricsSlot& Slot()
     return slot;
 }
 
+// The kernel does not link SDL (most programs never need it): the screen is
+// asked through the SDL that the host program loaded. A process without SDL
+// has no SDL video running, so its screen is unknown.
+struct SSdlDisplayFunctions
+{
+    Uint32 (*WasInit)(Uint32 flags) = nullptr;
+    const char* (*GetCurrentVideoDriver)() = nullptr;
+    int (*GetDesktopDisplayMode)(int display, SDL_DisplayMode* mode) = nullptr;
+    int (*GetDisplayUsableBounds)(int display, SDL_Rect* rect) = nullptr;
+    int (*GetWindowBordersSize)(SDL_Window* window, int* top, int* left, int* bottom, int* right) = nullptr;
+};
+
+template <typename Function> bool Resolve(void* library, const char* name, Function& slot)
+{
+    slot = reinterpret_cast<Function>(dlsym(library, name));
+    return slot != nullptr;
+}
+
+const SSdlDisplayFunctions* LoadedSdl()
+{
+    static SSdlDisplayFunctions sdl;
+    // RTLD_NOLOAD: only an SDL already in the process (the program's own or
+    // the message boxes'), which stays loaded after this handle is closed.
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (library == nullptr)
+        return nullptr;
+    static std::once_flag once;
+    static bool resolved = false;
+    std::call_once(once,
+                   [library]
+                   {
+                       resolved =
+                           Resolve(library, "SDL_WasInit", sdl.WasInit) &&
+                           Resolve(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver) &&
+                           Resolve(library, "SDL_GetDesktopDisplayMode", sdl.GetDesktopDisplayMode) &&
+                           Resolve(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds) &&
+                           Resolve(library, "SDL_GetWindowBordersSize", sdl.GetWindowBordersSize);
+                   });
+    dlclose(library);
+    return resolved ? &sdl : nullptr;
+}
+
 void QueryDisplay(IHost* host, int& width, int& height, int& usableWidth, int& usableHeight)
 {
+    const SSdlDisplayFunctions* sdl = LoadedSdl();
     // SDL answers only once its video part runs (the host starts it); before
     // that, and without a display (the dummy driver's made-up screen), the
     // screen is unknown.
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (sdl == nullptr || sdl->WasInit(SDL_INIT_VIDEO) == 0)
         return;
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = sdl->GetCurrentVideoDriver();
     SDL_DisplayMode mode = {};
-    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    if (driver == nullptr || std::strcmp(driver, "dummy") == 0 || sdl->GetDesktopDisplayMode(0, &mode) != 0)
         return;
     width = mode.w;
     height = mode.h;
     SDL_Rect area = {};
-    if (SDL_GetDisplayUsableBounds(0, &area) != 0)
+    if (sdl->GetDisplayUsableBounds(0, &area) != 0)
         return;
     // The frame of the host's window is not part of the client area.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (host != nullptr)
     {
         if (auto* window = static_cast<SDL_Window*>(host->GetWindowHandle()))
-            SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+            sdl->GetWindowBordersSize(window, &top, &left, &bottom, &right);
     }
     usableWidth = area.x + area.w - (left + right);
     usableHeight = area.y + area.h - (top + bottom);
