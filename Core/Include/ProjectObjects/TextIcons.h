@@ -90,10 +90,6 @@ private:
     bool m_IgnoreFontColor = true;
     bool m_UseFontSize = false;
     float m_BaseLine = 0.0f;
-    bool m_Loaded = false;
-    bool m_Changed = false;
-    int32_t m_TextureWidth = 0;
-    int32_t m_TextureHeight = 0;
     std::vector<STextIconFrame> m_Frames;
 };
 
@@ -135,7 +131,6 @@ private:
     bool m_RefreshRequest = false;
     bool m_IconsDirty = false;
     std::vector<STextIconRecord> m_IconRecords;
-    int32_t m_PendingIconCount = -1;
     std::vector<STextIconGlyph> m_GlyphRecords;
 };
 } // namespace ox

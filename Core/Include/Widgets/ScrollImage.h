@@ -45,6 +45,8 @@ public:
     // Gives every dot its texture for the current position.
     void UpdateDots();
 
+    // The scroll position (in images); the 2-D placement keeps its own setter.
+    using CWidget::SetPosition;
     float GetPosition() const { return m_Position; }
     void SetPosition(float position) { m_Position = position; }
     // The drawables, which the controls create.

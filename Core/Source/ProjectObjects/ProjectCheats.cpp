@@ -69,7 +69,7 @@ void SetUpChart(IGfxChart2D& chart)
     for (int series = 0; series < 5; ++series)
     {
         const auto& rgb = kColours[static_cast<size_t>(series)];
-        chart.SetSeriesColor(series, color(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.6f));
+        chart.SetSeriesColor(series, color{rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 0.6f});
     }
 }
 } // namespace
