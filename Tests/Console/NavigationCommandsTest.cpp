@@ -194,6 +194,7 @@ TEST_F(NavigationCommandsTest, CreateMakesObjectsOfCreatableClassesOnly)
     const SCase refusals[] = {
         {"create exec", "create: Class 'exec' is abstract !"},
         {"create sound", "create: Class 'sound' is abstract !"},
+        {"create CBaseLabel", "create: Class 'CBaseLabel' is abstract !"},
         {"create CNoSuch x", "create: There is no class named 'CNoSuch'"},
     };
     for (const SCase& c : refusals)

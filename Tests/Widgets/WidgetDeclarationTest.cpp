@@ -2,6 +2,8 @@
 // descriptions, defaults (what a new object holds), functions, triggers and
 // member identities.
 
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyObject2D.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
@@ -277,5 +279,48 @@ TEST_F(WidgetDeclarationTest, MemberIdentitiesDependOnKindClassGroupAndName)
     const std::shared_ptr<CTriggerDef> changeValue = Class("CScrollBar")->FindTriggerDef("On change value");
     ASSERT_TRUE(changeValue);
     EXPECT_EQ(changeValue->GetPathHash(), HashStrings64({"CTriggerDef", "CScrollBar", "On change value"}));
+}
+
+TEST_F(WidgetDeclarationTest, HiddenFieldsKeepTheirValuesThroughASave)
+{
+    // Hidden from the editor, but saved and loaded like any other field: a
+    // label saved with "Translate text" cleared loads with it cleared.
+    struct SHidden
+    {
+        const char* className;
+        const char* fullName;
+        const char* value;
+    };
+    const SHidden hidden[] = {
+        {"CContextLabel", "Translate text", "0"},
+        {"CMarginLabel", "Translate text", "0"},
+        {"CFader", "Ampl Multipler", "2.5"},
+        {"CFullscreenPanel", "Already Resized", "1"},
+    };
+    const std::shared_ptr<CHierarchy> scene = CHierarchy::Create("scene");
+    const std::shared_ptr<CHierarchyObject> root =
+        scene->CreateObject("root", CHierarchyObject2D::GetStaticTypeInfoRaw(), nullptr);
+    ASSERT_TRUE(root);
+    for (const SHidden& entry : hidden)
+    {
+        SCOPED_TRACE(std::string(entry.className) + " " + entry.fullName);
+        const std::shared_ptr<CClassTypeInfo> type = Class(entry.className);
+        ASSERT_TRUE(type);
+        CClassField* field = type->FindFieldRaw(entry.fullName);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->GetFlags() & CFF_HIDDEN);
+        const std::shared_ptr<CHierarchyObject> object = scene->CreateObject("object", type.get(), root);
+        ASSERT_TRUE(object);
+        ASSERT_TRUE(field->FromString(object.get(), entry.value));
+        for (const bool binary : {false, true})
+        {
+            const std::shared_ptr<CHierarchyObject> copy =
+                binary ? scene->CloneObjectBinary(object, root) : scene->CloneObject(object, root);
+            ASSERT_TRUE(copy) << "binary " << binary;
+            std::string text;
+            ASSERT_TRUE(field->ToString(copy.get(), text));
+            EXPECT_EQ(text, entry.value) << "binary " << binary;
+        }
+    }
 }
 } // namespace ox::test

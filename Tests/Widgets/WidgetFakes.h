@@ -7,8 +7,10 @@
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/2D/IGfxText2D.h"
+#include "Interfaces/2D/IGfxWideImage2D.h"
 #include "Interfaces/Resources/IGfxFont.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -233,5 +235,46 @@ private:
     bool m_Paused = false;
     bool m_Looped = false;
     int m_Frame = 0;
+};
+
+// A wide image that keeps its size and visible part for the caller to check.
+class CFakeWideImage final : public CGfxObject2D, public IGfxWideImage2D
+{
+public:
+    OX_GFX_FORWARD_OBJECT2D
+    OX_GFX_BASE_AND_OTHER_KINDS
+    OX_GFX_NOT_KIND(AsText2D, CGfxText2D)
+    OX_GFX_NOT_KIND(AsImage2D, CGfxImage2D)
+    OX_GFX_NOT_KIND(AsWideImage2D, CGfxWideImage2D)
+
+    const std::string& GetImageName() const override { return m_Name; }
+    bool SetImageName(const std::string& name) override
+    {
+        m_Name = name;
+        return true;
+    }
+    bool SetTextureRect(float left, float top, float right, float bottom) override
+    {
+        m_Rect = {left, top, right, bottom};
+        return true;
+    }
+    float GetTextureWidth() const override { return m_TextureWidth; }
+    float GetTextureHeight() const override { return m_TextureHeight; }
+    float GetWidth() const override { return m_Size.x; }
+    float GetHeight() const override { return m_Size.y; }
+    bool SetSize(float width, float height) override
+    {
+        m_Size = vec2{width, height};
+        return true;
+    }
+    float TranslationX() const { return GetTransform() ? GetTransform()->m[12] : 0.0f; }
+
+    float m_TextureWidth = 0.0f;
+    float m_TextureHeight = 0.0f;
+    vec2 m_Size;
+    std::array<float, 4> m_Rect{};
+
+private:
+    std::string m_Name;
 };
 } // namespace ox::test

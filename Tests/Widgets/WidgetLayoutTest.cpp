@@ -7,6 +7,7 @@
 #include "Objects/Group.h"
 #include "RttiTestSupport.h"
 #include "Utilities/Hashing.h"
+#include "WidgetFakes.h"
 #include "Widgets/Checkbox.h"
 #include "Widgets/Components/HighlightComponent.h"
 #include "Widgets/Frame.h"
@@ -19,6 +20,7 @@
 #include "Widgets/ToggleButton.h"
 #include "Widgets/ToolBox.h"
 #include "Widgets/UVPanels.h"
+#include "Widgets/WidePanel.h"
 #include "Widgets/WidgetLookups.h"
 #include "Widgets/WidgetServices.h"
 
@@ -159,6 +161,114 @@ TEST_F(WidgetLayoutTest, ADecoratorPlacesItsTargetInTheFramesLocalSpace)
     decorator->SetPositioning(0x24, 10.0f);
     decorator->CalculatePosition(frame);
     ExpectVec(target->GetPosition(), 91, 40);
+}
+
+TEST_F(WidgetLayoutTest, TheFramePlacesItsDrawablesAndANewDecoratorItsTarget)
+{
+    auto frame = Make<CFrame>("frame");
+    frame->SetWidth(100.0f);
+    frame->SetHeight(60.0f);
+    std::array<std::shared_ptr<CFakeImage>, CFrame::PieceCount> pieces;
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        pieces[i] = std::make_shared<CFakeImage>();
+        pieces[i]->m_TextureWidth = 16.0f;
+        pieces[i]->m_TextureHeight = 16.0f;
+        frame->SetPieceImage(static_cast<CFrame::EPiece>(i), pieces[i]);
+    }
+    auto background = std::make_shared<CFakeImage>();
+    frame->SetBackgroundImage(background);
+    frame->UpdateLayout();
+    auto expectPlaced = [](const CFakeImage& image, float x, float y, float w, float h)
+    {
+        ASSERT_NE(image.GetTransform(), nullptr);
+        EXPECT_FLOAT_EQ(image.GetTransform()->m[12], x);
+        EXPECT_FLOAT_EQ(image.GetTransform()->m[13], y);
+        EXPECT_FLOAT_EQ(image.GetWidth(), w);
+        EXPECT_FLOAT_EQ(image.GetHeight(), h);
+    };
+    expectPlaced(*pieces[CFrame::TopEdge], 14, 0, 72, 16);
+    expectPlaced(*pieces[CFrame::BottomRightCorner], 84, 44, 16, 16);
+    expectPlaced(*background, 0, 0, 100, 60);
+
+    // A decorator that arrives with its target (a copy, a paste) places it
+    // when it is created, before any of its properties changes.
+    auto target = Make<CHierarchyObject2D>("target", frame);
+    auto decorator = Make<CFrameDecorator>("decorator", frame);
+    decorator->SetTarget(target);
+    decorator->SetPositioning(0x24, 10.0f);
+    ExpectVec(target->GetPosition(), 0, 0);
+    ASSERT_NE(m_Scene->CloneObject(decorator, frame), nullptr);
+    ExpectVec(target->GetPosition(), 91, 60);
+}
+
+TEST_F(WidgetLayoutTest, TheScrollImageShowsAndCutsTwoNeighbours)
+{
+    auto scroll = Make<CScrollImage>("scroll");
+    scroll->SetWidth(400.0f);
+    scroll->SetHeight(50.0f);
+    std::vector<std::shared_ptr<CFakeWideImage>> images;
+    for (int i = 0; i < 5; ++i)
+    {
+        images.push_back(std::make_shared<CFakeWideImage>());
+        scroll->ImageDrawables().push_back(images.back());
+    }
+    scroll->ImageDrawables()[3] = nullptr; // an empty entry is skipped
+    scroll->SetPosition(1.25f);
+    scroll->LayoutImages();
+    EXPECT_EQ((std::vector<bool>{images[0]->IsVisible(), images[1]->IsVisible(), images[2]->IsVisible(),
+                                 images[4]->IsVisible()}),
+              (std::vector<bool>{false, true, true, false}));
+    ExpectVec(images[1]->m_Size, 300, 50);
+    EXPECT_FLOAT_EQ(images[1]->TranslationX(), 0.0f);
+    EXPECT_EQ(images[1]->m_Rect, (std::array<float, 4>{0.25f, 0, 1, 1}));
+    ExpectVec(images[2]->m_Size, 101, 50);
+    EXPECT_FLOAT_EQ(images[2]->TranslationX(), 299.0f);
+    EXPECT_EQ(images[2]->m_Rect, (std::array<float, 4>{0, 0, 0.2525f, 1}));
+
+    scroll->SetVisible(false);
+    scroll->LayoutImages();
+    EXPECT_FALSE(images[1]->IsVisible());
+}
+
+TEST_F(WidgetLayoutTest, TheWidePanelTakesItsImagesNaturalSize)
+{
+    auto panel = Make<CWidePanel>("wide");
+    panel->SetWidth(10.0f);
+    panel->SetHeight(20.0f);
+    panel->AdjustToTextureSize(); // no image: unchanged
+    EXPECT_EQ(panel->GetWidth(), 10.0f);
+    auto image = std::make_shared<CFakeWideImage>();
+    image->m_TextureWidth = 3000.0f;
+    image->m_TextureHeight = 768.0f;
+    panel->SetWideImage(image);
+    panel->AdjustToTextureSize();
+    EXPECT_EQ(panel->GetWidth(), 3000.0f);
+    EXPECT_EQ(panel->GetHeight(), 768.0f);
+}
+
+TEST_F(WidgetLayoutTest, AnAutoHidingLipsyncShowsOnlyWhileSpeakingOrInTheEditor)
+{
+    auto editor = CHierarchy::Create("editor", true);
+    for (const bool edit : {false, true})
+    {
+        const auto& scene = edit ? editor : m_Scene;
+        auto lipsync = std::static_pointer_cast<CLipsync>(
+            scene->CreateObject("lipsync", CLipsync::GetStaticTypeInfoRaw(), nullptr));
+        auto drawable = std::make_shared<CFakeImage>();
+        lipsync->SetDrawable(std::static_pointer_cast<CGfxObject2D>(drawable));
+        lipsync->UpdateVisibility();
+        EXPECT_TRUE(drawable->IsVisible()) << "without auto hide, edit " << edit;
+        lipsync->SetAutoHideIfInactive(true);
+        lipsync->UpdateVisibility();
+        EXPECT_EQ(drawable->IsVisible(), edit);
+        lipsync->SetSpeaking(true);
+        lipsync->UpdateVisibility();
+        EXPECT_TRUE(drawable->IsVisible());
+        lipsync->SetVisible(false);
+        lipsync->UpdateVisibility();
+        EXPECT_FALSE(drawable->IsVisible());
+    }
 }
 
 TEST_F(WidgetLayoutTest, TheScrollImageStripWrapsAround)

@@ -54,6 +54,7 @@ public:
     // Places the target of every decorator of "Frame Decorators".
     void CalculateAllDecorators();
 
+    void OnCreate(bool loaded) override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField& field) override;
     void OnTransformationUpdated() override;
@@ -85,6 +86,7 @@ public:
 
     // Puts the target at its point of the frame, in the frame's local space.
     void CalculatePosition(const std::shared_ptr<CFrame>& frame);
+    void Construct() override;
     void OnPropertyChange(const CClassField& field) override;
 
     void SetTarget(const std::shared_ptr<CHierarchyObject2D>& target);
@@ -95,6 +97,10 @@ public:
     }
 
 private:
+    // Places the target when the decorator sits under a frame (directly or in
+    // the group of its list).
+    void PlaceForParentFrame();
+
     reference_ptr<CHierarchyObject2D> m_TargetObject;
     int m_Positioning = 49;
     float m_Offset = 0.0f;

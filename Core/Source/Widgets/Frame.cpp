@@ -120,6 +120,13 @@ void CFrame::CalculateAllDecorators()
     }
 }
 
+void CFrame::OnCreate(bool loaded)
+{
+    CWidget::OnCreate(loaded);
+    if (!loaded)
+        UpdateLayout();
+}
+
 void CFrame::OnLoad()
 {
     CWidget::OnLoad();
@@ -203,9 +210,8 @@ void CFrameDecorator::CalculatePosition(const std::shared_ptr<CFrame>& frame)
     target->SetPosition(vec2{point.x - pivot.x, point.y - pivot.y});
 }
 
-void CFrameDecorator::OnPropertyChange(const CClassField& field)
+void CFrameDecorator::PlaceForParentFrame()
 {
-    CHierarchyObject::OnPropertyChange(field);
     // Decorators live in the group that holds the frame's list.
     std::shared_ptr<CHierarchyObject> parent = GetParent();
     auto frame = std::dynamic_pointer_cast<CFrame>(parent);
@@ -213,6 +219,20 @@ void CFrameDecorator::OnPropertyChange(const CClassField& field)
         frame = std::dynamic_pointer_cast<CFrame>(parent->GetParent());
     if (frame)
         CalculatePosition(frame);
+}
+
+void CFrameDecorator::Construct()
+{
+    // A new object gets its parent after OnCreate; construction is the first
+    // step that sees the frame.
+    CHierarchyObject::Construct();
+    PlaceForParentFrame();
+}
+
+void CFrameDecorator::OnPropertyChange(const CClassField& field)
+{
+    CHierarchyObject::OnPropertyChange(field);
+    PlaceForParentFrame();
 }
 
 void CFrameDecorator::SetTarget(const std::shared_ptr<CHierarchyObject2D>& target)
