@@ -1,7 +1,9 @@
 #include "Host/HostedProject.h"
+#include "Host/Screenshot.h"
 
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Platform/Platform.h"
 #include "ProjectObjects/Project.h"
 
 namespace ox
@@ -47,8 +49,16 @@ public:
     {
         if (m_Project)
             m_Project->RenderProject();
-        if (auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer))
+        auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer);
+        if (renderer)
             renderer->Render();
+        // Print screen takes the frame just drawn.
+        if (m_CapturePending && renderer)
+        {
+            m_CapturePending = false;
+            // The user's folder is an engine path: backslashes until the OS sees it.
+            CaptureScreenshot(*renderer, Util::ToOsPath(Util::GetDataFolder()));
+        }
     }
     void PaintWindow() override
     {
@@ -66,7 +76,7 @@ public:
         if (m_Project)
             m_Project->ShowInGameMenuDialog(noFade);
     }
-    void OnPrintScreen() override {}
+    void OnPrintScreen() override { m_CapturePending = true; }
     void Close(bool save) override
     {
         if (m_Project)
@@ -80,6 +90,7 @@ public:
 private:
     std::shared_ptr<CHierarchyObject> m_Root;
     std::shared_ptr<CProject> m_Project;
+    bool m_CapturePending = false;
 };
 } // namespace
 

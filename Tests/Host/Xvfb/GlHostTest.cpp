@@ -74,3 +74,34 @@ TEST_F(GlHostTest, InactiveApplicationWaitsWithoutUsingTheProcessor)
     EXPECT_LT(used, 0.05) << "seconds of processor time in one idle second";
     EXPECT_EQ(m_Project->m_Renders.load(), rendersWhenIdle);
 }
+
+TEST_F(GlHostTest, PrintScreenWritesTheNextFrameIntoTheUserFolder)
+{
+    ASSERT_TRUE(Start(true));
+    const std::filesystem::path folder = m_Root / "user";
+    m_Application->GetDataFolder(); // the first call fills in the default
+    m_Application->SetDataFolder(folder.string());
+    m_Application->Step();
+    SDL_Event key = {};
+    key.type = SDL_KEYUP;
+    key.key.keysym.scancode = SDL_SCANCODE_PRINTSCREEN;
+    key.key.keysym.sym = SDLK_PRINTSCREEN;
+    key.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(m_Application->GetWindowHandle()));
+    m_Application->HandleEvent(key);
+    EXPECT_FALSE(std::filesystem::exists(folder / "screenshot_001.png")) << "the capture waits for the frame";
+    m_Application->Step();
+    ASSERT_TRUE(std::filesystem::exists(folder / "screenshot_001.png"));
+    // The PNG header's size is the window's client size.
+    std::ifstream png(folder / "screenshot_001.png", std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof(header));
+    const auto bigEndian = [&header](int at)
+    {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 |
+               int(header[at + 3]);
+    };
+    EXPECT_EQ(bigEndian(16), m_Application->GetClientWidth());
+    EXPECT_EQ(bigEndian(20), m_Application->GetClientHeight());
+    m_Application->Step();
+    EXPECT_FALSE(std::filesystem::exists(folder / "screenshot_002.png")) << "one key, one picture";
+}
