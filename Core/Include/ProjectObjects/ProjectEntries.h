@@ -24,6 +24,7 @@ class CAchievementContainer;
 class CBaseProgressBar;
 class CHierarchyBinder;
 class CHierarchySwitcher;
+class IProfileMonitor;
 struct SEventCallInfo;
 
 class CProject_Hierarchy : public CHierarchyObject
@@ -215,9 +216,19 @@ public:
     void OnPropertyChange(const CClassField& field) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
+    // Created or loaded while active, the entry follows profile changes
+    // through a monitor that Deinitialize takes off the profile manager. A
+    // load takes "AchievementsEnabled" from the configuration ("1": on).
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    void Deinitialize(uint32_t reason) override;
+    std::shared_ptr<IProfileMonitor> GetProfileMonitor() const { return m_ProfileMonitor; }
 
 protected:
     virtual void SaveAchievements();
+
+private:
+    void StartProfileMonitor();
 
 private:
     std::shared_ptr<CHierarchy> m_Hierarchy;
@@ -231,6 +242,7 @@ private:
     std::deque<SAchievementEvent> m_Queue;
     Mutex m_QueueLock;
     std::string m_ProfileKey;
+    std::shared_ptr<IProfileMonitor> m_ProfileMonitor;
     bool m_AchievementsEnabled = true;
     int m_SaveCount = 0;
     size_t m_HandledInPass = 0;
