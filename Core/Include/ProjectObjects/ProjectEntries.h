@@ -10,7 +10,6 @@
 #include "RTTI/ReferencePtr.h"
 #include "Threading/Mutex.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,8 +184,9 @@ public:
     // Hands the queued events, delayed ones first, to the container.
     void ProcessQueue();
     // Offers the working queue's events in order; the unhandled go to the
-    // delayed queue. Stops early when a repeat is wanted and events wait.
-    void BroadcastQueue(std::deque<SAchievementEvent>& working, std::deque<SAchievementEvent>& delayed,
+    // delayed queue. Stops early when a repeat is wanted and events wait;
+    // the events offered leave the working queue.
+    void BroadcastQueue(std::vector<SAchievementEvent>& working, std::vector<SAchievementEvent>& delayed,
                         bool& saveWanted, bool& repeatWanted);
     void Clear();
     void CompleteAll();
@@ -239,7 +239,10 @@ private:
     bool m_EnableCollectiblesInSE = false;
     bool m_Enabled = true;
     std::shared_ptr<CAchievementContainer> m_Container;
-    std::deque<SAchievementEvent> m_Queue;
+    // Oldest first. The queue and the working queue hand their buffers to
+    // each other, so a steady flow of events allocates nothing.
+    std::vector<SAchievementEvent> m_Queue;
+    std::vector<SAchievementEvent> m_Working;
     Mutex m_QueueLock;
     std::string m_ProfileKey;
     std::shared_ptr<IProfileMonitor> m_ProfileMonitor;

@@ -134,7 +134,10 @@ void CProject_Achievements::ProcessQueue()
         m_Queue.clear();
         return;
     }
-    std::deque<SAchievementEvent> working;
+    // The member's buffer is borrowed, so a container that runs the queue
+    // again from inside a call works on a buffer of its own.
+    std::vector<SAchievementEvent> working;
+    working.swap(m_Working);
     bool saveWanted = false;
     bool repeatWanted = false;
     do
@@ -159,20 +162,22 @@ void CProject_Achievements::ProcessQueue()
     // Events not offered yet wait behind the delayed ones.
     m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
                    std::make_move_iterator(working.end()));
+    working.clear();
+    m_Working.swap(working);
     if (saveWanted)
         SaveAchievements();
 }
 
-void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& working,
-                                           std::deque<SAchievementEvent>& delayed, bool& saveWanted,
+void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& working,
+                                           std::vector<SAchievementEvent>& delayed, bool& saveWanted,
                                            bool& repeatWanted)
 {
     // The event texts are only made when the lines go somewhere.
     const bool logging = IsLogEnabled();
-    while (!working.empty())
+    size_t offered = 0;
+    while (offered < working.size())
     {
-        SAchievementEvent event = std::move(working.front());
-        working.pop_front();
+        SAchievementEvent& event = working[offered++];
         if (!m_Container)
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
@@ -204,8 +209,9 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& workin
         if (bits & CAchievementContainer::kRepeatDelayed)
             repeatWanted = true;
         if (repeatWanted && !delayed.empty())
-            return;
+            break;
     }
+    working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(offered));
 }
 
 void CProject_Achievements::SaveAchievements()
