@@ -7,7 +7,10 @@
 // - DoSwitchMap between two 5k-object maps against the leave, unload, load
 //   and enter calls made directly (at most 1.2x);
 // - ProcessQueue of 10k events against handing them to the container
-//   directly (at most 1.5x).
+//   directly (at most 1.5x). Each handled event has its "### Handling" debug
+//   line, which costs a single test when no log target is on: run the
+//   benchmarks as a release game runs, without "OX_LOG_CONFIG". The counter
+//   "logging" is 1 when a target was on and the figure is not comparable.
 // Each benchmark reports allocations per iteration as "allocs".
 
 #include "HierarchyAndObjects/AchievementEvent.h"
@@ -21,6 +24,7 @@
 #include "ProjectObjects/ProjectServices.h"
 #include "RTTI/RttiSystem.h"
 #include "ResourcesAllocations.h"
+#include "Utilities/LogEnabled.h"
 #include "Widgets/Widget.h"
 
 #include <benchmark/benchmark.h>
@@ -197,14 +201,18 @@ std::vector<SAchievementEvent> MakeEvents(size_t count)
 
 void BM_ContainerDirect(benchmark::State& state)
 {
-    CCountingContainer container;
+    // Through the container's interface, as game code holds it (a call on
+    // the concrete object would be inlined and vectorised away).
+    auto counting = std::make_shared<CCountingContainer>();
+    std::shared_ptr<CAchievementContainer> container = counting;
+    benchmark::DoNotOptimize(container);
     const std::vector<SAchievementEvent> events = MakeEvents(10000);
     for (auto _ : state)
     {
         for (const SAchievementEvent& event : events)
-            container.NotifyAchievements(event);
+            container->NotifyAchievements(event);
     }
-    benchmark::DoNotOptimize(container.m_Sum);
+    benchmark::DoNotOptimize(counting->m_Sum);
 }
 BENCHMARK(BM_ContainerDirect)->Unit(benchmark::kMicrosecond);
 
@@ -226,6 +234,7 @@ void BM_ProcessQueue(benchmark::State& state)
         entry->ProcessQueue();
     }
     benchmark::DoNotOptimize(container->m_Sum);
+    state.counters["logging"] = IsLogEnabled() ? 1.0 : 0.0;
     ProjectServices() = SProjectServices();
 }
 BENCHMARK(BM_ProcessQueue)->Unit(benchmark::kMicrosecond);

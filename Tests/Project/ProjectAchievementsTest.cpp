@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/AchievementContainer.h"
+#include "ProjectObjects/ProfileMonitor.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 
@@ -155,6 +156,42 @@ TEST_F(ProjectAchievementsTest, ClearingDeletesTheProfilesHexNamedFiles)
 
     std::filesystem::remove(folder.parent_path() / "escape.ach");
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(ProjectAchievementsTest, TheConfigurationSwitchesAchievementsAndTheMonitorFollowsTheEntry)
+{
+    std::vector<std::shared_ptr<IProfileMonitor>> listeners;
+    ProjectServices().m_AddProfileMonitor = [&listeners](const std::shared_ptr<IProfileMonitor>& monitor)
+    { listeners.push_back(monitor); };
+    ProjectServices().m_RemoveProfileMonitor = [&listeners](const std::shared_ptr<IProfileMonitor>& monitor)
+    { std::erase(listeners, monitor); };
+    std::string configured;
+    ProjectServices().m_ConfigText = [&configured](std::string_view key)
+    { return key == "AchievementsEnabled" ? configured : std::string(); };
+
+    m_Entry->OnCreate(true);
+    EXPECT_TRUE(listeners.empty()) << "a loaded entry starts its monitor when the load ends";
+
+    configured = "0";
+    m_Entry->OnLoad();
+    EXPECT_FALSE(m_Entry->IsActive());
+    EXPECT_TRUE(listeners.empty()) << "inactive achievements follow no profile";
+
+    configured = "1";
+    m_Entry->OnLoad();
+    m_Entry->OnLoad();
+    EXPECT_TRUE(m_Entry->IsActive());
+    ASSERT_EQ(listeners.size(), 1u) << "each new monitor replaces the previous one";
+    EXPECT_EQ(listeners.front(), m_Entry->GetProfileMonitor());
+
+    configured = "";
+    m_Entry->OnLoad();
+    EXPECT_TRUE(m_Entry->IsActive()) << "without the value the setting stays";
+
+    std::weak_ptr<IProfileMonitor> monitor = m_Entry->GetProfileMonitor();
+    m_Entry->Deinitialize(3);
+    EXPECT_TRUE(listeners.empty());
+    EXPECT_TRUE(monitor.expired());
 }
 } // namespace
 } // namespace ox

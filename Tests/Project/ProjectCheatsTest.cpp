@@ -3,6 +3,7 @@
 
 #include "ProjectSwitchFixture.h"
 
+#include "GameObjects/Item.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Interfaces/GfxRenderer.h"
 #include "LowLevel/Null/NullRenderer.h"
@@ -14,6 +15,22 @@
 
 namespace ox
 {
+// An item of a class of its own, recording the cheats it is given.
+class CItemProbe : public CItem
+{
+    OX_RTTI_CLASS(CItemProbe, CItem)
+public:
+    void OnCheat(const std::string& word) override { m_Cheats.push_back(word); }
+    std::vector<std::string> m_Cheats;
+};
+
+OX_RTTI_IMPLEMENT(CItemProbe, "CItemProbe", 0)
+
+bool CItemProbe::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 class ProjectCheatsTest : public test::ProjectSwitchFixture
@@ -107,6 +124,22 @@ TEST_F(ProjectCheatsTest, AnUnknownWordReachesEveryObjectOfTheLoadedContentMaps)
     EXPECT_EQ(log.Count("Cheat in game content!!!"), 1u);
     EXPECT_FALSE(m_Main->ExecuteCheats("xyzzy"));
     EXPECT_EQ(probe->m_Cheats, std::vector<std::string>{"xyzzy"});
+}
+
+TEST_F(ProjectCheatsTest, AllItemsReachesOnlyPlainItemsAndIsNotBroadcast)
+{
+    StartIn(m_A);
+    std::shared_ptr<CHierarchy> map = MapOf(m_A);
+    ASSERT_TRUE(map->CreateObject("key", CItem::GetStaticTypeInfoRaw(), map->GetRoot()));
+    auto derived = std::dynamic_pointer_cast<CItemProbe>(
+        map->CreateObject("coin", CItemProbe::GetStaticTypeInfoRaw(), map->GetRoot()));
+    ASSERT_TRUE(derived);
+    auto other = Switcher<CSwitchProbe>(m_A, nullptr, "probe");
+    test::ScopedLogCapture log;
+    Type("all_items");
+    EXPECT_TRUE(derived->m_Cheats.empty()) << "only objects of the item class itself";
+    EXPECT_TRUE(other->m_Cheats.empty()) << "the word goes to no other object";
+    EXPECT_EQ(log.Count("Cheat!!!"), 0u);
 }
 
 // A null back end behind the graphics renderer, for the F6 chart.

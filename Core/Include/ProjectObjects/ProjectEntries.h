@@ -10,7 +10,6 @@
 #include "RTTI/ReferencePtr.h"
 #include "Threading/Mutex.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +23,7 @@ class CAchievementContainer;
 class CBaseProgressBar;
 class CHierarchyBinder;
 class CHierarchySwitcher;
+class IProfileMonitor;
 struct SEventCallInfo;
 
 class CProject_Hierarchy : public CHierarchyObject
@@ -184,8 +184,9 @@ public:
     // Hands the queued events, delayed ones first, to the container.
     void ProcessQueue();
     // Offers the working queue's events in order; the unhandled go to the
-    // delayed queue. Stops early when a repeat is wanted and events wait.
-    void BroadcastQueue(std::deque<SAchievementEvent>& working, std::deque<SAchievementEvent>& delayed,
+    // delayed queue. Stops early when a repeat is wanted and events wait;
+    // the events offered leave the working queue.
+    void BroadcastQueue(std::vector<SAchievementEvent>& working, std::vector<SAchievementEvent>& delayed,
                         bool& saveWanted, bool& repeatWanted);
     void Clear();
     void CompleteAll();
@@ -215,9 +216,19 @@ public:
     void OnPropertyChange(const CClassField& field) override;
     void SetHierarchy(const std::shared_ptr<CHierarchy>& hierarchy) { m_Hierarchy = hierarchy; }
     const std::shared_ptr<CHierarchy>& GetAchievementsHierarchy() const { return m_Hierarchy; }
+    // Created or loaded while active, the entry follows profile changes
+    // through a monitor that Deinitialize takes off the profile manager. A
+    // load takes "AchievementsEnabled" from the configuration ("1": on).
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    void Deinitialize(uint32_t reason) override;
+    std::shared_ptr<IProfileMonitor> GetProfileMonitor() const { return m_ProfileMonitor; }
 
 protected:
     virtual void SaveAchievements();
+
+private:
+    void StartProfileMonitor();
 
 private:
     std::shared_ptr<CHierarchy> m_Hierarchy;
@@ -228,9 +239,13 @@ private:
     bool m_EnableCollectiblesInSE = false;
     bool m_Enabled = true;
     std::shared_ptr<CAchievementContainer> m_Container;
-    std::deque<SAchievementEvent> m_Queue;
+    // Oldest first. The queue and the working queue hand their buffers to
+    // each other, so a steady flow of events allocates nothing.
+    std::vector<SAchievementEvent> m_Queue;
+    std::vector<SAchievementEvent> m_Working;
     Mutex m_QueueLock;
     std::string m_ProfileKey;
+    std::shared_ptr<IProfileMonitor> m_ProfileMonitor;
     bool m_AchievementsEnabled = true;
     int m_SaveCount = 0;
     size_t m_HandledInPass = 0;

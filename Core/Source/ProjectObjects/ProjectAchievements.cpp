@@ -5,9 +5,11 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "Platform/Platform.h"
 #include "ProjectObjects/AchievementContainer.h"
+#include "ProjectObjects/ProfileMonitor.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "Utilities/Log.h"
+#include "Utilities/LogEnabled.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +19,8 @@ namespace ox
 {
 namespace
 {
-// The event's one-line text for the log, made without allocating (it is
-// made for every event the container sees).
+// The event's one-line text for the log, made without allocating and only
+// while logging is on (it would be made for every event the container sees).
 struct SEventText
 {
     explicit SEventText(const SAchievementEvent& event)
@@ -30,6 +32,26 @@ struct SEventText
     const char* c_str() const { return m_Text; }
     char m_Text[160];
 };
+
+// The achievements entry's listener of profile events. It holds the entry
+// weakly: the profile manager may keep it longer than the entry lives.
+class CAchievementsProfileMonitor : public IProfileMonitor
+{
+public:
+    explicit CAchievementsProfileMonitor(std::weak_ptr<CProject_Achievements> entry)
+        : m_Entry(std::move(entry))
+    {
+    }
+
+private:
+    std::weak_ptr<CProject_Achievements> m_Entry;
+};
+
+void UnregisterMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    if (monitor && ProjectServices().m_RemoveProfileMonitor)
+        ProjectServices().m_RemoveProfileMonitor(monitor);
+}
 } // namespace
 
 uint32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent&)
@@ -40,6 +62,42 @@ uint32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent&)
 CProject_Achievements::CProject_Achievements() = default;
 
 CProject_Achievements::~CProject_Achievements() = default;
+
+void CProject_Achievements::OnCreate(bool loaded)
+{
+    CProject_Hierarchy::OnCreate(loaded);
+    if (!loaded)
+        StartProfileMonitor();
+}
+
+void CProject_Achievements::OnLoad()
+{
+    CProject_Hierarchy::OnLoad();
+    const auto& config = ProjectServices().m_ConfigText;
+    const std::string enabled = config ? config("AchievementsEnabled") : std::string();
+    if (!enabled.empty())
+        m_AchievementsEnabled = enabled == "1";
+    StartProfileMonitor();
+}
+
+void CProject_Achievements::StartProfileMonitor()
+{
+    if (!IsActive())
+        return;
+    // A monitor of an earlier load leaves the profile manager first.
+    UnregisterMonitor(m_ProfileMonitor);
+    m_ProfileMonitor = std::make_shared<CAchievementsProfileMonitor>(
+        std::static_pointer_cast<CProject_Achievements>(GetSelf()));
+    if (ProjectServices().m_AddProfileMonitor)
+        ProjectServices().m_AddProfileMonitor(m_ProfileMonitor);
+}
+
+void CProject_Achievements::Deinitialize(uint32_t reason)
+{
+    CProject_Hierarchy::Deinitialize(reason);
+    UnregisterMonitor(m_ProfileMonitor);
+    m_ProfileMonitor.reset();
+}
 
 void CProject_Achievements::Notify(const SAchievementEvent& event)
 {
@@ -76,7 +134,10 @@ void CProject_Achievements::ProcessQueue()
         m_Queue.clear();
         return;
     }
-    std::deque<SAchievementEvent> working;
+    // The member's buffer is borrowed, so a container that runs the queue
+    // again from inside a call works on a buffer of its own.
+    std::vector<SAchievementEvent> working;
+    working.swap(m_Working);
     bool saveWanted = false;
     bool repeatWanted = false;
     do
@@ -101,18 +162,22 @@ void CProject_Achievements::ProcessQueue()
     // Events not offered yet wait behind the delayed ones.
     m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
                    std::make_move_iterator(working.end()));
+    working.clear();
+    m_Working.swap(working);
     if (saveWanted)
         SaveAchievements();
 }
 
-void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& working,
-                                           std::deque<SAchievementEvent>& delayed, bool& saveWanted,
+void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& working,
+                                           std::vector<SAchievementEvent>& delayed, bool& saveWanted,
                                            bool& repeatWanted)
 {
-    while (!working.empty())
+    // The event texts are only made when the lines go somewhere.
+    const bool logging = IsLogEnabled();
+    size_t offered = 0;
+    while (offered < working.size())
     {
-        SAchievementEvent event = std::move(working.front());
-        working.pop_front();
+        SAchievementEvent& event = working[offered++];
         if (!m_Container)
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
@@ -124,7 +189,7 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& workin
             saveWanted = true;
         if ((bits & (CAchievementContainer::kHandled | CAchievementContainer::kHandledToo)) == 0)
         {
-            if (!event.m_Delayed)
+            if (!event.m_Delayed && logging)
                 OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", SEventText(event).c_str());
             event.m_Delayed = true;
             delayed.push_back(std::move(event));
@@ -132,16 +197,21 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& workin
         else
         {
             ++m_HandledInPass;
-            if (event.m_Delayed)
-                OX_LOG_DEBUG("BroadcastQueue", 1, "Handling delayed %s", SEventText(event).c_str());
-            else
-                OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", SEventText(event).c_str());
+            if (logging)
+            {
+                const SEventText text(event);
+                if (event.m_Delayed)
+                    OX_LOG_DEBUG("BroadcastQueue", 1, "Handling delayed %s", text.c_str());
+                else
+                    OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", text.c_str());
+            }
         }
         if (bits & CAchievementContainer::kRepeatDelayed)
             repeatWanted = true;
         if (repeatWanted && !delayed.empty())
-            return;
+            break;
     }
+    working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(offered));
 }
 
 void CProject_Achievements::SaveAchievements()

@@ -1,5 +1,6 @@
 #include "Utilities/Log.h"
 
+#include "Utilities/LogEnabled.h"
 #include "Utilities/Logger.h"
 
 #include <cstdarg>
@@ -50,6 +51,12 @@ void LogDebug(const char* file, int line, const char* function, int verbosity, c
     va_start(args, format);
     logger->LogDebug(file, line, function, verbosity, format, args);
     va_end(args);
+}
+
+bool IsLogEnabled()
+{
+    const Internal::LoggerImpl* logger = Internal::LoggerImpl::Instance();
+    return logger && logger->IsEnabled();
 }
 
 #if !OX_KERNEL_PRIVATE

@@ -100,6 +100,10 @@ public:
     void AddStreamWriter(std::shared_ptr<IStreamWriter> writer);
     void RemoveStreamWriter(const std::shared_ptr<IStreamWriter>& writer);
 
+    bool IsEnabled() const
+    {
+        return m_enabled.load(std::memory_order_relaxed);
+    }
     uint32_t GetTargets() const
     {
         return m_targets;

@@ -1,0 +1,134 @@
+// The project's frame on a started engine core (null renderer, null audio):
+// frames of the main-thread dispatch, the project update and its render, with
+// a requested map switch carried out between two maps.
+
+#include "Core/StartupParams.h"
+#include "Core/Vell.h"
+#include "CoreTestSupport.h"
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
+#include "HierarchyAndObjects/HierarchyObject2D.h"
+#include "LogCapture.h"
+#include "Platform/Clock.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/Host.h"
+#include "ProjectObjects/MapRecord.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectEntries.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+
+namespace ox
+{
+namespace
+{
+std::atomic<uint32_t> s_Now{1000};
+uint32_t FrameClock()
+{
+    return s_Now.load();
+}
+
+class CFrameHost final : public BaseHost<>
+{
+public:
+    int GetClientWidth() override { return 800; }
+    int GetClientHeight() override { return 600; }
+};
+
+class ProjectFrameCoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Util::SetTimeSource(&FrameClock);
+        test::UseSilentAudio();
+        char pattern[] = "/tmp/ox-frame-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        std::filesystem::create_directories(m_Root / "Game");
+        m_Params.m_Host = &m_Host;
+        m_Params.m_ConfigPath = (m_Root / "none").string();
+        m_Params.m_RootPaths = (m_Root / "Game").string();
+        m_Params.m_RendererType = "Null";
+        CVell* core = nullptr;
+        ASSERT_NE(StartCore(core, m_Params), nullptr);
+        m_Core = core;
+
+        m_ProjectHierarchy = m_Core->CreateHierarchy("project");
+        m_Project = std::dynamic_pointer_cast<CProject>(
+            m_ProjectHierarchy->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+        ASSERT_TRUE(m_Project);
+        m_Structure = m_Core->CreateHierarchy("structure");
+        auto binder = std::dynamic_pointer_cast<CHierarchyBinder>(m_Structure->CreateObject(
+            "currHier", CHierarchyBinder::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+        ASSERT_TRUE(binder);
+        m_Project->SetStructureHierarchy(m_Structure, binder);
+    }
+
+    void TearDown() override
+    {
+        m_Project.reset();
+        m_ProjectHierarchy.reset();
+        m_Structure.reset();
+        CVell::Finalize();
+        Util::SetTimeSource(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Root, ignored);
+    }
+
+    // A map entry of the project whose loaded map holds count 2-D objects.
+    std::shared_ptr<CProject_Location> Map(const char* name, int count)
+    {
+        auto entry = std::dynamic_pointer_cast<CProject_Location>(
+            m_ProjectHierarchy->CreateObject(name, CProject_Location::GetStaticTypeInfoRaw(), m_Project));
+        SMapRecord record;
+        record.m_Hierarchy = m_Core->CreateHierarchy(name);
+        for (int i = 0; i < count; ++i)
+            record.m_Hierarchy->CreateObject("o" + std::to_string(i),
+                                             CHierarchyObject2D::GetStaticTypeInfoRaw(),
+                                             record.m_Hierarchy->GetRoot());
+        m_Project->AddMapRecord(entry, record);
+        return entry;
+    }
+
+    // One frame of 16 ms, as the host's main loop runs it.
+    void Frame()
+    {
+        s_Now += 16;
+        DispatchQueue::Dispatch();
+        m_Project->UpdateProject(0.016);
+        m_Project->RenderProject();
+    }
+
+    std::filesystem::path m_Root;
+    CFrameHost m_Host;
+    SStartupParams m_Params;
+    CVell* m_Core = nullptr;
+    std::shared_ptr<CHierarchy> m_ProjectHierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CHierarchy> m_Structure;
+};
+
+TEST_F(ProjectFrameCoreTest, FramesRunAndARequestedSwitchLandsOnTheNextMap)
+{
+    auto first = Map("first", 50);
+    auto second = Map("second", 50);
+    m_Project->SetCurrentMapEntry(first);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+
+    test::ScopedLogCapture log;
+    m_Project->RequestSwitch(second, false);
+    Frame();
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), second);
+    EXPECT_EQ(log.Count("Starting switch map"), 1u);
+    EXPECT_EQ(log.Count("Switch done!"), 1u);
+    for (int i = 0; i < 3; ++i)
+        Frame();
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), second) << "the switch is made once";
+}
+} // namespace
+} // namespace ox
