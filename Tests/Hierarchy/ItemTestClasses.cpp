@@ -6,21 +6,12 @@
 namespace ox
 {
 OX_RTTI_IMPLEMENT(CHOItem, "CHOItem", 0)
-OX_RTTI_IMPLEMENT(CItem, "CItem", 0)
 OX_RTTI_IMPLEMENT(CItemV2Def, "CItemV2Def", 0)
 
 bool CHOItem::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(OX_RTTI_FIELD(type, CHOItem, m_Name, "", "HO Item name"));
     type->AddField(OX_RTTI_FIELD(type, CHOItem, m_Texture, "", "Texture Name"));
-    return true;
-}
-
-bool CItem::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_Name, "", "Item name"));
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_MultipleName, "", "Item name (multiple instances)"));
-    type->AddField(OX_RTTI_FIELD(type, CItem, m_Texture, "Look", "Texture Name"));
     return true;
 }
 
