@@ -5,6 +5,7 @@
 #include "ImageLoaders/ImageData.h"
 #include "Objects/HitmapCache.h"
 #include "Objects/HitmapImage.h"
+#include "WidgetFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -74,11 +75,7 @@ std::string LoadError(const std::vector<uint8_t>& bytes)
 TEST(HitmapFileTest, AWrittenMapReadsBackIdentical)
 {
     // 33 by 3: two words a row; a diagonal of opaque pixels plus the last column.
-    SImageData image;
-    image.m_Width = 33;
-    image.m_Height = 3;
-    image.m_DataSize = 33 * 3 * 4;
-    image.m_Pixels.assign(image.m_DataSize, 0);
+    SImageData image = test::TransparentImage(33, 3);
     for (int y = 0; y < 3; ++y)
         for (int x : {y * 5, 32})
             image.m_Pixels[static_cast<size_t>((y * 33 + x) * 4)] = 255;
