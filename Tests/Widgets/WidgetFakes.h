@@ -4,6 +4,7 @@
 // byte 10 pixels wide, ascender 16, descender -4, line height 20), and text
 // and image drawables whose measures the caller sets.
 
+#include "ImageLoaders/ImageData.h"
 #include "Interfaces/2D/GfxObject2D.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/2D/IGfxText2D.h"
@@ -277,4 +278,16 @@ public:
 private:
     std::string m_Name;
 };
+
+// A 32-bit image of the size with every pixel fully transparent (alpha is
+// each pixel's first byte).
+inline SImageData TransparentImage(int32_t width, int32_t height)
+{
+    SImageData image;
+    image.m_Width = width;
+    image.m_Height = height;
+    image.m_DataSize = static_cast<uint32_t>(width * height * 4);
+    image.m_Pixels.assign(image.m_DataSize, 0);
+    return image;
+}
 } // namespace ox::test

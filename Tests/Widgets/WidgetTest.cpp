@@ -200,11 +200,7 @@ TEST_F(WidgetTest, ADragKeepsTheOffsetItBeganWith)
 TEST_F(WidgetTest, TheHitMapIsAskedOnlyForASmallOffset)
 {
     // A fully transparent image: the mask excludes every point.
-    SImageData image;
-    image.m_Width = 4;
-    image.m_Height = 4;
-    image.m_DataSize = 4 * 4 * 4;
-    image.m_Pixels.assign(image.m_DataSize, 0);
+    const SImageData image = TransparentImage(4, 4);
     int loads = 0;
     WidgetServices().m_LoadHitmap = [&](const std::string&)
     {

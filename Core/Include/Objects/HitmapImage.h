@@ -3,11 +3,14 @@
 // A one-bit hit map made from a decoded image: a bit is set where the image
 // is opaque enough. It is written as a one-bit BMP file.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ox
 {
+class IStreamReader;
 class IStreamWriter;
 struct SImageData;
 
@@ -18,6 +21,15 @@ public:
     // modes give no data. The factor (1 or 2) is the side of the image block
     // one bit stands for.
     CHitmapImage(const SImageData& image, int32_t factor, int32_t mode);
+    // Empty; LoadHitmap fills it.
+    CHitmapImage() = default;
+
+    // Reads a one-bit BMP file (the form ToBmp writes, or bottom-up rows, with
+    // or without a palette). A set bit is the brighter palette colour. On
+    // failure the error is logged, copied into error when given, and the map
+    // is left without data.
+    bool LoadHitmap(IStreamReader& reader, std::string* error = nullptr);
+    bool LoadHitmap(const uint8_t* data, size_t size, std::string* error = nullptr);
 
     bool HasData() const { return !m_Bits.empty(); }
     int32_t GetWidth() const { return m_Width; }

@@ -38,6 +38,7 @@
 #include "Interfaces/IGfxRenderer.h"
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
+#include "Objects/HitmapCache.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
@@ -323,6 +324,13 @@ void FillServices(CVell& core)
         if (width <= 0 || height <= 0)
             return vec2{1024.0f, 768.0f};
         return vec2{static_cast<float>(width), static_cast<float>(height)};
+    };
+    widgets.m_Dpi = [&core] { return core.GetDPI(); };
+    // The cache lives in the service and goes with it when the core shuts down.
+    widgets.m_LoadHitmap = [&core, cache = std::make_shared<CHitmapCache>()](const std::string& name)
+    {
+        const std::shared_ptr<IFileSystem> fileSystem = core.GetFileSystem();
+        return fileSystem ? cache->Acquire(*fileSystem, name) : nullptr;
     };
 
     SSoundServices& sound = SoundServices();

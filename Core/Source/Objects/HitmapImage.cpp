@@ -1,9 +1,13 @@
 #include "Objects/HitmapImage.h"
 
+#include "IO/IStreamReader.h"
 #include "IO/IStreamWriter.h"
 #include "ImageLoaders/ImageData.h"
+#include "Utilities/Log.h"
 
 #include <algorithm>
+#include <climits>
+#include <utility>
 
 namespace ox
 {
@@ -20,6 +24,28 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value)
     PutU16(out, value & 0xFFFF);
     PutU16(out, value >> 16);
 }
+
+uint32_t GetU32(const uint8_t* at)
+{
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+}
+
+uint16_t GetU16(const uint8_t* at)
+{
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
+
+// The integer mean of a palette entry's blue, green and red bytes.
+uint32_t Brightness(const uint8_t* entry)
+{
+    return (static_cast<uint32_t>(entry[0]) + entry[1] + entry[2]) / 3;
+}
+
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoHeaderSize = 40;
+constexpr size_t kPaletteOffset = kFileHeaderSize + kInfoHeaderSize;
+constexpr uint32_t kPalettedDataOffset = 62;
 } // namespace
 
 CHitmapImage::CHitmapImage(const SImageData& image, int32_t factor, int32_t mode)
@@ -48,6 +74,85 @@ CHitmapImage::CHitmapImage(const SImageData& image, int32_t factor, int32_t mode
                        static_cast<size_t>(x / factor)] = true;
         }
     }
+}
+
+bool CHitmapImage::LoadHitmap(IStreamReader& reader, std::string* error)
+{
+    const std::string bytes = reader.ReadToEnd();
+    return LoadHitmap(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+}
+
+bool CHitmapImage::LoadHitmap(const uint8_t* data, size_t size, std::string* error)
+{
+    m_Width = 0;
+    m_Height = 0;
+    m_Bits.clear();
+    const auto fail = [error](const char* message)
+    {
+        OX_LOG_ERROR("ox::CHitmapImage::LoadHitmap", 3, "%s", message);
+        if (error != nullptr)
+            *error = message;
+        return false;
+    };
+    if (data == nullptr || size < kFileHeaderSize)
+        return fail("Failed to read bitmap header");
+    if (GetU16(data) != 0x4D42)
+        return fail("Unrecognized bitmap file format");
+    const uint32_t dataOffset = GetU32(data + 10);
+    if (size < kFileHeaderSize + 4)
+        return fail("Failed to read bitmap info size");
+    const uint32_t infoSize = GetU32(data + 14);
+    if (infoSize < kInfoHeaderSize || infoSize == 64)
+        return fail("OS/2 bitmaps are not supported");
+    if (size < kPaletteOffset)
+        return fail("Failed to read bitmap info header");
+    const auto width = static_cast<int32_t>(GetU32(data + 18));
+    const auto height = static_cast<int32_t>(GetU32(data + 22));
+    if (GetU32(data + 30) != 0)
+        return fail("Only raw RGB bitmaps are supported");
+    if (GetU16(data + 26) != 1)
+        return fail("Only one color plane is supported");
+    if (GetU16(data + 28) != 1)
+        return fail("Only bit fields are supported (1 bit per pixel)");
+
+    // Set bits always stand for the brighter palette colour.
+    uint8_t invert = 0;
+    if (dataOffset == kPalettedDataOffset)
+    {
+        if (size < kPaletteOffset + 8)
+            return fail("Failed to read bitmap data");
+        if (Brightness(data + kPaletteOffset + 4) < Brightness(data + kPaletteOffset))
+            invert = 0xFF;
+    }
+    else if (dataOffset > kPaletteOffset)
+        return fail("Unknown palette type");
+
+    const int64_t rows = height < 0 ? -static_cast<int64_t>(height) : height;
+    if (width < 1 || rows == 0)
+        return fail("Hitmap with zero size");
+    if (rows > INT32_MAX)
+        return fail("Failed to read bitmap data");
+    const uint64_t stride = (static_cast<uint64_t>(width) + 31) / 32 * 4;
+    if (static_cast<uint64_t>(dataOffset) + stride * static_cast<uint64_t>(rows) > size)
+        return fail("Failed to read bitmap data");
+
+    std::vector<bool> bits(static_cast<size_t>(width) * static_cast<size_t>(rows), false);
+    for (int64_t y = 0; y < rows; ++y)
+    {
+        // A positive height stores the bottom row first.
+        const int64_t fileRow = height > 0 ? rows - 1 - y : y;
+        const uint8_t* row = data + dataOffset + stride * static_cast<uint64_t>(fileRow);
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint8_t byte = row[x / 8] ^ invert;
+            if ((byte & (0x80u >> (x % 8))) != 0)
+                bits[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = true;
+        }
+    }
+    m_Width = width;
+    m_Height = static_cast<int32_t>(rows);
+    m_Bits = std::move(bits);
+    return true;
 }
 
 bool CHitmapImage::IsSet(int32_t x, int32_t y) const
