@@ -976,6 +976,7 @@ TEST_F(CoreStartupTest, LoadProjectPrefersTheBinaryFormAndTellsTheReporter)
     const std::shared_ptr<CHierarchyObject> project = core->LoadProject("talvoren.vellproject", 0, true);
     ASSERT_TRUE(project);
     EXPECT_EQ(std::dynamic_pointer_cast<CProject>(project)->GetGameName(), "Binary form");
+    EXPECT_EQ(project->GetName(), "talvoren"); // named as the text form would be
     reporter->ReportGameEvent("after");
     EXPECT_EQ(log.Count("Empty Project!"), 1u); // the reporter now has the project
 

@@ -460,7 +460,9 @@ std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName
                      static_cast<int>(fileName.size()));
         return {};
     }
-    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(fileName, projectFlag);
+    // Named as the text load names it, so the root (named after its
+    // hierarchy) answers the same whichever form was read.
+    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(Util::GetFileBaseName(fileName), projectFlag);
     if (!hierarchy)
         return {};
     hierarchy->SetLoadFlags(creationValue);
