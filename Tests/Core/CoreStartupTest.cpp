@@ -976,6 +976,7 @@ TEST_F(CoreStartupTest, LoadProjectPrefersTheBinaryFormAndTellsTheReporter)
     const std::shared_ptr<CHierarchyObject> project = core->LoadProject("talvoren.vellproject", 0, true);
     ASSERT_TRUE(project);
     EXPECT_EQ(std::dynamic_pointer_cast<CProject>(project)->GetGameName(), "Binary form");
+    EXPECT_EQ(project->GetName(), "talvoren"); // named as the text form would be
     reporter->ReportGameEvent("after");
     EXPECT_EQ(log.Count("Empty Project!"), 1u); // the reporter now has the project
 
@@ -986,6 +987,43 @@ TEST_F(CoreStartupTest, LoadProjectPrefersTheBinaryFormAndTellsTheReporter)
     EXPECT_FALSE(core->GetFileSystem()->FileExists("twice.vellbinproj"));
     EXPECT_FALSE(core->LoadProject("twice.vellproject"));
     EXPECT_EQ(log.Count("Project loading error. More than one CProject object in project hierarchy."), 1u);
+}
+
+TEST_F(CoreStartupTest, LoadedProjectKeepsItsHierarchyUntilClosedOrShutDown)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    CVell* core = CVell::Initialize(m_Params);
+    ASSERT_NE(core, nullptr);
+    SaveProject(m_Root / "Game", "first.vellproject", "First", false);
+    SaveProject(m_Root / "Game", "second.vellproject", "Second", false);
+    core->GetFileSystem()->RefreshMap();
+
+    std::weak_ptr<CHierarchy> first;
+    {
+        const std::shared_ptr<CHierarchyObject> project = core->LoadProject("first.vellproject", 5, false);
+        ASSERT_TRUE(project);
+        const std::shared_ptr<CHierarchy> hierarchy = project->GetHierarchy();
+        ASSERT_TRUE(hierarchy);
+        EXPECT_EQ(hierarchy->GetRoot(), project);
+        EXPECT_EQ(hierarchy->GetLoadFlags(), 5u);
+        first = hierarchy;
+    }
+    // Nobody but the core holds the hierarchy now.
+    ASSERT_FALSE(first.expired());
+    const auto kept = std::dynamic_pointer_cast<CProject>(first.lock()->GetRoot());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetGameName(), "First");
+    EXPECT_EQ(kept->GetName(), "first"); // a root is named after its hierarchy
+
+    // Closing the project finalises its hierarchy; the core lets it go then.
+    first.lock()->Finalize(3);
+    std::weak_ptr<CHierarchy> second = core->LoadProject("second.vellproject")->GetHierarchy();
+    EXPECT_TRUE(first.expired());
+    ASSERT_FALSE(second.expired());
+
+    // A project still open at shut-down is released with the core.
+    CVell::Finalize();
+    EXPECT_TRUE(second.expired());
 }
 
 TEST_F(CoreStartupTest, DpiAndPlatformQueriesFollowTheCurrentPreset)

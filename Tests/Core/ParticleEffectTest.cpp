@@ -42,11 +42,12 @@ std::string Document(const std::shared_ptr<CHierarchy>& hierarchy)
 }
 
 std::shared_ptr<CHierarchy> Read(const std::string& document, const CCurveManager* curves,
-                                 const char* name = "effects/fire.vell_effect")
+                                 const char* name = "effects/fire.vell_effect", int32_t creationSetting = 0)
 {
     auto stream =
         Util::CreateMemoryStream(document.data(), static_cast<uint32_t>(document.size()), false, true, name);
-    return ParticleEffect::LoadFromStream(Util::CreateStreamReader(stream, false), false, curves);
+    return ParticleEffect::LoadFromStream(Util::CreateStreamReader(stream, false), false, curves,
+                                          creationSetting);
 }
 
 class ParticleEffectTest : public ::testing::Test
@@ -135,9 +136,11 @@ TEST_F(ParticleEffectTest, DocumentsRoundTrip)
     EXPECT_EQ(curvesAgain.size(), curvesBefore.size() + 12);
     EXPECT_EQ(curvesAgain.substr(0, 65), curvesBefore.substr(0, 65));
 
-    // Without a curve manager the objects come, the curves do not.
-    auto bare = Read(document, nullptr);
+    // Without a curve manager the objects come, the curves do not; the
+    // hierarchy carries the caller's creation setting.
+    auto bare = Read(document, nullptr, "effects/fire.vell_effect", 3);
     ASSERT_TRUE(bare && bare->GetRoot());
+    EXPECT_EQ(bare->GetLoadFlags(), 3u);
     EXPECT_TRUE(dynamic_cast<CParticle2D*>(bare->GetRoot()->GetChildren()[0]->GetChildren()[0])
                     ->GetCurves("Color")
                     .empty());

@@ -10,6 +10,7 @@
 // by the bytes left, so a short or damaged document ends the reading where
 // it stops making sense and never reads past its stream.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -28,12 +29,14 @@ namespace ParticleEffect
 // saved into folder/fileName (the hierarchy comes back whatever the save did).
 std::shared_ptr<CHierarchy> Create(const std::string& folder, const std::string& fileName, int mode);
 // Empty for no reader; otherwise the hierarchy as far as the document gave
-// it. Without a curve manager no curves are read.
+// it, carrying the creation setting. Without a curve manager no curves are
+// read.
 std::shared_ptr<CHierarchy> LoadFromStream(const std::shared_ptr<IStreamReader>& reader,
-                                           bool constructionFlag, const CCurveManager* curves);
+                                           bool constructionFlag, const CCurveManager* curves,
+                                           int32_t creationSetting = 0);
 // Through the file system; empty for an empty path or a missing file.
 std::shared_ptr<CHierarchy> Load(IFileSystem& fileSystem, const std::string& path, bool constructionFlag,
-                                 const CCurveManager* curves);
+                                 const CCurveManager* curves, int32_t creationSetting = 0);
 // Writes the document to a writer standing at the start of an empty stream;
 // false when there was nothing to write or the writer did not take it.
 bool SaveToStream(const std::shared_ptr<CHierarchy>& hierarchy, const std::shared_ptr<IStreamWriter>& writer);

@@ -203,8 +203,8 @@ public:
 
     // A particle effect document through the core's file system and curve
     // manager; empty for an empty path, a missing file or no file system.
-    // The hierarchy constructs its objects as they are added, the one
-    // creation setting it knows (the effect manager passes 0).
+    // The hierarchy carries the creation setting (the effect manager passes
+    // 0) and constructs its objects as they are added.
     std::shared_ptr<CHierarchy> LoadParticleEffect(const std::string& path, int32_t creationSetting,
                                                    bool constructionFlag) const;
 
@@ -214,9 +214,11 @@ public:
     // Loads a project file ("<name>.vellbinproj", the binary form, when the
     // file system has it) into a new hierarchy (edit mode = projectFlag),
     // hands the project to the event reporter and starts play; empty when the
-    // root is no project or the hierarchy holds more than one.
+    // root is no project or the hierarchy holds more than one. Objects reach
+    // their hierarchy only weakly, so the core owns the loaded project's
+    // hierarchy until the project closes (finalising it) or the core goes.
     std::shared_ptr<CHierarchyObject> LoadProject(const std::string& fileName, int32_t mapCreation = 0,
-                                                  bool projectFlag = false) const;
+                                                  bool projectFlag = false);
 
     void SetCurrentDevice(const std::shared_ptr<IDeviceTypeInfo>& device) { m_CurrentDevice = device; }
     std::shared_ptr<IDeviceTypeInfo> GetCurrentDevice() const { return m_CurrentDevice; }
@@ -334,6 +336,8 @@ private:
     std::vector<SLibrary> m_Libraries;
     std::shared_ptr<CLoadInfo> m_LoadInfo;
     std::weak_ptr<IBuildSystem> m_BuildSystem;
+    // The hierarchies of the loaded projects that are still open.
+    std::vector<std::shared_ptr<CHierarchy>> m_ProjectHierarchies;
 };
 
 // The host's entry: records the main thread through the dispatch queue, then

@@ -187,13 +187,15 @@ std::shared_ptr<CHierarchy> Create(const std::string& folder, const std::string&
 }
 
 std::shared_ptr<CHierarchy> LoadFromStream(const std::shared_ptr<IStreamReader>& reader,
-                                           bool constructionFlag, const CCurveManager* curves)
+                                           bool constructionFlag, const CCurveManager* curves,
+                                           int32_t creationSetting)
 {
     if (!reader)
         return nullptr;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("", constructionFlag, false);
     if (!hierarchy)
         return nullptr;
+    hierarchy->SetLoadFlags(static_cast<uint32_t>(creationSetting));
     int32_t length = 0;
     if (reader->Read(length) != 4 || length <= 0 || static_cast<uint32_t>(length) > Util::BytesLeft(*reader))
         return hierarchy;
@@ -222,12 +224,12 @@ std::shared_ptr<CHierarchy> LoadFromStream(const std::shared_ptr<IStreamReader>&
 }
 
 std::shared_ptr<CHierarchy> Load(IFileSystem& fileSystem, const std::string& path, bool constructionFlag,
-                                 const CCurveManager* curves)
+                                 const CCurveManager* curves, int32_t creationSetting)
 {
     if (path.empty())
         return nullptr;
     std::shared_ptr<IStreamReader> reader = fileSystem.ReadStream(path, false);
-    return reader ? LoadFromStream(reader, constructionFlag, curves) : nullptr;
+    return reader ? LoadFromStream(reader, constructionFlag, curves, creationSetting) : nullptr;
 }
 
 bool SaveToStream(const std::shared_ptr<CHierarchy>& hierarchy, const std::shared_ptr<IStreamWriter>& writer)

@@ -408,12 +408,11 @@ bool CVell::GatherSoundFiles(const std::string& path, std::vector<std::string>& 
 std::shared_ptr<CHierarchy> CVell::LoadParticleEffect(const std::string& path, int32_t creationSetting,
                                                       bool constructionFlag) const
 {
-    (void)creationSetting; // objects are always constructed as they are added
     const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
     if (!fileSystem)
         return {};
     const std::shared_ptr<CCurveManager> curves = GetCurveManager();
-    return ParticleEffect::Load(*fileSystem, path, constructionFlag, curves.get());
+    return ParticleEffect::Load(*fileSystem, path, constructionFlag, curves.get(), creationSetting);
 }
 
 std::shared_ptr<CHierarchy> CVell::CreateParticleEffect(const std::string& folder,
@@ -426,9 +425,8 @@ std::shared_ptr<CHierarchy> CVell::LoadParticleEffectFromStream(const std::share
                                                                 int32_t creationSetting,
                                                                 bool constructionFlag) const
 {
-    (void)creationSetting;
     const std::shared_ptr<CCurveManager> curves = GetCurveManager();
-    return ParticleEffect::LoadFromStream(reader, constructionFlag, curves.get());
+    return ParticleEffect::LoadFromStream(reader, constructionFlag, curves.get(), creationSetting);
 }
 
 void CVell::SaveParticleEffectToStream(const std::shared_ptr<CHierarchy>& hierarchy,
@@ -449,21 +447,25 @@ std::shared_ptr<CHierarchy> CVell::CreateHierarchy(std::string_view name, bool e
 }
 
 std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName, int32_t mapCreation,
-                                                     bool projectFlag) const
+                                                     bool projectFlag)
 {
     constexpr const char* kFunction = "ox::CVell::LoadProject";
-    // The map creation value has nowhere to go yet: hierarchies construct
-    // their objects as they are added and projects keep no creation value.
-    (void)mapCreation;
+    // Hierarchies construct their objects as they are added whatever the
+    // creation value; it is recorded on the hierarchy and the project, which
+    // hands it to every map hierarchy it makes.
+    const auto creationValue = static_cast<uint32_t>(mapCreation);
     if (fileName.size() <= 6)
     {
         OX_LOG_ERROR(kFunction, 0, "Project file name too short ! name='%s' , size=%d", fileName.c_str(),
                      static_cast<int>(fileName.size()));
         return {};
     }
-    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(fileName, projectFlag);
+    // Named as the text load names it, so the root (named after its
+    // hierarchy) answers the same whichever form was read.
+    std::shared_ptr<CHierarchy> hierarchy = CreateHierarchy(Util::GetFileBaseName(fileName), projectFlag);
     if (!hierarchy)
         return {};
+    hierarchy->SetLoadFlags(creationValue);
     const std::string binaryName = fileName.substr(0, fileName.size() - 7) + "binproj";
     const std::shared_ptr<IFileSystem> fileSystem = GetFileSystem();
     SHierarchyLoadParams params;
@@ -487,7 +489,12 @@ std::shared_ptr<CHierarchyObject> CVell::LoadProject(const std::string& fileName
     }
     if (const std::shared_ptr<CEventReporter> reporter = VellState().m_EventReporter)
         reporter->SetProject(project);
+    project->SetHierarchyLoadFlags(creationValue);
     hierarchy->BeginPlay();
+    // A closed project finalised its hierarchy: nothing to keep of it.
+    std::erase_if(m_ProjectHierarchies,
+                  [](const std::shared_ptr<CHierarchy>& held) { return !held->IsInitialized(); });
+    m_ProjectHierarchies.push_back(hierarchy);
     return project;
 }
 

@@ -718,6 +718,8 @@ void SVellLifecycle::Finalize()
         for (size_t index = 0; index < state.m_FinalizeCallbacks.size(); ++index)
             state.m_FinalizeCallbacks[index]();
         state.m_FinalizeCallbacks.clear();
+        // Projects still open go while the managers their objects use exist.
+        core->m_ProjectHierarchies.clear();
 
         state.m_SoundManager.reset();
         CSoundManager::DestroyInstance();

@@ -21,7 +21,9 @@ public:
     {
     }
 
-    std::string GetName() const override { return m_Root->GetName(); }
+    // The project object's own name: a hierarchy's root answers GetName()
+    // with the hierarchy's name (the file's base name) while it has one.
+    std::string GetName() const override { return m_Root->CHierarchyObject::GetName(); }
     bool IsCollectorsEdition() const override { return m_Project && m_Project->IsCollectorsEdition(); }
     vec2 GetNativeResolution() const override
     {
