@@ -69,6 +69,10 @@ class CCountingContainer final : public CAchievementContainer
 {
 public:
     void CompleteAllAchievements() override { ++m_Completed; }
+    void GetAchievements(std::vector<SAchievementInfo>& out) const override
+    {
+        out = {{true, false, 0.5f, "First Steps"}, {false, true, 1.0f, "Collector"}};
+    }
     int m_Completed = 0;
 };
 
@@ -84,6 +88,11 @@ TEST_F(WiredConsoleTest, AchievementLinesReachTheProjectsSettings)
 
     auto container = std::make_shared<CCountingContainer>();
     achievements->SetContainer(container);
+    EXPECT_EQ(Lines("achiev.list"),
+              (std::vector<std::string>{
+                  "Listing achievements : ",
+                  "  [01/02] = IsValid = 1 , IsCompleted = 0 , Progress = 0.500000 , Name = First Steps",
+                  "  [02/02] = IsValid = 0 , IsCompleted = 1 , Progress = 1.000000 , Name = Collector"}));
     Run("achiev.gain steam"); // a provider word never touches the game's own
     EXPECT_EQ(container->m_Completed, 0);
     Run("achiev.gain");

@@ -9,6 +9,9 @@
 #include "ProjectObjects/ProjectServices.h"
 #include "RTTI/RttiCmdLine.h"
 
+#include <utility>
+#include <vector>
+
 namespace ox
 {
 namespace
@@ -31,9 +34,14 @@ EConsoleAchievementList ListAchievements(CProject& project, std::vector<SConsole
     const std::shared_ptr<CProject_Achievements> achievements = project.GetAchievementsEntry();
     if (!achievements)
         return CAL_NO_SETTINGS;
-    if (!achievements->GetContainer())
+    const std::shared_ptr<CAchievementContainer> container = achievements->GetContainer();
+    if (!container)
         return CAL_NO_CONTAINER;
-    // The container does not enumerate its achievements yet: it lists none.
+    std::vector<SAchievementInfo> listed;
+    container->GetAchievements(listed);
+    for (SAchievementInfo& achievement : listed)
+        out.push_back({achievement.m_Valid, achievement.m_Completed, achievement.m_Progress,
+                       std::move(achievement.m_Name)});
     return CAL_LISTED;
 }
 
