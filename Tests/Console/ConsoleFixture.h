@@ -58,6 +58,8 @@ public:
         CVell* core = nullptr;
         ASSERT_NE(StartCore(core, m_Params), nullptr);
         m_Core = core;
+        // Tests fake the hooks; the ones start-up installed stay at hand.
+        m_WiredServices = ConsoleServices();
         ConsoleServices() = SConsoleServices();
         exec::SetCurrentObject(nullptr);
 
@@ -111,6 +113,7 @@ public:
     }
 
     std::filesystem::path m_Root;
+    SConsoleServices m_WiredServices;
     CConsoleTestHost m_Host;
     SStartupParams m_Params;
     CVell* m_Core = nullptr;

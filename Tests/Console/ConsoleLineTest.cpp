@@ -154,6 +154,29 @@ TEST_F(ConsoleLineTest, AnEmptyQuotedWordIsAnArgument)
               std::vector<std::string>{"cd: There is no child named '' in '" + m_MapRoot->GetName() + "'"});
 }
 
+// No argument conversion refuses a call: an unreadable word is its type's
+// default (false, 0:0).
+TEST_F(ConsoleLineTest, UnreadableArgumentsRunWithTheTypesDefault)
+{
+    m_Project->SetCurrentMap(m_Map);
+    const struct
+    {
+        const char* m_Line;
+        const char* m_Expected;
+    } cases[] = {
+        {"renderer.ficm yes", "Forced IB commit to 'false'"},
+        {"cdm somewhere", "cdm: There is no active widget under 0:0"},
+        {"cdm 7", "cdm: There is no active widget under 0:0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Line);
+        ScopedLogCapture log;
+        EXPECT_TRUE(Run(c.m_Line));
+        EXPECT_TRUE(Contains(log.Messages(), c.m_Expected));
+    }
+}
+
 TEST_F(ConsoleLineTest, HelpListsTheGlobalCommandsThenTheObjectsThenTheTypes)
 {
     const std::vector<std::string> lines = Lines("help");

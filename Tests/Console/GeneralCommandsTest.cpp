@@ -192,3 +192,27 @@ TEST(GeneralCommandsDeathTest, CrashgameLogsAndEndsTheProcess)
     EXPECT_DEATH(ExecuteConsoleLine("crashgame", nullptr), "");
 }
 } // namespace ox::test
+
+namespace ox::test
+{
+namespace
+{
+TEST_F(GeneralCommandsTest, LanguageSelectsTheLanguageAndReloadsTheCurrentObjectsHierarchy)
+{
+    std::shared_ptr<CHierarchy> other = m_Core->CreateHierarchy("Other");
+    other->LoadResources();
+    m_Map->LoadResources();
+    ASSERT_TRUE(m_Map->AreResourcesLoaded() && other->AreResourcesLoaded());
+
+    // Without a current object only the language changes.
+    EXPECT_TRUE(Contains(Lines("language fr"), "Selected language: fr"));
+    EXPECT_EQ(m_Core->GetFileSystem()->GetLanguage(), "fr");
+
+    exec::SetCurrentObject(Make("Door"));
+    EXPECT_TRUE(Run("language de"));
+    EXPECT_EQ(m_Core->GetFileSystem()->GetLanguage(), "de");
+    EXPECT_TRUE(m_Map->AreResourcesLoaded());
+    EXPECT_TRUE(other->AreResourcesLoaded());
+}
+} // namespace
+} // namespace ox::test

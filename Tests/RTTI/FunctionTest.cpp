@@ -453,17 +453,20 @@ TEST_F(FunctionTest, ExecCallParsesTextArguments)
 
     EXPECT_TRUE(Function("SetPosition")->ExecCall({"10:20"}, object.get(), nullptr));
     EXPECT_EQ(object->m_Position, (vec2{10.0f, 20.0f}));
-    for (const char* bad : {"abc", "10", "10:", ":20", "1:2:3", "10:x"})
+    // No text conversion refuses a call: an unreadable point is 0:0.
+    for (const char* bad : {"abc", "10", "10:x"})
     {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(Function("SetPosition")->ExecCall({bad}, object.get(), nullptr));
+        object->m_Position = vec2{10.0f, 20.0f};
+        EXPECT_TRUE(Function("SetPosition")->ExecCall({bad}, object.get(), nullptr));
+        EXPECT_EQ(object->m_Position, vec2());
     }
-    EXPECT_EQ(object->m_Position, (vec2{10.0f, 20.0f}));
 
     EXPECT_TRUE(Function("SetVisible")->ExecCall({"  TRUE"}, object.get(), nullptr));
     EXPECT_TRUE(object->m_Visible);
-    EXPECT_FALSE(Function("SetVisible")->ExecCall({"maybe"}, object.get(), nullptr));
-    EXPECT_TRUE(object->m_Visible);
+    // An unreadable bool is false.
+    EXPECT_TRUE(Function("SetVisible")->ExecCall({"maybe"}, object.get(), nullptr));
+    EXPECT_FALSE(object->m_Visible);
 
     EXPECT_TRUE(Function("SetMode")->ExecCall({"0x7"}, object.get(), nullptr));
     EXPECT_EQ(object->m_Mode, EFnTestMode::Blink);

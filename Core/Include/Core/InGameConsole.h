@@ -3,14 +3,25 @@
 // The developer console shown inside the game. The console subsystem sets its
 // own; until then the default console does nothing.
 
+#include <memory>
+#include <string>
+
 namespace ox
 {
+class CHierarchy;
+
 class IInGameConsole
 {
 public:
     virtual ~IInGameConsole() = default;
     // Called by the engine core's shut-down before anything is released.
     virtual void Shutdown() = 0;
+    // The project's frame: the time step, whether the console is shown, the
+    // typed line (handed over once, then empty) and the map being played.
+    virtual void Update(float delta) { (void)delta; }
+    virtual bool IsActive() const { return false; }
+    virtual std::string TakeCommand() { return {}; }
+    virtual void SetCurrentMap(const std::shared_ptr<CHierarchy>& map) { (void)map; }
 
     // The current console: the one set last, else the default.
     static IInGameConsole& Get();

@@ -5,10 +5,21 @@
 // achievement subsystem completes the class.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ox
 {
 struct SAchievementEvent;
+
+// One achievement of the container as developer tools show it.
+struct SAchievementInfo
+{
+    bool m_Valid = false;
+    bool m_Completed = false;
+    float m_Progress = 0.0f;
+    std::string m_Name;
+};
 
 class CAchievementContainer
 {
@@ -24,5 +35,7 @@ public:
     // delayed events again before the remaining ones.
     virtual uint32_t NotifyAchievements(const SAchievementEvent& event);
     virtual void CompleteAllAchievements() {}
+    // The achievements in container order.
+    virtual void GetAchievements(std::vector<SAchievementInfo>& out) const { out.clear(); }
 };
 } // namespace ox

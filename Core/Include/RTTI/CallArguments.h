@@ -22,7 +22,7 @@ class CRttiClass;
 namespace ox::rtti
 {
 // "true"/"false" in any letter case or "1"/"0" (leading blanks skipped);
-// false for anything else.
+// false for anything else (the call goes ahead).
 bool ParseCallArgument(const std::string& text, bool& out);
 // Decimal, or hexadecimal after "0x"; 0 when the text is not a number.
 bool ParseCallArgument(const std::string& text, int32_t& out);
@@ -33,7 +33,7 @@ bool ParseCallArgument(const std::string& text, uint32_t& out);
 bool ParseCallArgument(const std::string& text, uint64_t& out);
 // A decimal number; 0 when the text is not one.
 bool ParseCallArgument(const std::string& text, float& out);
-// Exactly two numbers joined by ':'; false otherwise.
+// Two numbers joined by ':'; 0:0 when the text is not that.
 bool ParseCallArgument(const std::string& text, vec2& out);
 // Four numbers joined by ':'; all zero when they do not parse.
 bool ParseCallArgument(const std::string& text, color& out);

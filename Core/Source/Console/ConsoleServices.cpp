@@ -53,12 +53,6 @@ CVell* ConsoleCore()
     return (CVell::GetInitState() & ~kInitClasses) != 0 ? CVell::Vell() : nullptr;
 }
 
-SConsoleServices& ConsoleServices()
-{
-    static SConsoleServices s_Services;
-    return s_Services;
-}
-
 bool ExecuteConsoleLine(const std::string& line, const std::shared_ptr<CProject>& project)
 {
     (void)s_ServicesInstalled;

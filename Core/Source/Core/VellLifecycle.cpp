@@ -11,6 +11,7 @@
 #include "BuildSystem/IBuildSystem.h"
 #include "BuildSystem/LoadInfo.h"
 #include "Config/Config.h"
+#include "ConsoleWiring.h"
 #include "Core/CoreServices.h"
 #include "Core/DeviceTypeInfo.h"
 #include "Core/FontTable.h"
@@ -372,6 +373,7 @@ void FillServices(CVell& core)
     };
     FillProjectServices(core);
     FillProjectStartupServices(core);
+    FillConsoleServices(core);
 }
 
 void ClearServices()
@@ -383,6 +385,7 @@ void ClearServices()
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();
     ClearProjectServices();
+    ClearConsoleServices();
 }
 
 void StartRenderer(CVell& core, SStartupParams& params, const SPreRead& project)

@@ -16,7 +16,7 @@ namespace ox::rtti
 {
 bool ParseCallArgument(const std::string& text, bool& out)
 {
-    return StringToBool(text.data(), text.size(), out);
+    return ParseBoolInto(text.c_str(), &out);
 }
 
 bool ParseCallArgument(const std::string& text, int32_t& out)
@@ -61,21 +61,7 @@ bool ParseCallArgument(const std::string& text, float& out)
 
 bool ParseCallArgument(const std::string& text, vec2& out)
 {
-    // The shared vector parser cannot tell "0:0" from rubbish, and a console
-    // call must not move anything to the origin on a typing error.
-    const size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return false;
-    const std::string_view x = std::string_view(text).substr(0, colon);
-    const std::string_view y = std::string_view(text).substr(colon + 1);
-    vec2 value;
-    if (x.find_first_not_of(" \t") == std::string_view::npos ||
-        y.find_first_not_of(" \t") == std::string_view::npos || !Util::TryParseFloat(x, value.x) ||
-        !Util::TryParseFloat(y, value.y))
-    {
-        return false;
-    }
-    out = value;
+    out = StringToVec2(text.data(), text.size());
     return true;
 }
 
