@@ -197,6 +197,7 @@ TEST_F(CoreWindowTest, WiderWindowGetsSideBarsAndTheInputMapping)
     EXPECT_EQ(lines, (std::vector<std::string>{"Configuring size:", "    window size: 1000,500",
                                                "    intermTexNeeded: 1", "    intermTexFitToWindow: 0",
                                                "    intermTexSize: 1366,768"}));
+    EXPECT_EQ(m_Project->GetScreenSize(), (vec2i{1366, 768})) << "the game area goes to the project";
     const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(m_Core->GetRenderer());
     ASSERT_TRUE(renderer);
     EXPECT_TRUE(renderer->HasIntermediateTexture());
