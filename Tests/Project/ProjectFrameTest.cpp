@@ -94,6 +94,19 @@ TEST_F(ProjectFrameTest, BeforeAMapIsShownOnlyTheBlueprintsAdvance)
     EXPECT_EQ(inputUpdates, 1);
 }
 
+TEST_F(ProjectFrameTest, AProjectOpenedForEditingPlaysNoSound)
+{
+    auto editing = CHierarchy::Create("editing", true);
+    auto project = std::dynamic_pointer_cast<CProject>(
+        editing->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(project);
+    project->UpdateProject(0.05);
+    EXPECT_TRUE(m_Sound.empty());
+    EXPECT_TRUE(m_Music.empty());
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Sound, std::vector<float>{0.05f});
+}
+
 TEST_F(ProjectFrameTest, APausingDialogPausesTheGame)
 {
     StartIn(m_A);

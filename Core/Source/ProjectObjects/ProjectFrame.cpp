@@ -244,6 +244,10 @@ void CProject::UpdateWorkingThread()
 
 void CProject::UpdateSound(float delta)
 {
+    // A project opened for editing plays no sound.
+    const CHierarchy* own = GetCHierarchy();
+    if (own && own->IsEditMode())
+        return;
     ProfileScope sample("Update SoundManager");
     const SProjectServices& services = ProjectServices();
     if (services.m_UpdateSound)
