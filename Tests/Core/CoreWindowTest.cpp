@@ -5,8 +5,10 @@
 #include "Cursor/CursorServices.h"
 #include "Cursor/ICursor.h"
 #include "CursorTestSupport.h"
+#include "Input/IActiveWidgetsFilter.h"
 #include "Input/IInput.h"
 #include "Input/IInputPositionsTransformer.h"
+#include "Input/IWidgetsInputManager.h"
 #include "Input/InputServices.h"
 #include "Interfaces/GfxRenderer.h"
 #include "LogCapture.h"
@@ -28,7 +30,15 @@ public:
     int GetClientWidth() override { return m_Width; }
     int GetClientHeight() override { return m_Height; }
     EWindowMode GetWindowMode() override { return m_Mode; }
+    void GetWindowModes(std::vector<int>& modes) override { modes = m_Modes; }
+    bool SetWindowMode(EWindowMode mode) override
+    {
+        m_Requested.push_back(mode);
+        return true;
+    }
 
+    std::vector<int> m_Modes;
+    std::vector<EWindowMode> m_Requested;
     int m_Width = 0;
     int m_Height = 0;
     EWindowMode m_Mode = EWindowMode::Windowed;
@@ -197,6 +207,7 @@ TEST_F(CoreWindowTest, WiderWindowGetsSideBarsAndTheInputMapping)
     EXPECT_EQ(lines, (std::vector<std::string>{"Configuring size:", "    window size: 1000,500",
                                                "    intermTexNeeded: 1", "    intermTexFitToWindow: 0",
                                                "    intermTexSize: 1366,768"}));
+    EXPECT_EQ(m_Project->GetScreenSize(), (vec2i{1366, 768})) << "the game area goes to the project";
     const auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(m_Core->GetRenderer());
     ASSERT_TRUE(renderer);
     EXPECT_TRUE(renderer->HasIntermediateTexture());
@@ -264,5 +275,28 @@ TEST_F(CoreWindowTest, InactiveApplicationShowsTheSystemCursor)
     EXPECT_EQ(cursor->GetCursor(650000).name, "system");
     m_Core->SetApplicationActive(true);
     EXPECT_EQ(cursor->GetCursor(650000).name, "");
+}
+} // namespace
+
+namespace
+{
+// The project's window keys and dialogs reach the host and the widgets input
+// through the services the core fills.
+TEST_F(CoreWindowTest, TheProjectReachesTheHostsWindowModesAndTheWidgetsFilter)
+{
+    CProject::SetCurrent(m_Project);
+    constexpr int kEnter = 19;
+    constexpr uint32_t kAlt = 1;
+    m_Project->OnListenerKeyDown(kEnter, kAlt, false);
+    EXPECT_TRUE(m_Host.m_Requested.empty()) << "the host offers no full screen";
+    m_Host.m_Modes = {0, 1};
+    m_Project->OnListenerKeyDown(kEnter, kAlt, false);
+    EXPECT_EQ(m_Host.m_Requested, std::vector<EWindowMode>{EWindowMode::FullScreen});
+
+    IActiveWidgetsFilter* filter = m_Core->GetInput()->GetWidgetsInputManager()->GetActiveWidgetsFilter();
+    m_Project->OnDialogShown(true);
+    EXPECT_EQ(filter->GetDescription(), "DIALOG");
+    m_Project->OnDialogHidden(true);
+    EXPECT_EQ(filter->GetDescription(), "NO FILTER");
 }
 } // namespace

@@ -74,6 +74,39 @@ TEST_F(ProjectFrameTest, GameSpeedScalesEveryDeltaAndTheMenuPausesAllButMusic)
     EXPECT_EQ(m_Sound.back(), 0.1f);
 }
 
+// Input, the structure hierarchy and the cursor wait for the first shown map;
+// the blueprints run from the first frame.
+TEST_F(ProjectFrameTest, BeforeAMapIsShownOnlyTheBlueprintsAdvance)
+{
+    std::vector<float> blueprints;
+    int inputUpdates = 0;
+    ProjectServices().m_UpdateBlueprints = [&blueprints](float delta) { blueprints.push_back(delta); };
+    ProjectServices().m_UpdateInput = [&inputUpdates](const std::shared_ptr<CHierarchy>&, float)
+    { ++inputUpdates; };
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(blueprints, std::vector<float>{0.05f});
+    EXPECT_TRUE(m_Cursor.empty());
+    EXPECT_EQ(inputUpdates, 0);
+
+    StartIn(m_A);
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Cursor, std::vector<float>{0.05f});
+    EXPECT_EQ(inputUpdates, 1);
+}
+
+TEST_F(ProjectFrameTest, AProjectOpenedForEditingPlaysNoSound)
+{
+    auto editing = CHierarchy::Create("editing", true);
+    auto project = std::dynamic_pointer_cast<CProject>(
+        editing->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(project);
+    project->UpdateProject(0.05);
+    EXPECT_TRUE(m_Sound.empty());
+    EXPECT_TRUE(m_Music.empty());
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Sound, std::vector<float>{0.05f});
+}
+
 TEST_F(ProjectFrameTest, APausingDialogPausesTheGame)
 {
     StartIn(m_A);

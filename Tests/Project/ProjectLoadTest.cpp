@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ox
@@ -205,6 +207,34 @@ TEST_F(ProjectLoadTest, AStartUpEntryInAContentWaitsForLoadingAndLoadsTheGame)
     EXPECT_EQ(m_Project->GetCurrentMap(), shown);
     EXPECT_FALSE(m_Project->IsPaused());
     EXPECT_FLOAT_EQ(m_Project->GetPostSwitchCountdown(), 1.85f);
+}
+
+// A switch asked for while the loading task lives waits, however many frames
+// run, and happens in the first frame after the task is gone.
+TEST_F(ProjectLoadTest, NoSwitchWhileTheLoadingTaskLives)
+{
+    auto structure = Make<CProject_StructureHierarchy>("Structure");
+    ASSERT_TRUE(structure->SetPropertyText("", "Filename", "structure.vellmap"));
+    WriteMap("structure.vellmap", {{CHierarchyBinder::GetStaticTypeInfoRaw(), "currHier"}});
+    auto mainMenu = Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    Content("Content_SE", true);
+    SetReference("Structure Hierarchy", structure);
+    SetReference("StartUp Hierarchy", mainMenu);
+
+    test::ScopedLogCapture log;
+    m_Project->LoadProject();
+    // The task's own work ends; its last step waits for this thread.
+    for (int wait = 0; wait < 10000 && log.Count("Project: Async loading done") == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(m_Project->IsLoading());
+    m_Project->RequestSwitch(mainMenu, false);
+    for (int frame = 0; frame < 3; ++frame)
+        m_Project->UpdateProject(0.05);
+    EXPECT_FALSE(m_Project->GetCurrentMapEntry());
+
+    m_Project->WaitForLoading();
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), mainMenu);
 }
 
 TEST_F(ProjectLoadTest, WithoutAStartUpEntryNothingIsShown)

@@ -5,16 +5,19 @@
 #include "GameObjects/Dialog.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyBinder.h"
 #include "LogCapture.h"
 #include "Objects/Scene2D.h"
 #include "Objects/TapIndicator.h"
 #include "ProjectFixture.h"
+#include "ProjectObjects/FastForwardStopReason.h"
 #include "ProjectObjects/MapRecord.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/ValueText.h"
 #include "Widgets/SwitcherKinds.h"
 
@@ -26,6 +29,31 @@
 
 namespace ox
 {
+// Notes what the project's window and fast-forward notices hand it.
+class CProjectNoticeProbe : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CProjectNoticeProbe, CHierarchyObject)
+public:
+    void OnWindowChanged(const SEventCallInfo& info, const vec2i& size)
+    {
+        auto project = std::dynamic_pointer_cast<CProject>(info.GetSender());
+        s_Heard.push_back(GetName() + " " + std::to_string(size.x) + " " +
+                          std::to_string(project ? project->GetScreenSize().x : -1));
+    }
+    void OnFastForwardStopped(EFastForwardStopReason::TYPE reason)
+    {
+        s_Heard.push_back(GetName() + " stopped " + std::to_string(int(reason)));
+    }
+    static inline std::vector<std::string> s_Heard;
+};
+OX_RTTI_IMPLEMENT(CProjectNoticeProbe, "CProjectNoticeProbe", 0)
+bool CProjectNoticeProbe::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(MakeFunctionDef("OnWindowChanged", &CProjectNoticeProbe::OnWindowChanged));
+    type->AddFunction(MakeFunctionDef("OnFastForwardStopped", &CProjectNoticeProbe::OnFastForwardStopped));
+    return true;
+}
+
 namespace
 {
 constexpr int kEnter = 19;
@@ -383,6 +411,46 @@ TEST_F(ProjectMenusTest, WindowSizeIsStoredBeforeTheNotice)
     m_Project->SetGameAreaSize(vec2i{800, 600});
     EXPECT_EQ(m_Project->GetScreenSize(), (vec2i{800, 600}));
     EXPECT_EQ(CProject::GetCurrentScreenSize(), (vec2i{800, 600}));
+}
+
+// The structure hierarchy, the current map and the maps of the typed HUDs in
+// use hear the notices in this order; the size is stored first; a HUD not in
+// use and objects without the function are passed over.
+TEST_F(ProjectMenusTest, WindowAndFastForwardNoticesReachTheShownObjects)
+{
+    const auto probe = [](const std::shared_ptr<CHierarchy>& hierarchy, const char* name)
+    { hierarchy->CreateObject(name, CProjectNoticeProbe::GetStaticTypeInfoRaw(), hierarchy->GetRoot()); };
+    auto structure = CHierarchy::Create("structure");
+    auto binder = std::dynamic_pointer_cast<CHierarchyBinder>(
+        structure->CreateObject("hudBinder", CHierarchyBinder::GetStaticTypeInfoRaw(), structure->GetRoot()));
+    probe(structure, "structure");
+    m_Project->SetStructureHierarchy(structure, nullptr);
+    Enter<CProject_Location>("room", true);
+    probe(m_Map, "map");
+    const auto hudWithMap = [&](const char* name)
+    {
+        auto hud = Make<CProject_TypedHUD>(name);
+        EXPECT_TRUE(hud->SetPropertyText("Binding", "Hierarchy Binder", GuidToString(binder->GetGUID())));
+        EXPECT_TRUE(hud->SetPropertyText("Binding", "Location Types", "CProject_Location"));
+        SMapRecord record;
+        record.m_Hierarchy = CHierarchy::Create(name);
+        probe(record.m_Hierarchy, name);
+        m_Project->AddMapRecord(hud, record);
+        m_Project->RegisterTypedHUD(hud);
+        return hud;
+    };
+    hudWithMap("hud")->OnMapEntered(Make<CProject_Location>("other"));
+    hudWithMap("idleHud");
+
+    CProjectNoticeProbe::s_Heard.clear();
+    m_Project->SetGameAreaSize(vec2i{800, 600});
+    EXPECT_EQ(CProjectNoticeProbe::s_Heard,
+              (std::vector<std::string>{"structure 800 800", "map 800 800", "hud 800 800"}));
+
+    CProjectNoticeProbe::s_Heard.clear();
+    m_Project->NotifyFastForwardStopped(EFastForwardStopReason::FFSR_NO_ACTION, false);
+    EXPECT_EQ(CProjectNoticeProbe::s_Heard,
+              (std::vector<std::string>{"structure stopped 3", "map stopped 3", "hud stopped 3"}));
 }
 
 TEST_F(ProjectMenusTest, CheatNamesFindTheContentsEntryFirst)

@@ -499,6 +499,13 @@ private:
     void ShowStartUpMap(const std::shared_ptr<CProject_Hierarchy>& entry);
     // Collects the switchers of the shown hierarchies again.
     void RefreshSwitchers();
+    // The structure hierarchy, the current map and the maps of the typed HUDs
+    // bound to it, in this order, each when it exists.
+    std::vector<std::shared_ptr<CHierarchy>> GetShownHierarchies() const;
+    // Calls the function of that name on every object of the shown
+    // hierarchies whose class has one of the signature of the project's
+    // trigger `trigger`; value is its one argument, the project the sender.
+    void CallOnShownObjects(std::string_view function, std::string_view trigger, void* value);
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
 

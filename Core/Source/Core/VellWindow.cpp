@@ -141,7 +141,8 @@ void CVell::NotifyWindowSizeChanged()
             area.m_Height = static_cast<int32_t>(static_cast<float>(windowHeight) * display->m_Scale);
         }
     }
-    // The game-area size goes to the project once it keeps one.
+    // The project stores the game area first, then tells its objects.
+    project->SetGameAreaSize(vec2i{area.m_Width, area.m_Height});
 
     constexpr const char* kFunction = "CVell::NotifyWindowSizeChanged";
     OX_LOG_INFO(kFunction, 1, "Configuring size:");

@@ -145,7 +145,7 @@ void CProject::ResetInputIfRequested()
 void CProject::UpdateInput(float delta)
 {
     ProfileScope sample("Update Input");
-    if (m_CurrentHierarchyBinder && ProjectServices().m_UpdateInput)
+    if (m_CurrentMap && ProjectServices().m_UpdateInput)
         ProjectServices().m_UpdateInput(m_StructureHierarchy, delta);
 }
 
@@ -244,6 +244,10 @@ void CProject::UpdateWorkingThread()
 
 void CProject::UpdateSound(float delta)
 {
+    // A project opened for editing plays no sound.
+    const CHierarchy* own = GetCHierarchy();
+    if (own && own->IsEditMode())
+        return;
     ProfileScope sample("Update SoundManager");
     const SProjectServices& services = ProjectServices();
     if (services.m_UpdateSound)
@@ -279,12 +283,13 @@ void CProject::FireSwitchMap()
 void CProject::UpdateStructureHierarchy(float delta)
 {
     ProfileScope sample("CProject::UpdateProject 2");
-    if (!m_CurrentHierarchyBinder)
-        return;
-    const int64_t start = Util::GetPerformanceCounter();
     const float step = m_Paused ? 0.0f : delta;
     if (ProjectServices().m_UpdateBlueprints)
         ProjectServices().m_UpdateBlueprints(step);
+    // Nothing is shown before the first map is: the structure waits for it.
+    if (!m_CurrentMap)
+        return;
+    const int64_t start = Util::GetPerformanceCounter();
     if (m_StructureHierarchy)
         m_StructureHierarchy->Update(step);
     if (ProjectServices().m_UpdateCursor)

@@ -14,6 +14,8 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/ProjectSettings.h"
+#include "RTTI/ClassTypeInfo.h"
+#include "RTTI/TriggerDef.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 #include "Widgets/HierarchySwitcher.h"
@@ -327,10 +329,60 @@ bool CProject::IsAnySwitcherBusy() const
 
 // ---- Window, focus and the end of a play-through ------------------------------------------
 
+std::vector<std::shared_ptr<CHierarchy>> CProject::GetShownHierarchies() const
+{
+    std::vector<std::shared_ptr<CHierarchy>> shown;
+    const auto add = [&shown](const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        if (hierarchy && std::find(shown.begin(), shown.end(), hierarchy) == shown.end())
+            shown.push_back(hierarchy);
+    };
+    add(m_StructureHierarchy);
+    add(m_CurrentMap);
+    for (const auto& weak : m_SwitchListeners)
+    {
+        std::shared_ptr<CProject_TypedHUD> hud = weak.lock();
+        if (hud && hud->IsActive())
+            add(FindHierarchyEntry(hud));
+    }
+    return shown;
+}
+
+void CProject::CallOnShownObjects(std::string_view function, std::string_view trigger, void* value)
+{
+    const CClassTypeInfo* own = GetTypeInfoRaw();
+    std::shared_ptr<CTriggerDef> definition = own ? own->FindTriggerDef(trigger) : nullptr;
+    std::shared_ptr<CFunctionType> signature = definition ? definition->GetFunctionType() : nullptr;
+    if (!signature)
+    {
+        return;
+    }
+    SEventCallInfo info;
+    info.m_Sender = GetSelf();
+    void* list[2] = {&info, value};
+    for (const std::shared_ptr<CHierarchy>& hierarchy : GetShownHierarchies())
+    {
+        auto objects = hierarchy->FindObjects(CHierarchyObject::GetStaticTypeInfoRaw());
+        if (!objects)
+            continue;
+        // A copy: a called function may change the hierarchy.
+        const std::vector<std::shared_ptr<CHierarchyObject>> all = objects->GetObjects();
+        for (const std::shared_ptr<CHierarchyObject>& object : all)
+        {
+            CClassTypeInfo* type = object ? object->GetTypeInfoRaw() : nullptr;
+            std::shared_ptr<CFunctionDef> found = type ? type->FindFunction(function, signature) : nullptr;
+            if (found && !found->IsStatic())
+                found->CallNoReturn(2, list, object.get());
+        }
+    }
+}
+
 void CProject::SetGameAreaSize(const vec2i& size)
 {
     // Stored before anyone hears of the change.
     m_GameAreaSize = size;
+    vec2i value = size;
+    CallOnShownObjects("OnWindowChanged", "OnWindowChanged", &value);
     FireWith(*this, "OnWindowChanged", size);
 }
 
@@ -377,7 +429,9 @@ void CProject::NotifyFastForwardStopped(int reason, bool quit)
 {
     if (m_CurrentMap)
         m_CurrentMap->LoadResources();
-    FireWith(*this, "FastForwardStopped", static_cast<EFastForwardStopReason::TYPE>(reason));
+    auto stopReason = static_cast<EFastForwardStopReason::TYPE>(reason);
+    FireWith(*this, "FastForwardStopped", stopReason);
+    CallOnShownObjects("OnFastForwardStopped", "FastForwardStopped", &stopReason);
     // The run ended by its own request: the game is saved and left.
     constexpr int kStoppedToQuit = 8;
     if (reason != kStoppedToQuit)
