@@ -2,6 +2,8 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "LogCapture.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/Project.h"
@@ -417,9 +419,31 @@ TEST_F(ProjectLoadingTest, TheTaskHandsBeginPlayToTheMainThread)
     loaded.m_Hierarchy = CHierarchy::Create("loaded");
     m_Project->AddMapRecord(Make<CProject_Location>("early", m_Project), loaded);
 
+    // The host hears of the load as a background activity, ended by the
+    // main-thread step.
+    struct SActivityHost : BaseHost<IHost>
+    {
+        std::shared_ptr<void> BeginBackgroundActivity(const std::string& name) override
+        {
+            m_Names.push_back(name);
+            m_Token = std::make_shared<int>(7);
+            return m_Token;
+        }
+        void EndBackgroundActivity(std::shared_ptr<void> token) override { m_Ended = token == m_Token; }
+        std::vector<std::string> m_Names;
+        std::shared_ptr<void> m_Token;
+        bool m_Ended = false;
+    } host;
+    IHost* previousHost = GetHost();
+    SetHost(&host);
+
     test::ScopedLogCapture log;
     m_Project->StartLoadingTask();
     m_Project->WaitForLoading();
+    SetHost(previousHost);
+    EXPECT_EQ(host.m_Names, std::vector<std::string>{"Project Loading"});
+    EXPECT_TRUE(host.m_Ended);
+    EXPECT_EQ(host.m_Token.use_count(), 1) << "the project keeps no token";
     EXPECT_FALSE(m_Project->IsLoading());
     EXPECT_EQ(log.Count("Project: Async loading executed"), 1u);
     EXPECT_EQ(log.Count("Project: Async loading done"), 1u);

@@ -556,6 +556,8 @@ private:
     std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
+    // The host's background activity "Project Loading" while the load runs.
+    std::shared_ptr<void> m_LoadingActivity;
     std::shared_ptr<CHierarchy> m_StructureHierarchy;
     std::shared_ptr<CHierarchyBinder> m_CurrentHierarchyBinder;
     std::weak_ptr<CProject_Hierarchy> m_MainMenuEntry;

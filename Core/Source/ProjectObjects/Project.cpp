@@ -5,6 +5,8 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Objects/Scenario.h"
 #include "Platform/DispatchQueue.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
 #include "Profiler/Profiler.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
@@ -588,6 +590,9 @@ void CProject::StartLoadingTask()
 
 void CProject::DoLoadProject(bool async)
 {
+    if (IHost* host = GetHost())
+        m_LoadingActivity = host->BeginBackgroundActivity("Project Loading");
+    Profiler::PushQuery("DoLoadProject");
     if (async)
     {
         OX_LOG_INFO("DoLoadProject", 2, "Project: Async loading executed");
@@ -677,6 +682,8 @@ void CProject::DoLoadProject(bool async)
         mainContent = contents.front();
     }
 
+    Profiler::PopQuery();
+
     auto self = std::static_pointer_cast<CProject>(GetSelf());
     auto beginPlay = [self, dialogs = std::move(dialogs), achievements, deferred = std::move(deferred),
                       contents = std::move(contents), mainContent]()
@@ -688,9 +695,14 @@ void CProject::DoLoadProject(bool async)
         for (const auto& content : contents)
             self->m_GameContents.push_back(content);
         self->m_MainGameContent = mainContent;
+        Profiler::PushQuery("DoLoadProject::BeginPlay");
         for (const auto& hierarchy : deferred)
             hierarchy->BeginPlay();
+        Profiler::PopQuery();
         self->m_LoadingTask.reset();
+        if (IHost* host = GetHost())
+            host->EndBackgroundActivity(std::move(self->m_LoadingActivity));
+        self->m_LoadingActivity.reset();
     };
     if (async)
     {
