@@ -1,6 +1,8 @@
 #include "LogCapture.h"
 
+#include "Platform/DispatchQueue.h"
 #include "Threading/Event.h"
+#include "Threading/MainThreadWait.h"
 #include "Threading/Mutex.h"
 #include "Threading/Thread.h"
 
@@ -201,5 +203,43 @@ TEST(MainThread, SetMainThreadRecordsTheCallingThread)
     EXPECT_FALSE(ox::IsMainThread());
     ox::SetMainThread();
     EXPECT_TRUE(ox::IsMainThread());
+}
+
+// A worker that posts a step to the main thread and waits for it: a main
+// thread waiting for the worker must run the step, or both wait for ever.
+TEST(MainThread, WaitDispatchingRunsStepsTheAwaitedWorkPosted)
+{
+    ox::SetMainThread();
+    ox::Event posted;
+    ASSERT_TRUE(posted.Create(true, false));
+    std::atomic<bool> done{false};
+    struct SShared
+    {
+        ox::Event* m_Posted;
+        std::atomic<bool>* m_Done;
+    } shared{&posted, &done};
+    auto body = [](void* data, ox::Thread*)
+    {
+        auto* state = static_cast<SShared*>(data);
+        ox::DispatchQueue::Post([state] { state->m_Posted->Set(); }, 0);
+        state->m_Posted->Wait();
+        state->m_Done->store(true);
+        return 0;
+    };
+    ox::Thread worker;
+    ASSERT_TRUE(worker.Start(body, 0, &shared));
+    int slices = 0;
+    ox::WaitDispatching(
+        [&](uint32_t slice)
+        {
+            ++slices;
+            if (done.load())
+                return true;
+            ox::Sleep(slice);
+            return false;
+        });
+    worker.Join();
+    EXPECT_TRUE(done.load());
+    EXPECT_GE(slices, 2);
 }
 } // namespace

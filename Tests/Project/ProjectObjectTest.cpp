@@ -2,6 +2,8 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "LogCapture.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/Project.h"
@@ -59,6 +61,8 @@ TEST_F(ProjectObjectTest, DefaultsAndAccessors)
     EXPECT_FALSE(m_Project->GetFader(2, 0));
     EXPECT_FALSE(m_Project->GetFader(0, 4));
     EXPECT_FALSE(m_Project->GetFader(0, 0));
+    EXPECT_FLOAT_EQ(m_Project->GetFaderDuration(2, 0), 0.5f) << "no fader: half a second";
+    EXPECT_FLOAT_EQ(m_Project->GetFaderDuration(0, 4), 0.5f);
 
     // The reporting period is the two halves' 64-bit value.
     ASSERT_TRUE(m_Project->SetPropertyText("Event Reporting", "Reporting Period Low", "1"));
@@ -78,6 +82,71 @@ TEST_F(ProjectObjectTest, ProfileNamesAndCheats)
     EXPECT_FALSE(m_Project->ShouldCreateDefaultProfile()) << "no default name";
     ASSERT_TRUE(m_Project->SetPropertyText("", "Default Profile Name", "PLAYER"));
     EXPECT_TRUE(m_Project->ShouldCreateDefaultProfile());
+}
+
+// Deinitialize withdraws the Insert-key listener that loading added and
+// lets go of the fast-forward controller and the game logic manager.
+TEST_F(ProjectObjectTest, DeinitializeWithdrawsTheKeyListenerAndReleasesTheManagers)
+{
+    std::vector<int> removed;
+    ProjectServices().m_RemoveKeyboardListener =
+        [&removed, this](const std::shared_ptr<CHierarchyObject>& listener, int key)
+    {
+        EXPECT_EQ(listener, m_Project);
+        removed.push_back(key);
+    };
+    auto controller = std::make_shared<CFastForwardController>();
+    m_Project->SetFastForwardController(controller);
+    std::weak_ptr<CGameLogicManager> logic = m_Project->GetGameLogicManager();
+    ASSERT_FALSE(logic.expired()) << "initialising made one";
+
+    m_Project->Deinitialize(0);
+    EXPECT_EQ(removed, std::vector<int>{22});
+    EXPECT_FALSE(m_Project->GetFastForwardController());
+    EXPECT_TRUE(logic.expired());
+    ProjectServices().m_RemoveKeyboardListener = nullptr;
+}
+
+// The dashboard's main-menu request reaches the owner project; the service
+// gets the callback on creation and load and loses it on Deinitialize.
+TEST_F(ProjectObjectTest, DashboardHandsTheServiceAMainMenuCallback)
+{
+    std::vector<std::function<void()>> handed;
+    ProjectServices().m_SetDashboardShowMainMenu = [&handed](std::function<void()> callback)
+    {
+        handed.push_back(std::move(callback));
+        return true;
+    };
+    auto dashboard = Make<CProject_Dashboard>("dashboard");
+    ASSERT_TRUE(dashboard);
+    handed.clear(); // whatever creation by the hierarchy handed
+    dashboard->OnCreate(true);
+    EXPECT_TRUE(handed.empty()) << "a loaded entry binds on OnLoad";
+    dashboard->OnCreate(false);
+    dashboard->OnLoad();
+    ASSERT_EQ(handed.size(), 2u);
+    ASSERT_TRUE(handed.back());
+
+    auto content = Make<CProject_GameContent>("Main");
+    m_Project->SetCurrentGameContent(content);
+    handed.back()();
+    EXPECT_TRUE(m_Project->IsGoToMainMenuRequested());
+
+    dashboard->Deinitialize(0);
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_FALSE(handed.back()) << "the service keeps no callback of the entry";
+    EXPECT_TRUE(dashboard->GetShowMainMenuCallback()) << "the entry keeps its own";
+    ProjectServices().m_SetDashboardShowMainMenu = nullptr;
+
+    // Without a service the entry still binds, and a callback that outlives
+    // its entry does nothing.
+    auto orphan = Make<CProject_Dashboard>("orphan");
+    orphan->OnLoad();
+    std::function<void()> kept = orphan->GetShowMainMenuCallback();
+    ASSERT_TRUE(kept);
+    orphan->GetCHierarchy()->RemoveObject(orphan);
+    orphan.reset();
+    kept();
 }
 
 TEST_F(ProjectObjectTest, GameContentsAndOwners)
@@ -350,9 +419,31 @@ TEST_F(ProjectLoadingTest, TheTaskHandsBeginPlayToTheMainThread)
     loaded.m_Hierarchy = CHierarchy::Create("loaded");
     m_Project->AddMapRecord(Make<CProject_Location>("early", m_Project), loaded);
 
+    // The host hears of the load as a background activity, ended by the
+    // main-thread step.
+    struct SActivityHost : BaseHost<IHost>
+    {
+        std::shared_ptr<void> BeginBackgroundActivity(const std::string& name) override
+        {
+            m_Names.push_back(name);
+            m_Token = std::make_shared<int>(7);
+            return m_Token;
+        }
+        void EndBackgroundActivity(std::shared_ptr<void> token) override { m_Ended = token == m_Token; }
+        std::vector<std::string> m_Names;
+        std::shared_ptr<void> m_Token;
+        bool m_Ended = false;
+    } host;
+    IHost* previousHost = GetHost();
+    SetHost(&host);
+
     test::ScopedLogCapture log;
     m_Project->StartLoadingTask();
     m_Project->WaitForLoading();
+    SetHost(previousHost);
+    EXPECT_EQ(host.m_Names, std::vector<std::string>{"Project Loading"});
+    EXPECT_TRUE(host.m_Ended);
+    EXPECT_EQ(host.m_Token.use_count(), 1) << "the project keeps no token";
     EXPECT_FALSE(m_Project->IsLoading());
     EXPECT_EQ(log.Count("Project: Async loading executed"), 1u);
     EXPECT_EQ(log.Count("Project: Async loading done"), 1u);

@@ -302,5 +302,79 @@ TEST_F(ProjectSettingsTest, TheLiveTileMonitorLeavesTheProfileManagerWithItsMana
     EXPECT_TRUE(monitor.expired()) << "nothing keeps the monitor once its manager is gone";
     ProjectServices() = SProjectServices();
 }
+namespace
+{
+// A check context with build settings for one platform (none: -1) that
+// keeps the reports.
+class CTileChecks : public ITriggerConnectionReporter, public IBuildContext
+{
+public:
+    explicit CTileChecks(int32_t platform) : m_Platform(platform) {}
+    void Report(const std::string& category, const std::string& message, int, const VELL_GUID&) override
+    {
+        EXPECT_EQ(category, "Live Tile Errors");
+        m_Messages.push_back(message);
+    }
+    bool GetBuildPlatform(int32_t& platform) override
+    {
+        platform = m_Platform;
+        return m_Platform >= 0;
+    }
+    std::vector<std::string> m_Messages;
+
+private:
+    int32_t m_Platform;
+};
+} // namespace
+
+TEST_F(ProjectSettingsTest, LiveTileChecksAndFilesForTheStorePlatforms)
+{
+    auto manager = Make<CProject_LiveTileManager>("tiles");
+    const std::string name = manager->GetNameAbsolute();
+    const std::string regularMissing =
+        "Not enough values or empty values in property \"Default Live Tiles\" of object: " + name;
+    const std::string same =
+        "Names for regular and wide version of certain live tiles are the same, they must differ! Object: " +
+        name;
+    struct SCase
+    {
+        std::vector<std::string> regular;
+        std::vector<std::string> wide;
+        int32_t platform;
+        bool passes;
+        std::vector<std::string> messages;
+        std::vector<std::string> files;
+    };
+    const std::vector<SCase> cases = {
+        {{"a", "b"},
+         {"A", "B", "C"},
+         13,
+         false,
+         {"Default tiles amount differs from Default Wide Tiles amount.", regularMissing},
+         {"a", "b", "A", "B", "C"}},
+        {{"a", "x", "y"}, {"A", "x", "y"}, 4, false, {same, same}, {"a", "x", "y", "A", "x", "y"}},
+        {{"a", "b"}, {"A", "B", "C"}, 0, true, {}, {}},
+        {{"a", "b"}, {"A", "B", "C"}, -1, true, {}, {}},
+        {{},
+         {"A"},
+         13,
+         false,
+         {"Default tiles amount differs from Default Wide Tiles amount.", regularMissing},
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        // The lists as a loaded project file fills them.
+        const_cast<std::vector<std::string>&>(manager->GetDefaultLiveTiles()) = c.regular;
+        const_cast<std::vector<std::string>&>(manager->GetDefaultLiveTilesWide()) = c.wide;
+        auto checks = std::make_shared<CTileChecks>(c.platform);
+        EXPECT_EQ(manager->CheckTriggerConnections(checks), c.passes)
+            << c.platform << " " << c.regular.size();
+        EXPECT_EQ(checks->m_Messages, c.messages) << c.platform << " " << c.regular.size();
+        std::vector<std::string> files;
+        manager->GatherPlatformFiles(*checks, files);
+        EXPECT_EQ(files, c.files) << c.platform << " " << c.regular.size();
+    }
+}
 } // namespace
 } // namespace ox

@@ -51,6 +51,21 @@ public:
     virtual ~ITriggerConnectionReporter() = default;
     virtual void Report(const std::string& category, const std::string& message, int flag,
                         const VELL_GUID& guid) = 0;
+    // The "Platform" of the current build settings; false when there are none.
+    virtual bool GetBuildPlatform(int32_t& platform)
+    {
+        (void)platform;
+        return false;
+    }
+};
+
+// What a build or packaging step tells the objects whose files it gathers.
+class IBuildContext
+{
+public:
+    virtual ~IBuildContext() = default;
+    // The "Platform" of the current build settings; false when there are none.
+    virtual bool GetBuildPlatform(int32_t& platform) = 0;
 };
 
 // Life-cycle bits of a hierarchy object.
@@ -271,6 +286,13 @@ public:
                                  std::string& text);
     virtual void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& pairs);
     virtual bool CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionReporter>& reporter);
+    // Appends the files a build for the context's platform needs of this
+    // object; the base needs none.
+    virtual void GatherPlatformFiles(IBuildContext& context, std::vector<std::string>& files)
+    {
+        (void)context;
+        (void)files;
+    }
 
     // ---- Per-frame walk and 2-D support -----------------------------------------------
     // [section: frame]

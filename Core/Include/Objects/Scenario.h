@@ -21,6 +21,8 @@ public:
     virtual void Play() { m_Playing = true; }
     // Whether the scenario is playing (not whether its object began play).
     bool IsPlaying() const { return m_Playing; }
+    // The length in seconds, computed anew from the tracks (none yet: 0).
+    virtual float ComputeDuration() { return 0.0f; }
     // Jumps to the end: a playing scenario stops and fires "OnEnd".
     void FastForward() override;
 

@@ -65,6 +65,9 @@ public:
 
     // Makes the project current and the owner of its hierarchy.
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    // Withdraws the project's key listener and releases the fast-forward
+    // controller and the game logic manager.
+    void Deinitialize(uint32_t reason) override;
 
     // Removes every queued object that still lives from its hierarchy.
     void ProcessDeferredRemovals();
@@ -277,6 +280,9 @@ public:
     void UnregisterFader(const std::shared_ptr<CHierarchyObject>& fader) override;
     // Empty outside directions 0-1 and kinds 0-3.
     std::shared_ptr<CFaderScenario> GetFader(int direction, int kind) const;
+    // The registered fader's duration, recomputed from its tracks; 0.5
+    // seconds when no fader is registered there.
+    float GetFaderDuration(int direction, int kind) const;
     // The fader kind of an entry's map: 1 cut scenes, 2 main menus, else 0.
     static int GetFaderKind(const std::shared_ptr<CProject_Hierarchy>& entry);
     // Plays the entry's fader of that direction (its kind's, else the
@@ -440,6 +446,7 @@ public:
     void SetFastForwardController(const std::shared_ptr<CFastForwardController>& controller);
     std::shared_ptr<CFastForwardController> GetFastForwardController() const { return m_FastForward; }
     bool IsPlayThroughRunning() const;
+    std::shared_ptr<CGameLogicManager> GetGameLogicManager() const { return m_GameLogicManager; }
     void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)
     {
         m_GameLogicManager = manager;
@@ -556,6 +563,8 @@ private:
     std::vector<std::weak_ptr<CProject_TypedHUD>> m_SwitchListeners;
     std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredRemovals;
     std::shared_ptr<IAsyncTask> m_LoadingTask;
+    // The host's background activity "Project Loading" while the load runs.
+    std::shared_ptr<void> m_LoadingActivity;
     std::shared_ptr<CHierarchy> m_StructureHierarchy;
     std::shared_ptr<CHierarchyBinder> m_CurrentHierarchyBinder;
     std::weak_ptr<CProject_Hierarchy> m_MainMenuEntry;

@@ -10,6 +10,7 @@
 #include "RTTI/ReferencePtr.h"
 #include "Threading/Mutex.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -289,12 +290,33 @@ public:
     bool CanEnterFromGame() const override { return true; }
 };
 
+// Connects the feature pack's dashboard to the project: when the dashboard
+// asks for the main menu, the owner project returns to it.
+class CProject_Dashboard : public CProject_Hierarchy
+{
+    OX_RTTI_CLASS(CProject_Dashboard, CProject_Hierarchy)
+public:
+    CProject_Dashboard();
+    ~CProject_Dashboard() override;
+    // A fresh entry (argument false) and every load bind the callback and
+    // hand a copy to the dashboard service.
+    void OnCreate(bool loaded) override;
+    void OnLoad() override;
+    // Withdraws the callback from the service; the entry keeps its own.
+    void Deinitialize(uint32_t reason) override;
+    const std::function<void()>& GetShowMainMenuCallback() const { return m_ShowMainMenuCallback; }
+
+private:
+    void BindShowMainMenu();
+
+    std::function<void()> m_ShowMainMenuCallback;
+};
+
 #define OX_PROJECT_PLAIN_ENTRY(Name)                                                                         \
     class Name : public CProject_Hierarchy                                                                   \
     {                                                                                                        \
         OX_RTTI_CLASS(Name, CProject_Hierarchy)                                                              \
     };
-OX_PROJECT_PLAIN_ENTRY(CProject_Dashboard)
 OX_PROJECT_PLAIN_ENTRY(CProject_Diary)
 OX_PROJECT_PLAIN_ENTRY(CProject_HOGame)
 OX_PROJECT_PLAIN_ENTRY(CProject_HUD)

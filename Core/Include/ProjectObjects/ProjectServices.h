@@ -54,6 +54,12 @@ struct SProjectServices
     std::function<void(const char* name, const char* value)> m_SetFeaturePackValue;
     // Makes the object the widgets input manager's listener of the key code.
     std::function<void(const std::shared_ptr<CHierarchyObject>& listener, int key)> m_AddKeyboardListener;
+    // Withdraws that listener (the project's Deinitialize).
+    std::function<void(const std::shared_ptr<CHierarchyObject>& listener, int key)> m_RemoveKeyboardListener;
+    // Hands the feature pack's dashboard service the callback it runs when
+    // the dashboard asks for the main menu (an empty one withdraws it);
+    // false when the engine has no feature pack or the pack no dashboard.
+    std::function<bool(std::function<void()> showMainMenu)> m_SetDashboardShowMainMenu;
     // The music manager forgets its playlists' per-content state.
     std::function<void()> m_ResetMusicPlaylists;
     // The low-level renderer's resource figure, and freeing its unreferenced

@@ -87,6 +87,12 @@ public:
     void OnCreate(bool loaded) override;
     void OnLoad() override;
     void Deinitialize(uint32_t reason) override;
+    // The tile files of the Windows Store builds (UWP, Metro): the regular
+    // names, then the wide ones, empty names left out.
+    void GatherPlatformFiles(IBuildContext& context, std::vector<std::string>& files) override;
+    // For those builds both lists must be as long, without empty names, and
+    // a tile's regular and wide names must differ.
+    bool CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionReporter>& reporter) override;
 
 private:
     void ReplaceProfileMonitor();

@@ -2,7 +2,7 @@
 
 #include "HierarchyAndObjects/IHierarchy.h"
 #include "IO/FileStream.h"
-#include "Platform/DispatchQueue.h"
+#include "Threading/MainThreadWait.h"
 #include "Threading/ThreadFailure.h"
 
 #include <cxxabi.h>
@@ -239,10 +239,8 @@ void CIOManager::TakeBusy()
         return;
     }
     // The running operation may wait for work it posted to the main thread.
-    while (m_Busy.Wait(kPumpIntervalMilliseconds) != Event::WAIT_SIGNALLED)
-    {
-        DispatchQueue::Dispatch();
-    }
+    WaitDispatching([this](uint32_t slice) { return m_Busy.Wait(slice) == Event::WAIT_SIGNALLED; },
+                    kPumpIntervalMilliseconds);
 }
 
 bool CIOManager::IsBusy()

@@ -3,7 +3,10 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "Objects/Scenario.h"
 #include "Platform/DispatchQueue.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
 #include "Profiler/Profiler.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
@@ -15,6 +18,7 @@
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "Threading/IAsyncTask.h"
+#include "Threading/MainThreadWait.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -32,6 +36,8 @@ OX_RTTI_IMPLEMENT(CProject, "CProject", kProjectClass | kDataClass | kRootClass)
 namespace
 {
 std::weak_ptr<CProject> s_Current;
+// The Insert key of the desktop input source: the project listens for it.
+constexpr int kInsertKey = 22;
 
 std::string ConfigText(std::string_view key)
 {
@@ -141,6 +147,23 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     if (ProjectServices().m_AttachToProfileManager)
         ProjectServices().m_AttachToProfileManager(self);
     m_GameLogicManager = std::make_shared<CGameLogicManager>();
+}
+
+void CProject::Deinitialize(uint32_t reason)
+{
+    if (ProjectServices().m_RemoveKeyboardListener)
+        ProjectServices().m_RemoveKeyboardListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()),
+                                                   kInsertKey);
+    m_FastForward.reset();
+    m_GameLogicManager.reset();
+    CHierarchyObject::Deinitialize(reason);
+}
+
+float CProject::GetFaderDuration(int direction, int kind) const
+{
+    constexpr float kNoFaderDuration = 0.5f;
+    const std::shared_ptr<CFaderScenario> fader = GetFader(direction, kind);
+    return fader ? fader->ComputeDuration() : kNoFaderDuration;
 }
 
 std::shared_ptr<CProject> CProject::GetOwnerProjectOf(const CHierarchyObject& object)
@@ -540,8 +563,6 @@ void CProject::LoadProject()
     if (!forcedText.empty() && Util::TryParseFloat(forcedText, forced))
         m_SavePeriod = forced;
     m_SavePeriodLeft = m_SavePeriod;
-    // The Insert key of the desktop input source.
-    constexpr int kInsertKey = 22;
     if (ProjectServices().m_AddKeyboardListener)
         ProjectServices().m_AddKeyboardListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()),
                                                 kInsertKey);
@@ -569,6 +590,9 @@ void CProject::StartLoadingTask()
 
 void CProject::DoLoadProject(bool async)
 {
+    if (IHost* host = GetHost())
+        m_LoadingActivity = host->BeginBackgroundActivity("Project Loading");
+    Profiler::PushQuery("DoLoadProject");
     if (async)
     {
         OX_LOG_INFO("DoLoadProject", 2, "Project: Async loading executed");
@@ -658,6 +682,8 @@ void CProject::DoLoadProject(bool async)
         mainContent = contents.front();
     }
 
+    Profiler::PopQuery();
+
     auto self = std::static_pointer_cast<CProject>(GetSelf());
     auto beginPlay = [self, dialogs = std::move(dialogs), achievements, deferred = std::move(deferred),
                       contents = std::move(contents), mainContent]()
@@ -669,9 +695,14 @@ void CProject::DoLoadProject(bool async)
         for (const auto& content : contents)
             self->m_GameContents.push_back(content);
         self->m_MainGameContent = mainContent;
+        Profiler::PushQuery("DoLoadProject::BeginPlay");
         for (const auto& hierarchy : deferred)
             hierarchy->BeginPlay();
+        Profiler::PopQuery();
         self->m_LoadingTask.reset();
+        if (IHost* host = GetHost())
+            host->EndBackgroundActivity(std::move(self->m_LoadingActivity));
+        self->m_LoadingActivity.reset();
     };
     if (async)
     {
@@ -687,14 +718,14 @@ void CProject::WaitForLoading()
 {
     // The task posts its BeginPlay step to this thread: keep dispatching until
     // the step has run, or the wait would never end.
-    while (m_LoadingTask)
-    {
-        DispatchQueue::Dispatch();
-        if (m_LoadingTask && m_LoadingTask->IsRunning())
-            Sleep(1);
-        else if (m_LoadingTask)
-            Sleep(0);
-    }
+    WaitDispatching(
+        [this](uint32_t slice)
+        {
+            if (!m_LoadingTask)
+                return true;
+            Sleep(m_LoadingTask->IsRunning() ? slice : 0);
+            return false;
+        });
 }
 
 // ---- Saving -------------------------------------------------------------------------------

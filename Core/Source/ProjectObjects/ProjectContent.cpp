@@ -14,6 +14,7 @@
 #include "RTTI/TriggerDefImpl.h"
 #include "Threading/Event.h"
 #include "Threading/IAsyncTask.h"
+#include "Threading/MainThreadWait.h"
 #include "Threading/Thread.h"
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
@@ -231,11 +232,15 @@ bool CProject_GameContent::WaitForAsyncTask()
     if (!task)
         return false;
     // The task may post its start of play to this thread.
-    while (task->IsRunning())
-    {
-        DispatchQueue::Dispatch();
-        Sleep(1);
-    }
+    WaitDispatching(
+        [&task](uint32_t slice)
+        {
+            if (!task->IsRunning())
+                return true;
+            Sleep(slice);
+            return false;
+        });
+    // Steps the task posted as it ended.
     DispatchQueue::Dispatch();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "ProjectDeclare.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "Widgets/BaseProgressBar.h"
@@ -324,6 +325,48 @@ std::shared_ptr<CProject_GameContent> CProject_CutSceneWorkingThread::GetContent
 void CProject_CutSceneWorkingThread::NotifyJobCompleted(const SEventCallInfo&)
 {
     m_NextEntry.reset();
+}
+
+// ---- CProject_Dashboard ------------------------------------------------------------------
+
+CProject_Dashboard::CProject_Dashboard() = default;
+
+CProject_Dashboard::~CProject_Dashboard() = default;
+
+void CProject_Dashboard::OnCreate(bool loaded)
+{
+    CProject_Hierarchy::OnCreate(loaded);
+    if (!loaded)
+        BindShowMainMenu();
+}
+
+void CProject_Dashboard::OnLoad()
+{
+    CProject_Hierarchy::OnLoad();
+    BindShowMainMenu();
+}
+
+void CProject_Dashboard::BindShowMainMenu()
+{
+    // Bound weakly: the service may outlive the entry.
+    std::weak_ptr<CProject_Dashboard> weak = std::static_pointer_cast<CProject_Dashboard>(GetSelf());
+    m_ShowMainMenuCallback = [weak]
+    {
+        const std::shared_ptr<CProject_Dashboard> self = weak.lock();
+        if (!self)
+            return;
+        if (const std::shared_ptr<CProject> project = self->GetOwnerProject())
+            project->RequestMainMenu();
+    };
+    if (ProjectServices().m_SetDashboardShowMainMenu)
+        ProjectServices().m_SetDashboardShowMainMenu(m_ShowMainMenuCallback);
+}
+
+void CProject_Dashboard::Deinitialize(uint32_t reason)
+{
+    CProject_Hierarchy::Deinitialize(reason);
+    if (ProjectServices().m_SetDashboardShowMainMenu)
+        ProjectServices().m_SetDashboardShowMainMenu({});
 }
 
 OX_PROJECT_DECLARES_NOTHING(CProject_CutScene)

@@ -6,8 +6,10 @@
 #include "ProjectDeclare.h"
 #include "ProjectObjects/Project.h"
 #include "SchemaAndProperty/Property.h"
+#include "Utilities/Utilities.h"
 #include "Widgets/Widget.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -198,6 +200,76 @@ void CProject_LiveTileManager::ReplaceProfileMonitor()
         std::static_pointer_cast<CProject_LiveTileManager>(GetSelf()));
     if (ProjectServices().m_AddProfileMonitor)
         ProjectServices().m_AddProfileMonitor(m_ProfileMonitor);
+}
+
+namespace
+{
+// The build platforms with live tiles (UWP and Metro).
+bool HasLiveTiles(int32_t platform)
+{
+    constexpr int32_t kPlatformMetro = 4;
+    constexpr int32_t kPlatformUWP = 13;
+    return platform == kPlatformUWP || platform == kPlatformMetro;
+}
+} // namespace
+
+void CProject_LiveTileManager::GatherPlatformFiles(IBuildContext& context, std::vector<std::string>& files)
+{
+    CHierarchyObject::GatherPlatformFiles(context, files);
+    int32_t platform = 0;
+    if (m_DefaultLiveTiles.empty() || !context.GetBuildPlatform(platform) || !HasLiveTiles(platform))
+        return;
+    for (const auto* list : {&m_DefaultLiveTiles, &m_DefaultLiveTilesWide})
+    {
+        for (const std::string& name : *list)
+        {
+            if (!name.empty())
+                files.push_back(name);
+        }
+    }
+}
+
+bool CProject_LiveTileManager::CheckTriggerConnections(
+    const std::shared_ptr<ITriggerConnectionReporter>& reporter)
+{
+    int32_t platform = 0;
+    if (!reporter || !reporter->GetBuildPlatform(platform) || !HasLiveTiles(platform))
+        return CHierarchyObject::CheckTriggerConnections(reporter);
+
+    static constexpr const char* kCategory = "Live Tile Errors";
+    bool problem = false;
+    const auto report = [&](const std::string& message)
+    {
+        reporter->Report(kCategory, message, 0, GetGUID());
+        problem = true;
+    };
+    const std::vector<std::string>& regular = m_DefaultLiveTiles;
+    const std::vector<std::string>& wide = m_DefaultLiveTilesWide;
+    if (regular.size() != wide.size())
+        report("Default tiles amount differs from Default Wide Tiles amount.");
+    const std::string name = GetNameAbsolute();
+    bool regularReported = false;
+    bool wideReported = false;
+    const auto checkEntry =
+        [&](const std::vector<std::string>& list, size_t i, const char* property, bool& reported)
+    {
+        if (reported || (i < list.size() && !list[i].empty()))
+            return;
+        report(Util::Format("Not enough values or empty values in property \"%s\" of object: %s", property,
+                            name.c_str()));
+        reported = true;
+    };
+    for (size_t i = 0; i < std::max(regular.size(), wide.size()); ++i)
+    {
+        checkEntry(regular, i, "Default Live Tiles", regularReported);
+        checkEntry(wide, i, "Default Live Tiles Wide", wideReported);
+        if (i < regular.size() && i < wide.size() && !regular[i].empty() && regular[i] == wide[i])
+            report(Util::Format("Names for regular and wide version of certain live tiles are the same, they "
+                                "must differ! Object: %s",
+                                name.c_str()));
+    }
+    const bool passed = CHierarchyObject::CheckTriggerConnections(reporter);
+    return passed && !problem;
 }
 
 void CProject_LiveTileManager::Deinitialize(uint32_t reason)
