@@ -3,6 +3,10 @@
 #include "RTTI/FunctionTypeInfo.h"
 #include "WidgetTestClasses.h"
 #include "WidgetTestSupport.h"
+#include "Widgets/CommentLabel.h"
+#include "Widgets/EditBox.h"
+#include "Widgets/SimpleLabels.h"
+#include "Widgets/Text.h"
 #include "Widgets/TextWrap.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +144,67 @@ TEST_F(LabelTest, HorizontalAlignmentRoundsWidths)
     label->PreRender();
     EXPECT_EQ(label->GetLines()[0]->GetHorizontalAlign(), 2) << "the drawable's code for right";
     EXPECT_FLOAT_EQ(label->GetLines()[0]->GetTransform()->m[12], 69.0f);
+}
+
+TEST_F(LabelTest, TextLinesSpreadOverTheHeight)
+{
+    auto text = Make<CText>("t");
+    text->SetWidth(100.0f);
+    text->SetHeight(100.0f);
+    text->SetTranslatedCaption("a\\nb");
+    text->SetVerticalAlign(EVerticalAlign::CENTER);
+    ASSERT_EQ(text->GetLineCount(), 2u);
+    EXPECT_EQ(text->GetLineTop(0), 30.0f);
+    EXPECT_EQ(text->GetLineTop(1), 50.0f);
+    text->SetVerticalAlign(EVerticalAlign::BOTTOM);
+    EXPECT_EQ(text->GetLineTop(1), 80.0f);
+    text->SetTranslatedCaption("a\\nb\\nc");
+    text->SetVerticalAlign(EVerticalAlign::SPREAD);
+    EXPECT_EQ(text->GetLineTop(0), 0.0f);
+    EXPECT_EQ(text->GetLineTop(2), 80.0f) << "the last line ends at the bottom";
+    EXPECT_EQ(text->GetLineTop(3), 0.0f) << "beyond the lines";
+}
+
+TEST_F(LabelTest, ALoadingLabelPlacesItsLinesByThePrefix)
+{
+    auto label = Make<CLoadingLabel>("l"); // prefix "Loading": 70 pixels
+    label->SetWidth(171.0f);
+    label->SetTranslatedCaption("Loading...");
+    ASSERT_EQ(label->GetLineCount(), 1u);
+    EXPECT_EQ(label->GetLineOffsetX(0), 0.0f) << "left";
+    label->SetHorizontalAlign(EHorizontalAlign::CENTER);
+    EXPECT_EQ(label->GetLineOffsetX(0), 35.0f) << "without a font the line's own width counts";
+    m_Texts.back()->m_Font = m_Font;
+    EXPECT_EQ(label->GetLineOffsetX(0), 50.0f) << "the prefix alone, half of 101 cut";
+    label->SetHorizontalAlign(EHorizontalAlign::RIGHT);
+    EXPECT_EQ(label->GetLineOffsetX(0), 101.0f);
+}
+
+TEST_F(LabelTest, AnEditBoxAsksItsFontForTypedCharacters)
+{
+    auto box = Make<CEditBox>("e");
+    EXPECT_TRUE(box->IsCharacterSupported('a'));
+    EXPECT_FALSE(box->IsCharacterSupported(0xE000)) << "the font has no glyph for it";
+}
+
+TEST_F(LabelTest, AnEditedCaptionIsLaidOutAgainAndACommentRemembersItsLook)
+{
+    auto context = Make<CContextLabel>("c");
+    auto debug = Make<CDebugLabel>("d");
+    for (CBaseLabel* label : {static_cast<CBaseLabel*>(context.get()), static_cast<CBaseLabel*>(debug.get())})
+    {
+        label->SetWidth(100.0f);
+        label->PreRender();
+        ASSERT_FALSE(label->IsLayoutNeeded());
+        label->OnPropertyChange(*label->GetTypeInfo()->FindFieldRaw("Caption"));
+        EXPECT_TRUE(label->IsLayoutNeeded()) << label->GetTypeInfo()->GetName();
+    }
+
+    auto comment = Make<CCommentLabel>("k");
+    comment->SetColor(color{0.5f, 0.25f, 1.0f, 1.0f});
+    comment->OnLoad();
+    EXPECT_EQ(comment->GetDefaultFont(), "Default");
+    EXPECT_EQ(comment->GetDefaultColor().g, 0.25f);
 }
 
 TEST_F(LabelTest, FittingTheLabelToItsText)

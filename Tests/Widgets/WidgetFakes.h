@@ -46,7 +46,8 @@ public:
     bool HasCharacters(const std::string&) const override { return true; }
     void CollectMissingCharacters(const std::string&, CharacterSet&) const override {}
     bool CreateMissingCharacters(const CharacterSet&) override { return true; }
-    bool CanRenderCharacter(uint32_t) const override { return true; }
+    // A private-use character stands for one the font lacks.
+    bool CanRenderCharacter(uint32_t codePoint) const override { return codePoint != 0xE000; }
     void MeasureGlyphs(const std::string&, uint32_t count, float* positions, float* widths) const override
     {
         MeasureGlyphsRaw(std::string(), count, positions, widths);
@@ -124,7 +125,7 @@ public:
     }
     int GetHorizontalAlign() const override { return m_HorizontalAlign; }
     int GetVerticalAlign() const override { return m_VerticalAlign; }
-    std::shared_ptr<IGfxFont> GetFont() const override { return nullptr; }
+    std::shared_ptr<IGfxFont> GetFont() const override { return m_Font; }
     float GetFontAscender() const override { return 16.0f; }
     float GetFontDescender() const override { return -4.0f; }
     float GetFontExtent() const override { return 20.0f; }
@@ -134,6 +135,7 @@ public:
     float GetTextHeight() override { return 20.0f; }
 
     float m_Width = -1.0f;
+    std::shared_ptr<IGfxFont> m_Font;
 
 private:
     std::string m_Text;

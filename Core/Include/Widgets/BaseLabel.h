@@ -132,6 +132,8 @@ protected:
         m_PositionsNeeded = true;
     }
     void SetOverflowText(const std::string& text);
+    // The classes that declare "Caption" lay out again when it is edited.
+    void ReactToCaptionChange(const CClassField& field);
     // Lays out and positions the lines where needed.
     void RefreshLayout();
     // The font of "Font Name", if any.

@@ -5,6 +5,7 @@
 
 #include "Widgets/Widget.h"
 
+#include <cstdint>
 #include <string>
 
 namespace ox
@@ -20,6 +21,8 @@ public:
     virtual void Clear();
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }
+    // Whether the font of "Font Name" can draw the character; false without that font.
+    bool IsCharacterSupported(uint32_t codePoint) const;
 
 private:
     float m_MaxWidth = 16.0f;

@@ -14,11 +14,15 @@ namespace ox
 class CContextLabel : public CBaseLabel
 {
     OX_RTTI_CLASS(CContextLabel, CBaseLabel)
+public:
+    void OnPropertyChange(const CClassField& field) override { ReactToCaptionChange(field); }
 };
 
 class CDebugLabel : public CBaseLabel
 {
     OX_RTTI_CLASS(CDebugLabel, CBaseLabel)
+public:
+    void OnPropertyChange(const CClassField& field) override { ReactToCaptionChange(field); }
 };
 
 class CDynamicLabel : public CBaseLabel
@@ -57,6 +61,9 @@ class CLoadingLabel : public CBaseLabel
 public:
     // Starts with "Prefix text" as the caption.
     CLoadingLabel();
+
+    // Measured on "Prefix text" alone, so the line keeps its place while the progress grows.
+    float GetLineOffsetX(uint32_t line) override;
 
 private:
     float m_TimeToChange = 0.5f;

@@ -17,6 +17,9 @@ public:
     // The paragraph of each line of the last layout.
     const std::vector<int32_t>& GetLineParagraphs() const { return m_LineParagraphs; }
 
+    // Lines move down by the paragraph spacing of every paragraph before theirs.
+    float GetLineOffsetY(uint32_t line) override;
+
 private:
     float m_ParagraphSpacing = 0.0f;
     std::vector<int32_t> m_LineParagraphs;

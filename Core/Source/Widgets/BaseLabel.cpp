@@ -9,6 +9,7 @@
 #include "Utilities/Log.h"
 #include "Widgets/LabelEffect.h"
 #include "Widgets/TextWrap.h"
+#include "Widgets/WidgetLookups.h"
 #include "Widgets/WidgetServices.h"
 
 #include <algorithm>
@@ -35,12 +36,6 @@ int32_t Round(float value)
     return static_cast<int32_t>(value + 0.5f);
 }
 
-uint32_t HashText(const std::string& text)
-{
-    Util::Hash32 hash;
-    hash.Update(text.data(), text.size());
-    return hash.Digest();
-}
 } // namespace
 
 bool CBaseLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -143,6 +138,13 @@ void CBaseLabel::SetOverflowText(const std::string& text)
     InvalidateLayout();
 }
 
+void CBaseLabel::ReactToCaptionChange(const CClassField& field)
+{
+    CBaseLabel::OnPropertyChange(field);
+    if (field.GetName() == "Caption")
+        InvalidateLayout();
+}
+
 std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const
 {
     return WidgetFont(m_FontName);
@@ -183,7 +185,7 @@ std::string CBaseLabel::GetDisplayText()
         return m_Caption;
     std::string text;
     if (TranslateText(m_Caption, text) && WidgetHasRuntimeVariables(m_Caption))
-        m_RuntimeTextHash = HashText(text);
+        m_RuntimeTextHash = HashText32(text);
     return text;
 }
 

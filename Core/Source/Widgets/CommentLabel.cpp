@@ -13,4 +13,11 @@ bool CCommentLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(OX_RTTI_FIELD(type, C, m_DefaultColor, "", "Default Color")) << FieldFlags{CFF_HIDDEN};
     return true;
 }
+
+void CCommentLabel::OnLoad()
+{
+    CLabel::OnLoad();
+    m_DefaultFont = GetFont();
+    m_DefaultColor = GetColor();
+}
 } // namespace ox

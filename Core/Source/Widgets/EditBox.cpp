@@ -1,8 +1,10 @@
 #include "Widgets/EditBox.h"
 
+#include "Interfaces/Resources/IGfxFont.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "WidgetDeclare.h"
+#include "Widgets/WidgetServices.h"
 
 namespace ox
 {
@@ -35,5 +37,12 @@ bool CEditBox::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 void CEditBox::Clear()
 {
     m_Text.clear();
+}
+
+bool CEditBox::IsCharacterSupported(uint32_t codePoint) const
+{
+    // The font may answer through its fallback font.
+    const std::shared_ptr<IGfxFont> font = WidgetFont(m_FontName);
+    return font && font->CanRenderCharacter(codePoint);
 }
 } // namespace ox

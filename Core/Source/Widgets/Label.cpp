@@ -47,8 +47,6 @@ bool CLabel::CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionRep
 
 void CLabel::OnPropertyChange(const CClassField& field)
 {
-    CBaseLabel::OnPropertyChange(field);
-    if (field.GetName() == "Caption")
-        InvalidateLayout();
+    ReactToCaptionChange(field);
 }
 } // namespace ox

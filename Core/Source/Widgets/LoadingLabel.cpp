@@ -1,5 +1,9 @@
+#include "Interfaces/2D/IGfxText2D.h"
+#include "Interfaces/Resources/IGfxFont.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "Widgets/SimpleLabels.h"
+
+#include <cmath>
 
 namespace ox
 {
@@ -17,5 +21,18 @@ bool CLoadingLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 CLoadingLabel::CLoadingLabel()
 {
     m_Caption = m_PrefixText;
+}
+
+float CLoadingLabel::GetLineOffsetX(uint32_t line)
+{
+    if (line >= GetLineCount() || GetHorizontalAlign() == EHorizontalAlign::LEFT)
+        return 0.0f;
+    const std::shared_ptr<IGfxText2D>& drawable = GetLines()[line];
+    const std::shared_ptr<IGfxFont> font = drawable->GetFont();
+    const float w = font ? font->MeasureText(m_PrefixText, nullptr, nullptr) : drawable->GetTextWidth();
+    const float free = CWidget::GetWidth() - w;
+    if (GetHorizontalAlign() == EHorizontalAlign::RIGHT)
+        return free;
+    return std::trunc(free * 0.5f);
 }
 } // namespace ox
