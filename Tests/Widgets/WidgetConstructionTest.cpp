@@ -5,6 +5,8 @@
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/RttiSystem.h"
 #include "RttiTestSupport.h"
+#include "Widgets/Widget.h"
+#include "Widgets/WidgetFader.h"
 
 #include <gtest/gtest.h>
 
@@ -105,5 +107,17 @@ TEST_F(WidgetConstructionTest, NewObjectsHoldTheirInitialValues)
         ASSERT_TRUE(object->GetPropertyText(c.group, c.name, text));
         EXPECT_EQ(text, c.text);
     }
+}
+
+TEST_F(WidgetConstructionTest, DestroyingAFadingWidgetRunsNoEndActions)
+{
+    std::shared_ptr<CWidget> widget = ostra_dynamic_cast<CWidget>(New("CPanel"));
+    ASSERT_TRUE(widget);
+    widget->FadeOut(10.0f);
+    ASSERT_TRUE(widget->GetFader());
+    bool ended = false;
+    widget->GetFader()->AddFinishCallback([&ended] { ended = true; });
+    widget.reset();
+    EXPECT_FALSE(ended);
 }
 } // namespace ox::test
