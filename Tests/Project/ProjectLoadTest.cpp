@@ -5,6 +5,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "IO/IIOManager.h"
 #include "LogCapture.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/Project.h"
@@ -493,6 +494,75 @@ TEST_F(ProjectLoadTest, CloseDuringAContentLoadWaitsForItsMainThreadStep)
     std::shared_ptr<CHierarchy> map = content->FindHierarchyEntry(room);
     ASSERT_TRUE(map);
     EXPECT_TRUE(map->IsBeginPlayCalled());
+}
+
+// ---- Custom maps ----------------------------------------------------------------------------
+
+std::vector<std::string> ChildNames(const CHierarchyObject& parent)
+{
+    std::vector<std::string> names;
+    for (const CHierarchyObject* child : parent.GetChildren())
+        names.push_back(child->GetName());
+    return names;
+}
+
+TEST_F(ProjectLoadTest, CustomMapLoadGraftsTheTopObjectsInOrderAtOnce)
+{
+    auto custom = Make<CProject_CustomMap>("custom");
+    ASSERT_TRUE(custom->SetPropertyText("", "Filename", "mini.vellmap"));
+    WriteMap("mini.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "a"},
+                              {CHierarchyObject::GetStaticTypeInfoRaw(), "b"}});
+    auto scene = CHierarchy::Create("scene");
+    auto target = scene->CreateObject("target", CHierarchyObject::GetStaticTypeInfoRaw(), scene->GetRoot());
+
+    EXPECT_FALSE(custom->Load(nullptr, scene));
+    ASSERT_TRUE(custom->Load(target, scene));
+    EXPECT_EQ(ChildNames(*target), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
+    // Grafted before the scene starts play: nothing is started here.
+    EXPECT_FALSE(target->GetChildren().front()->IsPlaying());
+}
+
+TEST_F(ProjectLoadTest, CustomMapRequestLoadGraftsOnLaterUpdatesAndStartsTheObjects)
+{
+    auto custom = Make<CProject_CustomMap>("custom");
+    ASSERT_TRUE(custom->SetPropertyText("", "Filename", "mini.vellmap"));
+    WriteMap("mini.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "a"}});
+    auto scene = CHierarchy::Create("scene");
+    auto target = scene->CreateObject("target", CHierarchyObject::GetStaticTypeInfoRaw(), scene->GetRoot());
+
+    EXPECT_FALSE(custom->RequestLoad(nullptr, nullptr));
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
+    ASSERT_TRUE(custom->RequestLoad(target, nullptr));
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_REQUESTED);
+    custom->Update(0.0f);
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_LOADING);
+    GetIOManagerInstance()->WaitForIdle();
+    custom->Update(0.0f);
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
+    ASSERT_EQ(ChildNames(*target), (std::vector<std::string>{"a"}));
+    EXPECT_TRUE(target->GetChildren().front()->WasConstructed());
+    EXPECT_TRUE(target->GetChildren().front()->IsPlaying());
+}
+
+TEST_F(ProjectLoadTest, CustomMapWhoseTargetIsGoneWarnsAndLoadsNothing)
+{
+    auto custom = Make<CProject_CustomMap>("custom");
+    ASSERT_TRUE(custom->SetPropertyText("", "Filename", "mini.vellmap"));
+    WriteMap("mini.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "a"}});
+    {
+        auto scene = CHierarchy::Create("scene");
+        auto target =
+            scene->CreateObject("target", CHierarchyObject::GetStaticTypeInfoRaw(), scene->GetRoot());
+        ASSERT_TRUE(custom->RequestLoad(target, scene));
+        custom->Update(0.0f);
+        GetIOManagerInstance()->WaitForIdle();
+        scene->Finalize(1);
+    }
+    test::ScopedLogCapture log;
+    custom->Update(0.0f);
+    EXPECT_EQ(log.Count("Terget object was removed, map won't be loaded"), 1u);
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
 }
 } // namespace
 } // namespace ox

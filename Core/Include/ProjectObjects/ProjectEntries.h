@@ -252,9 +252,36 @@ private:
     size_t m_HandledInPass = 0;
 };
 
+// An entry whose file is never shown as a map of its own: its top objects are
+// grafted under a target object of another, already loaded hierarchy, either
+// at once (Load) or in the background through the IO manager (RequestLoad,
+// then Update).
 class CProject_CustomMap : public CProject_Hierarchy
 {
     OX_RTTI_CLASS(CProject_CustomMap, CProject_Hierarchy)
+public:
+    enum ELoadState : int32_t
+    {
+        LS_IDLE = 0,
+        LS_REQUESTED = 1,
+        LS_LOADING = 2,
+    };
+
+    bool Load(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchy>& hierarchy);
+    bool RequestLoad(const std::shared_ptr<CHierarchyObject>& target,
+                     const std::shared_ptr<CHierarchy>& hierarchy);
+    void Update(float deltaTime) override;
+    int32_t GetLoadState() const { return m_LoadState; }
+
+private:
+    void CreateLoadedHierarchy();
+    void DropLoadedHierarchy();
+    void FinishLoad();
+
+    std::shared_ptr<CHierarchy> m_LoadedHierarchy;
+    std::weak_ptr<CHierarchy> m_TargetHierarchy;
+    std::weak_ptr<CHierarchyObject> m_TargetObject;
+    int32_t m_LoadState = LS_IDLE;
 };
 
 class CProject_CutScene : public CProject_Hierarchy
