@@ -516,6 +516,9 @@ TEST_F(ProjectLoadTest, CustomMapLoadGraftsTheTopObjectsInOrderAtOnce)
     auto target = scene->CreateObject("target", CHierarchyObject::GetStaticTypeInfoRaw(), scene->GetRoot());
 
     EXPECT_FALSE(custom->Load(nullptr, scene));
+    // A parent that is not in the given hierarchy: nothing is loaded.
+    EXPECT_FALSE(custom->Load(target, CHierarchy::Create("other")));
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
     ASSERT_TRUE(custom->Load(target, scene));
     EXPECT_EQ(ChildNames(*target), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);

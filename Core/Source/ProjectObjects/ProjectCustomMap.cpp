@@ -4,7 +4,6 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "Utilities/Log.h"
 
-#include <cassert>
 #include <vector>
 
 namespace ox
@@ -74,10 +73,10 @@ void CProject_CustomMap::FinishLoad()
 bool CProject_CustomMap::Load(const std::shared_ptr<CHierarchyObject>& parent,
                               const std::shared_ptr<CHierarchy>& hierarchy)
 {
-    if (!parent)
+    // A parent of another hierarchy would receive objects its hierarchy does
+    // not hold: refused, nothing loaded.
+    if (!parent || parent->GetHierarchy() != hierarchy)
         return false;
-    assert(parent->GetHierarchy() == hierarchy);
-    (void)hierarchy;
     m_LoadState = LS_LOADING;
     CreateLoadedHierarchy();
     m_LoadedHierarchy->Load(GetFileName(), true);
