@@ -4,6 +4,7 @@
 #include "ProjectSwitchFixture.h"
 
 #include "GameObjects/Dialog.h"
+#include "Objects/Scene2D.h"
 
 namespace ox
 {
@@ -163,6 +164,24 @@ TEST_F(ProjectBackgroundTest, DialogsAreFoundFromTheContentsTypeDownToTheStructu
     EXPECT_EQ(m_Project->FindDialog("CDialog"), inStructure);
     EXPECT_FALSE(m_Project->FindDialog("CNoSuchDialogClass"));
     EXPECT_EQ(m_Project->GetDialogHierarchies().size(), slots) << "the look-up adds no slot";
+}
+
+TEST_F(ProjectBackgroundTest, WithoutAPermanentDialogTheBackgroundShowsTheInGameMenu)
+{
+    m_Dialogs->CreateObject("menu", CInGameMenuDialog::GetStaticTypeInfoRaw(), m_Dialogs->GetRoot());
+    m_Project->EnterBackground(true, false, false);
+    EXPECT_TRUE(m_Project->IsInGameMenuShown());
+    EXPECT_EQ(OpenDialogs(), std::vector<std::string>{"menu"});
+}
+
+TEST_F(ProjectBackgroundTest, TheTopSceneIsTheLastSceneChildOfTheRoot)
+{
+    std::shared_ptr<CHierarchy> map = MapOf(m_B);
+    EXPECT_FALSE(m_Project->FindTopScene2D(map)) << "a root without scenes";
+    map->CreateObject("first", CBaseScene2D::GetStaticTypeInfoRaw(), map->GetRoot());
+    auto last = map->CreateObject("last", CBaseScene2D::GetStaticTypeInfoRaw(), map->GetRoot());
+    map->CreateObject("dialog", CDialog::GetStaticTypeInfoRaw(), map->GetRoot());
+    EXPECT_EQ(m_Project->FindTopScene2D(map), last);
 }
 } // namespace
 } // namespace ox
