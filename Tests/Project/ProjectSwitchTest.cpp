@@ -124,22 +124,34 @@ TEST_F(ProjectSwitchTest, EnteringAContentLoadsItWithOrWithoutSaves)
         const char* name;
         bool forceNew;
         bool saveOff;
+        bool cheat;
         bool withSaves;
     };
     for (const SCase& c :
-         {SCase{"plain switcher", false, false, true}, SCase{"force-new switcher", true, false, false},
-          SCase{"saving off", false, true, false}})
+         {SCase{"plain switcher", false, false, false, true},
+          SCase{"force-new switcher", true, false, false, false},
+          SCase{"saving off", false, true, false, false}, SCase{"map cheat", false, false, true, false}})
     {
         SetUp();
         StartIn(m_Menu);
         m_Project->SetSaveDisabled(c.saveOff);
-        std::shared_ptr<CHierarchySwitcher> door =
-            c.forceNew ? Switcher<CForceNewGameSwitcher>(m_Menu, m_A) : Switcher(m_Menu, m_A);
-        door->SetNoFade(true);
-        Activate(door);
         m_Main->SetSavedEntry(m_C);
         test::ScopedLogCapture log;
-        m_Project->UpdateProject(0.0);
+        if (c.cheat)
+        {
+            // The map cheat's request as the frame hands it over.
+            m_Project->PendingSwitch().m_Target = m_A;
+            m_Project->PendingSwitch().m_FromCheat = true;
+            m_Project->DoSwitchMap();
+        }
+        else
+        {
+            std::shared_ptr<CHierarchySwitcher> door =
+                c.forceNew ? Switcher<CForceNewGameSwitcher>(m_Menu, m_A) : Switcher(m_Menu, m_A);
+            door->SetNoFade(true);
+            Activate(door);
+            m_Project->UpdateProject(0.0);
+        }
         EXPECT_EQ(log.Count("Game content changing from <NULL> to Main"), 1u) << c.name;
 
         EXPECT_EQ(m_Main->GetLoadCount(true), c.withSaves ? 1u : 0u) << c.name;
@@ -355,6 +367,38 @@ TEST_F(ProjectSwitchTest, SavePreparationStopsASelfReactivatingCycle)
         stops += message.find("Save: stopped after following") == 0;
     EXPECT_EQ(stops, 1u);
     EXPECT_TRUE(m_Project->GetCurrentMap());
+}
+
+TEST_F(ProjectSwitchTest, SavePreparationLeavesAnInGameExtrasPageForTheGame)
+{
+    auto extras = Map<CProject_Extras>("extras", m_Project);
+    ASSERT_TRUE(extras->SetPropertyText("", "Can enter from game", "true"));
+    auto cut = Map<CProject_CutScene>("cut", m_Chapter1);
+    StartIn(m_A);
+    // The location's pending switch into the cut-scene is remembered as the
+    // return target when the extras page is opened.
+    Activate(Switcher(m_A, cut));
+    m_Project->RequestSaveGame();
+    m_Project->RequestSwitch(extras, false);
+    m_Project->UpdateProject(0.0);
+    ASSERT_EQ(m_Project->GetCurrentMapEntry(), extras);
+    EXPECT_EQ(m_Main->GetSaveCount(), 0u) << "no auto save into an in-game extras page";
+    EXPECT_EQ(m_Project->GetCurrentGameContent(), m_Main) << "the game stays loaded";
+
+    test::ScopedLogCapture log;
+    m_Project->FastForwardBeforeSaveGame(0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), cut) << "back to the location, then on to its cut-scene";
+    EXPECT_EQ(m_Project->GetCurrentMap(), MapOf(cut));
+    EXPECT_EQ(log.Count("Save: next time game will start from cut.vellmap"), 0u);
+
+    // Without a return target the save starts in the location it was opened from.
+    StartIn(m_B);
+    m_Project->RequestSwitch(extras, false);
+    m_Project->UpdateProject(0.0);
+    ASSERT_EQ(m_Project->GetCurrentMapEntry(), extras);
+    m_Project->FastForwardBeforeSaveGame(0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+    EXPECT_EQ(m_Project->GetCurrentMap(), MapOf(m_B));
 }
 
 TEST_F(ProjectSwitchTest, FromTheBackgroundEveryFastForwardCarriesBit16)
