@@ -35,6 +35,8 @@ struct SStartupParams
     // Taken only when both are above 0.
     float m_WindowWidth = -1.0f;
     float m_WindowHeight = -1.0f;
+    // Copied into the core as it is; the engine reads it nowhere.
+    std::string m_SpareText;
     // Kept for the host's sake; "STARTUP_PROJECT" and the file system decide.
     std::string m_StartupProject;
     // Given to the host as its application identifier.

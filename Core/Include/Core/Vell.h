@@ -250,7 +250,7 @@ public:
     const std::string& GetSimulatedBuild() const { return m_SimulatedBuild; }
     void GetRequestedWindowSize(int32_t& width, int32_t& height) const;
     int32_t GetResolutionClass() const { return m_ResolutionClass; }
-    bool IsHighResolution() const { return m_ResolutionClass != 0; }
+    bool IsHighResolution() const { return m_ResolutionClass > 0; }
 
     // Objects libraries. A factory that leaves the pointer empty registers
     // nothing.

@@ -662,7 +662,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     state.m_EventReporter = std::make_shared<CEventReporter>();
     EventReportingServices().m_FeaturePack = []
     { return std::dynamic_pointer_cast<IEventTrackingProvider>(GetCoreFeaturePack()); };
-    core->m_SpareText = params.m_SpecialMode;
+    core->m_SpareText = params.m_SpareText;
     for (ObjectsLibraryFactory factory : params.m_ObjectsLibraryFactories)
         core->LoadExternalObjectsLibrary(factory);
     state.m_InitState |= kInitObjectsLibraries;
