@@ -140,9 +140,9 @@ TEST_F(ProjectLoadTest, AFixtureProjectLoadsOnTheTaskAndStartsPlayOnTheMainThrea
     EXPECT_EQ(m_Project->GetNativeResolutionIndex(), 3u) << "the size table has four rows";
     EXPECT_EQ(log.Count("Native Resolution 7 is out of range; 3 is used"), 1u);
     EXPECT_EQ(profiles, (std::vector<std::string>{"UNKNOWN_GAME_NAME", "Wendelby", "CE"}));
-    // The main menu is the start-up entry, is named "MainMenu" and says it is
-    // a main menu: loaded once for each.
-    EXPECT_EQ(log.Count("Project: loading sync: mainmenu.vellmap"), 3u);
+    // The main menu is the start-up entry (one load) and both is named
+    // "MainMenu" and says it is a main menu (one rule, one more load).
+    EXPECT_EQ(log.Count("Project: loading sync: mainmenu.vellmap"), 2u);
     EXPECT_EQ(log.Count("Project: loading sync: structure.vellmap"), 1u);
     EXPECT_EQ(log.Count("Project: loading sync: templates.vellmap"), 1u);
     EXPECT_EQ(log.Count("Project: loading sync: dialogs.vellmap"), 0u) << "left to the task";

@@ -1,12 +1,15 @@
 #include "ProjectObjects/ProjectSettings.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "LogCapture.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/ProfileMonitor.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectResources.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/TextIcons.h"
+#include "RTTI/ClassTypeInfo.h"
 #include "RttiTestSupport.h"
 #include "SchemaAndProperty/Property.h"
 
@@ -65,6 +68,51 @@ TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
     EXPECT_FALSE(settings->FindTutorialGroup("default")) << "exact names";
     EXPECT_EQ(settings->GetTutorialGroupNames(), (std::vector<std::string>{"DEFAULT", "Inventory"}));
     EXPECT_EQ(CProject_DifficultySettings::GetInstance(), settings);
+}
+
+TEST_F(ProjectSettingsTest, OnlyAnEditedListIsRebuiltOnChange)
+{
+    for (const bool editing : {false, true})
+    {
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("settings", editing);
+        auto settings = std::static_pointer_cast<CProject_DifficultySettings>(hierarchy->CreateObject(
+            "difficulty", CProject_DifficultySettings::GetStaticTypeInfoRaw(), nullptr));
+        auto list = hierarchy->CreateObject("Predefined Difficulty Settings", "CGroup", settings);
+        auto level = std::static_pointer_cast<CPredefinedGameDifficulty>(
+            hierarchy->CreateObject("Easy", CPredefinedGameDifficulty::GetStaticTypeInfoRaw(), list));
+        ASSERT_TRUE(settings && level);
+        CClassTypeInfo* type = settings->GetTypeInfoRaw();
+        CClassField* other = type->FindFieldRaw("Custom difficulty level name");
+        CClassField* levels = type->FindFieldRaw("Predefined Difficulty Settings");
+        ASSERT_TRUE(other && levels);
+
+        settings->OnPropertyChange(*other);
+        EXPECT_TRUE(settings->GetPredefinedLevels().empty()) << "another property, editing " << editing;
+        settings->OnPropertyChange(*levels);
+        EXPECT_EQ(settings->GetPredefinedLevels().size(), editing ? 1u : 0u) << "editing " << editing;
+    }
+}
+
+TEST_F(ProjectSettingsTest, TheProjectKeepsTheFirstSettingsAndEachTypedHUDOnce)
+{
+    auto difficulty = Make<CProject_DifficultySettings>("difficulty");
+    auto secondDifficulty = Make<CProject_DifficultySettings>("difficulty2");
+    auto tap = Make<CProject_TapSettings>("tap");
+    auto secondTap = Make<CProject_TapSettings>("tap2");
+    test::ScopedLogCapture log;
+    difficulty->OnLoad();
+    secondDifficulty->OnLoad();
+    tap->OnLoad();
+    secondTap->OnLoad();
+    EXPECT_EQ(log.Count("DifficultySettings already registered! Skipping!"), 1u);
+    EXPECT_EQ(log.Count("TapSettings already registered! Skipping!"), 1u);
+    EXPECT_EQ(m_Project->GetDifficultySettings(), difficulty);
+    EXPECT_EQ(m_Project->GetTapSettings(), tap);
+
+    auto hud = Make<CProject_TypedHUD>("hud");
+    m_Project->RegisterTypedHUD(hud);
+    m_Project->RegisterTypedHUD(hud);
+    EXPECT_EQ(m_Project->GetTypedHUDs(), (std::vector<std::shared_ptr<CProject_TypedHUD>>{hud}));
 }
 
 TEST_F(ProjectSettingsTest, PunishmentDefinitionsAndPredefinedLevelsByList)

@@ -222,7 +222,9 @@ void CProject_DifficultySettings::OnLoad()
 void CProject_DifficultySettings::OnPropertyChange(const CClassField& field)
 {
     CHierarchyObject::OnPropertyChange(field);
-    if (!IsHierarchyFlagSet() && field.GetName() == kPredefinedList)
+    // Only an editing tool changes the list after load: a designer adding a
+    // level must see the list and the indices follow.
+    if ((IsHierarchyFlagSet() || !GetCHierarchy()) && field.GetName() == kPredefinedList)
         RebuildPredefinedList();
 }
 

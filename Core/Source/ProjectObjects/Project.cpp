@@ -507,12 +507,13 @@ void CProject::LoadProject()
         // An entry matching several rules loads once per rule.
         if (entry == startUp || entry == structure)
             loadNow();
-        if (entry->GetName().find("MainMenu") != std::string::npos)
-            loadNow();
-        if (entry->IsMainMenu())
+        // A name holding "MainMenu" or a set "Is Main Menu" is one rule: one
+        // load; only the property makes the entry the main menu.
+        if (entry->GetName().find("MainMenu") != std::string::npos || entry->IsMainMenu())
         {
             loadNow();
-            m_MainMenuEntry = entry;
+            if (entry->IsMainMenu())
+                m_MainMenuEntry = entry;
         }
         if (std::string_view(entry->GetClassName()) == "CProject_TypedHUD")
             loadNow();
@@ -885,7 +886,14 @@ void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& 
 
 void CProject::RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud)
 {
-    if (hud)
+    if (!hud)
+        return;
+    // A HUD that loads again stays registered once: it must hear each switch
+    // once.
+    const bool known =
+        std::any_of(m_SwitchListeners.begin(), m_SwitchListeners.end(),
+                    [&hud](const std::weak_ptr<CProject_TypedHUD>& weak) { return weak.lock() == hud; });
+    if (!known)
         m_SwitchListeners.push_back(hud);
 }
 
