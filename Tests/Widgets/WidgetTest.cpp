@@ -7,6 +7,7 @@
 #include "RTTI/RttiSystem.h"
 #include "RTTI/ScriptClassDesc.h"
 #include "RTTI/ScriptEventDef.h"
+#include "SchemaAndProperty/DropDownList.h"
 #include "WidgetTestClasses.h"
 #include "WidgetTestSupport.h"
 #include "Widgets/BaseLabel.h"
@@ -81,6 +82,20 @@ TEST(BaseWidgetRegistrationTest, DeclarationsUseTheSavedKeys)
         EXPECT_TRUE(widget->FindFieldRaw(key)) << key;
     EXPECT_EQ(widget->FindFieldRaw("Events.OnClick")->GetCategory(), "Logic");
     EXPECT_EQ(widget->FindFieldRaw("Hitmap file")->GetCategory(), "");
+    // The editor offers component classes for the components and action classes for the click list.
+    const auto offers = [&](const char* key, const char* className)
+    {
+        const auto factory = widget->FindFieldRaw(key)->GetValueListFactory();
+        if (!factory)
+            return false;
+        const std::shared_ptr<IDropDownList> list = factory();
+        for (size_t i = 0; i < list->GetCount(); ++i)
+            if (list->GetStringValue(i) == className)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(offers("WidgetComponents", "CHighlightComponent"));
+    EXPECT_TRUE(offers("Events.OnClick", "CShowToolBoxAction"));
     EXPECT_EQ(widget->GetTriggerDefsCount() - widget->GetSuper()->GetTriggerDefsCount(), 38u);
 
     struct SFunction

@@ -6,8 +6,10 @@
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "SchemaAndProperty/DropDownList.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
+#include "WidgetDeclare.h"
 #include "Widgets/Components/HighlightComponent.h"
 #include "Widgets/GestureTypeInfo.h"
 #include "Widgets/WidgetEvents.h"
@@ -73,6 +75,14 @@ void CollectDescendantWidgets(const CHierarchyObject& object, std::vector<std::s
     }
 }
 
+// The editor offers the widget component classes for "WidgetComponents".
+std::shared_ptr<IDropDownList> ComponentClasses()
+{
+    std::shared_ptr<CDropDownList> list = CDropDownList::MakeShared(BT_STRING);
+    FillDropDownListWithClasses(list.get(), "CWidgetComponent");
+    return list;
+}
+
 float Sign(float value)
 {
     return value < 0.0f ? -1.0f : 1.0f;
@@ -98,9 +108,9 @@ bool CWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(OX_RTTI_FIELD(type, C, m_HitmapFile, "", "Hitmap file"))
         << FieldFlags{CFF_FILENAME} << FieldDescription{"Provide a filename of a hitmap file."}
         << FieldFileFilter{""};
-    type->AddField(MakeListField(MakeFieldKey(name, "", "WidgetComponents")) << FieldFlags{CFF_LIST});
+    widgets::AddObjectList(type, "WidgetComponents", &ComponentClasses);
     CClassTypeInfo::SetDefaultCategory("Logic");
-    type->AddField(MakeListField(MakeFieldKey(name, "Events", "OnClick")) << FieldFlags{CFF_LIST});
+    widgets::AddActionList(type, "OnClick");
     CClassTypeInfo::SetDefaultCategory("");
 
     type->AddFunction(MakeFunctionDef("IsEnabled", &C::IsEnabled, 2));
