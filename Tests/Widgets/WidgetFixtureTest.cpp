@@ -7,6 +7,7 @@
 #include "Input/NewInput.h"
 #include "Interfaces/Resources/IGfxFont.h"
 #include "WidgetTestClasses.h"
+#include "Widgets/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ TEST_F(WidgetFixtureTest, DictionaryAndLanguageFollowTheTest)
     EXPECT_EQ(Translate("HELLO"), "Hello");
     SetLanguage("de", {{"HELLO", "Hallo"}});
     EXPECT_EQ(Translate("HELLO"), "Hallo");
+    EXPECT_EQ(WidgetLanguage(), "de") << "the core tells the widgets its language";
+    vec2 offset;
+    ASSERT_TRUE(WidgetServices().m_LoadInfoOffset);
+    EXPECT_FALSE(WidgetServices().m_LoadInfoOffset(offset)) << "no load information is active";
     EXPECT_EQ(Translate("MISSING"), "MISSING");
 }
 } // namespace
