@@ -17,6 +17,16 @@ namespace
 {
 using WidgetClickTest = WidgetFixture;
 
+// The click triggers of the journal, in order.
+std::vector<std::string> ClickLines()
+{
+    std::vector<std::string> clicks;
+    for (const std::string& line : WidgetJournal())
+        if (line.find("Click") != std::string::npos)
+            clicks.push_back(line);
+    return clicks;
+}
+
 TEST_F(WidgetClickTest, ACoveredWidgetIsNotClickableUntilOneSampleIsFree)
 {
     const auto target = MakeAt<CJournalPanel>("target", 0.0f, 0.0f, 120.0f, 120.0f);
@@ -61,20 +71,12 @@ TEST_F(WidgetClickTest, QueuedClicksRunTheClickTable)
         Frame();
         MouseUp(inside, c.button);
         Frame();
-        std::vector<std::string> clicks;
-        for (const std::string& line : WidgetJournal())
-            if (line.find("Click") != std::string::npos)
-                clicks.push_back(line);
-        EXPECT_EQ(clicks, c.clicks) << "button " << c.button;
+        EXPECT_EQ(ClickLines(), c.clicks) << "button " << c.button;
     }
 
     WidgetJournal().clear();
     Tap(inside, 4);
-    std::vector<std::string> clicks;
-    for (const std::string& line : WidgetJournal())
-        if (line.find("Click") != std::string::npos)
-            clicks.push_back(line);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"w OnTouchClick", "w OnClick"}));
+    EXPECT_EQ(ClickLines(), (std::vector<std::string>{"w OnTouchClick", "w OnClick"}));
 }
 } // namespace
 } // namespace ox::test
