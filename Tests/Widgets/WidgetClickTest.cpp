@@ -5,6 +5,7 @@
 #include "Input/InputKeyCodes.h"
 #include "WidgetFixture.h"
 #include "WidgetTestClasses.h"
+#include "Widgets/WidgetHighlighter.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,16 @@ TEST_F(WidgetClickTest, QueuedClicksRunTheClickTable)
     WidgetJournal().clear();
     Tap(inside, 4);
     EXPECT_EQ(ClickLines(), (std::vector<std::string>{"w OnTouchClick", "w OnClick"}));
+}
+TEST_F(WidgetClickTest, AHighlightStoppedGentlyEndsByItsTimer)
+{
+    const auto widget = MakeAt<CJournalPanel>("w", 0.0f, 0.0f, 50.0f, 50.0f);
+    widget->StartHighlighter(false);
+    widget->StopHighlighter(false);
+    Frame();
+    EXPECT_TRUE(widget->IsHighlighted()) << "still ending";
+    Run(CWidgetHighlighter::kEndingTime + 0.1f);
+    EXPECT_FALSE(widget->IsHighlighted());
 }
 } // namespace
 } // namespace ox::test
