@@ -2,9 +2,9 @@
 
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
-#include "Interfaces/IGfxRenderer.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/2D/IGfxText2D.h"
+#include "Interfaces/IGfxRenderer.h"
 #include "Utilities/Log.h"
 #include "WidgetDeclare.h"
 #include "Widgets/WidgetServices.h"
@@ -332,10 +332,11 @@ bool CButton::CheckTriggerConnections(const std::shared_ptr<ITriggerConnectionRe
 int CButton::LoadMissingField(std::string_view name, std::string_view group, const std::string& value)
 {
     if (name == "Cursor Context Background")
-        OX_LOG_WARNING("ox::CButton::LoadMissingField", 0,
-                       "\"Cursor Context Background\" in Button is deprecated! Use \"Cursor Context Background "
-                       "Texture\" instead! Object %s",
-                       GetNameAbsolute().c_str());
+        OX_LOG_WARNING(
+            "ox::CButton::LoadMissingField", 0,
+            "\"Cursor Context Background\" in Button is deprecated! Use \"Cursor Context Background "
+            "Texture\" instead! Object %s",
+            GetNameAbsolute().c_str());
     return CWidget::LoadMissingField(name, group, value);
 }
 

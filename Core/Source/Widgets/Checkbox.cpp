@@ -114,12 +114,12 @@ void CCheckbox::RefreshImages()
     const bool v = IsVisible();
     const bool e = IsEnabled();
     const bool shown[ImageCount] = {
-        v && !e,                              // background, disabled
-        v && e,                               // background, enabled
-        v && e && (m_Hovered || m_Pressed),   // highlight "or"
-        v && e && m_Hovered && m_Checked,     // highlight "and"
-        v && !e && m_Checked,                 // mark, disabled
-        v && e && m_Checked,                  // mark, enabled
+        v && !e,                            // background, disabled
+        v && e,                             // background, enabled
+        v && e && (m_Hovered || m_Pressed), // highlight "or"
+        v && e && m_Hovered && m_Checked,   // highlight "and"
+        v && !e && m_Checked,               // mark, disabled
+        v && e && m_Checked,                // mark, enabled
     };
     for (int i = 0; i < ImageCount; ++i)
         if (m_Images[i])
@@ -213,9 +213,9 @@ void CCheckbox::OnPropertyChange(const CClassField& field)
             if (image)
                 image->SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(m_AlphaBlendMode));
     }
-    else if (name == "Bkg Disabled Texture" || name == "Bkg Enabled Texture" || name == "Over Or Press Texture" ||
-             name == "Over And Press Texture" || name == "Mark Disabled Texture" ||
-             name == "Mark Enabled Texture")
+    else if (name == "Bkg Disabled Texture" || name == "Bkg Enabled Texture" ||
+             name == "Over Or Press Texture" || name == "Over And Press Texture" ||
+             name == "Mark Disabled Texture" || name == "Mark Enabled Texture")
     {
         if (IsHierarchyFlagSet())
         {

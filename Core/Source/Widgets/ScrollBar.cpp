@@ -34,25 +34,30 @@ bool CScrollBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(OX_RTTI_FIELD(type, C, m_SliderOverForeground, "", "Slider Over Foreground"));
     type->AddField(OX_RTTI_FIELD(type, C, m_WrapBarUV, "", "Wrap Bar UV"));
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TopArrowSource, "", "Top Arrow Source")))
-        << FieldDescription{"Name of the image file to be used as a texture for the top arrow of the scroll bar."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for the top arrow of the scroll bar."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TopArrowOverSource, "", "Top Arrow Over Source")))
-        << FieldDescription{"Name of the image file to be used as a texture for the top arrow of the scroll bar "
-                            "when hovered."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for the top arrow of the scroll bar "
+               "when hovered."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BottomArrowSource, "", "Bottom Arrow Source")))
         << FieldDescription{
                "Name of the image file to be used as a texture for the bottom arrow of the scroll bar."};
     AsImageFile(
         type->AddField(OX_RTTI_FIELD(type, C, m_BottomArrowOverSource, "", "Bottom Arrow Over Source")))
-        << FieldDescription{"Name of the image file to be used as a texture for the bottom arrow of the scroll "
-                            "bar when hovered."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for the bottom arrow of the scroll "
+               "bar when hovered."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_SliderSource, "", "Slider Source")))
         << FieldDescription{"Name of the image file to be used as a texture for the slider."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_SliderOverSource, "", "Slider Over Source")))
         << FieldDescription{"Name of the image file to be used as a texture for the slider when hovered."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundSource, "", "Background Source")))
-        << FieldDescription{"Name of the image file to be used as a texture for the background of the scroll bar."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for the background of the scroll bar."};
     AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_ForegroundSource, "", "Foreground Source")))
-        << FieldDescription{"Name of the image file to be used as a texture for the foreground of the scroll bar."};
+        << FieldDescription{
+               "Name of the image file to be used as a texture for the foreground of the scroll bar."};
     type->AddField(OX_RTTI_FIELD(type, C, m_SoundOnDragEnd, "", "Sound on drag end"));
     widgets::AddFlagField(type, offsetof(C, m_BoolFields), "Plays mechanics sounds",
                           PlaysMechanicsSoundsFlag);
@@ -278,9 +283,9 @@ void CScrollBar::OnPropertyChange(const CClassField& field)
 {
     CWidget::OnPropertyChange(field);
     const std::string& name = field.GetName();
-    if (name == "Height" || name == "Width" || name == "Min Value" || name == "Max Value" || name == "Wrap Bar UV" ||
-        name == "Top Arrow Height" || name == "Bottom Arrow Height" || name == "Slider Height" ||
-        name == "Flip Bottom Arrow" || name == "Horizontal Scrollbar")
+    if (name == "Height" || name == "Width" || name == "Min Value" || name == "Max Value" ||
+        name == "Wrap Bar UV" || name == "Top Arrow Height" || name == "Bottom Arrow Height" ||
+        name == "Slider Height" || name == "Flip Bottom Arrow" || name == "Horizontal Scrollbar")
         m_LayoutDirty = true;
     else if (name == "Value")
     {
@@ -293,10 +298,14 @@ void CScrollBar::OnPropertyChange(const CClassField& field)
     else
     {
         static const std::pair<const char*, EImage> kSources[] = {
-            {"Top Arrow Source", TopArrow},       {"Bottom Arrow Source", BottomArrow},
-            {"Top Arrow Over Source", TopArrowHover}, {"Bottom Arrow Over Source", BottomArrowHover},
-            {"Slider Source", Thumb},             {"Slider Over Source", ThumbHover},
-            {"Background Source", Background},    {"Foreground Source", Foreground},
+            {"Top Arrow Source", TopArrow},
+            {"Bottom Arrow Source", BottomArrow},
+            {"Top Arrow Over Source", TopArrowHover},
+            {"Bottom Arrow Over Source", BottomArrowHover},
+            {"Slider Source", Thumb},
+            {"Slider Over Source", ThumbHover},
+            {"Background Source", Background},
+            {"Foreground Source", Foreground},
             {"Bar Source", Bar},
         };
         for (const auto& [sourceName, image] : kSources)
@@ -376,7 +385,8 @@ void CScrollBar::FastForward()
 void CScrollBar::UpdateLayout()
 {
     m_LayoutDirty = false;
-    for (EImage image : {Background, Bar, TopArrow, BottomArrow, TopArrowHover, BottomArrowHover, Thumb, Foreground})
+    for (EImage image :
+         {Background, Bar, TopArrow, BottomArrow, TopArrowHover, BottomArrowHover, Thumb, Foreground})
         if (!m_Images[image])
             return;
     const float track = Track();
@@ -472,8 +482,8 @@ void CScrollBar::UpdateHover(const vec2& point)
     const bool extents = GetWidth() != 0.0f && GetHeight() != 0.0f;
     const bool inAcross = a >= 0.0f && a <= across;
     const bool top = extents && m_TopArrowHeight != 0.0f && inAcross && c >= 0.0f && c <= m_TopArrowHeight;
-    const bool bottom = extents && m_BottomArrowHeight != 0.0f && inAcross && c >= along - m_BottomArrowHeight &&
-                        c <= along;
+    const bool bottom =
+        extents && m_BottomArrowHeight != 0.0f && inAcross && c >= along - m_BottomArrowHeight && c <= along;
     const bool entered = (top && !m_HoverTop) || (bottom && !m_HoverBottom);
     m_HoverTop = top;
     m_HoverBottom = bottom;
@@ -610,7 +620,8 @@ bool CScrollBar::HandleGamepadCommand(int32_t command)
         if (m_Step <= 0.0f)
             return true;
         const float before = m_Value;
-        SetValue(command == 4 ? std::max(m_Value - m_Step, m_MinValue) : std::min(m_Value + m_Step, m_MaxValue));
+        SetValue(command == 4 ? std::max(m_Value - m_Step, m_MinValue)
+                              : std::min(m_Value + m_Step, m_MaxValue));
         // A burst of steps makes one sound, after the last.
         if (m_Value != before)
         {
