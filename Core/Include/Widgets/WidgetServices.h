@@ -42,6 +42,9 @@ struct SWidgetServices
     // Shows the named cursor on a layer (an empty name ends it); false when
     // it was not set.
     std::function<bool(int32_t layer, const std::string& name)> m_SetCursor;
+    // The file an image name stands for (the core's resource resolution);
+    // false when nothing was resolved.
+    std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -55,4 +58,6 @@ int32_t WidgetPlatformCode();
 vec2 WidgetWindowSize();
 float WidgetDpi();
 std::string WidgetLanguage();
+// The resolved file of an image name; the name itself when nothing resolves it.
+std::string WidgetResolveImageName(const std::string& name);
 } // namespace ox
