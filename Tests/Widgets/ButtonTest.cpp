@@ -5,6 +5,7 @@
 #include "ControlTestSupport.h"
 #include "GameObjects/Dialog.h"
 #include "Interfaces/2D/IGfxText2D.h"
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,21 @@ TEST_F(ButtonTest, ANonIntegerPositionIsReported)
     EXPECT_EQ(
         reporter->m_Reports,
         (std::vector<std::string>{"Non-integer values|" + button->GetNameAbsolute() + " reason: Position"}));
+}
+TEST_F(ButtonTest, TheRetiredBackgroundKeyOnlyWarns)
+{
+    auto button = MakeButton("", "", "");
+    ScopedLogCapture capture;
+    button->LoadMissingField("Cursor Context Background", "", "old.png");
+    button->LoadMissingField("Cursor Context Backgroun", "", "old.png");
+    EXPECT_EQ(capture.Messages(),
+              (std::vector<std::string>{
+                  "\"Cursor Context Background\" in Button is deprecated! Use \"Cursor Context "
+                  "Background Texture\" instead! Object " +
+                  button->GetNameAbsolute()}));
+    std::string texture;
+    button->GetPropertyText("", "Cursor Context Background Texture", texture);
+    EXPECT_EQ(texture, "");
 }
 } // namespace
 } // namespace ox::test

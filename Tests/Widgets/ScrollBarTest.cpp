@@ -116,6 +116,15 @@ TEST_F(ScrollBarTest, SnapTypeTwoGlidesToTheStepWithInputHeldOff)
     EXPECT_EQ(Count("bar On change value"), 3u) << "every animated frame";
     EXPECT_FALSE(m_Bar->IsAnimating());
     EXPECT_TRUE(m_Bar->IsInputEnabled()) << "the input it turned off is restored";
+
+    // A fast forward completes a glide at once.
+    m_Bar->Click(EClickType::LEFT, At(90.0f));
+    float time = 0.0f;
+    EXPECT_TRUE(m_Bar->CanFastForward(time));
+    m_Bar->FastForward();
+    EXPECT_EQ(m_Bar->GetValue(), 0.5f);
+    EXPECT_FALSE(m_Bar->CanFastForward(time));
+    EXPECT_TRUE(m_Bar->IsInputEnabled());
 }
 
 TEST_F(ScrollBarTest, AGlideThatCannotMoveEndsAtOnce)
