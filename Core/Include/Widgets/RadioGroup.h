@@ -1,7 +1,9 @@
 #pragma once
 
-// A widget that gathers the toggle buttons and check boxes below it into one
-// group when it is loaded, so that at most one of its toggle buttons is on.
+// An invisible widget that gathers the toggle buttons and check boxes below
+// it into one group when it is loaded: at most one of its toggle buttons is
+// on, and checking one of its check boxes unchecks the others. Membership is
+// fixed at load; the group keeps its toggle buttons alive, not its boxes.
 
 #include "Widgets/Widget.h"
 
@@ -25,8 +27,14 @@ public:
     void OnLoad() override;
     // Empties the toggle-button list (the check boxes stay).
     void Deinitialize(uint32_t reason) override;
-    // Unchecks every other live check box of the group.
-    void UncheckOthers(const CCheckbox& keep);
+    // Turns the button on (when off) and every other member that is on off,
+    // in list order, then runs "OnSelectionChanged" (also when nothing
+    // changed).
+    void Select(const std::shared_ptr<CToggleButton>& button);
+    // Unchecks every other live check box of the group, in list order.
+    void UncheckOthers(const std::shared_ptr<CCheckbox>& keep);
+    // Turns every toggle button off; check boxes stay, no "OnSelectionChanged".
+    void Reset();
 
     const std::vector<std::shared_ptr<CToggleButton>>& GetToggleButtons() const { return m_ToggleButtons; }
     const std::vector<std::weak_ptr<CCheckbox>>& GetCheckboxes() const { return m_Checkboxes; }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ox
 {
@@ -144,6 +145,11 @@ public:
     // ---- Input kinds ------------------------------------------------------------------
     // Adds the gesture kinds the widget takes (the base takes Tap).
     virtual void GetGestureTypes(CGestureTypeSet& types) const;
+    // Game-pad commands: the numbers the widget takes, the handling of one
+    // (true when handled) and its context text of a kind; none in the base.
+    virtual void GetGamepadCommands(std::vector<int32_t>&) const {}
+    virtual bool HandleGamepadCommand(int32_t) { return false; }
+    virtual void GetContextText(int32_t, std::string&) const {}
     // Bit 0 turns the fast grab off.
     virtual int32_t GetInputOptions() const { return 0; }
     // On touch devices the widget is picked up and dropped by taps.

@@ -39,6 +39,9 @@ struct SWidgetServices
     std::function<std::shared_ptr<CHitmapImage>(const std::string&)> m_LoadHitmap;
     // The locale system's current language; empty without one.
     std::function<std::string()> m_Language;
+    // Shows the named cursor on a layer (an empty name ends it); false when
+    // it was not set.
+    std::function<bool(int32_t layer, const std::string& name)> m_SetCursor;
     // The file an image name stands for (the core's resource resolution);
     // false when nothing was resolved.
     std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;

@@ -23,6 +23,7 @@
 #include "Core/StartupConfig.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
+#include "Cursor/ICursor.h"
 #include "CursorWiring.h"
 #include "Curves/Curve.h"
 #include "Effects/EffectManager.h"
@@ -328,6 +329,8 @@ void FillServices(CVell& core)
     };
     widgets.m_Dpi = [&core] { return core.GetDPI(); };
     widgets.m_Language = [&core] { return core.GetCurrentLanguage(); };
+    widgets.m_SetCursor = [](int32_t layer, const std::string& name)
+    { return VellState().m_Cursor && VellState().m_Cursor->SetCursorByName(layer, name); };
     // The active load information's device offset: its resources set's drag offset.
     widgets.m_LoadInfoOffset = [&core](vec2& offset)
     {

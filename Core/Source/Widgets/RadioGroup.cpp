@@ -68,15 +68,35 @@ void CRadioGroup::Deinitialize(uint32_t reason)
     m_ToggleButtons.clear();
 }
 
-void CRadioGroup::UncheckOthers(const CCheckbox& keep)
+void CRadioGroup::Select(const std::shared_ptr<CToggleButton>& button)
 {
-    // Unchecking runs actions that may change the list; walk a copy.
+    // Toggling runs actions that may change the list; walk a copy.
+    const std::vector<std::shared_ptr<CToggleButton>> members = m_ToggleButtons;
+    for (const std::shared_ptr<CToggleButton>& member : members)
+    {
+        if (button && SameIdentity(member->GetGUID(), button->GetGUID()))
+            member->ToggleOn();
+        else
+            member->ToggleOff();
+    }
+    FireActions("OnSelectionChanged");
+}
+
+void CRadioGroup::UncheckOthers(const std::shared_ptr<CCheckbox>& keep)
+{
     const std::vector<std::weak_ptr<CCheckbox>> boxes = m_Checkboxes;
     for (const std::weak_ptr<CCheckbox>& entry : boxes)
     {
         const std::shared_ptr<CCheckbox> box = entry.lock();
-        if (box && box.get() != &keep)
+        if (box && box != keep)
             box->Uncheck();
     }
+}
+
+void CRadioGroup::Reset()
+{
+    const std::vector<std::shared_ptr<CToggleButton>> members = m_ToggleButtons;
+    for (const std::shared_ptr<CToggleButton>& member : members)
+        member->ToggleOff();
 }
 } // namespace ox

@@ -2,6 +2,7 @@
 
 #include "RTTI/TriggerDefImpl.h"
 #include "WidgetDeclare.h"
+#include "Widgets/RadioGroup.h"
 
 namespace ox
 {
@@ -18,22 +19,134 @@ bool CToggleButton::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+CToggleButton::CToggleButton() = default;
+CToggleButton::~CToggleButton() = default;
+
+void CToggleButton::SetState(bool on)
+{
+    SetPressedState(on);
+    m_Toggled = on;
+    RefreshState();
+}
+
 void CToggleButton::ToggleOn()
 {
-    SetToggled(true);
+    if (m_Toggled)
+        return;
+    SetState(true);
+    FireTrigger("OnButtonToggled");
+    widgets::FireBoolTrigger(*this, "OnCheckboxToggled", true);
+    FireActions("OnPressedIn");
 }
 
 void CToggleButton::ToggleOff()
 {
-    SetToggled(false);
+    if (!m_Toggled)
+        return;
+    SetState(false);
+    FireTrigger("OnButtonToggled");
+    widgets::FireBoolTrigger(*this, "OnCheckboxToggled", false);
+    FireActions("OnPressedOut");
 }
 
 void CToggleButton::SetToggled(bool toggled)
 {
-    if (m_Toggled == toggled)
+    if (toggled)
+        ToggleOn();
+    else
+        ToggleOff();
+}
+
+void CToggleButton::Toggle()
+{
+    SetToggled(!m_Toggled);
+}
+
+void CToggleButton::SetToggledSilently(bool toggled)
+{
+    if (toggled)
+        SetOnSilently();
+    else
+        SetOffSilently();
+}
+
+void CToggleButton::ToggleSilently()
+{
+    SetToggledSilently(!m_Toggled);
+}
+
+void CToggleButton::SetOnSilently()
+{
+    SetState(true);
+}
+
+void CToggleButton::SetOffSilently()
+{
+    SetState(false);
+}
+
+void CToggleButton::RefreshState()
+{
+    std::shared_ptr<IGfxImage2D> chosen;
+    if (m_Toggled || (IsPressed() && IsHovered()))
+        chosen = GetDownImage();
+    else if (IsHovered())
+        chosen = GetOverImage();
+    else
+        chosen = GetUpImage();
+    ShowStateImage(chosen);
+}
+
+void CToggleButton::OnPropertyChange(const CClassField& field)
+{
+    CButton::OnPropertyChange(field);
+    // In the editor the look follows "Toggled"; in a game the toggle
+    // operations repaint.
+    if (field.GetName() == "Toggled" && IsHierarchyFlagSet())
+    {
+        SetPressedState(m_Toggled);
+        SetHovered(m_Toggled);
+        RefreshState();
+    }
+}
+
+void CToggleButton::ToggleByPlayer()
+{
+    const std::shared_ptr<CRadioGroup> group = m_RadioGroup.lock();
+    if (!group)
+        Toggle();
+    else if (!m_Toggled)
+        group->Select(std::static_pointer_cast<CToggleButton>(GetSelf()));
+}
+
+void CToggleButton::MouseButtonDown(int32_t button, const vec2& position)
+{
+    CWidget::MouseButtonDown(button, position);
+    if (button != 1)
         return;
-    m_Toggled = toggled;
-    FireTrigger("OnButtonToggled");
-    widgets::FireBoolTrigger(*this, "OnCheckboxToggled", toggled);
+    if (IsHovered())
+    {
+        BeginPress();
+        RefreshState();
+    }
+    ToggleByPlayer();
+}
+
+void CToggleButton::GestureEnd(SGestureEventInfo* gesture)
+{
+    CButton::GestureEnd(gesture);
+    if (IsTouchPress(gesture))
+        ToggleByPlayer();
+}
+
+bool CToggleButton::HandleGamepadCommand(int32_t command)
+{
+    const bool handled = CButton::HandleGamepadCommand(command);
+    if (command == 3)
+    {
+        Toggle();
+        return true;
+    }
+    return handled;
 }
 } // namespace ox
