@@ -16,6 +16,7 @@ namespace ox
 {
 class CHitmapImage;
 class IGfxFont;
+class IInput;
 
 struct SWidgetServices
 {
@@ -39,6 +40,8 @@ struct SWidgetServices
     std::function<std::shared_ptr<CHitmapImage>(const std::string&)> m_LoadHitmap;
     // The locale system's current language; empty without one.
     std::function<std::string()> m_Language;
+    // The engine's input object (modifier keys, on-screen keyboard); empty without one.
+    std::function<std::shared_ptr<IInput>()> m_Input;
 };
 
 // The process-wide services; change them only while no widget works.

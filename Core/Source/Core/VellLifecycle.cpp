@@ -327,6 +327,7 @@ void FillServices(CVell& core)
         return vec2{static_cast<float>(width), static_cast<float>(height)};
     };
     widgets.m_Dpi = [&core] { return core.GetDPI(); };
+    widgets.m_Input = [] { return VellState().m_Input; };
     // The cache lives in the service and goes with it when the core shuts down.
     widgets.m_LoadHitmap = [&core, cache = std::make_shared<CHitmapCache>()](const std::string& name)
     {
