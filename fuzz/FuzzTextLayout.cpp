@@ -1,0 +1,140 @@
+// Text layout of untrusted text. The first byte selects the mode:
+//   even: the rest is a caption laid out at several widths in a chain of
+//         three clamped labels; every line must be a piece of the text that
+//         the label shows, and the overflow handed on must be its tail.
+//   odd:  an edit-box script of characters and keys (see RunEditBoxScript).
+
+#include "HierarchyAndObjects/Hierarchy.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
+#include "Interfaces/2D/IGfxText2D.h"
+#include "RTTI/RttiSystem.h"
+#include "Widgets/Label.h"
+#include "Widgets/TextWrap.h"
+#include "Widgets/WidgetServices.h"
+
+// Test doubles: the recording renderer and the fixed-advance font.
+#include "RecordingGfxRenderer.h"
+#include "WidgetFakes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SHarness
+{
+    SHarness()
+    {
+        ox::CRTTISystem::Get()->_RegisterStaticTypes();
+        m_Font = std::make_shared<ox::test::CFakeFont>();
+        m_Renderer.SetFactory(
+            [](ox::EGfxObjectKind kind) -> std::shared_ptr<ox::IGfxObject2D>
+            {
+                if (kind != ox::EGfxObjectKind::Text2D)
+                    return nullptr;
+                return std::static_pointer_cast<ox::CGfxObject2D>(std::make_shared<ox::test::CFakeText>());
+            });
+        ox::HierarchyServices().m_Renderer = &m_Renderer;
+        ox::WidgetServices().m_GetFont = [this](const std::string& name) -> std::shared_ptr<ox::IGfxFont>
+        { return name == "Default" ? m_Font : nullptr; };
+    }
+
+    std::shared_ptr<ox::test::CFakeFont> m_Font;
+    ox::CRecordingGfxRenderer m_Renderer;
+};
+
+SHarness& Harness()
+{
+    static SHarness harness;
+    return harness;
+}
+
+// Every line of the label is the text it shows (escaped line feeds
+// replaced) from that line's start.
+void CheckLines(ox::CBaseLabel& label, const std::string& shown)
+{
+    std::vector<int32_t> starts;
+    uint32_t overflow = 0;
+    label.LayOutText(&overflow, &starts);
+    const auto& lines = label.GetLines();
+    if (starts.size() != lines.size())
+        std::abort();
+    size_t previous = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        const auto start = static_cast<size_t>(starts[i]);
+        const std::string& text = lines[i]->GetText();
+        if (start < previous || start > shown.size() || text.size() > shown.size() - start ||
+            shown.compare(start, text.size(), text) != 0)
+            std::abort();
+        previous = start + text.size();
+    }
+    if (overflow != 0xFFFFFFFFu && overflow > shown.size())
+        std::abort();
+    label.Update(0.0f);
+}
+
+void RunCaption(const uint8_t* data, size_t size)
+{
+    SHarness& harness = Harness();
+    (void)harness;
+    auto scene = ox::CHierarchy::Create("fuzz");
+    std::shared_ptr<ox::CLabel> labels[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        labels[i] = std::static_pointer_cast<ox::CLabel>(
+            scene->CreateObject("label" + std::to_string(i), ox::CLabel::GetStaticTypeInfoRaw(), nullptr));
+        if (!labels[i])
+            std::abort();
+        labels[i]->BoolFields() |= ox::CBaseLabel::ClampTextFlag;
+        labels[i]->SetHeight(45.0f + 10.0f * static_cast<float>(i));
+    }
+    labels[0]->SetNextLabel(labels[1]);
+    labels[1]->SetNextLabel(labels[2]);
+
+    const uint8_t widthSeed = size > 0 ? data[0] : 0;
+    const std::string caption(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
+                              size > 0 ? size - 1 : 0);
+    labels[0]->SetTranslatedCaption(caption);
+    const std::string shown = ox::ReplaceEscapedLineFeeds(caption);
+    const float widths[] = {0.0f, 1.0f, 10.0f + static_cast<float>(widthSeed), 37.5f, 400.0f};
+    for (const float width : widths)
+    {
+        for (const auto& label : labels)
+            label->SetWidth(width);
+        CheckLines(*labels[0], shown);
+        // What the first label cannot hold runs on, tail of the text.
+        const std::string& handed = labels[1]->GetOverflowText();
+        if (handed.size() > shown.size() ||
+            shown.compare(shown.size() - handed.size(), handed.size(), handed) != 0)
+            std::abort();
+        CheckLines(*labels[1], ox::ReplaceEscapedLineFeeds(handed));
+        CheckLines(*labels[2], ox::ReplaceEscapedLineFeeds(labels[2]->GetOverflowText()));
+    }
+}
+
+// ---- Edit-box script mode -------------------------------------------------------------
+// Reserved for the edit box: the bytes after the mode byte are a script of
+// characters and keys played into an edit box, after which its text must be
+// valid UTF-8 within its limits. Filled in by the edit box's work.
+void RunEditBoxScript(const uint8_t* data, size_t size)
+{
+    (void)data;
+    (void)size;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    if ((data[0] & 1) == 0)
+        RunCaption(data + 1, size - 1);
+    else
+        RunEditBoxScript(data + 1, size - 1);
+    return 0;
+}
