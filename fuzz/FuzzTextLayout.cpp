@@ -2,12 +2,16 @@
 //   even: the rest is a caption laid out at several widths in a chain of
 //         three clamped labels; every line must be a piece of the text that
 //         the label shows, and the overflow handed on must be its tail.
-//   odd:  an edit-box script of characters and keys (see RunEditBoxScript).
+//   odd:  an edit-box script of characters and keys (see RunEditBoxScript):
+//         its text stays valid UTF-8 within its limits.
 
+#include "GameObjects/Dialog.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Interfaces/2D/IGfxText2D.h"
 #include "RTTI/RttiSystem.h"
+#include "Utilities/Utilities.h"
+#include "Widgets/EditBox.h"
 #include "Widgets/Label.h"
 #include "Widgets/TextWrap.h"
 #include "Widgets/WidgetServices.h"
@@ -16,6 +20,8 @@
 #include "RecordingGfxRenderer.h"
 #include "WidgetFakes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -118,13 +124,106 @@ void RunCaption(const uint8_t* data, size_t size)
 }
 
 // ---- Edit-box script mode -------------------------------------------------------------
-// Reserved for the edit box: the bytes after the mode byte are a script of
-// characters and keys played into an edit box, after which its text must be
-// valid UTF-8 within its limits. Filled in by the edit box's work.
+// The bytes after the mode byte are a script of characters and keys played
+// into an active edit box inside the top dialog. After every step its text
+// must be valid UTF-8 within its limits and the caret inside it.
+
+// Reads the next byte; 0 past the end.
+struct SScript
+{
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+
+    bool More() const { return m_At < m_Size; }
+    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+};
+
+void CheckEditBox(ox::CEditBox& box)
+{
+    const std::string& text = box.GetText();
+    if (!ox::Util::IsValidUtf8(text))
+        std::abort();
+    size_t length = 0;
+    for (const char byte : text)
+        length += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    if (length > static_cast<size_t>(ox::CEditBox::kMaxCodePoints) || box.GetCaret() < 0 ||
+        static_cast<size_t>(box.GetCaret()) > length)
+        std::abort();
+    const float maxWidth = box.GetMaxWidth();
+    if (!box.IsPixelWidth() && static_cast<float>(length) > std::max(std::floor(maxWidth + 0.5f), 0.0f))
+        std::abort();
+    // The fixed-advance font draws every byte 10 pixels wide.
+    if (box.IsPixelWidth() && maxWidth > 0.0f && !text.empty() &&
+        ox::test::CFakeFont::kCharWidth * static_cast<float>(text.size()) > maxWidth)
+        std::abort();
+}
+
 void RunEditBoxScript(const uint8_t* data, size_t size)
 {
-    (void)data;
-    (void)size;
+    SHarness& harness = Harness();
+    (void)harness;
+    auto scene = ox::CHierarchy::Create("fuzz");
+    auto dialog = std::static_pointer_cast<ox::CDialog>(
+        scene->CreateObject("dialog", ox::CDialog::GetStaticTypeInfoRaw(), nullptr));
+    auto box = std::static_pointer_cast<ox::CEditBox>(
+        scene->CreateObject("box", ox::CEditBox::GetStaticTypeInfoRaw(), dialog));
+    if (!dialog || !box)
+        std::abort();
+    dialog->ShowDialog(0.0f, true);
+    box->SetActive(true);
+    if (!box->AcceptsInput())
+        std::abort();
+
+    SScript script{data, size};
+    while (script.More())
+    {
+        switch (script.Next() % 10)
+        {
+        case 0: // any 24-bit number as a character: surrogates and beyond Unicode too
+        {
+            const uint32_t low = script.Next();
+            const uint32_t middle = script.Next();
+            box->KeyboardChar(
+                static_cast<int>(low | (middle << 8) | (static_cast<uint32_t>(script.Next()) << 16)));
+            break;
+        }
+        case 1:
+            box->KeyboardChar(script.Next());
+            break;
+        case 2:
+            box->KeyboardKeyDown(script.Next() % 32);
+            break;
+        case 3:
+        {
+            const size_t count = std::min<size_t>(script.Next() % 64, size - script.m_At);
+            box->SetText(std::string(reinterpret_cast<const char*>(data) + script.m_At, count));
+            script.m_At += count;
+            break;
+        }
+        case 4:
+            box->KeyboardChar(8);
+            break;
+        case 5:
+            box->SetPixelWidth(!box->IsPixelWidth());
+            break;
+        case 6:
+            box->SetMaxWidth(static_cast<float>(static_cast<int8_t>(script.Next())) * 2.5f);
+            break;
+        case 7:
+            box->SetTextAndMoveCaretToEnd(box->GetText());
+            box->SetReplaceOnInput(true);
+            break;
+        case 8:
+            box->SetMaxChars(static_cast<int8_t>(script.Next()));
+            break;
+        default:
+            box->SetValidCharset((script.Next() & 1) != 0 ? std::string()
+                                                          : ox::CEditBox::kDefaultValidCharset);
+            break;
+        }
+        CheckEditBox(*box);
+    }
 }
 } // namespace
 
