@@ -24,6 +24,8 @@ protected:
     {
         WidgetSceneTest::SetUp();
         m_Panel = Make<CJournalPanel>("p");
+        // A panel without texture has no image.
+        m_Panel->SetTextureName("anim.png");
         m_Panel->OnCreate(false);
         ASSERT_EQ(m_Images.size(), 1u);
         m_Image = m_Images.back();
@@ -157,12 +159,17 @@ TEST_F(PanelTest, ALoadedStateIsAppliedWhenTheImageIsSetUp)
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xE0, 0x00, 0x00}, true, true, true, 5},
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xC0, 0x00, 0x00}, true, true, false, 5},
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x2A, 0x00, 0x00, 0xC0}, true, false, false, 9},
+        // Current form: playing and looped at frame 12; compact form: playing at frame 3.
+        {{4, 0, 0, 0, 1, 0, 0, 0, 0x0C, 0x00, 0x00, 0xD0}, true, false, true, 12},
+        {{4, 0, 0, 0, 1, 0, 0, 0, 0x03, 0x80, 0x00, 0x00}, true, false, false, 3},
         // A block of another size holds no state and is skipped whole.
         {{8, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xE0, 0, 0, 0, 0, 0, 0}, false, false, false, 0},
     };
     for (const SCase& c : cases)
     {
         auto panel = Make<CPanel>("loaded");
+        panel->SetTextureName("anim.png");
+        m_Images.back()->m_FrameCount = c.frame == 9 ? 10 : 20;
         auto stream =
             Util::CreateMemoryStream(c.block.data(), uint32_t(c.block.size()), false, true, nullptr);
         auto reader = Util::CreateStreamReader(stream, false);

@@ -222,7 +222,7 @@ TEST_F(WidgetTest, TheHitMapIsAskedOnlyForASmallOffset)
         ++loads;
         return std::make_shared<CHitmapImage>(image, 1, 0);
     };
-    m_Widget->SetHitmapFile("mask.bmp");
+    m_Widget->SetHitmapFileName("mask.bmp");
 
     m_Widget->SetActiveAreaOffset(vec2{0.2f, 0.0f});
     EXPECT_TRUE(m_Widget->IsPointInActiveArea(vec2{50.0f, 25.0f}));
@@ -232,7 +232,7 @@ TEST_F(WidgetTest, TheHitMapIsAskedOnlyForASmallOffset)
     EXPECT_EQ(loads, 1);
 
     float fraction = -1.0f;
-    EXPECT_FALSE(m_Widget->GetUncoveredFraction(fraction));
+    EXPECT_FALSE(m_Widget->IsClickable(fraction));
     EXPECT_EQ(fraction, 0.0f) << "no counted sample gives 0, not 0/0";
 }
 

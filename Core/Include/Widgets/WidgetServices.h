@@ -42,6 +42,9 @@ struct SWidgetServices
     std::function<std::string()> m_Language;
     // The engine's input object (modifier keys, on-screen keyboard); empty without one.
     std::function<std::shared_ptr<IInput>()> m_Input;
+    // The file an image name stands for (the core's resource resolution);
+    // false when nothing was resolved.
+    std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -55,4 +58,6 @@ int32_t WidgetPlatformCode();
 vec2 WidgetWindowSize();
 float WidgetDpi();
 std::string WidgetLanguage();
+// The resolved file of an image name; the name itself when nothing resolves it.
+std::string WidgetResolveImageName(const std::string& name);
 } // namespace ox
