@@ -9,6 +9,7 @@
 #include "Input/NewInput.h"
 #include "Input/WidgetsInputManager.h"
 #include "Platform/DispatchQueue.h"
+#include "WidgetFixture.h"
 #include "WidgetTestClasses.h"
 #include "WidgetTestSupport.h"
 
@@ -611,6 +612,72 @@ TEST_F(EditBoxTest, TheOnScreenKeyboardIsAskedForTheBoxRectangle)
     ASSERT_TRUE(gone.expired());
     DispatchQueue::Dispatch();
     EXPECT_EQ(m_Source->m_Hides, hides);
+}
+
+// ---- In the running engine: the project's dialog stack and the fixed-advance test font ----
+
+class EditBoxInGameTest : public WidgetFixture
+{
+protected:
+    void SetUp() override
+    {
+        WidgetFixture::SetUp();
+        EditJournal().clear();
+        m_Dialog = Make<CDialog>("dialog");
+        m_Box = Make<CEditBox>("box", m_Dialog);
+        ASSERT_TRUE(m_Dialog && m_Box);
+        m_Box->SetFontName(kTestFont);
+        m_Dialog->ShowDialog(0.0f, true);
+        m_Box->SetActive(true);
+        Frame();
+    }
+
+    std::shared_ptr<CDialog> m_Dialog;
+    std::shared_ptr<CEditBox> m_Box;
+};
+
+TEST_F(EditBoxInGameTest, TypedTextKeepsItsLimitsAndAWideTextIsCutFromItsEnd)
+{
+    Type("abcdefghijklmnopq");
+    EXPECT_EQ(m_Box->GetText(), "abcdefghijklmnop");
+    m_Box->Clear();
+    Type("\xC3\xA9&\t");
+    EXPECT_EQ(m_Box->GetText(), "") << "refused by the default charset";
+    m_Box->SetValidCharset("");
+    Type("\xC3\xA9&\t");
+    EXPECT_EQ(m_Box->GetText(), "\xC3\xA9");
+
+    m_Box->SetMaxWidth(100.0f);
+    m_Box->SetPixelWidth(true);
+    m_Box->SetTextAndMoveCaretToEnd("abcdefghijklmnopqrstuvwxyz0123"); // 300 pixels
+    EXPECT_EQ(m_Box->GetText(), "abcdefghij");
+    EXPECT_EQ(m_Box->GetCaret(), 10);
+    EXPECT_EQ(m_Box->GetCaretOffset(), 100.0f - kTestGlyphWidth / 2);
+}
+
+TEST_F(EditBoxInGameTest, OnlyPlainEnterAcceptsAndACoveringDialogTakesTheKeys)
+{
+    Make<CEditNoteAction>("OnAccept_1", m_Box);
+    KeyDown(EInputKeyCode::Shift, kModifierShift);
+    Key(EInputKeyCode::Return, kModifierShift);
+    KeyUp(EInputKeyCode::Shift);
+    Frame();
+    EXPECT_TRUE(EditJournal().empty());
+    Key(EInputKeyCode::Return);
+    EXPECT_EQ(EditJournal(), (std::vector<std::string>{"OnAccept_1"}));
+
+    // The dialogs stack in the project's dialog hierarchy.
+    auto cover = Make<CDialog>("cover");
+    cover->ShowDialog(0.0f, true);
+    Frame();
+    Type("ab");
+    Key(EInputKeyCode::Return);
+    EXPECT_EQ(m_Box->GetText(), "");
+    EXPECT_EQ(EditJournal().size(), 1u);
+    cover->HideDialog(false, 0.0f, false);
+    Frame();
+    Type("ab");
+    EXPECT_EQ(m_Box->GetText(), "ab");
 }
 } // namespace
 } // namespace ox::test
