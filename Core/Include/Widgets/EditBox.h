@@ -68,7 +68,6 @@ public:
     virtual bool IsCharacterSupported(uint32_t codePoint) const;
     int GetCaret() const { return m_Caret; }
     void SetDisplayFilter(DisplayFilter filter);
-    bool IsCaretShown() const { return m_CaretShown; }
 
     // The caret drawable's x relative to the text drawable.
     float GetCaretOffset();
