@@ -92,7 +92,6 @@ public:
 
 private:
     void CreateDrawables();
-    void DetachGfx(const IGfxText2D& gfx);
     // Shows the text, cuts it to the width in pixel mode, aligns it and
     // places the caret.
     void RefreshText();

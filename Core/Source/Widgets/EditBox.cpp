@@ -431,7 +431,7 @@ void CEditBox::CreateDrawables()
     for (std::shared_ptr<IGfxText2D>* gfx : {&m_TextGfx, &m_CaretGfx})
     {
         if (*gfx)
-            DetachGfx(**gfx);
+            RemoveGfx(*gfx);
         *gfx = std::dynamic_pointer_cast<IGfxText2D>(AddText2D());
         if (!*gfx)
             continue;
@@ -443,18 +443,6 @@ void CEditBox::CreateDrawables()
         m_CaretGfx->SetText(kCaret);
     RefreshText();
     RefreshVisibility();
-}
-
-void CEditBox::DetachGfx(const IGfxText2D& gfx)
-{
-    // Found among the attached drawables: a drawable's IGfxObject reached
-    // through its text interface need not be the one the list holds.
-    const std::vector<std::shared_ptr<IGfxObject2D>> attached = GetGfxObjects();
-    for (const std::shared_ptr<IGfxObject2D>& object : attached)
-    {
-        if (dynamic_cast<const IGfxText2D*>(object.get()) == &gfx)
-            RemoveGfx(object);
-    }
 }
 
 void CEditBox::ClampText()
