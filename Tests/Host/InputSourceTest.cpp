@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,54 @@ TEST_F(InputSourceTest, KeysCharactersAndControlCharacters)
     std::strcpy(text.text.text, "\xC3\xA9\xE2\x82\xAC"); // "é€"
     EXPECT_TRUE(m_Source->HandleEvent(text));
     EXPECT_EQ(m_Input->Take(), (std::vector<std::string>{"char 233", "char 8364"}));
+}
+
+TEST_F(InputSourceTest, TextInputSkipsBytesThatAreNotWellFormedUtf8)
+{
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"a\xF0\x9F\x98\x80", {"char 97", "char 128512"}}, // four bytes
+        {"a\xED\xA0\x80z", {"char 97", "char 122"}},       // an encoded surrogate
+        {"\xF4\x90\x80\x80z", {"char 122"}},               // above U+10FFFF
+        {"\xC0\xAFz", {"char 122"}},                       // overlong '/'
+        {"\xE2\x41\x42", {"char 65", "char 66"}},          // cut sequence
+        {"\x80\xFFz", {"char 122"}},                       // stray and invalid bytes
+    };
+    for (const auto& [text, expected] : cases)
+    {
+        SDL_Event event = {};
+        event.type = SDL_TEXTINPUT;
+        std::strcpy(event.text.text, text);
+        EXPECT_TRUE(m_Source->HandleEvent(event));
+        EXPECT_EQ(m_Input->Take(), expected) << text;
+    }
+}
+
+TEST_F(InputSourceTest, TheKeyboardRequestOnlyPlacesTheInputMethod)
+{
+    const float edges[4] = {10.4f, 20.6f, 110.4f, 50.6f};
+    SOnScreenKeyboardRequest request;
+    request.value = 1;
+    request.screenRect = edges;
+    int rect[4] = {};
+    ASSERT_TRUE(SdlLowLevelInputSource::ImeRectOf(&request, rect));
+    EXPECT_EQ(std::vector<int>(rect, rect + 4), (std::vector<int>{10, 21, 100, 30}));
+    // No on-screen keyboard ever shows.
+    EXPECT_FALSE(m_Source->ShowOnScreenKeyboard(&request));
+
+    // Without a rectangle, or with one that is not a number, nothing is placed.
+    const float broken[4] = {0.0f, std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f};
+    SOnScreenKeyboardRequest empty;
+    EXPECT_FALSE(SdlLowLevelInputSource::ImeRectOf(&empty, rect));
+    EXPECT_FALSE(SdlLowLevelInputSource::ImeRectOf(nullptr, rect));
+    empty.screenRect = broken;
+    EXPECT_FALSE(SdlLowLevelInputSource::ImeRectOf(&empty, rect));
+    EXPECT_FALSE(m_Source->ShowOnScreenKeyboard(nullptr));
+    // An inverted rectangle is empty.
+    const float inverted[4] = {50.0f, 50.0f, 10.0f, 10.0f};
+    empty.screenRect = inverted;
+    ASSERT_TRUE(SdlLowLevelInputSource::ImeRectOf(&empty, rect));
+    EXPECT_EQ(rect[2], 0);
+    EXPECT_EQ(rect[3], 0);
 }
 
 TEST_F(InputSourceTest, MouseWheelAndTouchMadeEvents)

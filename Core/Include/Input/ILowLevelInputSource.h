@@ -11,7 +11,11 @@
 //   InputKeyCodes.h), from the modifier state at the time of the event.
 // - Wheel: delta = wheel y x 72 per notch.
 // - SDL_TEXTINPUT: one OnChar per code point of its UTF-8 text; Backspace,
-//   Tab, Enter and Escape also arrive as OnChar 8, 9, 13 and 27.
+//   Tab, Enter and Escape also arrive as OnChar 8, 9, 13 and 27. Bytes that
+//   do not form a well-formed UTF-8 sequence are skipped.
+// - ShowOnScreenKeyboard only places the input method at the request's
+//   rectangle (SDL_SetTextInputRect) and answers false: there is no
+//   on-screen keyboard.
 // - Finger positions (0..1) are multiplied by the window size.
 // - Mouse events whose `which` is SDL_TOUCH_MOUSEID are ignored, so a touch is
 //   not seen twice (as a touch and as the mouse it emulates).

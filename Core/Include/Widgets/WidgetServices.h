@@ -16,6 +16,7 @@ namespace ox
 {
 class CHitmapImage;
 class IGfxFont;
+class IInput;
 
 struct SWidgetServices
 {
@@ -42,6 +43,8 @@ struct SWidgetServices
     // Shows the named cursor on a layer (an empty name ends it); false when
     // it was not set.
     std::function<bool(int32_t layer, const std::string& name)> m_SetCursor;
+    // The engine's input object (modifier keys, on-screen keyboard); empty without one.
+    std::function<std::shared_ptr<IInput>()> m_Input;
     // The file an image name stands for (the core's resource resolution);
     // false when nothing was resolved.
     std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;

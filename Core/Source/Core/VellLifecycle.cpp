@@ -340,6 +340,7 @@ void FillServices(CVell& core)
         offset = resources->GetDragOffset();
         return true;
     };
+    widgets.m_Input = [] { return VellState().m_Input; };
     // The cache lives in the service and goes with it when the core shuts down.
     widgets.m_LoadHitmap = [&core, cache = std::make_shared<CHitmapCache>()](const std::string& name)
     {

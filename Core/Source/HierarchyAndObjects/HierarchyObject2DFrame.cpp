@@ -117,18 +117,26 @@ void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
     {
         return;
     }
-    const auto it = std::find_if(m_Gfx.begin(), m_Gfx.end(),
-                                 [&](const std::shared_ptr<IGfxObject2D>& own)
-                                 { return static_cast<IGfxObject*>(own.get()) == gfx.get(); });
+    const auto it = std::find_if(
+        m_Gfx.begin(), m_Gfx.end(),
+        [&](const std::shared_ptr<IGfxObject2D>& own)
+        {
+            // Compared as whole objects: a text drawable has one
+            // IGfxObject base per interface path, so a pointer
+            // reached through IGfxText2D differs from the held one.
+            return own && gfx && dynamic_cast<const void*>(own.get()) == dynamic_cast<const void*>(gfx.get());
+        });
     if (!gfx || it == m_Gfx.end())
     {
         return;
     }
+    // The held pointer is the one the scene was given.
+    const std::shared_ptr<IGfxObject2D> held = *it;
     m_Gfx.erase(it);
     // A released drawable must not go on being drawn.
     if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
     {
-        scene->RemoveObject(gfx);
+        scene->RemoveObject(held);
     }
 }
 

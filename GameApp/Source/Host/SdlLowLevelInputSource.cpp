@@ -3,10 +3,13 @@
 #include "Input/ILowLevelInput.h"
 #include "Input/InputKeyCodes.h"
 #include "Input/LowInputEvent.h"
+#include "Utilities/Utilities.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace ox
 {
@@ -197,39 +200,21 @@ uint16_t MotorSpeed(float value)
     return static_cast<uint16_t>(std::min(value, 1.0f) * 65535.0f);
 }
 
-// Decodes UTF-8; a malformed byte is skipped.
-template <class F> void ForEachCodePoint(const char* text, F&& f)
+// Decodes UTF-8; a byte that does not start a well-formed sequence (a stray
+// continuation byte, a cut or overlong sequence, a surrogate, a code point
+// above U+10FFFF) is skipped.
+template <class F> void ForEachCodePoint(std::string_view text, F&& f)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p)
+    const char* cursor = text.data();
+    const char* const end = cursor + text.size();
+    while (cursor < end)
     {
-        const unsigned char lead = *p;
-        int extra = 0;
-        uint32_t cp = lead;
-        if (lead >= 0xF0 && lead < 0xF8)
-            extra = 3, cp = lead & 0x07;
-        else if (lead >= 0xE0)
-            extra = 2, cp = lead & 0x0F;
-        else if (lead >= 0xC0)
-            extra = 1, cp = lead & 0x1F;
-        else if (lead >= 0x80)
-        {
-            ++p;
-            continue;
-        }
-        ++p;
-        bool ok = true;
-        for (int i = 0; i < extra; ++i, ++p)
-        {
-            if ((*p & 0xC0) != 0x80)
-            {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (*p & 0x3F);
-        }
-        if (ok)
-            f(cp);
+        const char* const start = cursor;
+        const char32_t codePoint = Util::Utf8Decode(cursor, end);
+        if (Util::IsValidUtf8(std::string_view(start, static_cast<size_t>(cursor - start))))
+            f(static_cast<uint32_t>(codePoint));
+        else
+            cursor = start + 1;
     }
 }
 } // namespace
@@ -290,6 +275,37 @@ void SdlLowLevelInputSource::NotifyFocus(bool focused)
         m_CursorInside = false;
         m_Input->OnCursorLeave();
     }
+}
+
+bool SdlLowLevelInputSource::ImeRectOf(const SOnScreenKeyboardRequest* request, int rect[4])
+{
+    if (!request || !request->screenRect)
+        return false;
+    const float* edges = request->screenRect;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (!std::isfinite(edges[i]))
+            return false;
+    }
+    // Clamped so the conversions stay defined for any float.
+    const auto whole = [](float value)
+    { return static_cast<int>(std::lround(std::clamp(value, -1e9f, 1e9f))); };
+    rect[0] = whole(edges[0]);
+    rect[1] = whole(edges[1]);
+    rect[2] = std::max(whole(edges[2]) - rect[0], 0);
+    rect[3] = std::max(whole(edges[3]) - rect[1], 0);
+    return true;
+}
+
+bool SdlLowLevelInputSource::ShowOnScreenKeyboard(const SOnScreenKeyboardRequest* request)
+{
+    int rect[4];
+    if (ImeRectOf(request, rect))
+    {
+        SDL_Rect area{rect[0], rect[1], rect[2], rect[3]};
+        SDL_SetTextInputRect(&area);
+    }
+    return false;
 }
 
 bool SdlLowLevelInputSource::HandleEvent(const SDL_Event& event)

@@ -39,8 +39,14 @@ public:
     void Poll() override;
     void SetCursorPosition(const vec2& position) override;
     vec2 GetCursorPosition() override;
-    bool ShowOnScreenKeyboard(const SOnScreenKeyboardRequest*) override { return false; }
+    // There is no on-screen keyboard: the request only tells the input
+    // method where the edited field is (its candidate window goes beside it);
+    // the answer is always false.
+    bool ShowOnScreenKeyboard(const SOnScreenKeyboardRequest* request) override;
     void HideOnScreenKeyboard() override {}
+    // The input-method rectangle of a request: x, y, width, height in whole
+    // pixels; false without a rectangle.
+    static bool ImeRectOf(const SOnScreenKeyboardRequest* request, int rect[4]);
     bool IsPointInside(const vec2& point) override;
     bool IsCursorInside() override;
     vec2 GetInputAreaSize() override;
