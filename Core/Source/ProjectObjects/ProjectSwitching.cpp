@@ -377,6 +377,7 @@ void CProject::DoSwitchMap()
 
     const std::shared_ptr<CProject_Hierarchy> previousEntry = m_CurrentMapEntry;
     const std::shared_ptr<CHierarchy> previousMap = m_CurrentMap;
+    const std::shared_ptr<CProject_GameContent> previousContent = m_CurrentGameContent;
     LeaveCurrentMap(target);
     // The chapter of the switcher's target, even when a saved game sends the
     // player elsewhere.
@@ -389,7 +390,9 @@ void CProject::DoSwitchMap()
         m_CurrentChapter.reset();
     }
     ChangeGameContent(target, switcher, forceNew, fromCheat);
-    if (!EnterNewMap(target, switcher, newChapter, previousMap))
+    if (EnterNewMap(target, switcher, newChapter, previousMap))
+        target->OnEnter(previousContent);
+    else
         StayOnMap(previousEntry, previousMap);
 
     m_PostSwitchCountdown = 2.0f;
