@@ -1,9 +1,12 @@
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "LogCapture.h"
 #include "Platform/Clock.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/ContentRequest.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/ValueTraits.h"
 #include "RttiTestSupport.h"
 
@@ -28,10 +31,12 @@ public:
     }
     void EndAccess() override { ++s_Ended; }
     void Cancel() override { ++s_Cancelled; }
+    float GetProgress() const override { return m_Progress; }
 
     static inline std::function<void(int)> s_Pending;
     static inline int s_Ended = 0;
     static inline int s_Cancelled = 0;
+    float m_Progress = 0.0f;
 
 private:
     int* m_Begun;
@@ -53,14 +58,37 @@ protected:
             [this](const std::vector<std::string>& tags) -> std::unique_ptr<IContentRequest>
             {
                 m_Tags = tags;
-                return std::make_unique<CFakeRequest>(&m_Begun);
+                auto request = std::make_unique<CFakeRequest>(&m_Begun);
+                m_Requests.push_back(request.get());
+                return request;
             });
     }
-    void TearDown() override { SetContentRequestFactory(nullptr); }
+    void TearDown() override
+    {
+        SetContentRequestFactory(nullptr);
+        ProjectServices() = SProjectServices();
+        CFakeRequest::s_Pending = nullptr;
+        CFakeRequest::s_Ended = CFakeRequest::s_Cancelled = 0;
+    }
+
+    // A content that the provider delivers too.
+    std::shared_ptr<CProject_GameContent> Provided(const char* name)
+    {
+        auto content = Make<CProject_GameContent>(name);
+        std::string list, guid;
+        for (const auto& each : {m_Content, content})
+        {
+            rtti::ToText(each->GetGUID(), guid);
+            list += (list.empty() ? "" : "|") + guid;
+        }
+        EXPECT_TRUE(m_Provider->SetPropertyText("", "Downloadable Contents", list));
+        return content;
+    }
 
     std::shared_ptr<CProject_GameContent> m_Content;
     std::shared_ptr<CProject_ContentProvider> m_Provider;
     std::vector<std::string> m_Tags;
+    std::vector<CFakeRequest*> m_Requests; // owned by the provider
     int m_Begun = 0;
 };
 
@@ -110,6 +138,146 @@ TEST_F(ContentProviderTest, NothingToAcquireWithoutARequestOrForOtherContents)
     SetContentRequestFactory(nullptr);
     EXPECT_FALSE(m_Provider->AcquireContentAsync(m_Content, [](State) {}));
     EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Released);
+}
+
+TEST_F(ContentProviderTest, TheLastReleaseCancelsASurplusReleaseIsRefusedAndALateEndIsIgnored)
+{
+    std::vector<State> heard;
+    const auto record = [&heard](State s) { heard.push_back(s); };
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(m_Content, record));
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(m_Content, record));
+    m_Provider->ReleaseContent(m_Content);
+    EXPECT_EQ(CFakeRequest::s_Cancelled, 0) << "one holder is left: the request keeps running";
+    EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Acquiring);
+
+    test::ScopedLogCapture log;
+    m_Provider->ReleaseContent(m_Content);
+    EXPECT_EQ(CFakeRequest::s_Cancelled, 1);
+    EXPECT_EQ(CFakeRequest::s_Ended, 0);
+    EXPECT_EQ(heard, (std::vector<State>{State::Acquiring, State::Released, State::Released}));
+    EXPECT_EQ(log.Count("DLC: Released \"Bonus\""), 1u);
+    EXPECT_EQ(log.Count("--- Resource lock released, current lock count 0"), 1u);
+
+    m_Provider->ReleaseContent(m_Content);
+    EXPECT_EQ(log.Count("DLC: \"Bonus\" released without a holder, release refused"), 1u);
+    EXPECT_EQ(CFakeRequest::s_Cancelled, 1);
+
+    // The cancelled request still ends, on the platform's thread: nobody
+    // hears of it and the package is not taken for acquired.
+    std::thread platform([] { CFakeRequest::s_Pending(0); });
+    platform.join();
+    EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Released);
+    EXPECT_EQ(heard.size(), 3u);
+
+    // The refused release left the count at 0: a new holder restarts the
+    // request and its own release ends it.
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(m_Content, record));
+    EXPECT_EQ(m_Begun, 2);
+    std::thread platform2([] { CFakeRequest::s_Pending(0); });
+    platform2.join();
+    EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Acquired);
+    m_Provider->ReleaseContent(m_Content);
+    EXPECT_EQ(CFakeRequest::s_Ended, 1);
+}
+
+TEST_F(ContentProviderTest, ProgressIsTheMeanOfTheAcquiringRequests)
+{
+    auto second = Provided("Extras");
+    EXPECT_FLOAT_EQ(m_Provider->GetAcquiringProgress(), 0.0f) << "nothing acquiring";
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(m_Content, [](State) {}));
+    const auto firstEnd = CFakeRequest::s_Pending;
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(second, [](State) {}));
+    ASSERT_EQ(m_Requests.size(), 2u);
+    m_Requests[0]->m_Progress = 0.2f;
+    m_Requests[1]->m_Progress = 0.6f;
+    EXPECT_FLOAT_EQ(m_Provider->GetAcquiringProgress(), 0.4f);
+    EXPECT_FLOAT_EQ(m_Provider->GetContentProgress(second), 0.6f);
+
+    firstEnd(0);
+    EXPECT_FLOAT_EQ(m_Provider->GetAcquiringProgress(), 0.6f) << "an acquired request leaves the mean";
+    EXPECT_FLOAT_EQ(m_Provider->GetContentProgress(m_Content), 1.0f);
+    m_Provider->ReleaseContent(m_Content);
+    EXPECT_FLOAT_EQ(m_Provider->GetContentProgress(m_Content), 0.0f);
+    EXPECT_FLOAT_EQ(m_Provider->GetContentProgress(Make<CProject_GameContent>("Unknown")), 0.0f);
+}
+
+TEST_F(ContentProviderTest, ApplyingTellsTheAcquiredNamesThenReloadsAroundTheEngine)
+{
+    auto second = Provided("Extras");
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(m_Content, [](State) {}));
+    CFakeRequest::s_Pending(0);
+    ASSERT_TRUE(m_Provider->AcquireContentAsync(second, [](State) {}));
+
+    auto map = CHierarchy::Create("loc");
+    map->GetRoot();
+    auto entry = Make<CProject_Location>("loc");
+    SMapRecord mapRecord;
+    mapRecord.m_Hierarchy = map;
+    m_Project->AddMapRecord(entry, mapRecord);
+    map->LoadResources();
+
+    std::vector<std::string> steps;
+    ProjectServices().m_SetAcquiredContents = [&steps](const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            steps.push_back("acquired " + name);
+    };
+    ProjectServices().m_ReloadEngineResources = [&steps, &map]
+    { steps.push_back(map->AreResourcesLoaded() ? "engine (maps loaded)" : "engine"); };
+    m_Provider->ApplyAcquiredContent();
+    EXPECT_EQ(steps, (std::vector<std::string>{"acquired Bonus", "engine"}))
+        << "only the acquired content; the maps' resources are out during the engine's reload";
+    EXPECT_TRUE(map->AreResourcesLoaded()) << "and back afterwards";
+}
+
+TEST_F(ContentProviderTest, ContentsMigrateTheSettingsOfTheirTypeOnce)
+{
+    struct SCase
+    {
+        int type;
+        const char* name;
+        bool main, extras, achievements, tracking;
+    };
+    const SCase kCases[] = {
+        {0, "Content_SE", true, false, true, true},
+        {1, "Content_CE", false, false, true, false},
+        {2, "Content_Extras", false, true, false, false},
+        {7, "Old", true, false, true, true}, // unknown: the defaults stay
+    };
+    for (const SCase& c : kCases)
+    {
+        auto content = Make<CProject_GameContent>("Old");
+        ASSERT_TRUE(content->SetPropertyText("", "Game Content Type", std::to_string(c.type)));
+        test::ScopedLogCapture log;
+        content->OnLoad();
+        EXPECT_EQ(content->GetName(), c.name);
+        EXPECT_EQ(content->IsMainContent(), c.main) << c.type;
+        EXPECT_EQ(content->IsExtrasContent(), c.extras) << c.type;
+        EXPECT_EQ(content->AreAchievementsAllowed(), c.achievements) << c.type;
+        EXPECT_EQ(content->IsTrackingEnabled(), c.tracking) << c.type;
+        EXPECT_TRUE(content->IsMigrated());
+        EXPECT_EQ(log.Count("Unknown type of game content id [7]. Porting settings aborted"),
+                  c.type == 7 ? 1u : 0u);
+    }
+
+    // Migrated once: later loads keep what the designers set since.
+    auto content = Make<CProject_GameContent>("Mine");
+    ASSERT_TRUE(content->SetPropertyText("", "Game Content Migrated", "1"));
+    ASSERT_TRUE(content->SetPropertyText("", "Game Content Type", "2"));
+    content->OnLoad();
+    EXPECT_EQ(content->GetName(), "Mine");
+    EXPECT_TRUE(content->IsMainContent());
+
+    // Opened for editing: only marked.
+    auto editing = CHierarchy::Create("editing", true);
+    auto edited = std::dynamic_pointer_cast<CProject_GameContent>(
+        editing->CreateObject("Edited", CProject_GameContent::GetStaticTypeInfoRaw(), editing->GetRoot()));
+    ASSERT_TRUE(edited);
+    ASSERT_TRUE(edited->SetPropertyText("", "Game Content Type", "1"));
+    edited->OnLoad();
+    EXPECT_EQ(edited->GetName(), "Edited");
+    EXPECT_TRUE(edited->IsMainContent());
+    EXPECT_TRUE(edited->IsMigrated());
 }
 
 std::atomic<uint32_t> s_Now{0};

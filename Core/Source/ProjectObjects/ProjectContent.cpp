@@ -128,8 +128,8 @@ void CProject_GameContent::Update(float deltaTime)
 void CProject_GameContent::OnLoad()
 {
     CProject_Group::OnLoad();
-    // A hierarchy being built (the build system's) is not settled: the
-    // content is only marked, its settings stay as authored.
+    // In a hierarchy opened for editing the content is only marked: its
+    // settings stay as the editor shows them.
     if (!IsHierarchyFlagSet() && !m_GameContentMigrated)
         MigrateGameContent(m_GameContentType);
     m_GameContentMigrated = true;
