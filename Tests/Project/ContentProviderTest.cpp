@@ -9,6 +9,7 @@
 #include "ProjectObjects/ProjectServices.h"
 #include "RTTI/ValueTraits.h"
 #include "RttiTestSupport.h"
+#include "Threading/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,14 @@ public:
     {
         ++*m_Begun;
         s_Pending = std::move(done);
+        s_Started = true;
     }
     void EndAccess() override { ++s_Ended; }
     void Cancel() override { ++s_Cancelled; }
     float GetProgress() const override { return m_Progress; }
 
     static inline std::function<void(int)> s_Pending;
+    static inline std::atomic<bool> s_Started{false};
     static inline int s_Ended = 0;
     static inline int s_Cancelled = 0;
     float m_Progress = 0.0f;
@@ -68,6 +71,7 @@ protected:
         SetContentRequestFactory(nullptr);
         ProjectServices() = SProjectServices();
         CFakeRequest::s_Pending = nullptr;
+        CFakeRequest::s_Started = false;
         CFakeRequest::s_Ended = CFakeRequest::s_Cancelled = 0;
     }
 
@@ -278,6 +282,76 @@ TEST_F(ContentProviderTest, ContentsMigrateTheSettingsOfTheirTypeOnce)
     EXPECT_EQ(edited->GetName(), "Edited");
     EXPECT_TRUE(edited->IsMainContent());
     EXPECT_TRUE(edited->IsMigrated());
+}
+
+// The platform's side: ends the request, from its own thread, once begun.
+std::thread EndRequestWhenBegun(int status)
+{
+    return std::thread(
+        [status]
+        {
+            while (!CFakeRequest::s_Started)
+                std::this_thread::yield();
+            CFakeRequest::s_Pending(status);
+        });
+}
+
+TEST_F(ContentProviderTest, TheLoadJobLoadsOnceThePackageIsThereAndTheSaveJobGivesItBack)
+{
+    std::vector<std::string> applied;
+    ProjectServices().m_SetAcquiredContents = [&applied](const std::vector<std::string>& names)
+    {
+        EXPECT_TRUE(IsMainThread()) << "the engine hears of packages on the main thread";
+        applied.insert(applied.end(), names.begin(), names.end());
+    };
+    std::thread platform = EndRequestWhenBegun(0);
+    // This thread waits for the load while running what is posted to it.
+    test::RunUnderWatchdog([&] { m_Content->RunLoadJob(false); });
+    platform.join();
+    EXPECT_EQ(m_Content->GetLoadCount(false), 1u);
+    EXPECT_EQ(applied, (std::vector<std::string>{"Bonus"}));
+    EXPECT_TRUE(m_Content->IsContentLockHeld());
+    EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Acquired);
+
+    // Held already: the package is applied again and the game loads at once.
+    m_Content->RunLoadJob(true);
+    EXPECT_EQ(m_Content->GetLoadCount(true), 1u);
+    EXPECT_EQ(applied, (std::vector<std::string>{"Bonus", "Bonus"}));
+    EXPECT_EQ(m_Begun, 1);
+
+    m_Content->RunSaveJob();
+    EXPECT_EQ(m_Content->GetSaveCount(), 1u);
+    EXPECT_FALSE(m_Content->IsContentLockHeld());
+    EXPECT_EQ(CFakeRequest::s_Ended, 1);
+    EXPECT_EQ(m_Provider->GetContentState(m_Content), State::Released);
+    m_Content->RunSaveJob();
+    EXPECT_EQ(CFakeRequest::s_Ended, 1) << "given back once";
+}
+
+TEST_F(ContentProviderTest, APackageThatCannotBeHadLoadsNothing)
+{
+    std::thread platform = EndRequestWhenBegun(1);
+    test::ScopedLogCapture log;
+    test::RunUnderWatchdog([&] { m_Content->RunLoadJob(false); });
+    platform.join();
+    EXPECT_EQ(m_Content->GetLoadCount(false), 0u);
+    EXPECT_EQ(log.Count("GameContent: the package of \"Bonus\" is not available, game not loaded"), 1u);
+}
+
+TEST_F(ContentProviderTest, WithoutARequestOrProviderTheGameLoadsAtOnce)
+{
+    int applied = 0;
+    ProjectServices().m_SetAcquiredContents = [&applied](const std::vector<std::string>&) { ++applied; };
+    SetContentRequestFactory(nullptr);
+    m_Content->RunLoadJob(false);
+    EXPECT_EQ(m_Content->GetLoadCount(false), 1u);
+    EXPECT_EQ(applied, 1) << "a provided content is applied before it loads";
+    EXPECT_FALSE(m_Content->IsContentLockHeld());
+
+    auto plain = Make<CProject_GameContent>("Plain");
+    plain->RunLoadJob(false);
+    EXPECT_EQ(plain->GetLoadCount(false), 1u);
+    EXPECT_EQ(applied, 1);
 }
 
 std::atomic<uint32_t> s_Now{0};

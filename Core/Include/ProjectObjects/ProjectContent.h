@@ -102,8 +102,17 @@ public:
     // project's close); the records keep their file names.
     void UnloadGame(uint32_t mode);
     bool IsGameLoaded() const;
-    // Runs LoadGame on the content's load task (inline when none starts).
+    // Runs the load job on the content's load task (inline when none starts).
     void StartLoadTask(bool withSaves);
+    // The load job: when the project's content provider delivers this
+    // content, its package is acquired first and the game loads once it is
+    // there (after the engine was told of it, on the main thread); a package
+    // that cannot be had loads nothing. Returns when the load is over.
+    void RunLoadJob(bool withSaves);
+    // The save job: gives back the package the load job acquired, then saves.
+    void RunSaveJob();
+    // Whether the content holds a reference on its package.
+    bool IsContentLockHeld() const;
     // Main thread: waits for a running load task (logging "Waiting for
     // loading"), else for a running save task, dispatching the main-thread
     // queue meanwhile; true when it waited.
@@ -176,6 +185,8 @@ private:
     std::shared_ptr<CProject_HUD> m_HUDEntry;
     std::string m_HUDEntryFileName;
     std::atomic<float> m_Progress{0.0f};
+    bool m_ContentLockHeld = false;
+    mutable Mutex m_ContentLockMutex;
 };
 
 class CProject_ContentProvider : public CHierarchyObject

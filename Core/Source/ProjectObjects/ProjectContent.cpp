@@ -248,12 +248,128 @@ void CProject_GameContent::StartLoadTask(bool withSaves)
     {
         auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
         m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
-                            { self->LoadGame(withSaves); });
+                            { self->RunLoadJob(withSaves); });
         if (m_LoadTask->RunAsync(0))
             return;
         m_LoadTask.reset();
     }
+    RunLoadJob(withSaves);
+}
+
+namespace
+{
+// Runs the step on the main thread: at once there, else posted to it while
+// this thread waits.
+void RunOnMainThread(const std::function<void()>& step)
+{
+    if (IsMainThread())
+    {
+        step();
+        return;
+    }
+    auto done = std::make_shared<Event>();
+    done->Create(true, false);
+    if (DispatchQueue::Post(
+            [step, done]
+            {
+                step();
+                done->Set();
+            },
+            0) != 0)
+        done->Wait();
+}
+
+// Waits for the event; on the main thread the dispatch queue runs meanwhile,
+// as the work waited for may post steps to it.
+void WaitForEvent(Event& event)
+{
+    if (!IsMainThread())
+    {
+        event.Wait();
+        return;
+    }
+    WaitDispatching([&event](uint32_t slice) { return event.Wait(slice) == Event::WAIT_SIGNALLED; });
+}
+} // namespace
+
+bool CProject_GameContent::IsContentLockHeld() const
+{
+    ScopedLock lock(m_ContentLockMutex);
+    return m_ContentLockHeld;
+}
+
+void CProject_GameContent::RunLoadJob(bool withSaves)
+{
+    auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+    const std::shared_ptr<CProject_ContentProvider> provider =
+        project ? CProject_ContentProvider::FindInSubtree(project) : nullptr;
+    const bool provided = provider && provider->ProvidesContent(self);
+    const auto apply = [provider] { RunOnMainThread([provider] { provider->ApplyAcquiredContent(); }); };
+    if (provided)
+    {
+        auto done = std::make_shared<Event>();
+        done->Create(true, false);
+        bool acquiring = false;
+        {
+            ScopedLock lock(m_ContentLockMutex);
+            if (!m_ContentLockHeld)
+            {
+                const bool wasAcquired =
+                    provider->GetContentState(self) == CProject_ContentProvider::Acquired;
+                // The callback hears Acquiring first when the request starts:
+                // the load waits for the end. An acquired package loads the
+                // game; one that could not be had loads nothing.
+                m_ContentLockHeld = provider->AcquireContentAsync(
+                    self,
+                    [self, withSaves, wasAcquired, apply, done](CProject_ContentProvider::ResourceState state)
+                    {
+                        if (state == CProject_ContentProvider::Acquiring)
+                            return;
+                        if (state == CProject_ContentProvider::Acquired)
+                        {
+                            if (!wasAcquired)
+                                apply();
+                            self->LoadGame(withSaves);
+                        }
+                        else
+                        {
+                            OX_LOG_ERROR(
+                                "RunLoadJob", 0,
+                                "GameContent: the package of \"%s\" is not available, game not loaded",
+                                self->GetName().c_str());
+                        }
+                        done->Set();
+                    });
+                acquiring = m_ContentLockHeld;
+            }
+        }
+        if (acquiring)
+        {
+            WaitForEvent(*done);
+            return;
+        }
+        apply();
+    }
     LoadGame(withSaves);
+}
+
+void CProject_GameContent::RunSaveJob()
+{
+    {
+        ScopedLock lock(m_ContentLockMutex);
+        if (m_ContentLockHeld)
+        {
+            m_ContentLockHeld = false;
+            const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+            const std::shared_ptr<CProject_ContentProvider> provider =
+                project ? CProject_ContentProvider::FindInSubtree(project) : nullptr;
+            auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+            if (provider && provider->ProvidesContent(self))
+                provider->ReleaseContent(self);
+        }
+    }
+    SaveGame(false);
 }
 
 bool CProject_GameContent::WaitForAsyncTask()
