@@ -354,6 +354,50 @@ TEST_F(ContentProviderTest, WithoutARequestOrProviderTheGameLoadsAtOnce)
     EXPECT_EQ(applied, 1);
 }
 
+TEST_F(ContentProviderTest, ContentsKeepTheirProfileRecordAndStartTheirLoadedMaps)
+{
+    EXPECT_FALSE(m_Content->IsGameStarted()) << "no profile";
+    m_Content->MarkStarted();
+    std::vector<std::string> profile;
+    int saves = 0;
+    SProjectServices& services = ProjectServices();
+    services.m_IsContentStarted = [](const std::string& name) { return name == "Bonus"; };
+    services.m_MarkContentStarted = [&profile](const std::string& name)
+    { profile.push_back("started " + name); };
+    services.m_SetContentPlayedTime = [&profile](const std::string& name, uint32_t ms)
+    { profile.push_back(name + " " + std::to_string(ms)); };
+    services.m_SaveProfiles = [&saves] { ++saves; };
+    EXPECT_TRUE(m_Content->IsGameStarted());
+    m_Content->MarkStarted();
+    m_Content->SetPlayedTime(5000);
+    m_Content->GameStarted();
+    EXPECT_EQ(m_Content->GetPlayedTime(), 0u);
+    EXPECT_EQ(profile, (std::vector<std::string>{"started Bonus", "Bonus 0"}));
+
+    m_Project->FinishCurrentGameContent(); // none is current
+    EXPECT_FALSE(m_Content->IsGameFinished());
+    m_Project->SetCurrentGameContent(m_Content);
+    m_Project->FinishCurrentGameContent();
+    EXPECT_TRUE(m_Content->IsGameFinished());
+    EXPECT_EQ(saves, 1);
+
+    // Begin play reaches the loaded maps that a load has not started.
+    const auto map = [this](const char* name)
+    {
+        SMapRecord record;
+        record.m_Hierarchy = CHierarchy::Create(name);
+        record.m_Hierarchy->GetRoot();
+        m_Content->GetHierarchies().emplace_back(Make<CProject_Location>(name, m_Content), record);
+        return record.m_Hierarchy;
+    };
+    auto started = map("started");
+    started->BeginPlay();
+    auto waiting = map("waiting");
+    m_Content->BeginPlay();
+    EXPECT_TRUE(waiting->IsBeginPlayCalled());
+    EXPECT_TRUE(started->IsBeginPlayCalled());
+}
+
 std::atomic<uint32_t> s_Now{0};
 uint32_t FakeNow()
 {

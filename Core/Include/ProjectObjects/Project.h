@@ -115,6 +115,9 @@ public:
     void SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content);
     // The current content's "Game Content Type"; 4 when none is played.
     int32_t GetGameContentMode() const override;
+    // The player finished the game of the current content (nothing without
+    // one).
+    void FinishCurrentGameContent();
     // The game content above the object (the object itself not examined;
     // only the exact class counts); empty when none.
     static std::shared_ptr<CProject_GameContent>

@@ -68,6 +68,14 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
     // The cut scene that "New Game" names, shown while a new game is prepared.
     std::shared_ptr<CProject_CutSceneWorkingThread> GetNewGameScreen() const;
+    // The cut scene that "From Save" names, shown while a saved game loads.
+    std::shared_ptr<CProject_CutSceneWorkingThread> GetFromSaveLoadingScreen() const;
+    // The active profile's started mark for this content (by its name);
+    // false without a profile. MarkStarted sets it (nothing without one).
+    bool IsGameStarted() const;
+    void MarkStarted();
+    // Starts the play of the loaded cached maps that have not started yet.
+    void BeginPlay() override;
     // Whether an ancestor of the object (not the object itself) is of class
     // exactly CProject_GameContent.
     static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object);

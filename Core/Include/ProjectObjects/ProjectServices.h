@@ -185,6 +185,14 @@ struct SProjectServices
     // and the fonts (scale 1.0) are reloaded, the audio device hears the
     // reload ended and the renderer restores its resources and back end.
     std::function<void()> m_ReloadEngineResources;
+
+    // ---- Game contents in the active profile (empty: no profile manager or no
+    // active profile) ----------------------------------------------------------------------
+    // Whether the profile records the content (by name) as started; marking
+    // it started; the content's played time kept by the profile.
+    std::function<bool(const std::string& content)> m_IsContentStarted;
+    std::function<void(const std::string& content)> m_MarkContentStarted;
+    std::function<void(const std::string& content, uint32_t milliseconds)> m_SetContentPlayedTime;
 };
 
 SProjectServices& ProjectServices();

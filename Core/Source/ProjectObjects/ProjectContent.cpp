@@ -68,6 +68,34 @@ std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetNewGame
     return m_NewGameScreen.lock();
 }
 
+std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetFromSaveLoadingScreen() const
+{
+    return m_FromSaveScreen.lock();
+}
+
+bool CProject_GameContent::IsGameStarted() const
+{
+    const SProjectServices& services = ProjectServices();
+    return services.m_IsContentStarted && services.m_IsContentStarted(GetName());
+}
+
+void CProject_GameContent::MarkStarted()
+{
+    if (ProjectServices().m_MarkContentStarted)
+        ProjectServices().m_MarkContentStarted(GetName());
+}
+
+void CProject_GameContent::BeginPlay()
+{
+    CProject_Group::BeginPlay();
+    // Maps a load started already are not started twice.
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (record.m_Hierarchy && !record.m_Hierarchy->IsBeginPlayCalled())
+            record.m_Hierarchy->BeginPlay();
+    }
+}
+
 bool CProject_GameContent::IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object)
 {
     return CProject::GetOwnerGameContent(object) != nullptr;
@@ -174,11 +202,15 @@ void CProject_GameContent::GameStarted()
 {
     OX_LOG_INFO("GameStarted", 2, "GameContent: GameStarted");
     m_PlayedTime = 0;
+    if (ProjectServices().m_SetContentPlayedTime)
+        ProjectServices().m_SetContentPlayedTime(GetName(), 0);
 }
 
 void CProject_GameContent::GameFinished()
 {
     m_GameFinished = true;
+    if (ProjectServices().m_SaveProfiles)
+        ProjectServices().m_SaveProfiles();
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
 
