@@ -116,6 +116,24 @@ TEST_F(WorkingThreadTest, ANewGameScreenLoadsTheChosenContentAndThenGoesToItsSta
     EXPECT_EQ(m_Project->GetCurrentGameContent(), m_Main);
 }
 
+TEST_F(WorkingThreadTest, ARequestedScreenStartsOnTheNextUpdateUnlessOneRuns)
+{
+    StartIn(m_Menu);
+    Refer(*m_Screen, "Content", m_Main);
+    auto second = Map<CProject_CutSceneWorkingThread>("bonus loading", m_Project);
+    Refer(*second, "Content", m_Other);
+    m_Project->RequestCutSceneWorkingThread(m_Screen);
+    EXPECT_FALSE(m_Project->IsWorkingThreadRunning());
+    m_Project->UpdateProject(0.0);
+    ASSERT_EQ(m_Project->GetCurrentMapEntry(), m_Screen);
+    EXPECT_TRUE(m_Project->IsWorkingThreadRunning());
+
+    m_Project->RequestCutSceneWorkingThread(second);
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_Screen) << "ignored while one runs";
+    EXPECT_EQ(PollOf(m_Other), "");
+}
+
 TEST_F(WorkingThreadTest, WithoutAJobContentTheEndStaysOnTheScreen)
 {
     StartIn(m_Menu);

@@ -33,6 +33,7 @@ class CHierarchySwitcher;
 class IGfxChart2D;
 class CProject_Achievements;
 class CProject_Chapter;
+class CProject_CutSceneWorkingThread;
 class CProject_DifficultySettings;
 class CProject_GameContent;
 class CProject_Hierarchy;
@@ -403,6 +404,11 @@ public:
     };
     void RequestSwitch(const std::shared_ptr<CProject_Hierarchy>& entry, bool fade);
     void RequestEntry(const std::weak_ptr<CProject_Hierarchy>& entry);
+    // Asks for a switch to the loading screen, which starts its job; ignored
+    // while a working thread runs.
+    void RequestCutSceneWorkingThread(const std::weak_ptr<CProject_CutSceneWorkingThread>& entry);
+    // Whether a working-thread screen's job is connected to the frame.
+    bool IsWorkingThreadRunning() const;
     void RequestMainMenu();
     void HideMapDialogs();
     bool FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate);
