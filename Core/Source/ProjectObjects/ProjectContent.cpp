@@ -214,80 +214,6 @@ void CProject_GameContent::GameFinished()
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
 
-std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
-{
-    ++m_LoadCounts[withSaves ? 1 : 0];
-    const std::shared_ptr<CProject_Hierarchy> resume = withSaves ? m_SavedEntry.lock() : nullptr;
-    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
-    std::vector<std::shared_ptr<CHierarchy>> loaded;
-    for (auto& [entry, record] : m_Hierarchies)
-    {
-        if (record.m_Hierarchy || record.m_FileName.empty())
-            continue;
-        auto hierarchy = CHierarchy::Create(entry ? entry->GetName() : std::string());
-        hierarchy->SetOwner(project);
-        hierarchy->Load(record.m_FileName, true);
-        record.m_Hierarchy = hierarchy;
-        loaded.push_back(hierarchy);
-    }
-    const auto startPlay = [loaded]
-    {
-        for (const auto& hierarchy : loaded)
-            hierarchy->BeginPlay();
-    };
-    if (IsMainThread())
-    {
-        startPlay();
-        return resume;
-    }
-    // Starting play belongs to the main thread. This thread waits on an event
-    // rather than spinning, and the main thread's waits dispatch the queue.
-    auto done = std::make_shared<Event>();
-    done->Create(true, false);
-    if (DispatchQueue::Post(
-            [startPlay, done]
-            {
-                startPlay();
-                done->Set();
-            },
-            0) != 0)
-        done->Wait();
-    return resume;
-}
-
-void CProject_GameContent::UnloadGame(uint32_t mode)
-{
-    ++m_UnloadCount;
-    for (auto& [entry, record] : m_Hierarchies)
-    {
-        if (!record.m_Hierarchy)
-            continue;
-        record.m_Hierarchy->Finalize(mode);
-        record.m_Hierarchy.reset();
-    }
-}
-
-bool CProject_GameContent::IsGameLoaded() const
-{
-    return std::any_of(m_Hierarchies.begin(), m_Hierarchies.end(),
-                       [](const auto& item) { return item.second.m_Hierarchy != nullptr; });
-}
-
-void CProject_GameContent::StartLoadTask(bool withSaves)
-{
-    m_LoadTask = CreateAsyncTask();
-    if (m_LoadTask)
-    {
-        auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
-        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
-                            { self->RunLoadJob(withSaves); });
-        if (m_LoadTask->RunAsync(0))
-            return;
-        m_LoadTask.reset();
-    }
-    RunLoadJob(withSaves);
-}
-
 namespace
 {
 // Runs the step on the main thread: at once there, else posted to it while
@@ -323,6 +249,66 @@ void WaitForEvent(Event& event)
     WaitDispatching([&event](uint32_t slice) { return event.Wait(slice) == Event::WAIT_SIGNALLED; });
 }
 } // namespace
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
+{
+    ++m_LoadCounts[withSaves ? 1 : 0];
+    const std::shared_ptr<CProject_Hierarchy> resume = withSaves ? m_SavedEntry.lock() : nullptr;
+    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+    std::vector<std::shared_ptr<CHierarchy>> loaded;
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (record.m_Hierarchy || record.m_FileName.empty())
+            continue;
+        auto hierarchy = CHierarchy::Create(entry ? entry->GetName() : std::string());
+        hierarchy->SetOwner(project);
+        hierarchy->Load(record.m_FileName, true);
+        record.m_Hierarchy = hierarchy;
+        loaded.push_back(hierarchy);
+    }
+    const auto startPlay = [loaded]
+    {
+        for (const auto& hierarchy : loaded)
+            hierarchy->BeginPlay();
+    };
+    // Starting play belongs to the main thread. This thread waits on an event
+    // rather than spinning, and the main thread's waits dispatch the queue.
+    RunOnMainThread(startPlay);
+    return resume;
+}
+
+void CProject_GameContent::UnloadGame(uint32_t mode)
+{
+    ++m_UnloadCount;
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (!record.m_Hierarchy)
+            continue;
+        record.m_Hierarchy->Finalize(mode);
+        record.m_Hierarchy.reset();
+    }
+}
+
+bool CProject_GameContent::IsGameLoaded() const
+{
+    return std::any_of(m_Hierarchies.begin(), m_Hierarchies.end(),
+                       [](const auto& item) { return item.second.m_Hierarchy != nullptr; });
+}
+
+void CProject_GameContent::StartLoadTask(bool withSaves)
+{
+    m_LoadTask = CreateAsyncTask();
+    if (m_LoadTask)
+    {
+        auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
+                            { self->RunLoadJob(withSaves); });
+        if (m_LoadTask->RunAsync(0))
+            return;
+        m_LoadTask.reset();
+    }
+    RunLoadJob(withSaves);
+}
 
 bool CProject_GameContent::IsContentLockHeld() const
 {
