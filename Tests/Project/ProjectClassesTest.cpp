@@ -4,9 +4,13 @@
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "RTTI/TypeInfo.h"
+#include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace ox
 {
@@ -187,6 +191,109 @@ TEST(ProjectClasses, SavedKeysDecidedAcrossTheDeclarations)
     for (const char* function : {"QueryRenderToBitmap", "NotifyOnFadeOutEnd", "OnInGameMenuDialogHide",
                                  "SwitchToMapByCheat", "DoSwitchMap", "OnAsyncSaveComplete"})
         EXPECT_TRUE(project->FindFunction(function)) << function;
+}
+TEST(ProjectClasses, ContentSettingsAndResourceDeclarations)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    // Attribute words: hidden 0x1, file 0x4, text 0x8, list 0x40, objects
+    // 0x80, not saved 0x1000, button 0x80000. A default of nullptr is a
+    // reference or list: it reads as nothing set.
+    constexpr uint32_t H = 0x1, F = 0x4, T = 0x8, L = 0x40, O = 0x80, N = 0x1000, B = 0x80000;
+    struct SProperty
+    {
+        const char* className;
+        const char* group;
+        const char* name;
+        const char* defaults;
+        uint32_t flags;
+    };
+    const SProperty kProperties[] = {
+        {"CProject_Group", "Editor Only", "CE_Only", "0", H},
+        {"CProject_GameContent", "Loading Screens", "New Game", nullptr, 0},
+        {"CProject_GameContent", "Loading Screens", "From Save", nullptr, 0},
+        {"CProject_GameContent", "", "Startup Hierarchy", nullptr, 0},
+        {"CProject_GameContent", "", "Game Content Type", "0", L},
+        {"CProject_GameContent", "", "Save Disabled", "0", 0},
+        {"CProject_GameContent", "", "Main Content", "1", 0},
+        {"CProject_GameContent", "", "Extras Content", "0", 0},
+        {"CProject_GameContent", "", "Allow Achievements", "1", 0},
+        {"CProject_GameContent", "", "Enable Tracking", "1", 0},
+        {"CProject_GameContent", "", "Game Content Migrated", "0", H},
+        {"CProject_ContentProvider", "", "Downloadable Contents", nullptr, 0},
+        {"CProject_LiveTileManager", "", "Default Live Tiles", "", F | 0x8000000},
+        {"CProject_LiveTileManager", "", "Default Live Tiles Wide", "", F | 0x8000000},
+        {"CProject_Flag", "", "Value", "", 0},
+        {"CProject_Flag", "", "Type", "16777216", L},
+        {"CHOPunishmentDefinition", "", "Definition Name", "", T},
+        {"CHOPunishmentDefinition", "", "Click count to punish", "10", 0},
+        {"CHOPunishmentDefinition", "", "Click time to punish", "4", 0},
+        {"CHOPunishmentDefinition", "", "Punishment Time", "3.5", 0},
+        {"CProject_TextIcons", "", "Icons", nullptr, O},
+        {"CProject_TextIcons", "", "Refresh", "0", B},
+        {"CTextIconDefinition", "", "Texture", "", F},
+        {"CTextIconDefinition", "", "Ignore Font Color", "1", 0},
+        {"CTextIconDefinition", "", "Use Font Size", "0", 0},
+        {"CTextIconDefinition", "", "Base Line", "0", 0},
+        {"CPlayTextIconAnimationAction", "", "Icon", nullptr, L},
+        {"CProject_ResourcesRoot", "", "GatheredContexts", "", H},
+        {"CProject_Resource", "", "ErrorMessages", "", H},
+        {"CProject_Resource", "", "MessageKeys", "", H},
+        {"CProject_Resource", "", "Resource type", "13", H},
+        {"CProject_TextureResource", "", "Exclude from atlas", "0", H},
+        {"CProject_TextureResource", "", "Force common group", "0", H},
+        {"CProject_TextureResource", "", "Atlas downscale factor", "0", L},
+        {"CProject_TextureResource", "", "Sharpen if scaled", "1", H},
+        {"CProject_TextureResource", "", "Is wrapped", "0", 0},
+        {"CProject_TextureResource", "", "Atlas category", "0", L},
+        {"CProject_VideoResource", "", "Fullscreen video", "0", 0},
+        {"CProject_VideoResource", "", "Force source format", "0", 0},
+        {"CProject_VideoResource", "", "Size scale", "1", L},
+        {"CProject_VideoResource", "", "Bitrate scale", "1", L},
+        {"CProject_SoundResource", "", "Sound category", "0", L},
+        {"CRenderEffectsConfig", "Creepy", "All Channels", "0", H | 0x400 | 0x800},
+        {"CRenderEffectsConfig", "Creepy", "Allow For Channel 0", "0", N},
+        {"CRenderEffectsConfig", "Creepy", "Allow For Channel 7", "0", N},
+    };
+    const auto sameText = [](const std::string& actual, const char* expected)
+    {
+        char* end = nullptr;
+        const double number = std::strtod(expected, &end);
+        if (*expected && *end == '\0')
+        {
+            char* actualEnd = nullptr;
+            const double value = std::strtod(actual.c_str(), &actualEnd);
+            return !actual.empty() && *actualEnd == '\0' && value == number;
+        }
+        return actual == expected;
+    };
+    for (const SProperty& row : kProperties)
+    {
+        SCOPED_TRACE(std::string(row.className) + " " + row.name);
+        std::shared_ptr<CClassTypeInfo> type = FindClassByName(row.className, false);
+        ASSERT_TRUE(type);
+        std::shared_ptr<CClassField> field = type->FindMemberByName(row.group, row.name);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetFlags() & row.flags, row.flags);
+        EXPECT_EQ(field->GetFlags() & H, row.flags & H) << "hidden exactly where declared";
+        const CRttiClass* defaults = type->GetDefaultObject();
+        ASSERT_TRUE(defaults);
+        std::string text;
+        const bool hasText = defaults->GetPropertyText(row.group, row.name, text);
+        if (!row.defaults)
+        {
+            EXPECT_TRUE(text.empty() || text == GuidToString(VELL_GUID())) << text;
+            continue;
+        }
+        ASSERT_TRUE(hasText);
+        EXPECT_TRUE(sameText(text, row.defaults)) << "default " << text << ", declared " << row.defaults;
+    }
+    // Only the channel word is stored: a channel flag is a bit of it.
+    std::shared_ptr<CRttiClass> config =
+        FindClassByName("CRenderEffectsConfig", false)->CreateInstance(VELL_GUID(), "fresh");
+    ASSERT_TRUE(config->SetPropertyText("Creepy", "Allow For Channel 3", "1"));
+    std::string word;
+    ASSERT_TRUE(config->GetPropertyText("Creepy", "All Channels", word));
+    EXPECT_EQ(word, "8");
 }
 } // namespace
 } // namespace ox

@@ -569,3 +569,41 @@ TEST_F(ProjectLoadTest, CustomMapWhoseTargetIsGoneWarnsAndLoadsNothing)
 }
 } // namespace
 } // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST_F(ProjectLoadTest, CustomMapTellsItsLoadEvenWhenOnlyTheTargetHierarchyLives)
+{
+    auto custom = Make<CProject_CustomMap>("custom");
+    ASSERT_TRUE(custom->SetPropertyText("", "Filename", "mini.vellmap"));
+    WriteMap("mini.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "a"},
+                              {CHierarchyObject::GetStaticTypeInfoRaw(), "b"}});
+    auto listener = Make<CHierarchyObject>("listener");
+    ASSERT_TRUE(custom->ConnectTriggerTo("OnLoad", listener, "log"));
+    const std::string kLoaded = "Log for object 'listener':";
+
+    auto scene = CHierarchy::Create("scene");
+    auto target = scene->CreateObject("target", CHierarchyObject::GetStaticTypeInfoRaw(), scene->GetRoot());
+    {
+        test::ScopedLogCapture log;
+        ASSERT_TRUE(custom->Load(target, scene));
+        EXPECT_EQ(log.Count(kLoaded), 1u) << "a load at once tells it too";
+    }
+
+    ASSERT_TRUE(custom->RequestLoad(target, scene));
+    custom->Update(0.0f);
+    GetIOManagerInstance()->WaitForIdle();
+    scene->RemoveObject(target);
+    target.reset();
+    test::ScopedLogCapture log;
+    custom->Update(0.0f);
+    EXPECT_EQ(log.Count("Failed to move hierarchy content."), 1u)
+        << "the first failed move ends the grafting";
+    EXPECT_EQ(log.Count(kLoaded), 1u);
+    EXPECT_EQ(custom->GetLoadState(), CProject_CustomMap::LS_IDLE);
+    EXPECT_EQ(log.Count("Terget object was removed, map won't be loaded"), 0u);
+}
+} // namespace
+} // namespace ox

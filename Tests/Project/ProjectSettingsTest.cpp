@@ -17,6 +17,26 @@
 
 namespace ox
 {
+// Hears the flag's property-change notifications.
+class CFlagNoticeProbe : public CProject_Flag
+{
+    OX_RTTI_CLASS(CFlagNoticeProbe, CProject_Flag)
+public:
+    void OnPropertyChange(const CClassField& field) override
+    {
+        m_Notices.push_back(field.GetName() + "=" + GetValue());
+        CProject_Flag::OnPropertyChange(field);
+    }
+    std::vector<std::string> m_Notices;
+};
+
+OX_RTTI_IMPLEMENT(CFlagNoticeProbe, "CFlagNoticeProbe", 0)
+
+bool CFlagNoticeProbe::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 class ProjectSettingsTest : public test::ProjectFixture
@@ -191,6 +211,24 @@ TEST_F(ProjectSettingsTest, FlagValuesMustParseAsTheirType)
     m_Hierarchy->CreateObject("child2", "CHierarchyObject", loaded);
     loaded->OnLoad();
     EXPECT_TRUE(loaded->GetChildren().empty()) << "flags keep no children";
+}
+
+TEST_F(ProjectSettingsTest, AClearedFlagValueIsNotifiedAndAnEmptyOneNeverChecked)
+{
+    auto flag = Make<CFlagNoticeProbe>("flag");
+    ASSERT_TRUE(flag);
+    Set(*flag, "", "Type", std::to_string(CProject_Flag::Integer));
+    EXPECT_EQ(flag->m_Notices, (std::vector<std::string>{"Type="})) << "an empty value is never checked";
+    flag->m_Notices.clear();
+    Set(*flag, "", "Value", "1.5");
+    EXPECT_EQ(flag->GetValue(), "");
+    EXPECT_EQ(flag->m_Notices, (std::vector<std::string>{"Value=1.5", "Value="}))
+        << "listeners see the value cleared";
+
+    // A type change checks the value it finds.
+    Set(*flag, "", "Value", "12");
+    Set(*flag, "", "Type", std::to_string(CProject_Flag::Boolean));
+    EXPECT_EQ(flag->GetValue(), "");
 }
 
 TEST_F(ProjectSettingsTest, ResourceMessagesAndTypes)

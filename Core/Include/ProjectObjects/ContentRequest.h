@@ -22,6 +22,8 @@ public:
     virtual void EndAccess() = 0;
     // Abandons a request that did not complete.
     virtual void Cancel() = 0;
+    // How far the request has come, 0 to 1.
+    virtual float GetProgress() const { return 0.0f; }
 };
 
 using ContentRequestFactory =

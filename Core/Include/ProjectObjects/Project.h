@@ -33,6 +33,7 @@ class CHierarchySwitcher;
 class IGfxChart2D;
 class CProject_Achievements;
 class CProject_Chapter;
+class CProject_CutSceneWorkingThread;
 class CProject_DifficultySettings;
 class CProject_GameContent;
 class CProject_Hierarchy;
@@ -115,6 +116,9 @@ public:
     void SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content);
     // The current content's "Game Content Type"; 4 when none is played.
     int32_t GetGameContentMode() const override;
+    // The player finished the game of the current content (nothing without
+    // one).
+    void FinishCurrentGameContent();
     // The game content above the object (the object itself not examined;
     // only the exact class counts); empty when none.
     static std::shared_ptr<CProject_GameContent>
@@ -400,6 +404,11 @@ public:
     };
     void RequestSwitch(const std::shared_ptr<CProject_Hierarchy>& entry, bool fade);
     void RequestEntry(const std::weak_ptr<CProject_Hierarchy>& entry);
+    // Asks for a switch to the loading screen, which starts its job; ignored
+    // while a working thread runs.
+    void RequestCutSceneWorkingThread(const std::weak_ptr<CProject_CutSceneWorkingThread>& entry);
+    // Whether a working-thread screen's job is connected to the frame.
+    bool IsWorkingThreadRunning() const;
     void RequestMainMenu();
     void HideMapDialogs();
     bool FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate);

@@ -10,6 +10,7 @@
 #include "RTTI/ReferencePtr.h"
 #include "Threading/Mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,6 +68,14 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetStartupHierarchy() const;
     // The cut scene that "New Game" names, shown while a new game is prepared.
     std::shared_ptr<CProject_CutSceneWorkingThread> GetNewGameScreen() const;
+    // The cut scene that "From Save" names, shown while a saved game loads.
+    std::shared_ptr<CProject_CutSceneWorkingThread> GetFromSaveLoadingScreen() const;
+    // The active profile's started mark for this content (by its name);
+    // false without a profile. MarkStarted sets it (nothing without one).
+    bool IsGameStarted() const;
+    void MarkStarted();
+    // Starts the play of the loaded cached maps that have not started yet.
+    void BeginPlay() override;
     // Whether an ancestor of the object (not the object itself) is of class
     // exactly CProject_GameContent.
     static bool IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object);
@@ -74,6 +83,18 @@ public:
     // Asynchronous load and save, polled by the working-thread cut scenes.
     void PollAsyncLoading();
     void PollAsyncSaving();
+    // How far the running load or save has come, 0 to 1 (0 outside one);
+    // written by the job's thread, read by the loading screen.
+    float GetProgress() const { return m_Progress.load(std::memory_order_relaxed); }
+    void SetProgress(float progress) { m_Progress.store(progress, std::memory_order_relaxed); }
+
+    // A content from an old project file takes the settings of its type once
+    // (a content of a hierarchy being built is only marked migrated).
+    void OnLoad() override;
+    // The flags and the name that a content of the type starts with; an
+    // unknown type changes nothing and warns.
+    void MigrateGameContent(int32_t type);
+    bool IsMigrated() const { return m_GameContentMigrated; }
 
     // Played time, in milliseconds: it grows while this content is the
     // current one and the project is not paused, and stops at the top.
@@ -89,8 +110,17 @@ public:
     // project's close); the records keep their file names.
     void UnloadGame(uint32_t mode);
     bool IsGameLoaded() const;
-    // Runs LoadGame on the content's load task (inline when none starts).
+    // Runs the load job on the content's load task (inline when none starts).
     void StartLoadTask(bool withSaves);
+    // The load job: when the project's content provider delivers this
+    // content, its package is acquired first and the game loads once it is
+    // there (after the engine was told of it, on the main thread); a package
+    // that cannot be had loads nothing. Returns when the load is over.
+    void RunLoadJob(bool withSaves);
+    // The save job: gives back the package the load job acquired, then saves.
+    void RunSaveJob();
+    // Whether the content holds a reference on its package.
+    bool IsContentLockHeld() const;
     // Main thread: waits for a running load task (logging "Waiting for
     // loading"), else for a running save task, dispatching the main-thread
     // queue meanwhile; true when it waited.
@@ -162,6 +192,9 @@ private:
     std::shared_ptr<IAsyncTask> m_SaveTask;
     std::shared_ptr<CProject_HUD> m_HUDEntry;
     std::string m_HUDEntryFileName;
+    std::atomic<float> m_Progress{0.0f};
+    bool m_ContentLockHeld = false;
+    mutable Mutex m_ContentLockMutex;
 };
 
 class CProject_ContentProvider : public CHierarchyObject
@@ -194,8 +227,17 @@ public:
     // acquired (not provided, or no request can be made).
     bool AcquireContentAsync(const std::shared_ptr<CProject_GameContent>& content, Callback callback);
     // Drops one reference; the last one releases (or cancels) the request.
+    // A release without a holder is refused with a log line.
     void ReleaseContent(const std::shared_ptr<CProject_GameContent>& content);
     void GetAcquiredContentNames(std::vector<std::string>& names) const;
+    // The mean progress of the requests being acquired; 0 when none is.
+    float GetAcquiringProgress() const;
+    // The content's request progress while acquiring, 1 once acquired, else 0.
+    float GetContentProgress(const std::shared_ptr<CProject_GameContent>& content) const;
+    // Main thread: makes the acquired packages visible to the engine (the
+    // load information learns their names; resources are reloaded around
+    // the file map's refresh).
+    void ApplyAcquiredContent();
 
 private:
     struct ResourceLock
@@ -205,10 +247,14 @@ private:
         std::shared_ptr<IContentRequest> m_Request;
         int32_t References = 0;
         std::vector<Callback> m_Callbacks;
+        // Counts the starts of the request: the end of an access that was
+        // released or cancelled meanwhile is not the current one's.
+        uint32_t m_Generation = 0;
     };
 
     ResourceLock* FindLock(const std::shared_ptr<CProject_GameContent>& content);
-    void OnRequestDone(const std::weak_ptr<CProject_GameContent>& content, int status);
+    const ResourceLock* FindLock(const std::shared_ptr<CProject_GameContent>& content) const;
+    void OnRequestDone(const std::weak_ptr<CProject_GameContent>& content, uint32_t generation, int status);
 
     std::vector<reference_ptr<CProject_GameContent>> m_DownloadableContents;
     mutable Mutex m_Lock;

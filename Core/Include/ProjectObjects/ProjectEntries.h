@@ -39,7 +39,9 @@ public:
     // entry reaches its project without the hierarchy's owner link.
     std::shared_ptr<CProject> GetOwnerProject() const;
 
-    virtual void OnEnter(const std::shared_ptr<CProject_Hierarchy>& previous);
+    // Told by the project's map switch when it enters the entry, with the
+    // game content that was current when the switch began.
+    virtual void OnEnter(const std::shared_ptr<CProject_GameContent>& previousContent);
     virtual bool CanEnterFromGame() const { return false; }
     virtual bool UsesOwnResGroup() const { return false; }
     virtual bool IsNoResGroup() const { return m_NoResGroup; }
@@ -290,24 +292,46 @@ class CProject_CutScene : public CProject_Hierarchy
 };
 
 // A cut scene shown while a game content's load (job 0) or save (job 1)
-// runs in the background.
+// runs in the background: entering it hands the content's polling to the
+// project's per-frame "UpdateWorkingThread", a progress bar shows how far
+// the job has come, and the job's end fires "OnJobCompleted".
 class CProject_CutSceneWorkingThread : public CProject_CutScene
 {
     OX_RTTI_CLASS(CProject_CutSceneWorkingThread, CProject_CutScene)
 public:
+    enum EJobType : int32_t
+    {
+        LoadJob = 0,
+        SaveJob = 1,
+    };
+
     CProject_CutSceneWorkingThread();
     ~CProject_CutSceneWorkingThread() override;
     bool IsInGameMenuAllowed() const override { return (GetBoolFields() & kDisableInGameMenuFlag) == 0; }
     int32_t GetJobType() const { return m_JobType; }
     std::shared_ptr<CProject_GameContent> GetContent() const;
+    // The content a play-game action chose before switching here; it
+    // outranks "Content" for a load job and is forgotten when the job ends.
+    void SetJobContent(const std::shared_ptr<CProject_GameContent>& content) { m_JobContent = content; }
+    const std::shared_ptr<CProject_GameContent>& GetJobContent() const { return m_JobContent; }
+
+    // Connects the chosen content's job; without a content the job counts as
+    // completed at once.
+    void OnEnter(const std::shared_ptr<CProject_GameContent>& previousContent) override;
+    // Disconnects the sender, fires "OnJobCompleted" and, when asked to, sends
+    // the project to the job content's "Startup Hierarchy".
     void NotifyJobCompleted(const SEventCallInfo& info);
+    // An entry of a hierarchy being built forgets its "Content".
+    void OnLoad() override;
+    // Shows the job's progress on the bar (a progress of 0 leaves it alone).
+    void Update(float deltaTime) override;
 
 private:
-    int32_t m_JobType = 0;
+    int32_t m_JobType = LoadJob;
     reference_ptr<CProject_GameContent> m_Content;
     reference_ptr<CBaseProgressBar> m_ProgressBar;
     bool m_ForceGoToMapAfterLoad = false;
-    std::shared_ptr<CProject_Hierarchy> m_NextEntry;
+    std::shared_ptr<CProject_GameContent> m_JobContent;
 };
 
 class CProject_StrategyGuide : public CProject_CutScene

@@ -174,6 +174,25 @@ struct SProjectServices
     std::function<void()> m_FileSystemHousekeeping;
     // Platform callbacks run once per frame (Steam, when present).
     std::function<void()> m_RunPlatformCallbacks;
+
+    // ---- Downloadable contents -----------------------------------------------------------
+    // The core's load information keeps the names of the acquired contents
+    // (only once it is complete).
+    std::function<void(const std::vector<std::string>& names)> m_SetAcquiredContents;
+    // Between the project's resource unload and reload: the renderer goes to
+    // its null back end and releases its resources, the audio device hears
+    // the reload coming, the file system refreshes its file map, the atlases
+    // and the fonts (scale 1.0) are reloaded, the audio device hears the
+    // reload ended and the renderer restores its resources and back end.
+    std::function<void()> m_ReloadEngineResources;
+
+    // ---- Game contents in the active profile (empty: no profile manager or no
+    // active profile) ----------------------------------------------------------------------
+    // Whether the profile records the content (by name) as started; marking
+    // it started; the content's played time kept by the profile.
+    std::function<bool(const std::string& content)> m_IsContentStarted;
+    std::function<void(const std::string& content)> m_MarkContentStarted;
+    std::function<void(const std::string& content, uint32_t milliseconds)> m_SetContentPlayedTime;
 };
 
 SProjectServices& ProjectServices();

@@ -281,6 +281,12 @@ int32_t CProject::GetGameContentMode() const
                                 : int32_t(CProject_GameContent::NoContent);
 }
 
+void CProject::FinishCurrentGameContent()
+{
+    if (m_CurrentGameContent)
+        m_CurrentGameContent->GameFinished();
+}
+
 std::shared_ptr<CProject_GameContent>
 CProject::GetOwnerGameContent(const std::shared_ptr<CHierarchyObject>& object)
 {

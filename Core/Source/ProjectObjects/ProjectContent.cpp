@@ -68,6 +68,34 @@ std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetNewGame
     return m_NewGameScreen.lock();
 }
 
+std::shared_ptr<CProject_CutSceneWorkingThread> CProject_GameContent::GetFromSaveLoadingScreen() const
+{
+    return m_FromSaveScreen.lock();
+}
+
+bool CProject_GameContent::IsGameStarted() const
+{
+    const SProjectServices& services = ProjectServices();
+    return services.m_IsContentStarted && services.m_IsContentStarted(GetName());
+}
+
+void CProject_GameContent::MarkStarted()
+{
+    if (ProjectServices().m_MarkContentStarted)
+        ProjectServices().m_MarkContentStarted(GetName());
+}
+
+void CProject_GameContent::BeginPlay()
+{
+    CProject_Group::BeginPlay();
+    // Maps a load started already are not started twice.
+    for (auto& [entry, record] : m_Hierarchies)
+    {
+        if (record.m_Hierarchy && !record.m_Hierarchy->IsBeginPlayCalled())
+            record.m_Hierarchy->BeginPlay();
+    }
+}
+
 bool CProject_GameContent::IsInsideGameContent(const std::shared_ptr<CHierarchyObject>& object)
 {
     return CProject::GetOwnerGameContent(object) != nullptr;
@@ -125,6 +153,45 @@ void CProject_GameContent::Update(float deltaTime)
     m_LastTick = tick;
 }
 
+void CProject_GameContent::OnLoad()
+{
+    CProject_Group::OnLoad();
+    // In a hierarchy opened for editing the content is only marked: its
+    // settings stay as the editor shows them.
+    if (!IsHierarchyFlagSet() && !m_GameContentMigrated)
+        MigrateGameContent(m_GameContentType);
+    m_GameContentMigrated = true;
+}
+
+void CProject_GameContent::MigrateGameContent(int32_t type)
+{
+    struct SDefaults
+    {
+        bool m_Main;
+        bool m_Extras;
+        bool m_Achievements;
+        bool m_Tracking;
+        const char* m_Name;
+    };
+    static constexpr SDefaults kDefaults[] = {
+        {true, false, true, true, "Content_SE"},
+        {false, false, true, false, "Content_CE"},
+        {false, true, false, false, "Content_Extras"},
+    };
+    if (type < Standard || type > Extras)
+    {
+        OX_LOG_WARNING("MigrateGameContent", 1,
+                       "Unknown type of game content id [%d]. Porting settings aborted", type);
+        return;
+    }
+    const SDefaults& defaults = kDefaults[type];
+    m_MainContent = defaults.m_Main;
+    m_ExtrasContent = defaults.m_Extras;
+    m_AllowAchievements = defaults.m_Achievements;
+    m_EnableTracking = defaults.m_Tracking;
+    SetName(defaults.m_Name);
+}
+
 bool CProject_GameContent::SaveGame(bool)
 {
     ++m_SaveCount;
@@ -135,13 +202,53 @@ void CProject_GameContent::GameStarted()
 {
     OX_LOG_INFO("GameStarted", 2, "GameContent: GameStarted");
     m_PlayedTime = 0;
+    if (ProjectServices().m_SetContentPlayedTime)
+        ProjectServices().m_SetContentPlayedTime(GetName(), 0);
 }
 
 void CProject_GameContent::GameFinished()
 {
     m_GameFinished = true;
+    if (ProjectServices().m_SaveProfiles)
+        ProjectServices().m_SaveProfiles();
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
+
+namespace
+{
+// Runs the step on the main thread: at once there, else posted to it while
+// this thread waits.
+void RunOnMainThread(const std::function<void()>& step)
+{
+    if (IsMainThread())
+    {
+        step();
+        return;
+    }
+    auto done = std::make_shared<Event>();
+    done->Create(true, false);
+    if (DispatchQueue::Post(
+            [step, done]
+            {
+                step();
+                done->Set();
+            },
+            0) != 0)
+        done->Wait();
+}
+
+// Waits for the event; on the main thread the dispatch queue runs meanwhile,
+// as the work waited for may post steps to it.
+void WaitForEvent(Event& event)
+{
+    if (!IsMainThread())
+    {
+        event.Wait();
+        return;
+    }
+    WaitDispatching([&event](uint32_t slice) { return event.Wait(slice) == Event::WAIT_SIGNALLED; });
+}
+} // namespace
 
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
 {
@@ -164,23 +271,9 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSave
         for (const auto& hierarchy : loaded)
             hierarchy->BeginPlay();
     };
-    if (IsMainThread())
-    {
-        startPlay();
-        return resume;
-    }
     // Starting play belongs to the main thread. This thread waits on an event
     // rather than spinning, and the main thread's waits dispatch the queue.
-    auto done = std::make_shared<Event>();
-    done->Create(true, false);
-    if (DispatchQueue::Post(
-            [startPlay, done]
-            {
-                startPlay();
-                done->Set();
-            },
-            0) != 0)
-        done->Wait();
+    RunOnMainThread(startPlay);
     return resume;
 }
 
@@ -209,12 +302,92 @@ void CProject_GameContent::StartLoadTask(bool withSaves)
     {
         auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
         m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
-                            { self->LoadGame(withSaves); });
+                            { self->RunLoadJob(withSaves); });
         if (m_LoadTask->RunAsync(0))
             return;
         m_LoadTask.reset();
     }
+    RunLoadJob(withSaves);
+}
+
+bool CProject_GameContent::IsContentLockHeld() const
+{
+    ScopedLock lock(m_ContentLockMutex);
+    return m_ContentLockHeld;
+}
+
+void CProject_GameContent::RunLoadJob(bool withSaves)
+{
+    auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+    const std::shared_ptr<CProject_ContentProvider> provider =
+        project ? CProject_ContentProvider::FindInSubtree(project) : nullptr;
+    const bool provided = provider && provider->ProvidesContent(self);
+    const auto apply = [provider] { RunOnMainThread([provider] { provider->ApplyAcquiredContent(); }); };
+    if (provided)
+    {
+        auto done = std::make_shared<Event>();
+        done->Create(true, false);
+        bool acquiring = false;
+        {
+            ScopedLock lock(m_ContentLockMutex);
+            if (!m_ContentLockHeld)
+            {
+                const bool wasAcquired =
+                    provider->GetContentState(self) == CProject_ContentProvider::Acquired;
+                // The callback hears Acquiring first when the request starts:
+                // the load waits for the end. An acquired package loads the
+                // game; one that could not be had loads nothing.
+                m_ContentLockHeld = provider->AcquireContentAsync(
+                    self,
+                    [self, withSaves, wasAcquired, apply, done](CProject_ContentProvider::ResourceState state)
+                    {
+                        if (state == CProject_ContentProvider::Acquiring)
+                            return;
+                        if (state == CProject_ContentProvider::Acquired)
+                        {
+                            if (!wasAcquired)
+                                apply();
+                            self->LoadGame(withSaves);
+                        }
+                        else
+                        {
+                            OX_LOG_ERROR(
+                                "RunLoadJob", 0,
+                                "GameContent: the package of \"%s\" is not available, game not loaded",
+                                self->GetName().c_str());
+                        }
+                        done->Set();
+                    });
+                acquiring = m_ContentLockHeld;
+            }
+        }
+        if (acquiring)
+        {
+            WaitForEvent(*done);
+            return;
+        }
+        apply();
+    }
     LoadGame(withSaves);
+}
+
+void CProject_GameContent::RunSaveJob()
+{
+    {
+        ScopedLock lock(m_ContentLockMutex);
+        if (m_ContentLockHeld)
+        {
+            m_ContentLockHeld = false;
+            const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+            const std::shared_ptr<CProject_ContentProvider> provider =
+                project ? CProject_ContentProvider::FindInSubtree(project) : nullptr;
+            auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
+            if (provider && provider->ProvidesContent(self))
+                provider->ReleaseContent(self);
+        }
+    }
+    SaveGame(false);
 }
 
 bool CProject_GameContent::WaitForAsyncTask()
@@ -359,6 +532,12 @@ CProject_ContentProvider::FindLock(const std::shared_ptr<CProject_GameContent>& 
     return nullptr;
 }
 
+const CProject_ContentProvider::ResourceLock*
+CProject_ContentProvider::FindLock(const std::shared_ptr<CProject_GameContent>& content) const
+{
+    return const_cast<CProject_ContentProvider*>(this)->FindLock(content);
+}
+
 CProject_ContentProvider::ResourceState
 CProject_ContentProvider::GetContentState(const std::shared_ptr<CProject_GameContent>& content) const
 {
@@ -367,8 +546,60 @@ CProject_ContentProvider::GetContentState(const std::shared_ptr<CProject_GameCon
         return Released;
     }
     ScopedLock lock(m_Lock);
-    const ResourceLock* record = const_cast<CProject_ContentProvider*>(this)->FindLock(content);
+    const ResourceLock* record = FindLock(content);
     return record ? record->m_State : Released;
+}
+
+float CProject_ContentProvider::GetAcquiringProgress() const
+{
+    ScopedLock lock(m_Lock);
+    float sum = 0.0f;
+    int count = 0;
+    for (const ResourceLock& record : m_ResourceLocks)
+    {
+        if (record.m_State != Acquiring)
+            continue;
+        sum += record.m_Request->GetProgress();
+        ++count;
+    }
+    return count > 0 ? sum / static_cast<float>(count) : 0.0f;
+}
+
+float CProject_ContentProvider::GetContentProgress(const std::shared_ptr<CProject_GameContent>& content) const
+{
+    if (!content)
+        return 0.0f;
+    ScopedLock lock(m_Lock);
+    const ResourceLock* record = FindLock(content);
+    if (!record)
+        return 0.0f;
+    switch (record->m_State)
+    {
+    case Acquiring:
+        return record->m_Request->GetProgress();
+    case Acquired:
+        return 1.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+void CProject_ContentProvider::ApplyAcquiredContent()
+{
+    std::vector<std::string> names;
+    GetAcquiredContentNames(names);
+    const SProjectServices& services = ProjectServices();
+    if (services.m_SetAcquiredContents)
+        services.m_SetAcquiredContents(names);
+    // The packages change what the file map holds: everything loaded from
+    // files is dropped before the refresh and loaded again after it.
+    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
+    if (project)
+        project->UnloadResources();
+    if (services.m_ReloadEngineResources)
+        services.m_ReloadEngineResources();
+    if (project)
+        project->LoadResources();
 }
 
 bool CProject_ContentProvider::AcquireContentAsync(const std::shared_ptr<CProject_GameContent>& content,
@@ -404,11 +635,12 @@ bool CProject_ContentProvider::AcquireContentAsync(const std::shared_ptr<CProjec
             std::weak_ptr<CProject_GameContent> weakContent = content;
             auto self = std::static_pointer_cast<CProject_ContentProvider>(GetSelf());
             std::weak_ptr<CProject_ContentProvider> weakSelf = self;
+            const uint32_t generation = ++record->m_Generation;
             record->m_Request->BeginAccess(
-                [weakSelf, weakContent](int status)
+                [weakSelf, weakContent, generation](int status)
                 {
                     if (auto provider = weakSelf.lock())
-                        provider->OnRequestDone(weakContent, status);
+                        provider->OnRequestDone(weakContent, generation, status);
                 });
             break;
         }
@@ -429,7 +661,7 @@ bool CProject_ContentProvider::AcquireContentAsync(const std::shared_ptr<CProjec
 }
 
 void CProject_ContentProvider::OnRequestDone(const std::weak_ptr<CProject_GameContent>& weakContent,
-                                             int status)
+                                             uint32_t generation, int status)
 {
     std::vector<Callback> toCall;
     ResourceState state = Released;
@@ -437,7 +669,9 @@ void CProject_ContentProvider::OnRequestDone(const std::weak_ptr<CProject_GameCo
         ScopedLock lock(m_Lock);
         std::shared_ptr<CProject_GameContent> content = weakContent.lock();
         ResourceLock* record = content ? FindLock(content) : nullptr;
-        if (!record)
+        // A request released or cancelled before it ended already told its
+        // holders; a late end must not mark the package acquired.
+        if (!record || record->m_State != Acquiring || record->m_Generation != generation)
             return;
         toCall.swap(record->m_Callbacks);
         if (status == 0)
@@ -466,14 +700,21 @@ void CProject_ContentProvider::ReleaseContent(const std::shared_ptr<CProject_Gam
         ScopedLock lock(m_Lock);
         ResourceLock* record = FindLock(content);
         if (!record || record->References <= 0)
-            return; // never below 0
+        {
+            // More releases than acquisitions: the count stays at 0, so the
+            // next acquisition is counted and released as it should be.
+            OX_LOG_WARNING("ReleaseContent", 1, "DLC: \"%s\" released without a holder, release refused",
+                           content->GetName().c_str());
+            return;
+        }
         if (--record->References == 0)
         {
             if (record->m_State == Acquired)
                 record->m_Request->EndAccess();
             else if (record->m_State == Acquiring)
                 record->m_Request->Cancel();
-            toCall = record->m_Callbacks;
+            // Told Released once here, never again by a late end.
+            toCall.swap(record->m_Callbacks);
             OX_LOG_DEBUG("ReleaseContent", 0, "DLC: Released \"%s\"", content->GetName().c_str());
             record->m_State = Released;
             OX_LOG_INFO("ReleaseContent", 3, "--- Resource lock released, current lock count %d",

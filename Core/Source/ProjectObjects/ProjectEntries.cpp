@@ -82,7 +82,7 @@ std::shared_ptr<CProject> CProject_Hierarchy::GetOwnerProject() const
     return std::static_pointer_cast<CProject>(root->GetSelf());
 }
 
-void CProject_Hierarchy::OnEnter(const std::shared_ptr<CProject_Hierarchy>&) {}
+void CProject_Hierarchy::OnEnter(const std::shared_ptr<CProject_GameContent>&) {}
 
 bool CProject_Hierarchy::HandleBackButton(bool)
 {
@@ -316,16 +316,6 @@ bool CProject_CutSceneWorkingThread::DeclareTypeInfo(const std::shared_ptr<CClas
 CProject_CutSceneWorkingThread::CProject_CutSceneWorkingThread() = default;
 
 CProject_CutSceneWorkingThread::~CProject_CutSceneWorkingThread() = default;
-
-std::shared_ptr<CProject_GameContent> CProject_CutSceneWorkingThread::GetContent() const
-{
-    return m_Content.lock();
-}
-
-void CProject_CutSceneWorkingThread::NotifyJobCompleted(const SEventCallInfo&)
-{
-    m_NextEntry.reset();
-}
 
 // ---- CProject_Dashboard ------------------------------------------------------------------
 

@@ -94,6 +94,19 @@ void CProject::RequestEntry(const std::weak_ptr<CProject_Hierarchy>& entry)
     m_RequestedEntryPending = true;
 }
 
+void CProject::RequestCutSceneWorkingThread(const std::weak_ptr<CProject_CutSceneWorkingThread>& entry)
+{
+    if (IsWorkingThreadRunning())
+        return;
+    RequestSwitch(entry.lock(), false);
+}
+
+bool CProject::IsWorkingThreadRunning() const
+{
+    const std::shared_ptr<CTrigger> working = FindTrigger("UpdateWorkingThread");
+    return working && working->GetConnectionCount() > 0;
+}
+
 void CProject::RequestMainMenu()
 {
     if (!m_CurrentGameContent)
@@ -168,8 +181,7 @@ bool CProject::TakeSwitchRequest()
 bool CProject::FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate)
 {
     // No switch while a working thread is connected.
-    std::shared_ptr<CTrigger> working = FindTrigger("UpdateWorkingThread");
-    if (working && working->GetConnectionCount() > 0)
+    if (IsWorkingThreadRunning())
         return false;
     for (const auto& weak : m_Switchers)
     {
@@ -377,6 +389,7 @@ void CProject::DoSwitchMap()
 
     const std::shared_ptr<CProject_Hierarchy> previousEntry = m_CurrentMapEntry;
     const std::shared_ptr<CHierarchy> previousMap = m_CurrentMap;
+    const std::shared_ptr<CProject_GameContent> previousContent = m_CurrentGameContent;
     LeaveCurrentMap(target);
     // The chapter of the switcher's target, even when a saved game sends the
     // player elsewhere.
@@ -389,7 +402,9 @@ void CProject::DoSwitchMap()
         m_CurrentChapter.reset();
     }
     ChangeGameContent(target, switcher, forceNew, fromCheat);
-    if (!EnterNewMap(target, switcher, newChapter, previousMap))
+    if (EnterNewMap(target, switcher, newChapter, previousMap))
+        target->OnEnter(previousContent);
+    else
         StayOnMap(previousEntry, previousMap);
 
     m_PostSwitchCountdown = 2.0f;
