@@ -15,6 +15,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Platform/DispatchQueue.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
@@ -121,7 +122,7 @@ void RunLoad(benchmark::State& state, bool onTask)
         state.PauseTiming();
         auto world = std::make_unique<SLoadingProject>();
         // The play-through's rule: its loads never use the task.
-        world->project->SetFastForwarding(!onTask);
+        world->project->GetFastForwardController()->m_Running = !onTask;
         state.ResumeTiming();
 
         Clock::time_point start = Clock::now();

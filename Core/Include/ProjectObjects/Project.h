@@ -93,6 +93,9 @@ public:
     bool IsCheatProfileName(const std::string& name) const;
     bool ShouldCreateDefaultProfile() const;
     const std::string& GetDefaultProfileNameKey() const { return m_DefaultProfileName; }
+    // "Default Profile Name" translated; the untranslated text when the
+    // translation is empty.
+    std::string GetDefaultProfileName() const;
     float GetDefaultSoundVolume() const { return m_DefaultSoundVolume; }
     float GetDefaultGamma() const { return m_DefaultGamma; }
     uint32_t GetMaxBlueprintInstructionsPerFrame() const { return m_MaxBlueprintInstructionsPerFrame; }
@@ -326,7 +329,6 @@ public:
     // project's frame sets it; sound then runs with a time step of 0).
     bool GetStateFlag() const { return m_Paused; }
     void SetStateFlag(bool on) { m_Paused = on; }
-    void SetFastForwarding(bool on) { m_FastForwarding = on; }
 
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
@@ -335,7 +337,8 @@ public:
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
     // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
-    bool IsFastForwarding() const override { return m_FastForwarding; }
+    // The play-through controller exists and fast-forwards.
+    bool IsFastForwarding() const override;
     void QueryGameSound(const std::string& name) override;
     bool PlayGameSound(const std::string& name) override;
 
@@ -444,7 +447,11 @@ public:
     static bool IsInGameExtras(const std::shared_ptr<CProject_Hierarchy>& entry);
     // The play-through controller and the game logic manager, when present.
     void SetFastForwardController(const std::shared_ptr<CFastForwardController>& controller);
-    std::shared_ptr<CFastForwardController> GetFastForwardController() const { return m_FastForward; }
+    // The play-through controller, made on first use in a project hierarchy
+    // that is not opened for editing; empty otherwise.
+    std::shared_ptr<CFastForwardController> GetFastForwardController();
+    // Hands the request to the play-through controller; false without one.
+    bool FastForward(int32_t request);
     bool IsPlayThroughRunning() const;
     std::shared_ptr<CGameLogicManager> GetGameLogicManager() const { return m_GameLogicManager; }
     void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)
@@ -574,7 +581,6 @@ private:
     bool m_AutoSaveDue = false;
     uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
-    bool m_FastForwarding = false;
     // Never set by this host; the screenshot tour reads it.
     std::string m_LaunchOptionText;
     // Start-up.
