@@ -48,6 +48,9 @@ TEST_F(ProjectObjectTest, DefaultsAndAccessors)
     EXPECT_FLOAT_EQ(m_Project->GetDefaultGamma(), 1.0f);
     EXPECT_EQ(m_Project->GetMaxBlueprintInstructionsPerFrame(), 1000u);
     EXPECT_EQ(m_Project->GetGameContentMode(), 4) << "no content played";
+    bool found = true;
+    EXPECT_EQ(m_Project->FindObjectRaw(vec2{0, 0}, true, found), nullptr);
+    EXPECT_FALSE(found) << "the project is searched as nothing";
 
     int width = 0, height = 0;
     CProject::GetNativeResolution(width, height);

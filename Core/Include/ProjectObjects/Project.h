@@ -330,6 +330,9 @@ public:
     bool GetStateFlag() const { return m_Paused; }
     void SetStateFlag(bool on) { m_Paused = on; }
 
+    // The project is no place on screen: a point search of it finds nothing.
+    CHierarchyObject* FindObjectRaw(const vec2& point, bool searchHidden, bool& found) override;
+
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;

@@ -993,6 +993,12 @@ void CProject::ProcessDeferredRemovals()
     m_DeferredRemovals.clear();
 }
 
+CHierarchyObject* CProject::FindObjectRaw(const vec2&, bool, bool& found)
+{
+    found = false;
+    return nullptr;
+}
+
 void CProject::QueryGameSound(const std::string&) {}
 
 bool CProject::PlayGameSound(const std::string&)
