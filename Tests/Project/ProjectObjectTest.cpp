@@ -96,6 +96,21 @@ TEST_F(ProjectObjectTest, ProfileNamesAndCheats)
     ProjectServices().m_LocalizedText = nullptr;
 }
 
+// An object registered with a hierarchy the project owns is registered with
+// the project as well; other hierarchies keep theirs to themselves.
+TEST_F(ProjectObjectTest, ObjectsRegisteredWithItsHierarchiesReachTheProject)
+{
+    std::shared_ptr<CHierarchy> owned = CHierarchy::Create("owned");
+    owned->SetOwner(m_Project);
+    std::shared_ptr<CHierarchy> other = CHierarchy::Create("other");
+    auto object = owned->CreateObject("o", CHierarchyObject::GetStaticTypeInfoRaw(), nullptr);
+    auto stranger = other->CreateObject("s", CHierarchyObject::GetStaticTypeInfoRaw(), nullptr);
+    const size_t before = m_Project->GetRegisteredObjectCount();
+    owned->RegisterObject(object);
+    other->RegisterObject(stranger);
+    EXPECT_EQ(m_Project->GetRegisteredObjectCount(), before + 1);
+}
+
 // The play-through controller is made on first use, only in a project that
 // is played; it decides whether the project fast-forwards and hears of
 // every game content change.

@@ -312,10 +312,13 @@ public:
     void RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud);
     void RemoveSwitchListener(const CHierarchyObject* listener);
     std::vector<std::shared_ptr<CProject_TypedHUD>> GetTypedHUDs() const;
-    void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object)
+    // Every object registered with a hierarchy the project owns; kept until
+    // the project goes.
+    void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object) override
     {
         m_RegisteredObjects.push_back(object);
     }
+    size_t GetRegisteredObjectCount() const { return m_RegisteredObjects.size(); }
 
     // Script functions.
     void QueryRenderToBitmap();
