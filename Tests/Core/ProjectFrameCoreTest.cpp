@@ -3,9 +3,12 @@
 // a requested map switch carried out between two maps.
 
 #include "Core/InGameConsole.h"
+#include "Core/Reporting.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
 #include "CoreTestSupport.h"
+#include "FeaturePack/IDashboardService.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyObject2D.h"
@@ -151,6 +154,25 @@ public:
     std::vector<uint32_t> m_Chars;
 };
 
+// A feature pack whose dashboard keeps the callback it is given.
+class CDashboard final : public IDashboardService
+{
+public:
+    void SetOnShowMainMenuCallback(std::function<void()> callback) override
+    {
+        m_Callback = std::move(callback);
+    }
+    std::function<void()> m_Callback;
+};
+
+class CDashboardPack final : public IFeaturePack
+{
+public:
+    std::shared_ptr<IReportingService> GetReportingService() override { return {}; }
+    std::shared_ptr<IDashboardService> GetDashboardService() override { return m_Dashboard; }
+    std::shared_ptr<CDashboard> m_Dashboard = std::make_shared<CDashboard>();
+};
+
 // The core fills what the project asks of the engine: loading hands the game
 // to the profile manager and makes the project the Insert-key listener of
 // the widgets input, whose keys and characters reach the console; the
@@ -187,6 +209,14 @@ TEST_F(ProjectFrameCoreTest, TheProjectsServicesReachTheEngine)
     EXPECT_TRUE(filter->IsForceNoFilter());
     ProjectServices().m_ClearFilterSwitchFlag();
     EXPECT_FALSE(filter->IsForceNoFilter());
+
+    // A dashboard entry hands the pack's dashboard its main-menu callback.
+    auto pack = std::make_shared<CDashboardPack>();
+    SetCoreFeaturePack(pack);
+    ASSERT_TRUE(
+        m_ProjectHierarchy->CreateObject("dashboard", CProject_Dashboard::GetStaticTypeInfoRaw(), m_Project));
+    EXPECT_TRUE(pack->m_Dashboard->m_Callback);
+    SetCoreFeaturePack(nullptr);
 }
 } // namespace
 } // namespace ox

@@ -7,6 +7,8 @@
 #include "Core/Vell.h"
 #include "Cursor/CursorObject.h"
 #include "Cursor/ICursor.h"
+#include "FeaturePack/IDashboardService.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/IFileSystem.h"
 #include "Input/IInput.h"
@@ -59,9 +61,19 @@ void FillRendererServices(CVell& core, SProjectServices& project)
     };
 }
 
-// The feature pack's reporting service (nothing happens without one).
+// The feature pack's reporting service (nothing happens without one) and
+// its dashboard.
 void FillReportingServices(SProjectServices& project)
 {
+    project.m_SetDashboardShowMainMenu = [](std::function<void()> showMainMenu)
+    {
+        const std::shared_ptr<IFeaturePack> pack = GetCoreFeaturePack();
+        const std::shared_ptr<IDashboardService> dashboard = pack ? pack->GetDashboardService() : nullptr;
+        if (!dashboard)
+            return false;
+        dashboard->SetOnShowMainMenuCallback(std::move(showMainMenu));
+        return true;
+    };
     project.m_ReportGameResumed = [](int32_t type, const std::string& name)
     { ReportGameResumed(type, name.c_str()); };
     project.m_ReportGamePaused = [](int32_t type, const std::string& name)
@@ -163,6 +175,12 @@ void FillProjectServices(CVell& core)
         if (VellState().m_FileSystem)
             VellState().m_FileSystem->GetRootPaths(roots);
         return roots;
+    };
+    // Package streams closed since the last pass are let go (every 5 s).
+    project.m_FileSystemHousekeeping = []
+    {
+        if (VellState().m_FileSystem)
+            VellState().m_FileSystem->Update();
     };
     project.m_RunPlatformCallbacks = []
     {
