@@ -3,18 +3,26 @@
 // the same load run serially on the main thread. The task's wall time should
 // be at most 1.1x the serial one; "longest_frame_ms" is the longest stretch
 // the main thread spent in one call (LoadProject itself or one dispatch), the
-// figure the task exists to keep small.
+// figure the task exists to keep small. "process_cpu_ms" (every thread's CPU
+// time) and "minor_faults" of one load tell work from waiting.
 //
-// glibc gives the task's thread a malloc arena of its own, whose fresh pages
-// the maps fault in on every load: run with MALLOC_ARENA_MAX=1 to compare the
-// load itself (measured 1.05x that way; about 1.9x with the default arenas on
-// a busy machine).
+// On a machine whose cores are all busy, the wall-time ratio measures the
+// scheduler: the task's thread gets a smaller share of a core than the main
+// thread did, while the CPU time of the two loads stays close (measured at a
+// load average of 22 on 8 cores: 57 ms against 32 ms of wall time, 35 ms
+// against 30 ms of CPU time, no page faults on the task). To compare the load
+// itself there, run under a real-time policy (chrt -f 10): measured 1.09x to
+// 1.19x. What remains is the task thread's own work: its own malloc arena
+// (heap growth in sysmalloc, 1.4% of the samples against 0.1% serially;
+// MALLOC_ARENA_MAX=1 gives 1.09x), caches cold on the other core, and up to
+// one 1 ms poll before the main thread sees the posted step.
 
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "Platform/DispatchQueue.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
@@ -29,6 +37,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <sys/resource.h>
 
 namespace ox
 {
@@ -112,16 +122,29 @@ struct SLoadingProject
     std::shared_ptr<CProject> project;
 };
 
+// The process's CPU time (every thread) in milliseconds and its minor page faults.
+void ProcessUsage(double& cpuMs, double& faults)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    faults = static_cast<double>(usage.ru_minflt);
+}
+
 void RunLoad(benchmark::State& state, bool onTask)
 {
     Folder();
     double longest = 0.0;
+    double cpuMs = 0.0, faults = 0.0;
     for (auto _ : state)
     {
         state.PauseTiming();
         auto world = std::make_unique<SLoadingProject>();
         // The play-through's rule: its loads never use the task.
-        world->project->SetFastForwarding(!onTask);
+        world->project->GetFastForwardController()->m_Running = !onTask;
+        double cpuBefore = 0.0, faultsBefore = 0.0;
+        ProcessUsage(cpuBefore, faultsBefore);
         state.ResumeTiming();
 
         Clock::time_point start = Clock::now();
@@ -136,10 +159,17 @@ void RunLoad(benchmark::State& state, bool onTask)
         }
 
         state.PauseTiming();
+        double cpuAfter = 0.0, faultsAfter = 0.0;
+        ProcessUsage(cpuAfter, faultsAfter);
+        cpuMs += cpuAfter - cpuBefore;
+        faults += faultsAfter - faultsBefore;
         world.reset();
         state.ResumeTiming();
     }
     state.counters["longest_frame_ms"] = longest;
+    // Every thread's CPU time and the page faults of one load.
+    state.counters["process_cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
+    state.counters["minor_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 
 void BM_LoadProjectOnTask(benchmark::State& state)

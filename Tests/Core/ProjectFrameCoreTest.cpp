@@ -2,19 +2,28 @@
 // frames of the main-thread dispatch, the project update and its render, with
 // a requested map switch carried out between two maps.
 
+#include "Core/InGameConsole.h"
+#include "Core/Reporting.h"
 #include "Core/StartupParams.h"
 #include "Core/Vell.h"
 #include "CoreTestSupport.h"
+#include "FeaturePack/IDashboardService.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
 #include "HierarchyAndObjects/HierarchyObject2D.h"
+#include "Input/ActiveWidgetsFilter.h"
+#include "Input/IInput.h"
+#include "Input/IWidgetsInputManager.h"
 #include "LogCapture.h"
 #include "Platform/Clock.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Host.h"
+#include "Profile/ProfileManager.h"
 #include "ProjectObjects/MapRecord.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
+#include "ProjectObjects/ProjectServices.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +138,85 @@ TEST_F(ProjectFrameCoreTest, FramesRunAndARequestedSwitchLandsOnTheNextMap)
     for (int i = 0; i < 3; ++i)
         Frame();
     EXPECT_EQ(m_Project->GetCurrentMapEntry(), second) << "the switch is made once";
+}
+// A console that takes every key and records it.
+class CKeyConsole final : public IInGameConsole
+{
+public:
+    void Shutdown() override {}
+    bool OnKeyDown(int key, uint32_t) override
+    {
+        m_Keys.push_back(key);
+        return true;
+    }
+    void OnChar(uint32_t character) override { m_Chars.push_back(character); }
+    std::vector<int> m_Keys;
+    std::vector<uint32_t> m_Chars;
+};
+
+// A feature pack whose dashboard keeps the callback it is given.
+class CDashboard final : public IDashboardService
+{
+public:
+    void SetOnShowMainMenuCallback(std::function<void()> callback) override
+    {
+        m_Callback = std::move(callback);
+    }
+    std::function<void()> m_Callback;
+};
+
+class CDashboardPack final : public IFeaturePack
+{
+public:
+    std::shared_ptr<IReportingService> GetReportingService() override { return {}; }
+    std::shared_ptr<IDashboardService> GetDashboardService() override { return m_Dashboard; }
+    std::shared_ptr<CDashboard> m_Dashboard = std::make_shared<CDashboard>();
+};
+
+// The core fills what the project asks of the engine: loading hands the game
+// to the profile manager and makes the project the Insert-key listener of
+// the widgets input, whose keys and characters reach the console; the
+// project's Deinitialize withdraws the listener; the filter's switch follows
+// the project.
+TEST_F(ProjectFrameCoreTest, TheProjectsServicesReachTheEngine)
+{
+    CKeyConsole console;
+    IInGameConsole::Set(&console);
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Game name", "Lanterns"));
+    m_Project->LoadProject();
+    m_Project->WaitForLoading();
+    const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+    EXPECT_EQ(profiles->GetGameName(), "Lanterns");
+    EXPECT_EQ(profiles->GetProfileVariant(), "CE");
+
+    const std::shared_ptr<IWidgetsInputManager> widgets = m_Core->GetInput()->GetWidgetsInputManager();
+    ASSERT_TRUE(widgets);
+    m_Project->LoadProject(); // a second load registers no second listener
+    m_Project->WaitForLoading();
+    widgets->OnKeyDown(22, 0);
+    widgets->OnChar('x');
+    EXPECT_EQ(console.m_Keys, std::vector<int>{22});
+    EXPECT_EQ(console.m_Chars, std::vector<uint32_t>{'x'});
+    m_Project->Deinitialize(0);
+    widgets->OnKeyDown(22, 0);
+    EXPECT_EQ(console.m_Keys.size(), 1u) << "no listener after Deinitialize";
+    IInGameConsole::Set(nullptr);
+
+    auto* filter = dynamic_cast<CActiveWidgetsFilter*>(widgets->GetActiveWidgetsFilter());
+    ASSERT_NE(filter, nullptr);
+    ProjectServices().m_SetActiveWidgetFilterMode(1);
+    EXPECT_TRUE(filter->IsForceNoFilter());
+    ProjectServices().m_ClearFilterSwitchFlag();
+    EXPECT_FALSE(filter->IsForceNoFilter());
+
+    // A dashboard entry hands the pack's dashboard its main-menu callback.
+    auto pack = std::make_shared<CDashboardPack>();
+    SetCoreFeaturePack(pack);
+    ASSERT_TRUE(
+        m_ProjectHierarchy->CreateObject("dashboard", CProject_Dashboard::GetStaticTypeInfoRaw(), m_Project));
+    EXPECT_TRUE(pack->m_Dashboard->m_Callback);
+    SetCoreFeaturePack(nullptr);
 }
 } // namespace
 } // namespace ox

@@ -1,6 +1,7 @@
 #include "Actions/PlayTextIconAnimationAction.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "RTTI/TypeInfo.h"
@@ -11,6 +12,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ox
 {
@@ -294,6 +297,55 @@ TEST(ProjectClasses, ContentSettingsAndResourceDeclarations)
     std::string word;
     ASSERT_TRUE(config->GetPropertyText("Creepy", "All Channels", word));
     EXPECT_EQ(word, "8");
+
+// The script interface each class declares itself: its own triggers in
+// declaration order and its own functions; every other class of the tree
+// declares none.
+TEST(ProjectClasses, OwnTriggersAndFunctions)
+{
+    ASSERT_TRUE(test::EnsureRegistered());
+    struct SMembers
+    {
+        const char* className;
+        std::vector<std::string> triggers;
+        std::vector<std::string> functions;
+    };
+    const SMembers kDeclared[] = {
+        {"CProject",
+         {"OnFocusLost", "OnWindowChanged", "OnShowInGameMenu", "OnLoadingThreadDone", "OnSavingThreadDone",
+          "OnOpenDialog", "SwitchMap", "OnShowDialog", "OnHideDialog", "OnEnterBackground",
+          "UpdateWorkingThread", "FastForwardStopped"},
+         {"QueryRenderToBitmap", "NotifyOnFadeOutEnd", "OnInGameMenuDialogHide", "SwitchToMapByCheat",
+          "DoSwitchMap", "OnAsyncSaveComplete"}},
+        {"CProject_CustomMap", {"OnLoad"}, {}},
+        {"CProject_DifficultySettings", {"OnDifficultySettingsChanged"}, {}},
+        {"CProject_GameContent", {"JobCompleted"}, {"PollAsyncLoading", "PollAsyncSaving"}},
+        {"CProject_CutSceneWorkingThread", {}, {"NotifyJobCompleted"}},
+    };
+    for (const SClassRow& row : kClasses)
+    {
+        SCOPED_TRACE(row.name);
+        std::shared_ptr<CClassTypeInfo> type = FindClassByName(row.name, false);
+        ASSERT_TRUE(type);
+        const std::shared_ptr<CClassTypeInfo> super = type->GetSuper();
+        std::vector<std::string> triggers, functions;
+        for (size_t i = 0; i < type->GetTriggerDefsCount(); ++i)
+        {
+            const std::string name = type->GetTriggerDef(i)->GetName();
+            if (!super || !super->FindTriggerDef(name))
+                triggers.push_back(name);
+        }
+        for (size_t i = 0; i < type->GetOwnFunctionsCount(); ++i)
+            functions.push_back(type->GetOwnFunction(i)->GetName());
+        const SMembers* declared = nullptr;
+        for (const SMembers& members : kDeclared)
+        {
+            if (std::string_view(members.className) == row.name)
+                declared = &members;
+        }
+        EXPECT_EQ(triggers, declared ? declared->triggers : std::vector<std::string>());
+        EXPECT_EQ(functions, declared ? declared->functions : std::vector<std::string>());
+    }
 }
 } // namespace
 } // namespace ox

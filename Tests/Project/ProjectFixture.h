@@ -4,6 +4,7 @@
 // under it (or under another parent).
 
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "RttiTestSupport.h"
@@ -41,6 +42,14 @@ protected:
     {
         return std::dynamic_pointer_cast<T>(
             m_Hierarchy->CreateObject(name, T::GetStaticTypeInfoRaw(), parent ? parent : m_Project));
+    }
+
+    // The automatic play-through runs: the project loads synchronously.
+    std::shared_ptr<CFastForwardController> RunPlayThrough()
+    {
+        std::shared_ptr<CFastForwardController> controller = m_Project->GetFastForwardController();
+        controller->m_Running = true;
+        return controller;
     }
 
     std::shared_ptr<CHierarchy> m_Hierarchy;

@@ -5,10 +5,12 @@
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
 #include "Objects/Scenario.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectSwitchFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace ox
@@ -76,6 +78,58 @@ TEST_F(ProjectFrameTest, GameSpeedScalesEveryDeltaAndTheMenuPausesAllButMusic)
 
 // Input, the structure hierarchy and the cursor wait for the first shown map;
 // the blueprints run from the first frame.
+// A play-through controller that only records its updates.
+class CRecordingPlayThrough final : public CFastForwardController
+{
+public:
+    explicit CRecordingPlayThrough(std::vector<std::string>& steps) : m_Steps(steps) {}
+    void Update(const std::shared_ptr<CHierarchyObject>&, float) override
+    {
+        m_Steps.push_back("play-through");
+    }
+    std::vector<std::string>& m_Steps;
+};
+
+// One frame with a switch requested, each step seen through the engine
+// service it reaches: the frame's fixed order.
+TEST_F(ProjectFrameTest, TheStepsRunInOrder)
+{
+    StartIn(m_A);
+    std::vector<std::string> steps;
+    const auto step = [&steps](const char* name) { steps.emplace_back(name); };
+    SProjectServices& services = ProjectServices();
+    services.m_ConsoleUpdate = [&](float) { step("console"); };
+    services.m_ResetInput = [&] { step("input reset"); };
+    services.m_UpdateInput = [&](const std::shared_ptr<CHierarchy>&, float) { step("input"); };
+    services.m_PointerInGameArea = [&]
+    {
+        step("game-area cursor");
+        return true;
+    };
+    services.m_CheatsEnabled = [&]
+    {
+        step("cheats");
+        return false;
+    };
+    services.m_RendererOneShot = [&] { step("bitmap"); };
+    services.m_UpdateSound = [&](float) { step("sound"); };
+    services.m_UpdateMusic = [&](float) { step("music"); };
+    services.m_ConsoleSetCurrentMap = [&](const std::shared_ptr<CHierarchy>&) { step("switch"); };
+    services.m_UpdateBlueprints = [&](float) { step("blueprints"); };
+    services.m_UpdateCursor = [&](float) { step("cursor"); };
+    services.m_FileSystemHousekeeping = [&] { step("files"); };
+    services.m_RunPlatformCallbacks = [&] { step("platform"); };
+    m_Project->SetFastForwardController(std::make_shared<CRecordingPlayThrough>(steps));
+    CProject::SetInputResetRequest(true);
+    m_Project->RequestSwitch(m_B, false);
+
+    m_Project->UpdateProject(2.5); // past the two seconds after the last switch
+    EXPECT_EQ(steps, (std::vector<std::string>{"console", "input reset", "input", "game-area cursor",
+                                               "cheats", "bitmap", "sound", "music", "switch", "blueprints",
+                                               "cursor", "play-through", "files", "platform"}));
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+}
+
 TEST_F(ProjectFrameTest, BeforeAMapIsShownOnlyTheBlueprintsAdvance)
 {
     std::vector<float> blueprints;

@@ -241,7 +241,7 @@ TEST_F(ProjectLoadTest, NoSwitchWhileTheLoadingTaskLives)
 TEST_F(ProjectLoadTest, WithoutAStartUpEntryNothingIsShown)
 {
     Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
-    m_Project->SetFastForwarding(true); // inline
+    RunPlayThrough(); // inline
     m_Project->LoadProject();
     EXPECT_FALSE(m_Project->LoadStartUpHierarchy());
     EXPECT_FALSE(m_Project->GetCurrentMap());
@@ -269,7 +269,7 @@ TEST_F(ProjectLoadTest, StartUpChoiceGoesEntryByEntryAndSticks)
     // The load information's choice no longer applies.
     ProjectServices().m_LoadInfoStartUpEntry = [third] { return third; };
     ProjectServices().m_JsonString = [](std::string_view key) { return key == "showPAC" ? "1" : ""; };
-    m_Project->SetFastForwarding(true);
+    RunPlayThrough();
     m_Project->LoadProject();
     EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), second);
     EXPECT_EQ(log.Count("Overwrite starting hierarchy"), 0u);
@@ -284,7 +284,7 @@ TEST_F(ProjectLoadTest, TheLoadInformationChoosesTheStartUpUnderShowPac)
     std::string showPac = "0";
     ProjectServices().m_JsonString = [&showPac](std::string_view key)
     { return key == "showPAC" ? showPac : std::string(); };
-    m_Project->SetFastForwarding(true);
+    RunPlayThrough();
     test::ScopedLogCapture log;
     m_Project->LoadProject();
     EXPECT_EQ(m_Project->GetStartUpHierarchyEntry(), menu) << "\"showPAC\" off";
@@ -316,7 +316,7 @@ TEST_F(ProjectLoadTest, LoadingHandsOnSalesModelSavePeriodAndInsertKey)
         { passed.emplace_back(name, value); };
         ProjectServices().m_AddKeyboardListener = [&keys](const std::shared_ptr<CHierarchyObject>&, int key)
         { keys.push_back(key); };
-        m_Project->SetFastForwarding(true);
+        RunPlayThrough();
         test::ScopedLogCapture log;
         m_Project->LoadProject();
         EXPECT_EQ(passed, (std::vector<std::pair<std::string, std::string>>{{"SalesModel", c.passed}}));
@@ -363,7 +363,7 @@ TEST_F(ProjectLoadTest, WithoutUseSaveNothingIsSaved)
 TEST_F(ProjectLoadTest, WithoutAStructureEntryADynamicOneIsMade)
 {
     Content("Main", true);
-    m_Project->SetFastForwarding(true); // inline
+    RunPlayThrough(); // inline
     test::ScopedLogCapture log;
     m_Project->LoadProject();
     EXPECT_EQ(log.Count("Project: Sync loading done"), 1u);
@@ -454,7 +454,7 @@ TEST_F(ProjectLoadTest, AContentLoadsItsMapsUnloadsAndRecordsSaves)
     WriteMap("room.vellmap", {{CHierarchyObject::GetStaticTypeInfoRaw(), "lamp"}});
     auto missing = Make<CProject_Location>("missing", content);
     ASSERT_TRUE(missing->SetPropertyText("", "Filename", "missing.vellmap"));
-    m_Project->SetFastForwarding(true);
+    RunPlayThrough();
     m_Project->LoadProject();
     EXPECT_FALSE(content->IsGameLoaded());
 

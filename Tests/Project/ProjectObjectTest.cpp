@@ -48,6 +48,9 @@ TEST_F(ProjectObjectTest, DefaultsAndAccessors)
     EXPECT_FLOAT_EQ(m_Project->GetDefaultGamma(), 1.0f);
     EXPECT_EQ(m_Project->GetMaxBlueprintInstructionsPerFrame(), 1000u);
     EXPECT_EQ(m_Project->GetGameContentMode(), 4) << "no content played";
+    bool found = true;
+    EXPECT_EQ(m_Project->FindObjectRaw(vec2{0, 0}, true, found), nullptr);
+    EXPECT_FALSE(found) << "the project is searched as nothing";
 
     int width = 0, height = 0;
     CProject::GetNativeResolution(width, height);
@@ -82,6 +85,59 @@ TEST_F(ProjectObjectTest, ProfileNamesAndCheats)
     EXPECT_FALSE(m_Project->ShouldCreateDefaultProfile()) << "no default name";
     ASSERT_TRUE(m_Project->SetPropertyText("", "Default Profile Name", "PLAYER"));
     EXPECT_TRUE(m_Project->ShouldCreateDefaultProfile());
+
+    // The name is a locale key; without a translation it stands as it is.
+    EXPECT_EQ(m_Project->GetDefaultProfileName(), "PLAYER");
+    ProjectServices().m_LocalizedText = [](const std::string& key)
+    { return key == "PLAYER" ? std::string("Spieler") : std::string(); };
+    EXPECT_EQ(m_Project->GetDefaultProfileName(), "Spieler");
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Default Profile Name", "OTHER"));
+    EXPECT_EQ(m_Project->GetDefaultProfileName(), "OTHER");
+    ProjectServices().m_LocalizedText = nullptr;
+}
+
+// An object registered with a hierarchy the project owns is registered with
+// the project as well; other hierarchies keep theirs to themselves.
+TEST_F(ProjectObjectTest, ObjectsRegisteredWithItsHierarchiesReachTheProject)
+{
+    std::shared_ptr<CHierarchy> owned = CHierarchy::Create("owned");
+    owned->SetOwner(m_Project);
+    std::shared_ptr<CHierarchy> other = CHierarchy::Create("other");
+    auto object = owned->CreateObject("o", CHierarchyObject::GetStaticTypeInfoRaw(), nullptr);
+    auto stranger = other->CreateObject("s", CHierarchyObject::GetStaticTypeInfoRaw(), nullptr);
+    const size_t before = m_Project->GetRegisteredObjectCount();
+    owned->RegisterObject(object);
+    other->RegisterObject(stranger);
+    EXPECT_EQ(m_Project->GetRegisteredObjectCount(), before + 1);
+}
+
+// The play-through controller is made on first use, only in a project that
+// is played; it decides whether the project fast-forwards and hears of
+// every game content change.
+TEST_F(ProjectObjectTest, ThePlayThroughControllerIsMadeOnFirstUse)
+{
+    EXPECT_FALSE(m_Project->IsFastForwarding()) << "no controller yet";
+    std::shared_ptr<CFastForwardController> controller = m_Project->GetFastForwardController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->GetProject(), m_Project);
+    EXPECT_EQ(m_Project->GetFastForwardController(), controller) << "made once";
+    EXPECT_FALSE(m_Project->IsFastForwarding());
+    controller->m_Running = true;
+    EXPECT_TRUE(m_Project->IsFastForwarding());
+    EXPECT_FALSE(m_Project->FastForward(3)) << "the controller's answer";
+    EXPECT_EQ(controller->m_LastRequest, 3);
+
+    auto content = Make<CProject_GameContent>("Main");
+    m_Project->OnGameContentChanging(nullptr, content);
+    EXPECT_EQ(controller->GetGameContent(), content);
+
+    // A project opened for editing never gets one.
+    std::shared_ptr<CHierarchy> edited = CHierarchy::Create("edited", true);
+    auto project = std::dynamic_pointer_cast<CProject>(
+        edited->CreateObject("project", CProject::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(project);
+    EXPECT_FALSE(project->GetFastForwardController());
+    EXPECT_FALSE(project->FastForward(3));
 }
 
 // Deinitialize withdraws the Insert-key listener that loading added and
@@ -95,14 +151,14 @@ TEST_F(ProjectObjectTest, DeinitializeWithdrawsTheKeyListenerAndReleasesTheManag
         EXPECT_EQ(listener, m_Project);
         removed.push_back(key);
     };
-    auto controller = std::make_shared<CFastForwardController>();
-    m_Project->SetFastForwardController(controller);
+    std::weak_ptr<CFastForwardController> controller = m_Project->GetFastForwardController();
+    ASSERT_FALSE(controller.expired()) << "made on first use";
     std::weak_ptr<CGameLogicManager> logic = m_Project->GetGameLogicManager();
     ASSERT_FALSE(logic.expired()) << "initialising made one";
 
     m_Project->Deinitialize(0);
     EXPECT_EQ(removed, std::vector<int>{22});
-    EXPECT_FALSE(m_Project->GetFastForwardController());
+    EXPECT_TRUE(controller.expired());
     EXPECT_TRUE(logic.expired());
     ProjectServices().m_RemoveKeyboardListener = nullptr;
 }
@@ -364,9 +420,10 @@ TEST_F(ProjectLoadingTest, MainContentChoice)
         for (const auto& [name, main] : c.contents)
             Content(name, main);
         test::ScopedLogCapture log;
-        m_Project->SetFastForwarding(true); // inline
+        const std::shared_ptr<CFastForwardController> playThrough = RunPlayThrough(); // inline
         m_Project->StartLoadingTask();
         EXPECT_FALSE(m_Project->IsLoading());
+        EXPECT_EQ(playThrough->m_FirstContentStarts, 1) << "after a synchronous load";
         std::shared_ptr<CProject_GameContent> main = m_Project->GetMainGameContent();
         EXPECT_EQ(main ? main->GetName() : std::string(), c.main);
         EXPECT_EQ(log.Count(c.message), 1u) << c.message;
@@ -544,6 +601,21 @@ TEST_F(ProjectCloseTest, ProfilesAreSavedOnlyWhenTheProjectMadeMaps)
     EXPECT_EQ(saved, 1);
     EXPECT_EQ(log.Count("Finalization of map " + name), 1u);
     EXPECT_TRUE(m_Project->GetMaps().empty());
+}
+
+TEST_F(ProjectCloseTest, TheBinderLetsTheCurrentMapGo)
+{
+    std::shared_ptr<CHierarchy> structure = CHierarchy::Create("structure");
+    auto binder = std::dynamic_pointer_cast<CHierarchyBinder>(
+        structure->CreateObject("currHier", CHierarchyBinder::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(binder);
+    m_Project->SetStructureHierarchy(structure, binder);
+    std::shared_ptr<CHierarchy> map = CHierarchy::Create("room");
+    m_Project->SetCurrentMap(map);
+    ASSERT_EQ(binder->GetBoundHierarchy(), map);
+    m_Project->Close(true);
+    EXPECT_FALSE(m_Project->GetCurrentMap());
+    EXPECT_FALSE(binder->GetBoundHierarchy()) << "a closed project's map is not held by its binder";
 }
 
 TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)

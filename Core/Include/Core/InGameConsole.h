@@ -3,6 +3,7 @@
 // The developer console shown inside the game. The console subsystem sets its
 // own; until then the default console does nothing.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,15 @@ public:
     virtual bool IsActive() const { return false; }
     virtual std::string TakeCommand() { return {}; }
     virtual void SetCurrentMap(const std::shared_ptr<CHierarchy>& map) { (void)map; }
+    // Keys and typed characters while the game runs; true when the console
+    // took the key (the default console takes none).
+    virtual bool OnKeyDown(int key, uint32_t modifiers)
+    {
+        (void)key;
+        (void)modifiers;
+        return false;
+    }
+    virtual void OnChar(uint32_t character) { (void)character; }
 
     // The current console: the one set last, else the default.
     static IInGameConsole& Get();

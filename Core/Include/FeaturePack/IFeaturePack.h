@@ -8,6 +8,7 @@
 
 namespace ox
 {
+class IDashboardService;
 class IFeaturePackService;
 class IReportingService;
 
@@ -28,5 +29,7 @@ public:
         (void)index;
         return {};
     }
+    // Empty when the pack has no dashboard.
+    virtual std::shared_ptr<IDashboardService> GetDashboardService() { return {}; }
 };
 } // namespace ox

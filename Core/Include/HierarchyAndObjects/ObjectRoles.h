@@ -117,6 +117,9 @@ public:
     // nothing by default.
     virtual void RegisterFader(const std::shared_ptr<CHierarchyObject>& fader) { (void)fader; }
     virtual void UnregisterFader(const std::shared_ptr<CHierarchyObject>& fader) { (void)fader; }
+    // Objects registered with one of its hierarchies are registered with the
+    // owner too; nothing by default.
+    virtual void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object) { (void)object; }
 };
 
 // The render controller of a hierarchy, told around its pre-render and

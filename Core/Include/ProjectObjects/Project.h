@@ -94,6 +94,9 @@ public:
     bool IsCheatProfileName(const std::string& name) const;
     bool ShouldCreateDefaultProfile() const;
     const std::string& GetDefaultProfileNameKey() const { return m_DefaultProfileName; }
+    // "Default Profile Name" translated; the untranslated text when the
+    // translation is empty.
+    std::string GetDefaultProfileName() const;
     float GetDefaultSoundVolume() const { return m_DefaultSoundVolume; }
     float GetDefaultGamma() const { return m_DefaultGamma; }
     uint32_t GetMaxBlueprintInstructionsPerFrame() const { return m_MaxBlueprintInstructionsPerFrame; }
@@ -313,10 +316,13 @@ public:
     void RegisterTypedHUD(const std::shared_ptr<CProject_TypedHUD>& hud);
     void RemoveSwitchListener(const CHierarchyObject* listener);
     std::vector<std::shared_ptr<CProject_TypedHUD>> GetTypedHUDs() const;
-    void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object)
+    // Every object registered with a hierarchy the project owns; kept until
+    // the project goes.
+    void AddRegisteredObject(const std::weak_ptr<CHierarchyObject>& object) override
     {
         m_RegisteredObjects.push_back(object);
     }
+    size_t GetRegisteredObjectCount() const { return m_RegisteredObjects.size(); }
 
     // Script functions.
     void QueryRenderToBitmap();
@@ -330,7 +336,9 @@ public:
     // project's frame sets it; sound then runs with a time step of 0).
     bool GetStateFlag() const { return m_Paused; }
     void SetStateFlag(bool on) { m_Paused = on; }
-    void SetFastForwarding(bool on) { m_FastForwarding = on; }
+
+    // The project is no place on screen: a point search of it finds nothing.
+    CHierarchyObject* FindObjectRaw(const vec2& point, bool searchHidden, bool& found) override;
 
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
@@ -339,7 +347,8 @@ public:
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
     // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
-    bool IsFastForwarding() const override { return m_FastForwarding; }
+    // The play-through controller exists and fast-forwards.
+    bool IsFastForwarding() const override;
     void QueryGameSound(const std::string& name) override;
     bool PlayGameSound(const std::string& name) override;
 
@@ -453,7 +462,11 @@ public:
     static bool IsInGameExtras(const std::shared_ptr<CProject_Hierarchy>& entry);
     // The play-through controller and the game logic manager, when present.
     void SetFastForwardController(const std::shared_ptr<CFastForwardController>& controller);
-    std::shared_ptr<CFastForwardController> GetFastForwardController() const { return m_FastForward; }
+    // The play-through controller, made on first use in a project hierarchy
+    // that is not opened for editing; empty otherwise.
+    std::shared_ptr<CFastForwardController> GetFastForwardController();
+    // Hands the request to the play-through controller; false without one.
+    bool FastForward(int32_t request);
     bool IsPlayThroughRunning() const;
     std::shared_ptr<CGameLogicManager> GetGameLogicManager() const { return m_GameLogicManager; }
     void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)
@@ -583,7 +596,6 @@ private:
     bool m_AutoSaveDue = false;
     uint32_t m_LastSaveClock = 0;
     float m_DefaultGamma = 1.0f;
-    bool m_FastForwarding = false;
     // Never set by this host; the screenshot tour reads it.
     std::string m_LaunchOptionText;
     // Start-up.

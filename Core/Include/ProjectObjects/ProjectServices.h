@@ -40,6 +40,8 @@ struct SProjectServices
     std::function<void(const std::shared_ptr<IProfileMonitor>&)> m_RemoveProfileMonitor;
 
     // ---- Start-up ------------------------------------------------------------------------
+    // The locale system's translation of a key; empty when it has none.
+    std::function<std::string(const std::string& key)> m_LocalizedText;
     // A value of the configuration as text; empty when absent.
     std::function<std::string(std::string_view key)> m_ConfigText;
     // Hands the project to the profile manager, which makes its default

@@ -88,6 +88,9 @@ void FillConsoleServices(CVell& core)
     project.m_ConsoleTakeCommand = [] { return IInGameConsole::Get().TakeCommand(); };
     project.m_ConsoleSetCurrentMap = [](const std::shared_ptr<CHierarchy>& map)
     { IInGameConsole::Get().SetCurrentMap(map); };
+    project.m_ConsoleKey = [](int key, uint32_t modifiers)
+    { return IInGameConsole::Get().OnKeyDown(key, modifiers); };
+    project.m_ConsoleChar = [](uint32_t character) { IInGameConsole::Get().OnChar(character); };
     project.m_ExecuteCommand = [](const std::string& text, const std::shared_ptr<CHierarchyObject>& context)
     { return CRttiCmdLine::ExecuteCommand(text, std::weak_ptr<CRttiClass>(context)); };
 }
@@ -100,6 +103,8 @@ void ClearConsoleServices()
     project.m_ConsoleIsActive = nullptr;
     project.m_ConsoleTakeCommand = nullptr;
     project.m_ConsoleSetCurrentMap = nullptr;
+    project.m_ConsoleKey = nullptr;
+    project.m_ConsoleChar = nullptr;
     project.m_ExecuteCommand = nullptr;
 }
 } // namespace ox

@@ -10,20 +10,47 @@
 #include "Input/IActiveWidgetsFilter.h"
 #include "Input/IInput.h"
 #include "Input/IWidgetsInputManager.h"
+#include "Input/TouchGrabManager.h"
+#include "Input/WidgetsInputManager.h"
 #include "Platform/Host.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "VellState.h"
+#include "Widgets/Widget.h"
 #include "JSON/IJSONManager.h"
 
 namespace ox
 {
 namespace
 {
-IActiveWidgetsFilter* WidgetsFilter()
+std::shared_ptr<IWidgetsInputManager> WidgetsInput()
 {
     const std::shared_ptr<IInput>& input = VellState().m_Input;
-    const std::shared_ptr<IWidgetsInputManager> widgets = input ? input->GetWidgetsInputManager() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
+}
+
+IActiveWidgetsFilter* WidgetsFilter()
+{
+    const std::shared_ptr<IWidgetsInputManager> widgets = WidgetsInput();
     return widgets ? widgets->GetActiveWidgetsFilter() : nullptr;
+}
+
+// The widgets input manager's key listeners (the project's Insert key).
+void FillKeyListenerServices(SProjectServices& project)
+{
+    project.m_AddKeyboardListener = [](const std::shared_ptr<CHierarchyObject>& listener, int key)
+    {
+        const std::shared_ptr<IWidgetsInputManager> widgets = WidgetsInput();
+        if (!widgets || !listener)
+            return;
+        // Registered once however often the project loads.
+        widgets->RemoveInputListener(listener);
+        widgets->AddInputListener(listener, {static_cast<EGestureType>(key)});
+    };
+    project.m_RemoveKeyboardListener = [](const std::shared_ptr<CHierarchyObject>& listener, int)
+    {
+        if (const std::shared_ptr<IWidgetsInputManager> widgets = WidgetsInput())
+            widgets->RemoveInputListener(listener);
+    };
 }
 
 // The input state, the widgets filter and the cursor layers as the project's
@@ -55,6 +82,30 @@ void FillInputServices(SProjectServices& project)
         if (IActiveWidgetsFilter* filter = WidgetsFilter())
             filter->ClearAll();
     };
+    // The filter's one switch: set while a game content runs, cleared when
+    // it is unloaded or the last dialog of a game goes.
+    project.m_SetActiveWidgetFilterMode = [](int mode)
+    {
+        if (IActiveWidgetsFilter* filter = WidgetsFilter())
+            filter->SetForceNoFilter(mode != 0);
+    };
+    project.m_ClearFilterSwitchFlag = []
+    {
+        if (IActiveWidgetsFilter* filter = WidgetsFilter())
+            filter->SetForceNoFilter(false);
+    };
+    // What the player holds: the widget picked up by touch (no inventory
+    // drags one yet).
+    project.m_HeldObjects = []
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> held;
+        const auto widgets = std::dynamic_pointer_cast<CWidgetsInputManager>(WidgetsInput());
+        const std::shared_ptr<CTouchGrabManager> grabs = widgets ? widgets->GetTouchGrabManager() : nullptr;
+        if (std::shared_ptr<CWidget> widget = grabs ? grabs->GetHeldWidget() : nullptr)
+            held.push_back(std::move(widget));
+        return held;
+    };
+    FillKeyListenerServices(project);
     // A dialog that opens ends whatever gesture was under way.
     project.m_CancelCurrentInput = []
     {

@@ -3,19 +3,104 @@
 #include "Audio/Music/MusicManager.h"
 #include "Audio/SoundManager.h"
 #include "Core/CoreServices.h"
+#include "Core/Reporting.h"
 #include "Core/Vell.h"
 #include "Cursor/CursorObject.h"
 #include "Cursor/ICursor.h"
+#include "FeaturePack/IDashboardService.h"
+#include "FeaturePack/IFeaturePack.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/IFileSystem.h"
 #include "Input/IInput.h"
 #include "Interfaces/GfxRenderer.h"
+#include "LowLevel/Renderer.h"
 #include "Platform/Platform.h"
+#include "Profile/ProfileManager.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "VellState.h"
 
 namespace ox
 {
+namespace
+{
+std::shared_ptr<CGfxRenderer> Renderer(const CVell& core)
+{
+    return std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer());
+}
+
+// The renderer's requests and figures that start-up, the frame and paint
+// messages use.
+void FillRendererServices(CVell& core, SProjectServices& project)
+{
+    // Textures, vertex and index buffers the low-level renderer holds.
+    project.m_RendererResourceCount = [&core]
+    {
+        const std::shared_ptr<CGfxRenderer> renderer = Renderer(core);
+        const std::shared_ptr<IRenderer>& system = renderer ? renderer->GetRenderSystem() : nullptr;
+        if (!system)
+            return 0;
+        const sRenderStatistics& stats = system->GetRenderStatistics();
+        return stats.m_TexturesStats.m_TotalCount + stats.m_VBStats.m_TotalCount +
+               stats.m_IBStats.m_TotalCount;
+    };
+    project.m_FreeUnusedRendererBuffers = [&core]
+    {
+        if (const std::shared_ptr<CGfxRenderer> renderer = Renderer(core))
+            renderer->FreeUnusedResources(false);
+    };
+    project.m_RepaintWindow = [&core]
+    {
+        if (const std::shared_ptr<CGfxRenderer> renderer = Renderer(core))
+            renderer->PaintGrabbedFrame();
+    };
+    // The next frame is rendered into a bitmap as well.
+    project.m_RendererOneShot = [&core]
+    {
+        if (const std::shared_ptr<CGfxRenderer> renderer = Renderer(core))
+            renderer->RequestFrameGrab();
+    };
+}
+
+// The feature pack's reporting service (nothing happens without one) and
+// its dashboard.
+void FillReportingServices(SProjectServices& project)
+{
+    project.m_SetDashboardShowMainMenu = [](std::function<void()> showMainMenu)
+    {
+        const std::shared_ptr<IFeaturePack> pack = GetCoreFeaturePack();
+        const std::shared_ptr<IDashboardService> dashboard = pack ? pack->GetDashboardService() : nullptr;
+        if (!dashboard)
+            return false;
+        dashboard->SetOnShowMainMenuCallback(std::move(showMainMenu));
+        return true;
+    };
+    project.m_ReportGameResumed = [](int32_t type, const std::string& name)
+    { ReportGameResumed(type, name.c_str()); };
+    project.m_ReportGamePaused = [](int32_t type, const std::string& name)
+    { ReportGamePaused(type, name.c_str()); };
+    project.m_ReportEnteredBackground = [] { ReportEnteredBackground(); };
+    project.m_ReportEnteredForeground = [] { ReportEnteredForeground(); };
+}
+} // namespace
+
+void FillProjectProfileServices()
+{
+    SProjectServices& project = ProjectServices();
+    project.m_LoadProfiles =
+        [](const std::string& game, const std::string& company, const std::string& edition)
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        if (!profiles)
+            return;
+        profiles->SetGameName(game);
+        profiles->SetCompanyName(company);
+        profiles->SetProfileVariant(edition);
+        profiles->Initialize();
+    };
+    // The manager keeps its profiles in memory: saving them has nothing to write.
+    project.m_SaveProfiles = [] {};
+}
+
 void FillProjectServices(CVell& core)
 {
     SProjectServices& project = ProjectServices();
@@ -44,6 +129,20 @@ void FillProjectServices(CVell& core)
         if (const std::shared_ptr<CSoundManager> sounds = VellState().m_SoundManager)
             sounds->StopAllSounds();
     };
+    project.m_ResetMusicPlaylists = [&core]
+    {
+        if (const std::shared_ptr<CMusicManager> music = core.GetMusicManager())
+            music->ResetPlaylists();
+    };
+    project.m_OpenAddress = [](const std::string& address) { Util::OpenURL(address); };
+    project.m_LocalizedText = [](const std::string& key)
+    {
+        std::string text;
+        GetLocalizedText(std::string_view(key), text);
+        return text;
+    };
+    FillRendererServices(core, project);
+    FillReportingServices(project);
     project.m_RendererCommand = [&core](const std::string& text)
     {
         if (auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()))
@@ -76,6 +175,12 @@ void FillProjectServices(CVell& core)
         if (VellState().m_FileSystem)
             VellState().m_FileSystem->GetRootPaths(roots);
         return roots;
+    };
+    // Package streams closed since the last pass are let go (every 5 s).
+    project.m_FileSystemHousekeeping = []
+    {
+        if (VellState().m_FileSystem)
+            VellState().m_FileSystem->Update();
     };
     project.m_RunPlatformCallbacks = []
     {

@@ -8,5 +8,7 @@ namespace ox
 class CVell;
 
 void FillProjectServices(CVell& core);
+// The profile manager's services, once the manager exists.
+void FillProjectProfileServices();
 void ClearProjectServices();
 } // namespace ox

@@ -480,6 +480,8 @@ void SVellLifecycle::StartProfiles(CVell& core, const SPreRead& project)
 {
     CProfileManager::CreateInstance();
     const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (profiles)
+        FillProjectProfileServices();
     if (!profiles || core.IsToolMode())
         return;
     IHost* host = core.GetHost();

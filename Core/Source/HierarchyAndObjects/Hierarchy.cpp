@@ -596,6 +596,9 @@ void CHierarchy::RegisterObject(const std::shared_ptr<CHierarchyObject>& object)
     }
     UnregisterObject(*object);
     m_RegisteredObjects.push_back(object);
+    const std::shared_ptr<CHierarchyObject> owner = m_Owner.lock();
+    if (auto* role = owner ? dynamic_cast<IHierarchyOwnerRole*>(owner.get()) : nullptr)
+        role->AddRegisteredObject(object);
 }
 
 void CHierarchy::UnregisterObject(const CHierarchyObject& object)

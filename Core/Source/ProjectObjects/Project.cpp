@@ -10,6 +10,7 @@
 #include "Profiler/Profiler.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/DifficultySettings.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/GameLogicManager.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
@@ -159,6 +160,28 @@ void CProject::Deinitialize(uint32_t reason)
     CHierarchyObject::Deinitialize(reason);
 }
 
+std::shared_ptr<CFastForwardController> CProject::GetFastForwardController()
+{
+    CHierarchy* hierarchy = GetCHierarchy();
+    if (!m_FastForward && hierarchy && !hierarchy->IsEditMode())
+    {
+        m_FastForward = std::make_shared<CFastForwardController>();
+        m_FastForward->Initialize(std::static_pointer_cast<CProject>(GetSelf()));
+    }
+    return m_FastForward;
+}
+
+bool CProject::FastForward(int32_t request)
+{
+    const std::shared_ptr<CFastForwardController> controller = GetFastForwardController();
+    return controller && controller->FastForward(request);
+}
+
+bool CProject::IsFastForwarding() const
+{
+    return m_FastForward && m_FastForward->IsFastForwarding();
+}
+
 float CProject::GetFaderDuration(int direction, int kind) const
 {
     constexpr float kNoFaderDuration = 0.5f;
@@ -207,6 +230,14 @@ std::string CProject::GetProfileVariant() const
 bool CProject::IsCheatProfileName(const std::string& name) const
 {
     return EqualsAsciiNoCase(name, m_CheatProfileName);
+}
+
+std::string CProject::GetDefaultProfileName() const
+{
+    std::string translated;
+    if (ProjectServices().m_LocalizedText)
+        translated = ProjectServices().m_LocalizedText(m_DefaultProfileName);
+    return translated.empty() ? m_DefaultProfileName : translated;
 }
 
 bool CProject::ShouldCreateDefaultProfile() const
@@ -582,7 +613,7 @@ void CProject::LoadProject()
 void CProject::StartLoadingTask()
 {
     // While the automatic play-through runs, loading is always synchronous.
-    if (!m_FastForwarding)
+    if (!IsFastForwarding())
         m_LoadingTask = CreateAsyncTask();
     if (m_LoadingTask)
     {
@@ -719,6 +750,9 @@ void CProject::DoLoadProject(bool async)
     }
     beginPlay();
     OX_LOG_INFO("DoLoadProject", 2, "Project: Sync loading done");
+    // The play-through waits for a synchronous load to start its first game.
+    if (IsFastForwarding())
+        m_FastForward->StartFirstGameContent();
 }
 
 void CProject::WaitForLoading()
@@ -850,6 +884,9 @@ void CProject::Close(bool quiet)
     else if (!m_InBackground && !m_Maps.empty())
         services.m_SaveProfiles();
 
+    m_Switchers.clear();
+    if (m_CurrentMap)
+        m_CurrentMap->UnloadResources();
     for (auto& [entry, record] : m_Maps)
     {
         if (!record.m_Hierarchy)
@@ -861,9 +898,9 @@ void CProject::Close(bool quiet)
     if (m_CurrentMap)
     {
         m_CurrentMap->Finalize(3);
-        m_CurrentMap.reset();
+        // Through SetCurrentMap, so that the binder lets the map go too.
+        SetCurrentMap(nullptr);
     }
-    m_Switchers.clear();
     if (CHierarchy* hierarchy = GetCHierarchy())
         hierarchy->Finalize(3);
 }
@@ -960,6 +997,12 @@ void CProject::ProcessDeferredRemovals()
             hierarchy->RemoveObject(object);
     }
     m_DeferredRemovals.clear();
+}
+
+CHierarchyObject* CProject::FindObjectRaw(const vec2&, bool, bool& found)
+{
+    found = false;
+    return nullptr;
 }
 
 void CProject::QueryGameSound(const std::string&) {}

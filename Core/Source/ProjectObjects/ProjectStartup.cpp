@@ -6,6 +6,7 @@
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/Walks.h"
+#include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/GameLogicManager.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -166,6 +167,8 @@ void CProject::OnGameContentChanging(const std::shared_ptr<CProject_GameContent>
                 from ? from->GetName().c_str() : "<NULL>", to ? to->GetName().c_str() : "<NULL>");
     if (ProjectServices().m_ResetMusicPlaylists)
         ProjectServices().m_ResetMusicPlaylists();
+    if (m_FastForward)
+        m_FastForward->SetGameContent(to);
 }
 
 void CProject::LoadResources()
