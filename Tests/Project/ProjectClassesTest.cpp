@@ -297,6 +297,7 @@ TEST(ProjectClasses, ContentSettingsAndResourceDeclarations)
     std::string word;
     ASSERT_TRUE(config->GetPropertyText("Creepy", "All Channels", word));
     EXPECT_EQ(word, "8");
+}
 
 // The script interface each class declares itself: its own triggers in
 // declaration order and its own functions; every other class of the tree
