@@ -112,6 +112,9 @@ TEST_F(TextWrapTest, BrokenUtf8IsWrappedSafely)
         std::string("ab \xE6\x97 cd\xC3 \xF0\x9F\x98 e\xFF\xFE \xE6"),
         std::string("\xE6\x97\xA5\xE6", 4),
         std::string("\x80\x80\x80 \x80", 5),
+        // Lead bytes cut short, overlong forms, surrogates, beyond U+10FFFF.
+        std::string("\xFF\xFF:\xEF\xFF\xC0"
+                    "E\x82 \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80 \xF0\x9F"),
     };
     for (const std::string& text : texts)
     {

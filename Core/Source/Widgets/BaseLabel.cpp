@@ -507,10 +507,11 @@ void CBaseLabel::Update(float deltaTime)
     CWidget::Update(deltaTime);
     if (m_OverflowText.empty() && m_TranslationHash != 0 && IsTranslated())
     {
-        // Into a kept string: an idle label does not allocate per frame.
-        const uint32_t before = m_TranslationHash;
-        ComputeDisplayText(m_TranslationScratch);
-        if (m_TranslationHash != before)
+        // The caption was a dictionary text when it was laid out: only its
+        // translation can have changed (the layout computes the hash again).
+        // Into a kept string, so an idle label does not allocate per frame.
+        TranslateText(m_Caption, m_TranslationScratch);
+        if (HashText32(m_TranslationScratch) != m_TranslationHash)
             InvalidateLayout();
     }
     if (m_Effect)

@@ -24,6 +24,7 @@ struct SRange
 struct SScratch
 {
     std::vector<char> breaks;
+    std::string cleaned;
     std::vector<float> positions;
     std::vector<float> widths;
     std::vector<SRange> ranges;
@@ -42,18 +43,75 @@ bool IsAsciiSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong
+// forms, surrogates or code points above U+10FFFF); 0 when there is none.
+size_t SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
 // One break value per byte after the rules of the current language; a
 // text's last byte always ends a paragraph.
-void FindBreaks(const std::string& text, std::vector<char>& breaks)
+void FindBreaks(const std::string& text, std::vector<char>& breaks, std::string& cleaned)
 {
     static std::once_flag s_Initialised;
     std::call_once(s_Initialised, [] { init_linebreak(); });
     breaks.assign(text.size(), LINEBREAK_NOBREAK);
     if (text.empty())
         return;
+    // The library must only see well-formed UTF-8 (it reads past the end of
+    // a cut sequence): a byte outside one is given to it as a letter, and
+    // counts as inside a character.
+    const std::string* checked = &text;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const size_t length = SequenceLength(text, i);
+        if (length != 0)
+        {
+            i += length;
+            continue;
+        }
+        if (checked == &text)
+        {
+            cleaned = text;
+            checked = &cleaned;
+        }
+        cleaned[i++] = 'x';
+    }
     const std::string language = WidgetLanguage();
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(),
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(checked->data()), checked->size(),
                         language.empty() ? nullptr : language.c_str(), breaks.data());
+    if (checked != &text)
+        for (size_t k = 0; k < text.size(); ++k)
+            if (cleaned[k] != text[k])
+                breaks[k] = LINEBREAK_INSIDEACHAR;
     breaks.back() = LINEBREAK_MUSTBREAK;
 }
 
@@ -210,7 +268,7 @@ void WrapTextToWidth(const std::string& text, float maxWidth, const std::shared_
     if (!font || text.empty())
         return;
     SScratch& scratch = Scratch();
-    FindBreaks(text, scratch.breaks);
+    FindBreaks(text, scratch.breaks, scratch.cleaned);
     // Bytes the font leaves unmeasured count as 0 wide at 0.
     scratch.positions.assign(text.size(), 0.0f);
     scratch.widths.assign(text.size(), 0.0f);
@@ -228,7 +286,7 @@ void SplitTextParagraphs(const std::string& text, std::vector<std::string>& para
                          std::vector<uint32_t>& starts)
 {
     SScratch& scratch = Scratch();
-    FindBreaks(text, scratch.breaks);
+    FindBreaks(text, scratch.breaks, scratch.cleaned);
     FindParagraphs(text, scratch.breaks, false, scratch.ranges);
     StoreRanges(text, scratch.ranges, paragraphs, starts);
 }
