@@ -24,6 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     panel->LoadCustomData(*reader, ox::SLoadContext{});
     if (stream->Tell() > stream->GetSize())
         std::abort();
-    panel->SetUpImage();
+    panel->CreateImage();
     return 0;
 }

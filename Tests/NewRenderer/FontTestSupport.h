@@ -47,6 +47,28 @@ public:
     int m_Opened = 0;
 };
 
+// The renderer's description of fontName is the face source at size, with
+// the printable ASCII characters; other names have none.
+inline void DescribeDiskFace(const std::string& fontName, const std::string& source, float size)
+{
+    SGfxFontServices& fonts = GfxFontServices();
+    fonts.m_LookupFontDefinition = [fontName, source, size](const std::string& name, SGfxFontDescription& out)
+    {
+        if (name != fontName)
+            return false;
+        out.m_Source = source;
+        out.m_Size = size;
+        out.m_GenSize = size;
+        return true;
+    };
+    fonts.m_GetFaceCharacters = [](const std::string&, float, float, CharacterSet& set)
+    {
+        for (char c = ' '; c <= '~'; ++c)
+            set.insert(static_cast<uint32_t>(c));
+        return true;
+    };
+}
+
 inline CharacterMetric Glyph(uint32_t code, int16_t width, int16_t height, int16_t x = -1, int16_t y = -1)
 {
     CharacterMetric glyph;

@@ -86,7 +86,7 @@ TEST_F(TouchGrabManagerTest, TouchTapsThroughTheManagerTellListenersOfTheGrab)
 
 TEST_F(TouchGrabManagerTest, TheDragProxyLiesOverTheItemWidgetAndPassesTheFilter)
 {
-    m_ItemWidget->SetHitmapFile("inv_hitmap.bmp");
+    m_ItemWidget->SetHitmapFileName("inv_hitmap.bmp");
     ASSERT_TRUE(Grabs().HandleTap(m_Item, {1, 1}));
     const std::shared_ptr<CTouchDragProxy> proxy = Grabs().GetDragProxy();
     ASSERT_TRUE(proxy);
@@ -95,7 +95,7 @@ TEST_F(TouchGrabManagerTest, TheDragProxyLiesOverTheItemWidgetAndPassesTheFilter
     EXPECT_EQ(proxy->GetParent(), m_Inventory);
     EXPECT_EQ(proxy->GetPositionAbsolute(), m_ItemWidget->GetPositionAbsolute());
     EXPECT_EQ(proxy->GetWidth(), 60.0f);
-    EXPECT_EQ(proxy->GetHitmapFile(), "inv_hitmap.bmp");
+    EXPECT_EQ(proxy->GetHitmapFileName(), "inv_hitmap.bmp");
     EXPECT_EQ(proxy->GetTarget(), m_Item);
 
     IActiveWidgetsFilter& filter = *m_Manager->GetActiveWidgetsFilter();

@@ -164,7 +164,7 @@ TEST_F(WidgetComponentsTest, HitMapsAreWrittenBesideTheImage)
         Press(*component, "Generate hitmap");
         const fs::path written = m_Root / "ui" / "door_hitmap.bmp";
         ASSERT_TRUE(fs::exists(written)) << texture;
-        EXPECT_EQ(m_Widget->GetHitmapFile(), "door_hitmap.bmp");
+        EXPECT_EQ(m_Widget->GetHitmapFileName(), "door_hitmap.bmp");
         std::ifstream in(written, std::ios::binary);
         const std::string bmp{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_EQ(bmp.size(), 62u + 4u * 2u) << "quality 0: half size, rows padded to 32 bits";
@@ -182,7 +182,7 @@ TEST_F(WidgetComponentsTest, UnsupportedBasesAndQualities)
     ScopedLogCapture log;
     Press(*component, "Generate hitmap");
     EXPECT_EQ(log.Count("Hitmap base file not supported: DOOR.JPG"), 1u);
-    EXPECT_TRUE(m_Widget->GetHitmapFile().empty());
+    EXPECT_TRUE(m_Widget->GetHitmapFileName().empty());
 
     std::ofstream(m_Root / "key.png", std::ios::binary) << HalfOpaquePng(8, 4);
     Mount();

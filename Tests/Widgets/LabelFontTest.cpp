@@ -35,22 +35,7 @@ protected:
         EnsureRegistered();
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
         m_Disk = std::make_unique<ScopedDiskFonts>();
-        SGfxFontServices& fonts = GfxFontServices();
-        fonts.m_LookupFontDefinition = [](const std::string& name, SGfxFontDescription& out)
-        {
-            if (name != "dejavu")
-                return false;
-            out.m_Source = "DejaVuSans.ttf";
-            out.m_Size = 24.0f;
-            out.m_GenSize = 24.0f;
-            return true;
-        };
-        fonts.m_GetFaceCharacters = [](const std::string&, float, float, CharacterSet& set)
-        {
-            for (char c = ' '; c <= '~'; ++c)
-                set.insert(static_cast<uint32_t>(c));
-            return true;
-        };
+        DescribeDiskFace("dejavu", "DejaVuSans.ttf", 24.0f);
         HierarchyServices().m_Renderer = m_Renderer;
         WidgetServices().m_GetFont = [this](const std::string& name) { return m_Renderer->GetFont(name); };
         m_Scene = CHierarchy::Create("scene");

@@ -24,6 +24,8 @@ protected:
     {
         WidgetSceneTest::SetUp();
         m_Panel = Make<CJournalPanel>("p");
+        // A panel without texture has no image.
+        m_Panel->SetTextureName("anim.png");
         m_Panel->OnCreate(false);
         ASSERT_EQ(m_Images.size(), 1u);
         m_Image = m_Images.back();
@@ -157,12 +159,17 @@ TEST_F(PanelTest, ALoadedStateIsAppliedWhenTheImageIsSetUp)
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xE0, 0x00, 0x00}, true, true, true, 5},
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xC0, 0x00, 0x00}, true, true, false, 5},
         {{4, 0, 0, 0, 1, 0, 0, 0, 0x2A, 0x00, 0x00, 0xC0}, true, false, false, 9},
+        // Current form: playing and looped at frame 12; compact form: playing at frame 3.
+        {{4, 0, 0, 0, 1, 0, 0, 0, 0x0C, 0x00, 0x00, 0xD0}, true, false, true, 12},
+        {{4, 0, 0, 0, 1, 0, 0, 0, 0x03, 0x80, 0x00, 0x00}, true, false, false, 3},
         // A block of another size holds no state and is skipped whole.
         {{8, 0, 0, 0, 1, 0, 0, 0, 0x05, 0xE0, 0, 0, 0, 0, 0, 0}, false, false, false, 0},
     };
     for (const SCase& c : cases)
     {
         auto panel = Make<CPanel>("loaded");
+        panel->SetTextureName("anim.png");
+        m_Images.back()->m_FrameCount = c.frame == 9 ? 10 : 20;
         auto stream =
             Util::CreateMemoryStream(c.block.data(), uint32_t(c.block.size()), false, true, nullptr);
         auto reader = Util::CreateStreamReader(stream, false);
@@ -196,6 +203,74 @@ TEST_F(PanelTest, HighlightHidesTheImageUntilItEnds)
     EXPECT_FALSE(m_Image->IsVisible());
     m_Panel->HighlighterEnded();
     EXPECT_TRUE(m_Image->IsVisible());
+}
+
+// Sets a property as the editor does: the panel hears of the change.
+void Edit(CPanel& panel, const char* name, const std::string& text)
+{
+    ASSERT_TRUE(panel.SetPropertyText("", name, text));
+    for (const auto& field : CPanel::GetStaticTypeInfo()->GetFields())
+        if (field->GetName() == name)
+            panel.NotifyFieldChanged(field);
+}
+
+TEST_F(PanelTest, LoopAndEndInOneFrameRunTheLoopEventsFirst)
+{
+    m_Panel->Update(0.1f);
+    EXPECT_TRUE(Journal().empty()) << "neither loop nor end";
+    m_Image->m_ReportsLoop = true;
+    m_Image->m_ReportsEnd = true;
+    m_Panel->Update(0.1f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"p OnLoop", "p OnEnd", "p OnStop"}));
+}
+
+TEST_F(PanelTest, TheTexturePropertyMakesAndDropsTheImage)
+{
+    m_Image->m_FrameCount = 20;
+    Edit(*m_Panel, "Preview Frame", "50");
+    EXPECT_EQ(m_Panel->GetPreviewFrame(), 19u) << "clamped by the image";
+    Edit(*m_Panel, "Preview Frame", "4");
+    m_Panel->SetTextureName("");
+    EXPECT_FALSE(m_Panel->GetImage());
+    m_Panel->SetTextureName("other.png");
+    ASSERT_TRUE(m_Panel->GetImage());
+    EXPECT_NE(m_Panel->GetImage(), std::static_pointer_cast<IGfxImage2D>(m_Image));
+    EXPECT_EQ(m_Images.back()->GetCurrentFrame(), 4) << "a new image shows the preview frame";
+    EXPECT_EQ(m_Images.back()->GetImageName(), "other.png");
+
+    m_Panel->SetLooped(true);
+    EXPECT_TRUE(m_Images.back()->IsLooped());
+    WidgetJournal().clear();
+    m_Panel->SetAlphaMode(m_Panel->GetAlphaMode());
+    EXPECT_TRUE(Journal().empty()) << "the same mode reports nothing";
+}
+
+TEST_F(PanelTest, WithoutASavedStateTheImageStartsOnFrameZero)
+{
+    auto panel = Make<CPanel>("fresh");
+    panel->SetPropertyText("", "Preview Frame", "6");
+    panel->SetTextureName("anim.png");
+    ASSERT_EQ(m_Images.back()->GetCurrentFrame(), 6);
+    panel->OnCreate(false);
+    EXPECT_EQ(m_Images.back()->GetCurrentFrame(), 0);
+    EXPECT_EQ(panel->GetPreviewFrame(), 0u);
+
+    auto bare = Make<CPanel>("bare");
+    const size_t images = m_Images.size();
+    bare->OnCreate(false);
+    EXPECT_EQ(m_Images.size(), images) << "no texture, no image";
+}
+
+TEST_F(PanelTest, AnAnimationIsPendingWhilePlayingUnlessLoopedOrRestricted)
+{
+    EXPECT_FALSE(m_Panel->IsAnimationPending()) << "not playing";
+    m_Panel->Play();
+    EXPECT_TRUE(m_Panel->IsAnimationPending());
+    m_Panel->SetFastForwardRestricted(true);
+    EXPECT_FALSE(m_Panel->IsAnimationPending()) << "fast-forward mode without bit 0";
+    m_Panel->SetFastForwardRestricted(false);
+    m_Panel->SetLooped(true);
+    EXPECT_FALSE(m_Panel->IsAnimationPending());
 }
 } // namespace
 } // namespace ox::test

@@ -22,7 +22,7 @@ protected:
         m_Scene = CHierarchy::Create("uv");
         m_Panel = std::static_pointer_cast<CUVPanelEx>(
             m_Scene->CreateObject("panel", CUVPanelEx::GetStaticTypeInfoRaw(), nullptr));
-        m_Panel->SetUpImage();
+        m_Panel->SetTextureName("strip.png");
     }
     void TearDown() override
     {

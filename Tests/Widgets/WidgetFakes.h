@@ -11,6 +11,7 @@
 #include "Interfaces/2D/IGfxWideImage2D.h"
 #include "Interfaces/Resources/IGfxFont.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -217,13 +218,14 @@ public:
     }
     int GetFrameCount() const override { return m_FrameCount; }
     int GetCurrentFrame() const override { return m_Frame; }
+    // Clamped to the animation's frames, as images do.
     bool SetFrame(int frame) override
     {
-        m_Frame = frame;
+        m_Frame = std::clamp(frame, 0, std::max(m_FrameCount - 1, 0));
         return true;
     }
-    bool HasLooped() const override { return false; }
-    bool HasEnded() const override { return false; }
+    bool HasLooped() const override { return m_ReportsLoop; }
+    bool HasEnded() const override { return m_ReportsEnd; }
     float GetFrameTime(int frame) const override { return 0.1f * static_cast<float>(frame); }
     int GetFrameAtTime(float seconds) const override { return static_cast<int>(seconds * 10.0f + 0.001f); }
     void SetAnimationDuration(float seconds) override { m_Duration = seconds; }
@@ -232,6 +234,9 @@ public:
     bool GetElementFlag() const override { return false; }
 
     int m_FrameCount = 10;
+    // What the image reports to the panel's next update.
+    bool m_ReportsLoop = false;
+    bool m_ReportsEnd = false;
     float m_TextureWidth = 256.0f;
     float m_TextureHeight = 128.0f;
     float m_Duration = 0.0f;

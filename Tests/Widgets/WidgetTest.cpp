@@ -222,7 +222,7 @@ TEST_F(WidgetTest, TheHitMapIsAskedOnlyForASmallOffset)
         ++loads;
         return std::make_shared<CHitmapImage>(image, 1, 0);
     };
-    m_Widget->SetHitmapFile("mask.bmp");
+    m_Widget->SetHitmapFileName("mask.bmp");
 
     m_Widget->SetActiveAreaOffset(vec2{0.2f, 0.0f});
     EXPECT_TRUE(m_Widget->IsPointInActiveArea(vec2{50.0f, 25.0f}));
@@ -232,7 +232,7 @@ TEST_F(WidgetTest, TheHitMapIsAskedOnlyForASmallOffset)
     EXPECT_EQ(loads, 1);
 
     float fraction = -1.0f;
-    EXPECT_FALSE(m_Widget->GetUncoveredFraction(fraction));
+    EXPECT_FALSE(m_Widget->IsClickable(fraction));
     EXPECT_EQ(fraction, 0.0f) << "no counted sample gives 0, not 0/0";
 }
 
@@ -344,6 +344,130 @@ TEST_F(WidgetTest, LogWritesTheInputState)
     m_Widget->log("");
     EXPECT_EQ(log.Count("   IsEnabled: 0"), 1u);
     EXPECT_EQ(log.Count("   IsInputEnabled: 1"), 1u);
+}
+
+TEST(BaseWidgetRegistrationTest, OwnPropertiesComeInOrderWithTheirAttributes)
+{
+    const auto widget = ClassOf("CWidget");
+    ASSERT_TRUE(widget);
+    std::vector<std::string> names;
+    for (const auto& field : widget->GetFields())
+        names.push_back(field->GetName());
+    const std::vector<std::string> expected = {
+        "No Input",    "Enabled",          "FitWidescreen", "Active Area Offset",
+        "Hitmap file", "WidgetComponents", "OnClick"};
+    ASSERT_GE(names.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - static_cast<long>(expected.size()), names.end()),
+              expected);
+    EXPECT_NE(widget->FindFieldRaw("FitWidescreen")->GetFlags() & (1u << 25), 0u);
+    const auto hitmap = widget->FindFieldRaw("Hitmap file");
+    EXPECT_NE(hitmap->GetFlags() & CFF_FILENAME, 0u);
+    EXPECT_EQ(hitmap->GetDescription(), "Provide a filename of a hitmap file.");
+    EXPECT_EQ(hitmap->GetFileFilter(), "");
+    EXPECT_EQ(widget->FindFieldRaw("Events.OnClick")->GetDescription(), "");
+}
+
+TEST_F(WidgetTest, AccessChangesFireOnceAndOnlyOnAChange)
+{
+    m_Widget->SetEnabled(true);
+    EXPECT_TRUE(Journal().empty()) << "enabling an enabled widget";
+    m_Widget->SetEnabled(false);
+    m_Widget->SetEnabled(false);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"w changed Enabled", "w OnAccessChanged"}));
+    EXPECT_FALSE(m_Widget->IsEnabled());
+    WidgetJournal().clear();
+    m_Widget->SetVisible(false);
+    EXPECT_GE(WidgetJournalCount("w OnAccessChanged"), 1u) << "a visibility change fires it too";
+}
+
+// A hit map whose left half is set: it tells a point that asked the map
+// (right half misses) from one that did not.
+std::shared_ptr<CHitmapImage> LeftHalfHitmap()
+{
+    SImageData image = TransparentImage(4, 4);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            image.m_Pixels[static_cast<size_t>((y * 4 + x) * 4)] = 0xFF;
+    return std::make_shared<CHitmapImage>(image, 1, 0);
+}
+
+TEST_F(WidgetTest, HitTestWithMarginsAndTheHitMap)
+{
+    int loads = 0;
+    const std::shared_ptr<CHitmapImage> map = LeftHalfHitmap();
+    WidgetServices().m_LoadHitmap = [&](const std::string& name) -> std::shared_ptr<CHitmapImage>
+    {
+        ++loads;
+        return name == "half.bmp" ? map : nullptr;
+    };
+    struct SCase
+    {
+        const char* name;
+        const char* file;
+        vec2 point;
+        vec2 margin;
+        bool force;
+        bool hit;
+    };
+    const SCase cases[] = {
+        {"small margin asks the map (left)", "half.bmp", {10, 25}, {0.05f, 0.05f}, false, true},
+        {"small margin asks the map (right)", "half.bmp", {90, 25}, {0.05f, 0.05f}, false, false},
+        {"a set margin skips the map", "half.bmp", {90, 25}, {0.2f, 0.0f}, false, true},
+        {"unless it is forced", "half.bmp", {90, 25}, {0.2f, 0.0f}, true, false},
+        {"x = w is outside", "", {100, 25}, {0, 0}, false, false},
+        {"x just inside", "", {99.9f, 25}, {0, 0}, false, true},
+        {"the margin widens", "", {100.1f, 25}, {0.2f, 0.0f}, false, true},
+        {"a missing file is a rectangle", "missing.bmp", {90, 25}, {0, 0}, false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        auto widget = Make<CWidget>(c.name);
+        widget->SetWidth(100.0f);
+        widget->SetHeight(50.0f);
+        widget->SetHitmapFileName(c.file);
+        EXPECT_EQ(widget->HitTest(c.point, c.margin, c.force), c.hit) << c.name;
+    }
+    EXPECT_EQ(loads, 4) << "one load per widget whose test reached the map";
+}
+
+TEST_F(WidgetTest, FadeBookkeeping)
+{
+    m_Widget->FadeOut(10.0f);
+    EXPECT_TRUE(m_Widget->IsFading());
+    m_Widget->DeleteFader();
+    EXPECT_FALSE(m_Widget->IsFading());
+    EXPECT_EQ(WidgetJournalCount("w OnFadeOutFinished"), 0u) << "deleting does not finish";
+
+    m_Widget->FadeIn(10.0f);
+    m_Widget->CompleteFade();
+    EXPECT_FALSE(m_Widget->GetFader());
+    EXPECT_FLOAT_EQ(m_Widget->GetColor().a, 1.0f);
+    EXPECT_EQ(WidgetJournalCount("w OnFadeInFinished"), 1u);
+    m_Widget->CompleteFade(); // nothing runs
+    EXPECT_EQ(WidgetJournalCount("w OnFadeInFinished"), 1u);
+}
+
+TEST_F(WidgetTest, StoppingAHighlightStopsTheLinkedWidgetsFirst)
+{
+    m_Widget->StopHighlighter(true); // nothing runs
+    EXPECT_FALSE(m_Widget->IsHighlighted());
+    EXPECT_EQ(m_Widget->GetHighlighterEndTime(), 0.0f);
+
+    auto child = Make<CJournalPanel>("child");
+    m_Widget->AddChild(child);
+    m_Widget->StartHighlighter(false);
+    ASSERT_TRUE(child->IsHighlighted());
+    m_Widget->StopHighlighter(true);
+    EXPECT_FALSE(child->IsHighlighted());
+    EXPECT_FALSE(m_Widget->IsHighlighted());
+
+    m_Widget->StartHighlighter(false);
+    m_Widget->StopHighlighter(false);
+    ASSERT_TRUE(m_Widget->IsHighlighted()) << "the ending runs first";
+    EXPECT_TRUE(m_Widget->GetHighlighter()->IsEnding());
+    EXPECT_GT(m_Widget->GetHighlighterEndTime(), 0.0f);
+    m_Widget->Update(0.1f);
+    EXPECT_LT(m_Widget->GetHighlighterEndTime(), CWidgetHighlighter::kEndingTime);
 }
 } // namespace
 } // namespace ox::test

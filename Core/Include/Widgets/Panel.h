@@ -56,17 +56,26 @@ public:
     void SetTextureFilteringMode(EGfxTextureFiltering::TYPE mode);
     uint32_t GetPreviewFrame() const { return m_PreviewFrame; }
     const std::shared_ptr<IGfxImage2D>& GetImage() const { return m_Image; }
-    // Makes the image drawable and configures it from the panel.
-    void SetUpImage();
+    // Makes the image drawable when the resolved texture name is not empty,
+    // configures it from the panel and applies the animation state a save
+    // restored (frame 0 when none); "Preview Frame" then reads the image's
+    // frame. Run by OnLoad and by OnCreate of a panel not loaded.
+    void CreateImage();
     virtual void AdjustToTextureSize();
     // Keep the texture's aspect; nothing without an image or with a texture
     // side of 0.
     void SetHeightKeepAspect(float height);
     void SetWidthKeepAspect(float width);
+    // Gives the image the panel's size (also called AdjustImageSize).
     virtual void UpdateImageSize();
-    // The texture rectangle the image shows (left, top, right, bottom).
+    // The texture rectangle the image shows (left, top, right, bottom; also
+    // called GetUVRect).
     virtual void GetTextureCoords(float& left, float& top, float& right, float& bottom) const;
+    // The image option passed to the image: its texture repeats (also called
+    // GetImageOption).
     virtual bool GetNoTextureClamp() const { return false; }
+    // The image covers the screen (movie panels).
+    virtual bool IsFullscreenImage() const { return false; }
 
     // ---- Animation -----------------------------------------------------------------
     virtual void Play();
@@ -89,6 +98,9 @@ public:
     void SetDurationRatio(float ratio) { m_DurationRatio = ratio; }
     virtual void SetFastForwardRestricted(bool restricted) { m_FastForwardRestricted = restricted; }
     bool IsAutostart() const { return (m_BoolFields & AutostartFlag) != 0; }
+    // False when looped; otherwise playing, and with the fast-forward
+    // restriction only while the hierarchy's fast-forward mode has bit 0.
+    bool IsAnimationPending() const;
 
     // ---- Event sequences: hook, trigger, action list, script event ---------------------
     void RaiseOnPlay();
@@ -117,14 +129,16 @@ public:
 protected:
     virtual void OnPlayStarted() {}
     virtual void OnPlayEnded() {}
-    virtual void OnPlayLooped() {}
+    virtual void OnLoopHook() {}
     virtual void OnPlayPaused() {}
     virtual void OnPlayResumed() {}
     virtual void OnPlayStopped(bool) {}
 
 private:
-    // The animation may be completed by fast forward.
-    bool MayFastForwardAnimation() const;
+    // Texture, modes, colour, size, rectangle, visibility, frame and option,
+    // in the order a new image takes them.
+    void ConfigureNewImage(const std::string& texture);
+    void ApplyTextureCoords();
 
     std::string m_TextureName;
     // The saved numbers of EGfxAlphaMode and EGfxTextureFiltering.

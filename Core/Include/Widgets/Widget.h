@@ -18,6 +18,7 @@
 namespace ox
 {
 class CClassField;
+class CHighlightComponent;
 class CHitmapImage;
 class CTriggerDef;
 class CWidgetFader;
@@ -79,38 +80,66 @@ public:
     // Called after the enabled or no-input state or the visibility changed.
     virtual void RefreshState() {}
 
+    bool GetNoInput() const { return !IsInputEnabled(); }
     const vec2& GetActiveAreaOffset() const { return m_ActiveAreaOffset; }
     // Reports the field change only when the value differs.
     virtual void SetActiveAreaOffset(const vec2& offset);
-    const std::string& GetHitmapFile() const { return m_HitmapFile; }
-    void SetHitmapFile(const std::string& file);
+    const std::string& GetHitmapFileName() const { return m_HitmapFile; }
+    // Plain assignment: the loaded hit map stays until something drops it.
+    void SetHitmapFileName(const std::string& file);
 
     // ---- Point tests -------------------------------------------------------------
-    // The world point lies inside the rectangle widened by the active-area
-    // offset and, for an offset of at most 0.1, inside the hit map.
+    // The world point lies strictly inside the rectangle widened by the
+    // margin; a margin of at most 0.1 on both axes (or forceHitmap) lets the
+    // hit map decide.
+    bool HitTest(const vec2& point, const vec2& margin, bool forceHitmap);
+    // HitTest with "Active Area Offset", the hit map not forced.
     virtual bool IsPointInActiveArea(const vec2& point);
     // The picking test: a widget without input in a running game hits
     // everywhere; otherwise IsPointInActiveArea.
     bool ContainsWorldPoint(const vec2& point) override;
-    // The share of the widget's samples not covered by other objects; true
-    // once a grid has an uncovered sample.
-    virtual bool GetUncoveredFraction(float& fraction);
+    // Loads "Hitmap file" through the hit-map cache; no hit map when the file
+    // is missing or unusable.
+    void LoadHitmap();
+    // Samples the widget's area on a 5 by 5, then a 7 by 7 grid and asks the
+    // hierarchy which widget is on top at each sample: true as soon as one
+    // sample shows this widget. hitRatio is visible / (visible + covered),
+    // 0 when no sample was counted.
+    virtual bool IsClickable(float& hitRatio);
+    // The two samplers of IsClickable; the counters add up across calls.
+    void CountVisibleSamplesByHitmap(int32_t n, int32_t& visible, int32_t& covered);
+    void CountVisibleSamplesInArea(int32_t n, int32_t& visible, int32_t& covered);
     // The offset that dragging code adds to pointer positions.
     virtual void GetPointerOffset(vec2& offset);
 
     // ---- Fades and highlight --------------------------------------------------------
     virtual void FadeIn(float time);
     virtual void FadeOut(float time);
-    bool IsFading() const { return m_fader != nullptr; }
+    // A fader exists and runs.
+    bool IsFading() const;
     CWidgetFader* GetFader() const { return m_fader.get(); }
+    // Finishes a running fade at once (its end steps run) and drops the fader.
+    void CompleteFade();
+    // Drops the fader without finishing it.
+    void DeleteFader();
     virtual void StartHighlighter(bool transformAnimation);
     virtual void StartHighlighter(const SHighlightSettings& settings);
+    // Stops the highlighters of the linked widgets first; immediately ends the
+    // highlight now, otherwise lets it run its ending and ends it by the
+    // "EndingHighlighter" timer.
+    void StopHighlighter(bool immediately);
     virtual void HighlighterEnded();
+    bool IsHighlighted() const { return m_Highlighter != nullptr; }
+    // Seconds the highlighter's ending still takes; 0 without a highlighter.
+    float GetHighlighterEndTime() const;
     CWidgetHighlighter* GetHighlighter() const { return m_Highlighter.get(); }
+    // The first highlight component of "WidgetComponents"; empty when none.
+    std::shared_ptr<CHighlightComponent> GetHighlightComponent() const;
     // The values the last highlighter was started with.
     const SHighlightSettings& GetHighlightSettings() const { return m_Highlight; }
-    virtual void OnFadeInFinished() {}
-    virtual void OnFadeOutFinished() {}
+    // Fire "OnFadeInFinished" / "OnFadeOutFinished"; overrides call the base.
+    virtual void OnFadeInFinished();
+    virtual void OnFadeOutFinished();
 
     // ---- Input kinds ------------------------------------------------------------------
     // Adds the gesture kinds the widget takes (the base takes Tap).
@@ -132,6 +161,9 @@ public:
     // EClickType; other values raise only the script event "OnClick".
     virtual void Click(int32_t type, const vec2& position);
     virtual void HandleMouseWheel(float delta, uint32_t value);
+    // Raise "SEV_OnMouseEnter" / "SEV_OnMouseLeave"; true when a script handled it.
+    bool CallMouseEnterEvent(const std::shared_ptr<CWidget>& widget, const vec2& position);
+    bool CallMouseLeaveEvent(const std::shared_ptr<CWidget>& widget, const vec2& position);
 
     // ---- Overridable gesture operations ----------------------------------------------
     virtual void DragStart(SDragGestureEventInfo&) {}
@@ -216,13 +248,10 @@ public:
     void FastForward() override;
     void log(const char* text) override;
 
-    // Completes a running fade at once (its end reaction runs) and drops the
-    // fader.
-    void FinishFade();
+    // The per-frame fade and highlight step (the widget's and the panel's Update).
+    void UpdateFaderAndHighlighter(float deltaTime);
 
 protected:
-    // The per-frame fade and highlight step.
-    void UpdateEffects(float deltaTime);
     // Fires the trigger "OnClick" with the position when the class declares
     // it with that argument.
     void FireClickTrigger(const vec2& position);

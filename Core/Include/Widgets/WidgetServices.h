@@ -41,6 +41,9 @@ struct SWidgetServices
     std::function<std::shared_ptr<CHitmapImage>(const std::string&)> m_LoadHitmap;
     // The locale system's current language; empty without one.
     std::function<std::string()> m_Language;
+    // The file an image name stands for (the core's resource resolution);
+    // false when nothing was resolved.
+    std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -56,4 +59,6 @@ int32_t WidgetPlatformCode();
 vec2 WidgetWindowSize();
 float WidgetDpi();
 std::string WidgetLanguage();
+// The resolved file of an image name; the name itself when nothing resolves it.
+std::string WidgetResolveImageName(const std::string& name);
 } // namespace ox

@@ -330,6 +330,16 @@ void FillServices(CVell& core)
         return vec2{static_cast<float>(width), static_cast<float>(height)};
     };
     widgets.m_Dpi = [&core] { return core.GetDPI(); };
+    widgets.m_Language = [&core] { return core.GetCurrentLanguage(); };
+    // The active load information's device offset: its resources set's drag offset.
+    widgets.m_LoadInfoOffset = [&core](vec2& offset)
+    {
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(core);
+        if (!resources)
+            return false;
+        offset = resources->GetDragOffset();
+        return true;
+    };
     // The cache lives in the service and goes with it when the core shuts down.
     widgets.m_LoadHitmap = [&core, cache = std::make_shared<CHitmapCache>()](const std::string& name)
     {

@@ -93,7 +93,7 @@ bool CTouchGrabManager::HandleTap(const std::shared_ptr<CWidget>& tapped, const 
     }
     if (!proxy)
         return true;
-    proxy->SetHitmapFile(itemWidget->GetHitmapFile());
+    proxy->SetHitmapFileName(itemWidget->GetHitmapFileName());
     proxy->SetVisible(true);
     proxy->SetNoInput(false);
     proxy->SetWidth(itemWidget->GetWidth());

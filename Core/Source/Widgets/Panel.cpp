@@ -5,11 +5,13 @@
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
+#include "RTTI/MemberHandle.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "Utilities/BinaryEncoding.h"
 #include "Utilities/Log.h"
 #include "Widgets/WidgetDeclare.h"
 #include "Widgets/WidgetEvents.h"
+#include "Widgets/WidgetServices.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,12 +22,12 @@ OX_RTTI_IMPLEMENT_EX(CPanel, "CPanel", 0x1000, &wsev::g_PanelEvents)
 
 namespace
 {
-std::weak_ptr<CClassField> s_TextureNameField;
-std::weak_ptr<CClassField> s_AlphaModeField;
-std::weak_ptr<CClassField> s_TextureFilteringField;
-std::weak_ptr<CClassField> s_PreviewFrameField;
-std::weak_ptr<CClassField> s_LoopedField;
-std::weak_ptr<CClassField> s_AutostartField;
+MemberHandle s_TextureNameField;
+MemberHandle s_AlphaModeField;
+MemberHandle s_TextureFilteringField;
+MemberHandle s_PreviewFrameField;
+MemberHandle s_LoopedField;
+MemberHandle s_AutostartField;
 
 } // namespace
 
@@ -34,18 +36,18 @@ bool CPanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     using C = CPanel;
     const std::string& name = type->GetName();
     CClassTypeInfo::SetDefaultCategory("Graphics");
-    s_TextureNameField =
+    s_TextureNameField.Assign(
         type->AddField(OX_RTTI_FIELD(type, C, m_TextureName, "", "Texture Name"))
         << FieldFlags{CFF_FILENAME} << FieldFileFilter{kWidgetImageFileFilter}
-        << FieldDescription{"Name of the image file to be used as a texture for this object."};
-    s_AlphaModeField = type->AddField(OX_RTTI_FIELD(type, C, m_AlphaMode, "", "Alpha Blend Mode"))
-                       << FieldFlags{0x40};
-    s_TextureFilteringField =
+        << FieldDescription{"Name of the image file to be used as a texture for this object."});
+    s_AlphaModeField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_AlphaMode, "", "Alpha Blend Mode"))
+                            << FieldFlags{0x40});
+    s_TextureFilteringField.Assign(
         type->AddField(OX_RTTI_FIELD(type, C, m_TextureFiltering, "", "Texture Filtering"))
-        << FieldFlags{0x40};
-    s_PreviewFrameField = type->AddField(OX_RTTI_FIELD(type, C, m_PreviewFrame, "", "Preview Frame"));
-    s_LoopedField = AddFlagField(type, "Looped", LoopedFlag);
-    s_AutostartField = AddFlagField(type, "Autostart", AutostartFlag);
+        << FieldFlags{0x40});
+    s_PreviewFrameField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_PreviewFrame, "", "Preview Frame")));
+    s_LoopedField.Assign(AddFlagField(type, "Looped", LoopedFlag));
+    s_AutostartField.Assign(AddFlagField(type, "Autostart", AutostartFlag));
     AddFlagField(type, "Autostart Once", AutostartOnceFlag);
     for (const char* event : {"OnPlay", "OnLoop", "OnEnd", "OnPause", "OnResume", "OnStop"})
         type->AddField(MakeListField(MakeFieldKey(name, "Events", event)) << FieldFlags{CFF_LIST});
@@ -95,7 +97,7 @@ void CPanel::SetTextureName(const std::string& name)
     if (name == m_TextureName)
         return;
     m_TextureName = name;
-    NotifyFieldChanged(s_TextureNameField.lock());
+    NotifyFieldChanged(s_TextureNameField.Get());
 }
 
 void CPanel::SetAlphaMode(EGfxAlphaMode::TYPE mode)
@@ -103,7 +105,7 @@ void CPanel::SetAlphaMode(EGfxAlphaMode::TYPE mode)
     if (mode == m_AlphaMode)
         return;
     m_AlphaMode = mode;
-    NotifyFieldChanged(s_AlphaModeField.lock());
+    NotifyFieldChanged(s_AlphaModeField.Get());
 }
 
 void CPanel::SetTextureFilteringMode(EGfxTextureFiltering::TYPE mode)
@@ -111,7 +113,7 @@ void CPanel::SetTextureFilteringMode(EGfxTextureFiltering::TYPE mode)
     if (mode == m_TextureFiltering)
         return;
     m_TextureFiltering = mode;
-    NotifyFieldChanged(s_TextureFilteringField.lock());
+    NotifyFieldChanged(s_TextureFilteringField.Get());
 }
 
 void CPanel::GetTextureCoords(float& left, float& top, float& right, float& bottom) const
@@ -122,45 +124,66 @@ void CPanel::GetTextureCoords(float& left, float& top, float& right, float& bott
     bottom = 1.0f;
 }
 
-void CPanel::SetUpImage()
+void CPanel::CreateImage()
 {
+    const std::string texture = WidgetResolveImageName(m_TextureName);
+    if (texture.empty())
+        return;
     if (!m_Image)
         m_Image = std::dynamic_pointer_cast<IGfxImage2D>(AddGfx(GFX_IMAGE));
     if (!m_Image)
         return;
-    m_Image->SetImageName(m_TextureName);
+    m_Image->SetImageName(texture);
     m_Image->SetAlphaMode(GetAlphaMode());
     m_Image->SetTextureFiltering(GetTextureFilteringMode());
+    m_Image->SetColor(GetColorAbsolute());
+    UpdateImageSize();
+    ApplyTextureCoords();
+    m_Image->SetVisible(IsVisible());
+    m_Image->SetFrame(static_cast<int>(m_PreviewFrame));
+    m_Image->SetTextureRepeated(GetNoTextureClamp());
+
+    // The animation state a save restored; frame 0 when nothing was saved.
+    const uint32_t state = m_LoadedImageState;
+    const bool current = (state & ImageStateLayout) != 0;
+    const bool playing = (state & (current ? ImageStatePlaying : 0x8000u)) != 0;
+    const bool paused = (state & (current ? ImageStatePaused : 0x4000u)) != 0;
+    const bool looped = (state & (current ? ImageStateLooped : 0x2000u)) != 0;
+    int frame = static_cast<int>(state & (current ? ImageStateFrameMask : 0xFFu));
+    // A frame the image does not have becomes its last.
+    const int count = m_Image->GetFrameCount();
+    if (count > 0 && frame >= count)
+        frame = count - 1;
+    if (playing)
+        m_Image->Play(looped);
+    if (paused)
+        m_Image->Pause();
+    m_Image->SetFrame(frame);
+    m_PreviewFrame = static_cast<uint32_t>(std::max(m_Image->GetCurrentFrame(), 0));
+}
+
+void CPanel::ApplyTextureCoords()
+{
     float left = 0.0f;
     float top = 0.0f;
     float right = 1.0f;
     float bottom = 1.0f;
     GetTextureCoords(left, top, right, bottom);
     m_Image->SetTextureRect(left, top, right, bottom);
-    m_Image->SetTextureRepeated(GetNoTextureClamp());
-    UpdateImageSize();
-    m_Image->SetFrame(static_cast<int>(m_PreviewFrame));
+}
 
-    // The animation state a save restored.
-    const uint32_t state = m_LoadedImageState;
-    if (state != 0)
-    {
-        const bool current = (state & ImageStateLayout) != 0;
-        const bool playing = (state & (current ? ImageStatePlaying : 0x8000u)) != 0;
-        const bool paused = (state & (current ? ImageStatePaused : 0x4000u)) != 0;
-        const bool looped = (state & (current ? ImageStateLooped : 0x2000u)) != 0;
-        int frame = static_cast<int>(state & (current ? ImageStateFrameMask : 0xFFu));
-        // A frame the image does not have becomes its last.
-        const int count = m_Image->GetFrameCount();
-        if (count > 0 && frame >= count)
-            frame = count - 1;
-        if (playing)
-            m_Image->Play(looped);
-        if (paused)
-            m_Image->Pause();
-        m_Image->SetFrame(frame);
-    }
+void CPanel::ConfigureNewImage(const std::string& texture)
+{
+    m_Image->SetAlphaMode(GetAlphaMode());
+    m_Image->SetTextureFiltering(GetTextureFilteringMode());
+    m_Image->SetColor(GetColorAbsolute());
+    m_Image->SetSize(GetWidth(), GetHeight());
+    m_Image->SetImageName(texture);
+    ApplyTextureCoords();
+    m_Image->SetVisible(IsVisible());
+    m_Image->SetFrame(static_cast<int>(m_PreviewFrame));
     m_PreviewFrame = static_cast<uint32_t>(std::max(m_Image->GetCurrentFrame(), 0));
+    m_Image->SetTextureRepeated(GetNoTextureClamp());
 }
 
 void CPanel::UpdateImageSize()
@@ -267,7 +290,7 @@ void CPanel::SetLooped(bool looped)
     if (looped == IsLooped())
         return;
     m_BoolFields = looped ? (m_BoolFields | LoopedFlag) : (m_BoolFields & ~LoopedFlag);
-    NotifyFieldChanged(s_LoopedField.lock());
+    NotifyFieldChanged(s_LoopedField.Get());
 }
 
 void CPanel::SetFrame(uint32_t frame)
@@ -326,7 +349,7 @@ float CPanel::GetAnimationDuration() const
     return m_Image->GetFrameTime(m_Image->GetFrameCount()) * m_DurationRatio;
 }
 
-bool CPanel::MayFastForwardAnimation() const
+bool CPanel::IsAnimationPending() const
 {
     if (IsLooped() || !IsPlaying())
         return false;
@@ -348,7 +371,7 @@ void CPanel::RaiseOnPlay()
 
 void CPanel::RaiseOnLoop()
 {
-    OnPlayLooped();
+    OnLoopHook();
     FireTrigger("OnLoop");
     FireActions("OnLoop");
     wsev::OnLoop(*this);
@@ -393,12 +416,13 @@ void CPanel::Update(float deltaTime)
     CWidget::Update(deltaTime);
     if (!m_Image)
         return;
+    // Both in one frame: the loop events come first.
     if (m_Image->HasLooped())
         RaiseOnLoop();
     if (m_Image->HasEnded())
     {
         RaiseOnEnd();
-        RaiseOnStop(false);
+        RaiseOnStop(true);
     }
 }
 
@@ -411,7 +435,7 @@ void CPanel::EnterLocation()
         if (m_BoolFields & AutostartOnceFlag)
         {
             m_BoolFields &= ~AutostartFlag;
-            NotifyFieldChanged(s_AutostartField.lock());
+            NotifyFieldChanged(s_AutostartField.Get());
         }
     }
 }
@@ -420,18 +444,18 @@ void CPanel::OnCreate(bool loaded)
 {
     CWidget::OnCreate(loaded);
     if (!loaded)
-        SetUpImage();
+        CreateImage();
 }
 
 void CPanel::OnLoad()
 {
     CWidget::OnLoad();
-    SetUpImage();
+    CreateImage();
 }
 
 bool CPanel::CanFastForward(float& time)
 {
-    if (MayFastForwardAnimation() || IsFading())
+    if (IsAnimationPending() || IsFading())
         return true;
     return CHierarchyObject2D::CanFastForward(time);
 }
@@ -439,7 +463,7 @@ bool CPanel::CanFastForward(float& time)
 void CPanel::FastForward()
 {
     CWidget::FastForward();
-    if (!MayFastForwardAnimation())
+    if (!IsAnimationPending())
         return;
     m_Image->Stop();
     if (m_Image->GetAnimationKind() == 1)
@@ -470,19 +494,39 @@ void CPanel::HighlighterEnded()
 void CPanel::OnPropertyChange(const CClassField& field)
 {
     CWidget::OnPropertyChange(field);
+    if (s_TextureNameField.Refers(field))
+    {
+        const std::string texture = WidgetResolveImageName(m_TextureName);
+        if (!texture.empty())
+        {
+            if (m_Image)
+                m_Image->SetImageName(texture);
+            else if ((m_Image = std::dynamic_pointer_cast<IGfxImage2D>(AddGfx(GFX_IMAGE))))
+                ConfigureNewImage(texture);
+        }
+        else if (m_Image)
+        {
+            RemoveGfx(m_Image);
+            m_Image.reset();
+        }
+    }
     if (!m_Image)
         return;
     const std::string& name = field.GetName();
-    if (name == "Texture Name")
-        m_Image->SetImageName(m_TextureName);
-    else if (name == "Alpha Blend Mode")
-        m_Image->SetAlphaMode(GetAlphaMode());
-    else if (name == "Texture Filtering")
-        m_Image->SetTextureFiltering(GetTextureFilteringMode());
-    else if (name == "Preview Frame")
-        m_Image->SetFrame(static_cast<int>(m_PreviewFrame));
-    else if (name == "Width" || name == "Height")
+    if (name == "Width" || name == "Height")
         UpdateImageSize();
+    else if (s_AlphaModeField.Refers(field))
+        m_Image->SetAlphaMode(GetAlphaMode());
+    else if (s_TextureFilteringField.Refers(field))
+        m_Image->SetTextureFiltering(GetTextureFilteringMode());
+    else if (s_PreviewFrameField.Refers(field))
+    {
+        // The image clamps the frame; the property takes what it shows.
+        m_Image->SetFrame(static_cast<int>(m_PreviewFrame));
+        m_PreviewFrame = static_cast<uint32_t>(std::max(m_Image->GetCurrentFrame(), 0));
+    }
+    else if (s_LoopedField.Refers(field))
+        m_Image->SetLooped(IsLooped());
 }
 
 bool CPanel::HasCustomData(bool binary) const

@@ -5,6 +5,7 @@
 #include "Objects/HitmapImage.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
+#include "RTTI/MemberHandle.h"
 #include "RTTI/TriggerDefImpl.h"
 #include "SchemaAndProperty/DropDownList.h"
 #include "Utilities/Log.h"
@@ -27,10 +28,18 @@ OX_RTTI_IMPLEMENT_EX(CWidget, "CWidget", 0x1000, &wsev::g_WidgetEvents)
 
 namespace
 {
-std::weak_ptr<CClassField> s_EnabledField;
-std::weak_ptr<CClassField> s_NoInputField;
-std::weak_ptr<CClassField> s_ActiveAreaOffsetField;
+// One handle per declared property, and the access trigger's definition.
+MemberHandle s_NoInputField;
+MemberHandle s_EnabledField;
+MemberHandle s_FitWidescreenField;
+MemberHandle s_ActiveAreaOffsetField;
+MemberHandle s_HitmapFileField;
+MemberHandle s_WidgetComponentsField;
+MemberHandle s_OnClickField;
 std::weak_ptr<CTriggerDef> s_OnAccessChangedDef;
+
+// The grid sizes of the clickability test, in the order they are tried.
+constexpr int32_t kClickableGrids[] = {5, 7};
 
 // Fires the trigger of that name with one argument, when the object has it.
 template <class T> void FireTriggerWith(CWidget& widget, std::string_view name, T value)
@@ -83,6 +92,19 @@ std::shared_ptr<IDropDownList> ComponentClasses()
     return list;
 }
 
+// The bit under the fractions (u, v) of the map; a map without data answers
+// false.
+bool TestHitmap(const CHitmapImage& map, float u, float v)
+{
+    if (!map.HasData())
+        return false;
+    const int32_t width = map.GetWidth();
+    const int32_t height = map.GetHeight();
+    const int32_t x = std::min(width - 1, static_cast<int32_t>(static_cast<float>(width) * u));
+    const int32_t y = std::min(height - 1, static_cast<int32_t>(static_cast<float>(height) * v));
+    return map.IsSet(x, y);
+}
+
 float Sign(float value)
 {
     return value < 0.0f ? -1.0f : 1.0f;
@@ -99,18 +121,20 @@ bool CWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
                                                                            offsetof(C, m_BoolFields), mask));
     };
 
-    s_NoInputField = flag("No Input", NoInputFlag);
-    s_EnabledField = flag("Enabled", EnabledFlag);
-    flag("FitWidescreen", FitWidescreenFlag) << FieldFlags{0x2000000};
-    s_ActiveAreaOffsetField =
+    s_NoInputField.Assign(flag("No Input", NoInputFlag));
+    s_EnabledField.Assign(flag("Enabled", EnabledFlag));
+    // Declaration flag bit 25 marks the wide-screen flag.
+    s_FitWidescreenField.Assign(flag("FitWidescreen", FitWidescreenFlag) << FieldFlags{1u << 25});
+    s_ActiveAreaOffsetField.Assign(
         type->AddField(OX_RTTI_FIELD(type, C, m_ActiveAreaOffset, "", "Active Area Offset"))
-        << FieldPrecision{1} << FieldStep{0.5f};
-    type->AddField(OX_RTTI_FIELD(type, C, m_HitmapFile, "", "Hitmap file"))
-        << FieldFlags{CFF_FILENAME} << FieldDescription{"Provide a filename of a hitmap file."}
-        << FieldFileFilter{""};
-    widgets::AddObjectList(type, "WidgetComponents", &ComponentClasses);
+        << FieldPrecision{1} << FieldStep{0.5f});
+    s_HitmapFileField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_HitmapFile, "", "Hitmap file"))
+                             << FieldFlags{CFF_FILENAME}
+                             << FieldDescription{"Provide a filename of a hitmap file."}
+                             << FieldFileFilter{""});
+    s_WidgetComponentsField.Assign(widgets::AddObjectList(type, "WidgetComponents", &ComponentClasses));
     CClassTypeInfo::SetDefaultCategory("Logic");
-    widgets::AddActionList(type, "OnClick");
+    s_OnClickField.Assign(widgets::AddActionList(type, "OnClick"));
     CClassTypeInfo::SetDefaultCategory("");
 
     type->AddFunction(MakeFunctionDef("IsEnabled", &C::IsEnabled, 2));
@@ -176,7 +200,7 @@ void CWidget::SetEnabled(bool enabled)
     if (enabled == IsEnabled())
         return;
     m_BoolFields = enabled ? (m_BoolFields | EnabledFlag) : (m_BoolFields & ~EnabledFlag);
-    NotifyFieldChanged(s_EnabledField.lock());
+    NotifyFieldChanged(s_EnabledField.Get());
     FireTrigger(s_OnAccessChangedDef.lock());
 }
 
@@ -185,7 +209,7 @@ void CWidget::SetNoInput(bool noInput)
     if (noInput == !IsInputEnabled())
         return;
     m_BoolFields = noInput ? (m_BoolFields | NoInputFlag) : (m_BoolFields & ~NoInputFlag);
-    NotifyFieldChanged(s_NoInputField.lock());
+    NotifyFieldChanged(s_NoInputField.Get());
     FireTrigger(s_OnAccessChangedDef.lock());
     RefreshState();
 }
@@ -195,10 +219,10 @@ void CWidget::SetActiveAreaOffset(const vec2& offset)
     if (offset.x == m_ActiveAreaOffset.x && offset.y == m_ActiveAreaOffset.y)
         return;
     m_ActiveAreaOffset = offset;
-    NotifyFieldChanged(s_ActiveAreaOffsetField.lock());
+    NotifyFieldChanged(s_ActiveAreaOffsetField.Get());
 }
 
-void CWidget::SetHitmapFile(const std::string& file)
+void CWidget::SetHitmapFileName(const std::string& file)
 {
     // A loaded hit map stays; a file that could not be loaded is tried anew.
     m_HitmapFile = file;
@@ -207,33 +231,42 @@ void CWidget::SetHitmapFile(const std::string& file)
 
 // ---- Point tests ------------------------------------------------------------------------
 
-bool CWidget::IsPointInActiveArea(const vec2& point)
+bool CWidget::HitTest(const vec2& point, const vec2& margin, bool forceHitmap)
 {
     const vec2 local = PointWorldToLocal(point, true);
     const float w = GetWidth();
     const float h = GetHeight();
-    const vec2 m = m_ActiveAreaOffset;
+    const vec2 m = margin;
     if (!(-m.x < local.x && local.x < w + m.x) || !(-m.y < local.y && local.y < h + m.y))
         return false;
-    if (std::fabs(m.x) > 0.1f || std::fabs(m.y) > 0.1f)
+    const bool marginSet = std::fabs(m.x) > 0.1f || std::fabs(m.y) > 0.1f;
+    if (marginSet && !forceHitmap)
         return true;
+    // A file that could not be loaded is not asked for again on every test
+    // (each pointer move would reopen it).
     if (!m_HitMap && !m_HitMapTried && !m_HitmapFile.empty())
-    {
-        m_HitMapTried = true;
-        if (const auto& load = WidgetServices().m_LoadHitmap)
-            m_HitMap = load(m_HitmapFile);
-    }
+        LoadHitmap();
     if (!m_HitMap)
         return true;
-    if (!m_HitMap->HasData())
-        return false;
     const float u = std::clamp((local.x + m.x) / (2.0f * m.x + w), 0.0f, 1.0f);
     const float v = std::clamp((local.y + m.y) / (2.0f * m.y + h), 0.0f, 1.0f);
-    const int32_t width = m_HitMap->GetWidth();
-    const int32_t height = m_HitMap->GetHeight();
-    const int32_t x = std::min(width - 1, static_cast<int32_t>(static_cast<float>(width) * u));
-    const int32_t y = std::min(height - 1, static_cast<int32_t>(static_cast<float>(height) * v));
-    return m_HitMap->IsSet(x, y);
+    return TestHitmap(*m_HitMap, u, v);
+}
+
+bool CWidget::IsPointInActiveArea(const vec2& point)
+{
+    return HitTest(point, m_ActiveAreaOffset, false);
+}
+
+void CWidget::LoadHitmap()
+{
+    m_HitMap.reset();
+    m_HitMapTried = true;
+    if (m_HitmapFile.empty())
+        return;
+    // The cache answers empty for a missing file or one without usable data.
+    if (const auto& load = WidgetServices().m_LoadHitmap)
+        m_HitMap = load(m_HitmapFile);
 }
 
 bool CWidget::ContainsWorldPoint(const vec2& point)
@@ -254,9 +287,65 @@ bool CWidget::AppendNonIntegerPlacement(std::string& text) const
     return text.size() != before;
 }
 
-bool CWidget::GetUncoveredFraction(float& fraction)
+bool CWidget::IsClickable(float& hitRatio)
 {
-    const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    if (!m_HitMap && !m_HitMapTried && !m_HitmapFile.empty())
+        LoadHitmap();
+    int32_t visible = 0;
+    int32_t covered = 0;
+    for (const int32_t n : kClickableGrids)
+    {
+        if (m_HitMap)
+            CountVisibleSamplesByHitmap(n, visible, covered);
+        else
+            CountVisibleSamplesInArea(n, visible, covered);
+        // Nothing counted (a hit map that excludes every sample) gives 0.
+        const int32_t total = visible + covered;
+        hitRatio = total > 0 ? static_cast<float>(visible) / static_cast<float>(total) : 0.0f;
+        if (visible > 0)
+            return true;
+    }
+    return false;
+}
+
+// Counts one sample at the world point: this widget on top is visible.
+static void CountSample(CWidget& widget, const vec2& point, int32_t& visible, int32_t& covered)
+{
+    const std::shared_ptr<CHierarchy> hierarchy = widget.GetHierarchy();
+    const std::shared_ptr<CHierarchyObject> top = hierarchy ? hierarchy->HitTest(point, false) : nullptr;
+    if (top.get() == &widget)
+        ++visible;
+    else
+        ++covered;
+}
+
+void CWidget::CountVisibleSamplesByHitmap(int32_t n, int32_t& visible, int32_t& covered)
+{
+    if (!m_HitMap)
+        return;
+    const vec2 m = m_ActiveAreaOffset;
+    const float w = GetWidth();
+    const float h = GetHeight();
+    const float xMin = std::min(-m.x, w + m.x);
+    const float xMax = std::max(-m.x, w + m.x);
+    const float yMin = std::min(-m.y, h + m.y);
+    const float yMax = std::max(-m.y, h + m.y);
+    for (int32_t j = 1; j <= n; ++j)
+    {
+        const float v = static_cast<float>(j) / static_cast<float>(n + 1);
+        for (int32_t i = 1; i <= n; ++i)
+        {
+            const float u = static_cast<float>(i) / static_cast<float>(n + 1);
+            if (!TestHitmap(*m_HitMap, u, v))
+                continue;
+            const vec2 local{xMin + (xMax - xMin) * u, yMin + (yMax - yMin) * v};
+            CountSample(*this, PointLocalToWorld(local, true), visible, covered);
+        }
+    }
+}
+
+void CWidget::CountVisibleSamplesInArea(int32_t n, int32_t& visible, int32_t& covered)
+{
     const vec2 m = m_ActiveAreaOffset;
     const float w = GetWidth();
     const float h = GetHeight();
@@ -266,40 +355,21 @@ bool CWidget::GetUncoveredFraction(float& fraction)
     const auto lerp = [](const vec2& a, const vec2& b, float t) {
         return vec2{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     };
-    int32_t uncovered = 0;
-    int32_t covered = 0;
-    for (const int32_t n : {5, 7})
+    for (int32_t i = 1; i <= n; ++i)
     {
-        for (int32_t i = 1; i <= n; ++i)
+        const float s = static_cast<float>(i) / static_cast<float>(n + 1);
+        // Along the two edges that start at the first and the third corner.
+        const vec2 top = lerp(corners[0], corners[1], s);
+        const vec2 bottom = lerp(corners[2], corners[3], s);
+        for (int32_t j = 1; j <= n; ++j)
         {
-            const float s = static_cast<float>(i) / static_cast<float>(n + 1);
-            for (int32_t j = 1; j <= n; ++j)
-            {
-                const float t = static_cast<float>(j) / static_cast<float>(n + 1);
-                const vec2 point = lerp(lerp(corners[0], corners[1], s), lerp(corners[2], corners[3], s), t);
-                // With a hit map only the samples inside the mask count.
-                if (!IsPointInActiveArea(point))
-                {
-                    if (m_HitMap)
-                        continue;
-                    ++covered;
-                    continue;
-                }
-                const std::shared_ptr<CHierarchyObject> top =
-                    hierarchy ? hierarchy->HitTest(point, false) : nullptr;
-                if (top.get() == this)
-                    ++uncovered;
-                else
-                    ++covered;
-            }
+            const vec2 point = lerp(top, bottom, static_cast<float>(j) / static_cast<float>(n + 1));
+            if (!IsPointInActiveArea(point))
+                ++covered;
+            else
+                CountSample(*this, point, visible, covered);
         }
-        // A hit map that excludes every sample leaves nothing counted: 0.
-        const int32_t total = uncovered + covered;
-        fraction = total > 0 ? static_cast<float>(uncovered) / static_cast<float>(total) : 0.0f;
-        if (uncovered > 0)
-            return true;
     }
-    return false;
 }
 
 void CWidget::GetPointerOffset(vec2& offset)
@@ -319,32 +389,52 @@ void CWidget::GetPointerOffset(vec2& offset)
 
 // ---- Fades and highlight ---------------------------------------------------------------
 
-void CWidget::FinishFade()
+bool CWidget::IsFading() const
+{
+    return m_fader && m_fader->IsRunning();
+}
+
+void CWidget::CompleteFade()
 {
     if (!m_fader)
         return;
-    // Taken out first: the end reaction may start a new fade.
+    // Taken out first: the end steps may start a new fade.
     std::unique_ptr<CWidgetFader> fader = std::move(m_fader);
     fader->Finish();
 }
 
+void CWidget::DeleteFader()
+{
+    m_fader.reset();
+}
+
+void CWidget::OnFadeInFinished()
+{
+    FireTrigger("OnFadeInFinished");
+}
+
+void CWidget::OnFadeOutFinished()
+{
+    FireTrigger("OnFadeOutFinished");
+}
+
 void CWidget::FadeIn(float time)
 {
-    FinishFade();
+    CompleteFade();
     OX_ASSERT(m_fader == nullptr && "m_fader == NULL");
     m_fader = std::make_unique<CWidgetFader>(*this, time, true);
 }
 
 void CWidget::FadeOut(float time)
 {
-    FinishFade();
+    CompleteFade();
     OX_ASSERT(m_fader == nullptr && "m_fader == NULL");
     m_fader = std::make_unique<CWidgetFader>(*this, time, false);
 }
 
 void CWidget::StartHighlighter(bool transformAnimation)
 {
-    if (const std::shared_ptr<CHighlightComponent> component = FindHighlightComponent(*this))
+    if (const std::shared_ptr<CHighlightComponent> component = GetHighlightComponent())
     {
         OX_LOG_INFO("ox::CWidget::StartHighlighter", 0, "Using custom highlight component in %s",
                     GetName().c_str());
@@ -388,12 +478,43 @@ void CWidget::StartHighlighter(const SHighlightSettings& settings)
     }
 }
 
+void CWidget::StopHighlighter(bool immediately)
+{
+    if (!m_Highlighter)
+        return;
+    // Copied: a linked widget's stop must not change the list being walked.
+    const std::vector<std::weak_ptr<CWidget>> linked = m_Highlighter->GetHighlighted();
+    for (const std::weak_ptr<CWidget>& weak : linked)
+        if (const std::shared_ptr<CWidget> widget = weak.lock())
+            widget->StopHighlighter(immediately);
+    if (!m_Highlighter)
+        return;
+    if (immediately)
+    {
+        CancelTimer("EndingHighlighter");
+        HighlighterEnded();
+        return;
+    }
+    m_Highlighter->BeginEnding();
+    StartTimer("EndingHighlighter", "HighlighterEnded", GetHighlighterEndTime(), true, false, false);
+}
+
 void CWidget::HighlighterEnded()
 {
     m_Highlighter.reset();
 }
 
-void CWidget::UpdateEffects(float deltaTime)
+float CWidget::GetHighlighterEndTime() const
+{
+    return m_Highlighter ? m_Highlighter->GetEndTime() : 0.0f;
+}
+
+std::shared_ptr<CHighlightComponent> CWidget::GetHighlightComponent() const
+{
+    return FindHighlightComponent(*this);
+}
+
+void CWidget::UpdateFaderAndHighlighter(float deltaTime)
 {
     if (m_fader)
     {
@@ -419,13 +540,23 @@ void CWidget::GetGestureTypes(CGestureTypeSet& types) const
 void CWidget::MouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     FireTrigger("OnMouseEnter");
-    wsev::OnMouseEnter(*this, from, position);
+    CallMouseEnterEvent(from, position);
 }
 
 void CWidget::MouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     FireTrigger("OnMouseLeave");
-    wsev::OnMouseLeave(*this, to, position);
+    CallMouseLeaveEvent(to, position);
+}
+
+bool CWidget::CallMouseEnterEvent(const std::shared_ptr<CWidget>& widget, const vec2& position)
+{
+    return wsev::OnMouseEnter(*this, widget, position);
+}
+
+bool CWidget::CallMouseLeaveEvent(const std::shared_ptr<CWidget>& widget, const vec2& position)
+{
+    return wsev::OnMouseLeave(*this, widget, position);
 }
 
 void CWidget::MouseLeave()
@@ -651,7 +782,7 @@ vec2 CWidget::GetTouchAreaExtensionForDpi(float size, float dpi)
 void CWidget::Update(float deltaTime)
 {
     CHierarchyObject2D::Update(deltaTime);
-    UpdateEffects(deltaTime);
+    UpdateFaderAndHighlighter(deltaTime);
 }
 
 void CWidget::OnLoad()
@@ -706,7 +837,7 @@ bool CWidget::CanFastForward(float& time)
 void CWidget::FastForward()
 {
     CHierarchyObject2D::FastForward();
-    FinishFade();
+    CompleteFade();
 }
 
 void CWidget::log(const char* text)

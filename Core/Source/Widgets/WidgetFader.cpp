@@ -73,16 +73,11 @@ void CWidgetFader::End()
     if (m_HasAlphaMode)
         static_cast<CPanel&>(widget).SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(m_SavedAlphaMode));
     widget.SetEnabled(m_WasEnabled);
+    // The widget's reaction fires its trigger.
     if (m_FadeIn)
-    {
-        widget.FireTrigger("OnFadeInFinished");
         widget.OnFadeInFinished();
-    }
     else
-    {
-        widget.FireTrigger("OnFadeOutFinished");
         widget.OnFadeOutFinished();
-    }
     const std::vector<std::function<void()>> callbacks = std::move(m_FinishCallbacks);
     for (const std::function<void()>& callback : callbacks)
         if (callback)

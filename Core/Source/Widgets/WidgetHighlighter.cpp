@@ -2,6 +2,7 @@
 
 #include "HierarchyAndObjects/BuildRoles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ox
@@ -30,9 +31,26 @@ CWidgetHighlighter::~CWidgetHighlighter()
     }
 }
 
+void CWidgetHighlighter::BeginEnding()
+{
+    if (m_Ending)
+        return;
+    m_Ending = true;
+    m_EndingElapsed = 0.0f;
+}
+
+float CWidgetHighlighter::GetEndTime() const
+{
+    if (!m_Ending)
+        return kEndingTime;
+    return std::max(kEndingTime - m_EndingElapsed, 0.0f);
+}
+
 void CWidgetHighlighter::Update(float deltaTime)
 {
     m_Time += deltaTime;
+    if (m_Ending)
+        m_EndingElapsed += deltaTime;
     if (!m_Settings.start)
         return;
     const std::shared_ptr<CWidget> widget = m_Widget.lock();

@@ -60,4 +60,13 @@ std::string WidgetLanguage()
     const auto& language = WidgetServices().m_Language;
     return language ? language() : std::string();
 }
+
+std::string WidgetResolveImageName(const std::string& name)
+{
+    const auto& resolve = WidgetServices().m_ResolveImageName;
+    std::string file;
+    if (resolve && !name.empty() && resolve(name, file))
+        return file;
+    return name;
+}
 } // namespace ox

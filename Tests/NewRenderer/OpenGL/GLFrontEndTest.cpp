@@ -1,25 +1,13 @@
 // Images drawn through the real front end (CGfxRenderer, 2-D images in a scene)
 // on the OpenGL back end, read back from a render texture the frame draws.
 
-#include "GoldenImage.h"
+#include "GLFrontEndFixture.h"
 
 #include "Interfaces/2D/GfxImage2D.h"
 #include "Interfaces/2D/GfxWideImage2D.h"
-#include "Interfaces/GfxRenderPass.h"
-#include "Interfaces/GfxRenderTarget.h"
-#include "Interfaces/GfxRenderer.h"
-#include "Interfaces/GfxScene.h"
-#include "Interfaces/GfxViewport.h"
-#include "LowLevel/OpenGL/GLRenderer.h"
-#include "LowLevel/RenderTarget.h"
-#include "LowLevel/Texture.h"
-#include "Platform/Host.h"
-#include "Interfaces/Resources/GfxImage.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -30,20 +18,6 @@ namespace
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
-class cWindowHost final : public BaseHost<>
-{
-public:
-    explicit cWindowHost(SDL_Window* window) : m_Window(window) {}
-    bool AreProfilesInGameFolder() override { return false; }
-    void RequestClose() override {}
-    void* GetWindowHandle() override { return m_Window; }
-    int GetClientWidth() override { return kWidth; }
-    int GetClientHeight() override { return kHeight; }
-
-private:
-    SDL_Window* m_Window;
-};
-
 matrix4 Translation(float x, float y)
 {
     matrix4 m;
@@ -52,60 +26,16 @@ matrix4 Translation(float x, float y)
     return m;
 }
 
-class GLFrontEndTest : public ::testing::Test
+class GLFrontEndTest : public GLFrontEndFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        cGLRenderer::SetWindowAttributes();
-        m_Window = SDL_CreateWindow("gl front end", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
-        ASSERT_NE(m_Window, nullptr) << SDL_GetError();
-        m_Host = std::make_unique<cWindowHost>(m_Window);
-        GLBackEnd::Register();
-        SGfxRendererStartup startup;
-        startup.m_Host = m_Host.get();
-        startup.m_Kind = ERendererKind::Direct3D9;
-        m_Holder = CGfxRenderer::CreateInstance(startup);
-        ASSERT_TRUE(m_Holder);
-        m_Renderer = static_cast<CGfxRenderer*>(m_Holder.get());
-        m_LowLevel = CGfxRenderer::GetActiveRenderSystem();
-        ASSERT_NE(m_LowLevel, nullptr);
-        ASSERT_STREQ(m_LowLevel->GetName(), "OpenGL") << "no OpenGL 3.3 core context";
-        m_Target = m_Renderer->CreateRenderTexture("frontend", kWidth, kHeight, 0);
-        ASSERT_TRUE(m_Target && m_Target->LoadResources());
-        m_Scene = m_Renderer->CreateScene2D();
-        // Mid grey (0.5 -> 127) under everything, so that every mode shows.
-        m_Renderer->GetDefaultViewport()->SetClearColor(color{0.5f, 0.5f, 0.5f, 1.0f});
-        m_Renderer->GetDefaultViewport()->SetClearEnabled(true);
-    }
+    // Mid grey (0.5 -> 127) under everything, so that every mode shows.
+    void SetUp() override { StartFrontEnd(kWidth, kHeight, color{0.5f, 0.5f, 0.5f, 1.0f}); }
 
     void TearDown() override
     {
         m_Objects.clear();
-        m_Scene.reset();
-        m_Target.reset();
-        if (m_Renderer)
-            m_Renderer->Finalize();
-        m_Holder.reset();
-        cRendererFactory::SetDeviceBackEnd({});
-        IRenderer::SetGlErrorHandler({});
-        m_Host.reset();
-        if (m_Window)
-            SDL_DestroyWindow(m_Window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    void RegisterImage(const char* name, uint32_t width, uint32_t height, const std::vector<uint32_t>& argb)
-    {
-        sTextureDesc desc;
-        desc.m_Width = width;
-        desc.m_Height = height;
-        desc.m_Data = argb.data();
-        desc.m_DataSize = uint32_t(argb.size() * 4);
-        std::shared_ptr<cTexture> texture = m_LowLevel->CreateTexture(desc);
-        ASSERT_TRUE(texture);
-        m_Renderer->RegisterImage(name, CGfxImage::CreateFromTexture(texture, float(width), float(height)));
+        StopFrontEnd();
     }
 
     std::shared_ptr<IGfxObject2D> AddImage(const char* name, float x, float y, float w, float h,
@@ -124,28 +54,6 @@ protected:
         return object;
     }
 
-    // Draws one frame into the render texture and answers its pixels.
-    std::vector<uint32_t> DrawFrame()
-    {
-        SGfxRenderPass pass;
-        pass.Target = m_Target;
-        pass.Scenes = {m_Scene};
-        EXPECT_TRUE(m_Renderer->AddRenderPass(pass));
-        EXPECT_TRUE(m_Target->QueueForRender());
-        EXPECT_TRUE(m_Renderer->Render());
-        std::shared_ptr<cRenderTarget> target = m_Target->AsRenderTexture()->GetLowLevelTarget();
-        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
-        EXPECT_TRUE(target && target->ReadPixels(pixels.data(), uint32_t(pixels.size() * 4)));
-        return pixels;
-    }
-
-    SDL_Window* m_Window = nullptr;
-    std::unique_ptr<cWindowHost> m_Host;
-    std::shared_ptr<IGfxRenderer> m_Holder;
-    CGfxRenderer* m_Renderer = nullptr;
-    IRenderer* m_LowLevel = nullptr;
-    std::shared_ptr<IGfxRenderTexture> m_Target;
-    std::shared_ptr<IGfxScene2D> m_Scene;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Objects;
 };
 } // namespace
