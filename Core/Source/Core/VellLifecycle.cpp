@@ -319,7 +319,6 @@ void FillServices(CVell& core)
     // showing it follows a change of language.
     widgets.m_IsDictionaryText = [](const std::string& text)
     { return (VellState().m_Locale && VellState().m_Locale->HasKey(text)) || HasTextReference(text); };
-    widgets.m_Language = [&core] { return core.GetCurrentLanguage(); };
     widgets.m_PlatformCode = [&core] { return core.GetCurrentPlatform(); };
     widgets.m_WindowSize = [&core]
     {
