@@ -63,7 +63,7 @@ SHarness& Harness()
 // replaced) from that line's start.
 void CheckLines(ox::CBaseLabel& label, const std::string& shown)
 {
-    std::vector<int32_t> starts;
+    std::vector<uint32_t> starts;
     uint32_t overflow = 0;
     label.LayOutText(&overflow, &starts);
     const auto& lines = label.GetLines();
@@ -72,7 +72,7 @@ void CheckLines(ox::CBaseLabel& label, const std::string& shown)
     size_t previous = 0;
     for (size_t i = 0; i < lines.size(); ++i)
     {
-        const auto start = static_cast<size_t>(starts[i]);
+        const size_t start = starts[i];
         const std::string& text = lines[i]->GetText();
         if (start < previous || start > shown.size() || text.size() > shown.size() - start ||
             shown.compare(start, text.size(), text) != 0)
@@ -82,6 +82,37 @@ void CheckLines(ox::CBaseLabel& label, const std::string& shown)
     if (overflow != 0xFFFFFFFFu && overflow > shown.size())
         std::abort();
     label.Update(0.0f);
+}
+
+// The wrapping alone, balanced or not, in an East Asian language or none:
+// lines are pieces of the text in order, paragraphs too.
+void CheckWrapping(const std::string& text, float width, bool eastAsian)
+{
+    ox::WidgetServices().m_Language = [eastAsian] { return std::string(eastAsian ? "ja" : ""); };
+    std::vector<std::string> lines;
+    std::vector<uint32_t> starts;
+    const auto check = [&]
+    {
+        if (lines.size() != starts.size())
+            std::abort();
+        size_t previous = 0;
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            if (starts[i] < previous || starts[i] > text.size() ||
+                lines[i].size() > text.size() - starts[i] ||
+                text.compare(starts[i], lines[i].size(), lines[i]) != 0)
+                std::abort();
+            previous = starts[i] + lines[i].size();
+        }
+    };
+    for (const bool balance : {false, true})
+    {
+        ox::WrapTextToWidth(text, width, Harness().m_Font, balance, lines, starts);
+        check();
+    }
+    ox::SplitTextParagraphs(text, lines, starts);
+    check();
+    ox::WidgetServices().m_Language = nullptr;
 }
 
 void RunCaption(const uint8_t* data, size_t size)
@@ -105,6 +136,7 @@ void RunCaption(const uint8_t* data, size_t size)
     const uint8_t widthSeed = size > 0 ? data[0] : 0;
     const std::string caption(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0),
                               size > 0 ? size - 1 : 0);
+    CheckWrapping(caption, 10.0f + static_cast<float>(widthSeed), (widthSeed & 1) != 0);
     labels[0]->SetTranslatedCaption(caption);
     const std::string shown = ox::ReplaceEscapedLineFeeds(caption);
     const float widths[] = {0.0f, 1.0f, 10.0f + static_cast<float>(widthSeed), 37.5f, 400.0f};

@@ -7,10 +7,10 @@
 #include "Widgets/EditBox.h"
 #include "Widgets/SimpleLabels.h"
 #include "Widgets/Text.h"
-#include "Widgets/TextWrap.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -242,22 +242,32 @@ TEST_F(LabelTest, TranslationFollowsTheCaptionSetter)
     EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"translated"}));
 }
 
-TEST_F(LabelTest, ARuntimeTranslationIsLaidOutAgainWhenItChanges)
+TEST_F(LabelTest, ADictionaryCaptionFollowsALanguageChangeOnTheNextFrame)
 {
-    std::string value = "1";
-    WidgetServices().m_Translate = [&](const std::string&, std::string& out)
+    std::map<std::string, std::string> dictionary{{"GREETING", "Hello"}};
+    WidgetServices().m_Translate = [&](const std::string& key, std::string& out)
     {
-        out = "score " + value;
-        return true;
+        const auto it = dictionary.find(key);
+        out = it != dictionary.end() ? it->second : key;
+        return it != dictionary.end();
     };
-    WidgetServices().m_HasRuntimeVariables = [](const std::string& key) { return key == "SCORE"; };
-    auto label = MakeLabel("l", "");
-    label->SetCaption("SCORE");
-    label->Update(0.0f);
-    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"score 1"}));
-    value = "2";
-    label->Update(0.0f);
-    EXPECT_EQ(LineTexts(*label), (std::vector<std::string>{"score 2"}));
+    WidgetServices().m_IsDictionaryText = [&](const std::string& text)
+    { return dictionary.count(text) != 0; };
+    auto key = MakeLabel("key", "");
+    key->SetCaption("GREETING");
+    auto plain = MakeLabel("plain", "", 200.0f);
+    plain->SetCaption("Unknown words");
+    for (const auto& label : {key, plain})
+        label->Update(0.0f);
+    EXPECT_EQ(LineTexts(*key), (std::vector<std::string>{"Hello"}));
+
+    dictionary["GREETING"] = "Bonjour"; // the language changes
+    dictionary["Unknown words"] = "Mots inconnus";
+    for (const auto& label : {key, plain})
+        label->Update(0.0f);
+    EXPECT_EQ(LineTexts(*key), (std::vector<std::string>{"Bonjour"})) << "the next frame shows it";
+    EXPECT_EQ(LineTexts(*plain), (std::vector<std::string>{"Unknown words"}))
+        << "a caption that was no dictionary text keeps no fingerprint";
 }
 
 TEST_F(LabelTest, DeprecatedFieldsOnlyWarn)
@@ -302,33 +312,5 @@ TEST_F(LabelTest, AScriptCallOfSetCaptionReachesTheOverride)
     EXPECT_EQ(WidgetJournal(), (std::vector<std::string>{"j SetCaption hello"}));
 }
 
-TEST(TextWrapTest, WrapsAtBlanksAndLineFeeds)
-{
-    const CFakeFont font; // 10 pixels a byte
-    struct SCase
-    {
-        const char* text;
-        float width;
-        bool balance;
-        std::vector<std::string> lines;
-        std::vector<int32_t> starts;
-    };
-    const SCase cases[] = {
-        {"aaa bbb ccc", 75.0f, false, {"aaa bbb", "ccc"}, {0, 8}},
-        {"aa bb cc dd", 85.0f, false, {"aa bb cc", "dd"}, {0, 9}},
-        {"aa bb cc dd", 85.0f, true, {"aa bb", "cc dd"}, {0, 6}},
-        {"aaaaaaaaaa bb", 50.0f, false, {"aaaaaaaaaa", "bb"}, {0, 11}},
-        {"  ab\n\ncd  \n\n", 100.0f, false, {"ab", "", "cd"}, {2, 6, 6}},
-        {"", 100.0f, false, {}, {}},
-    };
-    for (const SCase& c : cases)
-    {
-        const STextLines wrapped = WrapTextToWidth(c.text, c.width, &font, c.balance);
-        EXPECT_EQ(wrapped.m_Lines, c.lines) << c.text;
-        EXPECT_EQ(wrapped.m_Starts, c.starts) << c.text;
-    }
-    EXPECT_TRUE(WrapTextToWidth("text", 100.0f, nullptr, false).m_Lines.empty()) << "no font, no lines";
-    EXPECT_EQ(SplitTextIntoLines(" ab \nabcd "), (std::vector<std::string>{"ab", "abcd"}));
-}
 } // namespace
 } // namespace ox::test

@@ -112,8 +112,12 @@ public:
         return m_Width >= 0.0f ? m_Width : CFakeFont::kCharWidth * static_cast<float>(m_Text.size());
     }
     float GetFontHeight() const override { return 20.0f; }
-    bool SetPixelSnap(bool) override { return true; }
-    bool IsPixelSnap() const override { return false; }
+    bool SetPixelSnap(bool snap) override
+    {
+        m_PixelSnap = snap;
+        return true;
+    }
+    bool IsPixelSnap() const override { return m_PixelSnap; }
     bool SetHorizontalAlign(int align) override
     {
         m_HorizontalAlign = align;
@@ -139,6 +143,7 @@ public:
     std::shared_ptr<IGfxFont> m_Font;
 
 private:
+    bool m_PixelSnap = false;
     std::string m_Text;
     std::string m_FontName;
     color m_Outline;

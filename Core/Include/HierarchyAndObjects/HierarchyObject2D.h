@@ -258,6 +258,8 @@ public:
     void RemoveAllGfx() override;
     void LoadGfx();
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetGfxObjects() const { return m_Gfx; }
+    // Puts an attached drawable first, beneath the others.
+    void MoveGfxToFront(const std::shared_ptr<IGfxObject>& gfx);
     // Moves the drawables into the scene; nothing at all (not even for the
     // children) when the scene is the one held already.
     void SetRenderScene(const std::shared_ptr<void>& scene, bool recursive) override;
@@ -297,6 +299,8 @@ private:
     vec2& GetPositionAbsoluteBound();
     std::shared_ptr<IGfxObject2D> AttachGfx(std::shared_ptr<IGfxObject2D> (IGfxRenderer::*create)(),
                                             bool checkOwner);
+    // The attached drawable that is the same object as gfx.
+    std::vector<std::shared_ptr<IGfxObject2D>>::iterator FindGfx(const IGfxObject* gfx);
     // The common tail of the position and rotation changes: compare, store,
     // report, mark.
     void StorePosition(const vec2& position);

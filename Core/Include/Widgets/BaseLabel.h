@@ -20,6 +20,15 @@ class IGfxFont;
 class IGfxText2D;
 class CLabelEffect;
 
+// Bounds of a label's laid-out lines inside the label.
+struct STextBounds
+{
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 class CBaseLabel : public CWidget
 {
     OX_RTTI_CLASS(CBaseLabel, CWidget)
@@ -60,6 +69,10 @@ public:
     }
     bool IsTranslated() const { return (m_BoolFields & TranslateTextFlag) != 0; }
     bool IsClampText() const { return (m_BoolFields & ClampTextFlag) != 0; }
+    bool IsTextAlignmentDisabled() const { return (m_BoolFields & DisableTextAlignmentFlag) != 0; }
+    // Sets or clears "Disable text alignment" without a change report and
+    // switches the lines' pixel alignment accordingly.
+    void SetDisableTextAlignment(bool disable);
     const color& GetOutlineColor() const { return m_OutlineColor; }
     const std::string& GetOverflowText() const { return m_OverflowText; }
 
@@ -80,12 +93,18 @@ public:
     virtual std::shared_ptr<CBaseLabel> GetNextLabel() const { return nullptr; }
     // overflow: the byte offset of the first text left over (0xFFFFFFFF when
     // everything fits); starts: the byte offset of every line.
-    virtual void LayOutText(uint32_t* overflow = nullptr, std::vector<int32_t>* starts = nullptr);
+    virtual void LayOutText(uint32_t* overflow = nullptr, std::vector<uint32_t>* starts = nullptr);
     virtual std::string GetDisplayText();
     virtual void PositionLines();
     virtual float GetLineOffsetY(uint32_t line);
     virtual float GetLineOffsetX(uint32_t line);
     virtual bool SetLineText(uint32_t line, const std::string& text);
+    // The text line drawable line shows; "" when there is no such line.
+    std::string GetLineText(uint32_t line) const;
+    // SetLineText for every line; false when the count differs from the lines'.
+    bool ApplyLineTexts(const std::vector<std::string>& texts);
+    // After a pending layout and positioning; all 0 without lines.
+    STextBounds GetTextBounds();
     virtual bool TranslateText(const std::string& key, std::string& result);
     virtual int32_t GetDrawableHorizontalAlign() const;
     virtual int32_t GetDrawableVerticalAlign() const;
@@ -123,7 +142,7 @@ public:
 protected:
     // Calls RefreshState.
     virtual void RefreshText() { RefreshState(); }
-    virtual void OnLinesPrepared(const std::vector<int32_t>&) {}
+    virtual void OnLinesPrepared(const std::vector<uint32_t>&) {}
     virtual void OnLinesPositioned() {}
     // Marks the layout and the positions as needed.
     void InvalidateLayout()
@@ -132,16 +151,32 @@ protected:
         m_PositionsNeeded = true;
     }
     void SetOverflowText(const std::string& text);
+    // Clamps the laid-out lines to the label's height: the start of the
+    // first line dropped, 0xFFFFFFFF when all fit.
+    uint32_t ClampLines(std::vector<std::string>& lines, std::vector<uint32_t>& starts) const;
+    // Hands the text from rest on to the next label (all of it emptied when
+    // rest is past the end).
+    void PassOverflow(const std::string& text, uint32_t rest);
+    // Makes the lines show texts; clears the layout flag when that worked.
+    bool ShowLines(const std::vector<std::string>& texts, const std::vector<uint32_t>& starts);
     // The classes that declare "Caption" lay out again when it is edited.
     void ReactToCaptionChange(const CClassField& field);
     // Lays out and positions the lines where needed.
     void RefreshLayout();
     // The font of "Font Name", if any.
     std::shared_ptr<IGfxFont> FindFont() const;
+    // The display text without escaped line feeds.
+    std::string GetLayoutText();
+    void SetLayoutNeeded(bool needed) { m_LayoutNeeded = needed; }
+    void SetPositionsNeeded() { m_PositionsNeeded = true; }
+    bool IsAdjustLastLineWrap() const { return m_AdjustLastLineWrap; }
     // Caption of the derived classes' "Caption" fields.
     std::string m_Caption;
 
 private:
+    // The display text into text; refreshes the translation hash.
+    void ComputeDisplayText(std::string& text);
+
     float m_LineSpacing = 0.0f;
     std::string m_FontName = "Default";
     std::string m_OverflowText;
@@ -153,7 +188,11 @@ private:
     mutable bool m_LayoutNeeded = true;
     mutable bool m_PositionsNeeded = true;
     bool m_AdjustLastLineWrap = true;
-    uint32_t m_RuntimeTextHash = 0;
+    // Hash of the last translated display text of a dictionary caption, so
+    // that a change of language shows on the next frame; 0 otherwise.
+    uint32_t m_TranslationHash = 0;
+    // The display text each frame's translation check computes into.
+    std::string m_TranslationScratch;
     std::vector<std::shared_ptr<IGfxText2D>> m_Lines;
     float m_Ascender = 0.0f;
     float m_Descender = 0.0f;

@@ -7,7 +7,9 @@
 
 #include "Widgets/BaseLabel.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ox
 {
@@ -50,7 +52,17 @@ public:
     float GetMargin() const { return m_Margin; }
     float GetLayoutScale() const { return m_LayoutScale; }
 
+    // Wraps inside the width less "Margin"; while the lines do not fit the
+    // height, each further layout gives up a fifth more of the margin, until
+    // none is left. Shows its own caption only and hands nothing on.
+    void LayOutText(uint32_t* overflow = nullptr, std::vector<uint32_t>* starts = nullptr) override;
+    // "Margin" is kept within 0 to 0.5.
+    void OnPropertyChange(const CClassField& field) override;
+
 private:
+    // The lines' height exceeds the label's.
+    bool LinesOverflow(size_t count) const;
+
     float m_Margin = 0.2f;
     float m_LayoutScale = 1.0f;
 };

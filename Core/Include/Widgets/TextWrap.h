@@ -1,9 +1,13 @@
 #pragma once
 
-// Breaking UTF-8 text into lines: at line feeds, and at blanks where a line
-// would grow wider than the given width.
+// Breaking UTF-8 text into lines. Paragraphs end at the Unicode mandatory
+// breaks (line feeds and the like) and lose the ASCII blanks at their ends;
+// a paragraph wider than the maximum width is wrapped at the Unicode break
+// opportunities of the current language. Widths come from the font, break
+// opportunities from libunibreak.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,23 +15,20 @@ namespace ox
 {
 class IGfxFont;
 
-struct STextLines
-{
-    std::vector<std::string> m_Lines;
-    // The byte offset in the text at which each line begins.
-    std::vector<int32_t> m_Starts;
-};
+// Both out vectors are replaced: one string per line and the byte offset of
+// its first byte in the text. Blank paragraphs at the end of the text give
+// no line; blank ones before and inside it give empty lines. A word wider
+// than maxWidth stays whole. balanceLastLine moves the break before a
+// paragraph's last line about seventy per cent of the way from the earliest
+// break after which the rest fits to the latest one, so the last line is not
+// left short. No font or an empty text gives no lines.
+void WrapTextToWidth(const std::string& text, float maxWidth, const std::shared_ptr<IGfxFont>& font,
+                     bool balanceLastLine, std::vector<std::string>& lines, std::vector<uint32_t>& starts);
 
-// A line ends at a line feed (which it does not keep) and, when the font is
-// given and width is above 0, before the word that would make it wider than
-// width (the blank between them belongs to neither line); a word wider than
-// width alone stays whole on its own line. adjustLastLine moves a single
-// last word up to the line before when it fits there. An empty text gives
-// no line.
-STextLines WrapTextToWidth(const std::string& text, float width, const IGfxFont* font, bool adjustLastLine);
-
-// The text's lines at its line feeds, each without blanks at its ends.
-std::vector<std::string> SplitTextIntoLines(const std::string& text);
+// The text's trimmed paragraphs (blank ones at its end included) and their
+// starts, without wrapping.
+void SplitTextParagraphs(const std::string& text, std::vector<std::string>& paragraphs,
+                         std::vector<uint32_t>& starts);
 
 // Every backslash followed by "n" becomes a line feed.
 std::string ReplaceEscapedLineFeeds(std::string text);

@@ -25,8 +25,10 @@ struct SWidgetServices
     // Translates a key into result; false when the dictionaries have no text
     // for it (result then holds the key). Without it every key is unknown.
     std::function<bool(const std::string& key, std::string& result)> m_Translate;
-    // The dictionary text of the key depends on run-time variables.
-    std::function<bool(const std::string& key)> m_HasRuntimeVariables;
+    // The locale system's dictionary-text test: for a dictionary key the
+    // entry's own flag, for any other text whether it holds "$(" ... ")".
+    // Without it only the reference test answers.
+    std::function<bool(const std::string& text)> m_IsDictionaryText;
     // The device's platform code: 0 and 1 desktop, 4 Metro, 9 and 12
     // consoles, 10 and 11 televisions, others handheld.
     std::function<int32_t()> m_PlatformCode;
@@ -56,7 +58,9 @@ SWidgetServices& WidgetServices();
 // Service answers with their headless defaults.
 std::shared_ptr<IGfxFont> WidgetFont(const std::string& name);
 bool WidgetTranslate(const std::string& key, std::string& result);
-bool WidgetHasRuntimeVariables(const std::string& key);
+bool WidgetIsDictionaryText(const std::string& text);
+// Whether the text holds "$(" followed later by ")".
+bool HasTextReference(const std::string& text);
 int32_t WidgetPlatformCode();
 vec2 WidgetWindowSize();
 float WidgetDpi();

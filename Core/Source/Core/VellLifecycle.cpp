@@ -316,8 +316,10 @@ void FillServices(CVell& core)
         }
         return locale->Translate(key, out, nullptr);
     };
-    widgets.m_HasRuntimeVariables = [](const std::string& key)
-    { return VellState().m_Locale && VellState().m_Locale->IsDynamic(key); };
+    // A dictionary key, or a text with a "$(" ... ")" reference: a label
+    // showing it follows a change of language.
+    widgets.m_IsDictionaryText = [](const std::string& text)
+    { return (VellState().m_Locale && VellState().m_Locale->HasKey(text)) || HasTextReference(text); };
     widgets.m_PlatformCode = [&core] { return core.GetCurrentPlatform(); };
     widgets.m_WindowSize = [&core]
     {

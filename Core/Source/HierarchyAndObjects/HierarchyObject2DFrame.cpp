@@ -117,26 +117,17 @@ void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
     {
         return;
     }
-    const auto it = std::find_if(
-        m_Gfx.begin(), m_Gfx.end(),
-        [&](const std::shared_ptr<IGfxObject2D>& own)
-        {
-            // Compared as whole objects: a text drawable has one
-            // IGfxObject base per interface path, so a pointer
-            // reached through IGfxText2D differs from the held one.
-            return own && gfx && dynamic_cast<const void*>(own.get()) == dynamic_cast<const void*>(gfx.get());
-        });
+    const auto it = FindGfx(gfx.get());
     if (!gfx || it == m_Gfx.end())
     {
         return;
     }
-    // The held pointer is the one the scene was given.
-    const std::shared_ptr<IGfxObject2D> held = *it;
+    const std::shared_ptr<IGfxObject2D> own = *it;
     m_Gfx.erase(it);
     // A released drawable must not go on being drawn.
     if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
     {
-        scene->RemoveObject(held);
+        scene->RemoveObject(own);
     }
 }
 
@@ -150,6 +141,24 @@ void CHierarchyObject2D::RemoveAllGfx()
     }
     m_Gfx.clear();
     m_RenderTarget.reset();
+}
+
+std::vector<std::shared_ptr<IGfxObject2D>>::iterator CHierarchyObject2D::FindGfx(const IGfxObject* gfx)
+{
+    // A drawable reached through one of its interfaces (text, image) has
+    // another IGfxObject base address than the one stored: compare whole
+    // objects.
+    const void* object = gfx ? dynamic_cast<const void*>(gfx) : nullptr;
+    return std::find_if(m_Gfx.begin(), m_Gfx.end(),
+                        [&](const std::shared_ptr<IGfxObject2D>& own)
+                        { return own && dynamic_cast<const void*>(own.get()) == object; });
+}
+
+void CHierarchyObject2D::MoveGfxToFront(const std::shared_ptr<IGfxObject>& gfx)
+{
+    const auto it = FindGfx(gfx.get());
+    if (it != m_Gfx.end())
+        std::rotate(m_Gfx.begin(), it, it + 1);
 }
 
 void CHierarchyObject2D::LoadGfx()

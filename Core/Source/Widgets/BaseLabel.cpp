@@ -26,6 +26,7 @@ namespace
 constexpr uint32_t kNoOverflow = 0xFFFFFFFFu;
 
 std::weak_ptr<CClassField> s_LineSpacingField;
+std::weak_ptr<CClassField> s_FontNameField;
 std::weak_ptr<CClassField> s_HorizontalAlignField;
 std::weak_ptr<CClassField> s_VerticalAlignField;
 std::weak_ptr<CClassField> s_OutlineColorField;
@@ -43,7 +44,8 @@ bool CBaseLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     using C = CBaseLabel;
     s_LineSpacingField = type->AddField(OX_RTTI_FIELD(type, C, m_LineSpacing, "", "Line Spacing"))
                          << FieldFlags{0x2000000};
-    type->AddField(OX_RTTI_FIELD(type, C, m_FontName, "", "Font Name")) << FieldFlags{CFF_TEXT3};
+    s_FontNameField = type->AddField(OX_RTTI_FIELD(type, C, m_FontName, "", "Font Name"))
+                      << FieldFlags{CFF_TEXT3};
     AddFlagField(type, "Disable text alignment", DisableTextAlignmentFlag);
     AddFlagField(type, "Clamp text", ClampTextFlag);
     type->AddField(OX_RTTI_FIELD(type, C, m_AdjustLastLineWrap, "", "Adjust Last Line Wrap"));
@@ -88,7 +90,7 @@ void CBaseLabel::SetCaption(const std::string& caption)
 {
     m_BoolFields |= TranslateTextFlag;
     m_Caption = caption;
-    m_RuntimeTextHash = 0;
+    m_TranslationHash = 0;
     InvalidateLayout();
     RefreshText();
 }
@@ -97,7 +99,7 @@ void CBaseLabel::SetTranslatedCaption(const std::string& caption)
 {
     m_BoolFields &= ~TranslateTextFlag;
     m_Caption = caption;
-    m_RuntimeTextHash = 0;
+    m_TranslationHash = 0;
     InvalidateLayout();
     RefreshText();
 }
@@ -110,8 +112,7 @@ void CBaseLabel::Clear()
 void CBaseLabel::SetFont(const std::string& fontName)
 {
     m_FontName = fontName;
-    UpdateFontMetrics();
-    InvalidateLayout();
+    NotifyFieldChanged(s_FontNameField.lock());
 }
 
 void CBaseLabel::SetLineSpacing(float spacing)
@@ -178,15 +179,31 @@ float CBaseLabel::GetLineBottom(uint32_t line)
 
 std::string CBaseLabel::GetDisplayText()
 {
-    if (!m_OverflowText.empty())
-        return m_OverflowText;
-    m_RuntimeTextHash = 0;
-    if (!IsTranslated())
-        return m_Caption;
     std::string text;
-    if (TranslateText(m_Caption, text) && WidgetHasRuntimeVariables(m_Caption))
-        m_RuntimeTextHash = HashText32(text);
+    ComputeDisplayText(text);
     return text;
+}
+
+void CBaseLabel::ComputeDisplayText(std::string& text)
+{
+    if (!m_OverflowText.empty())
+    {
+        text = m_OverflowText; // handed on already translated
+        return;
+    }
+    m_TranslationHash = 0;
+    if (!IsTranslated())
+    {
+        text = m_Caption;
+        return;
+    }
+    if (TranslateText(m_Caption, text) && WidgetIsDictionaryText(m_Caption))
+        m_TranslationHash = HashText32(text);
+}
+
+std::string CBaseLabel::GetLayoutText()
+{
+    return ReplaceEscapedLineFeeds(GetDisplayText());
 }
 
 bool CBaseLabel::TranslateText(const std::string& key, std::string& result)
@@ -194,71 +211,68 @@ bool CBaseLabel::TranslateText(const std::string& key, std::string& result)
     return WidgetTranslate(key, result);
 }
 
-void CBaseLabel::LayOutText(uint32_t* overflow, std::vector<int32_t>* starts)
+void CBaseLabel::LayOutText(uint32_t* overflow, std::vector<uint32_t>* starts)
 {
     const std::shared_ptr<IGfxFont> font = FindFont();
     if (!font)
         return;
-    const std::string text = ReplaceEscapedLineFeeds(GetDisplayText());
-    STextLines wrapped = WrapTextToWidth(text, CWidget::GetWidth(), font.get(), m_AdjustLastLineWrap);
+    const std::string text = GetLayoutText();
+    std::vector<std::string> lines;
+    std::vector<uint32_t> ownStarts;
+    std::vector<uint32_t>& lineStarts = starts ? *starts : ownStarts;
+    WrapTextToWidth(text, CWidget::GetWidth(), font, m_AdjustLastLineWrap, lines, lineStarts);
+    const uint32_t rest = ClampLines(lines, lineStarts);
 
-    uint32_t rest = kNoOverflow;
-    if (IsClampText())
-    {
-        const float h = static_cast<float>(Round(m_LineHeight + m_LineSpacing));
-        if (h > 0.0f)
-        {
-            const float fit = std::floor(CWidget::GetHeight() / h);
-            const size_t max = fit > 0.0f ? static_cast<size_t>(fit) : 0;
-            if (wrapped.m_Lines.size() > max)
-            {
-                rest = static_cast<uint32_t>(wrapped.m_Starts[max]);
-                wrapped.m_Lines.resize(max);
-                wrapped.m_Starts.resize(max);
-            }
-        }
-    }
-
-    if (const std::shared_ptr<CBaseLabel> next = GetNextLabel())
-    {
-        // A chain that leads back to this label hands nothing round.
-        std::unordered_set<const CBaseLabel*> visited{this};
-        bool loops = false;
-        for (std::shared_ptr<CBaseLabel> walk = next; walk; walk = walk->GetNextLabel())
-        {
-            if (!visited.insert(walk.get()).second)
-            {
-                loops = true;
-                break;
-            }
-        }
-        if (!loops)
-            next->SetOverflowText(text.substr(std::min<size_t>(rest, text.size())));
-    }
+    PassOverflow(text, rest);
     if (overflow)
         *overflow = rest;
-    if (starts)
-        *starts = wrapped.m_Starts;
+    ShowLines(lines, lineStarts);
+}
 
-    const uint32_t count = static_cast<uint32_t>(wrapped.m_Lines.size());
-    if (!PrepareTextLines(count))
+void CBaseLabel::PassOverflow(const std::string& text, uint32_t rest)
+{
+    const std::shared_ptr<CBaseLabel> next = GetNextLabel();
+    if (!next)
         return;
-    OnLinesPrepared(wrapped.m_Starts);
-    if (m_Lines.size() != count)
-        return;
-    for (uint32_t i = 0; i < count; ++i)
-        SetLineText(i, wrapped.m_Lines[i]);
+    // A chain that leads back to this label hands nothing round.
+    std::unordered_set<const CBaseLabel*> visited{this};
+    for (std::shared_ptr<CBaseLabel> walk = next; walk; walk = walk->GetNextLabel())
+        if (!visited.insert(walk.get()).second)
+            return;
+    next->SetOverflowText(text.substr(std::min<size_t>(rest, text.size())));
+}
+
+uint32_t CBaseLabel::ClampLines(std::vector<std::string>& lines, std::vector<uint32_t>& starts) const
+{
+    if (!IsClampText())
+        return kNoOverflow;
+    const auto step = static_cast<float>(Round(m_LineHeight + m_LineSpacing));
+    if (!(step > 0.0f))
+        return kNoOverflow;
+    const float fit = std::floor(CWidget::GetHeight() / step);
+    const size_t max = fit > 0.0f ? static_cast<size_t>(std::min(fit, 4.0e9f)) : 0;
+    if (lines.size() <= max)
+        return kNoOverflow;
+    const uint32_t rest = starts[max];
+    lines.resize(max);
+    starts.resize(max);
+    return rest;
+}
+
+bool CBaseLabel::ShowLines(const std::vector<std::string>& texts, const std::vector<uint32_t>& starts)
+{
+    if (!PrepareTextLines(static_cast<uint32_t>(texts.size())))
+        return false;
+    OnLinesPrepared(starts);
+    if (!ApplyLineTexts(texts))
+        return false;
     m_LayoutNeeded = false;
     m_PositionsNeeded = true;
+    return true;
 }
 
 bool CBaseLabel::PrepareTextLines(uint32_t count)
 {
-    while (m_Lines.size() > count)
-    {
-        RemoveGfx(m_Lines.back());
-        m_Lines.pop_back();
-    }
     while (m_Lines.size() < count)
     {
         std::shared_ptr<IGfxText2D> line = std::dynamic_pointer_cast<IGfxText2D>(AddGfx(GFX_TEXT));
@@ -268,10 +282,15 @@ bool CBaseLabel::PrepareTextLines(uint32_t count)
         line->SetColor(GetColorAbsolute());
         line->SetOutlineColor(m_OutlineColor);
         line->SetVisible(IsVisible());
-        const bool aligned = (m_BoolFields & DisableTextAlignmentFlag) == 0;
-        line->SetHorizontalAlign(aligned ? GetDrawableHorizontalAlign() : 0);
-        line->SetVerticalAlign(aligned ? GetDrawableVerticalAlign() : 0);
+        line->SetPixelSnap(!IsTextAlignmentDisabled());
+        line->SetHorizontalAlign(GetDrawableHorizontalAlign());
+        line->SetVerticalAlign(GetDrawableVerticalAlign());
         m_Lines.push_back(std::move(line));
+    }
+    while (m_Lines.size() > count)
+    {
+        RemoveGfx(m_Lines.back());
+        m_Lines.pop_back();
     }
     return true;
 }
@@ -282,6 +301,50 @@ bool CBaseLabel::SetLineText(uint32_t line, const std::string& text)
         return false;
     m_Lines[line]->SetText(text);
     return true;
+}
+
+std::string CBaseLabel::GetLineText(uint32_t line) const
+{
+    return line < m_Lines.size() ? m_Lines[line]->GetText() : std::string();
+}
+
+bool CBaseLabel::ApplyLineTexts(const std::vector<std::string>& texts)
+{
+    if (texts.size() != m_Lines.size())
+        return false;
+    for (uint32_t i = 0; i < texts.size(); ++i)
+        SetLineText(i, texts[i]);
+    return true;
+}
+
+void CBaseLabel::SetDisableTextAlignment(bool disable)
+{
+    if (disable)
+        m_BoolFields |= DisableTextAlignmentFlag;
+    else
+        m_BoolFields &= ~DisableTextAlignmentFlag;
+    for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
+        line->SetPixelSnap(!disable);
+}
+
+STextBounds CBaseLabel::GetTextBounds()
+{
+    RefreshLayout();
+    STextBounds bounds;
+    if (m_Lines.empty())
+        return bounds;
+    const auto n = static_cast<float>(m_Lines.size());
+    bounds.top = GetLineOffsetY(0);
+    bounds.bottom = bounds.top + (n - 1.0f) * (m_LineSpacing + m_LineHeight) + m_LineHeight;
+    bounds.left = GetLineOffsetX(0);
+    bounds.right = bounds.left + m_Lines[0]->GetTextWidth();
+    for (uint32_t i = 1; i < m_Lines.size(); ++i)
+    {
+        const float x = GetLineOffsetX(i);
+        bounds.left = std::min(bounds.left, x);
+        bounds.right = std::max(bounds.right, x + m_Lines[i]->GetTextWidth());
+    }
+    return bounds;
 }
 
 void CBaseLabel::PositionLines()
@@ -387,9 +450,12 @@ void CBaseLabel::AdjustWidthToText()
     const std::shared_ptr<IGfxFont> font = FindFont();
     if (!font)
         return;
+    std::vector<std::string> paragraphs;
+    std::vector<uint32_t> starts;
+    SplitTextParagraphs(GetLayoutText(), paragraphs, starts);
     float widest = 0.0f;
-    for (const std::string& line : SplitTextIntoLines(ReplaceEscapedLineFeeds(GetDisplayText())))
-        widest = std::max(widest, font->MeasureText(line, nullptr, nullptr));
+    for (const std::string& paragraph : paragraphs)
+        widest = std::max(widest, font->MeasureText(paragraph, nullptr, nullptr));
     SetWidth(static_cast<float>(static_cast<int32_t>(std::ceil(widest))));
 }
 
@@ -439,11 +505,13 @@ void CBaseLabel::OnLoadResources()
 void CBaseLabel::Update(float deltaTime)
 {
     CWidget::Update(deltaTime);
-    if (m_OverflowText.empty() && m_RuntimeTextHash != 0 && IsTranslated())
+    if (m_OverflowText.empty() && m_TranslationHash != 0 && IsTranslated())
     {
-        const uint32_t before = m_RuntimeTextHash;
-        GetDisplayText();
-        if (m_RuntimeTextHash != before)
+        // The caption was a dictionary text when it was laid out: only its
+        // translation can have changed (the layout computes the hash again).
+        // Into a kept string, so an idle label does not allocate per frame.
+        TranslateText(m_Caption, m_TranslationScratch);
+        if (HashText32(m_TranslationScratch) != m_TranslationHash)
             InvalidateLayout();
     }
     if (m_Effect)
@@ -580,33 +648,44 @@ void CBaseLabel::OnPropertyChange(const CClassField& field)
 {
     CWidget::OnPropertyChange(field);
     const std::string& name = field.GetName();
-    if (name == "Font Name")
+    if (name == "Width" || name == "Height" || name == "Caption" || name == "Adjust Last Line Wrap")
     {
-        UpdateFontMetrics();
         InvalidateLayout();
+    }
+    else if (name == "Font Name")
+    {
+        InvalidateLayout();
+        UpdateFontMetrics();
     }
     else if (name == "Outline Color")
     {
         for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
             line->SetOutlineColor(m_OutlineColor);
     }
-    else if (name == "Horizontal Align" || name == "Vertical Align" || name == "Disable text alignment")
+    else if (name == "Horizontal Align")
     {
-        const bool aligned = (m_BoolFields & DisableTextAlignmentFlag) == 0;
-        for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
-        {
-            line->SetHorizontalAlign(aligned ? GetDrawableHorizontalAlign() : 0);
-            line->SetVerticalAlign(aligned ? GetDrawableVerticalAlign() : 0);
-        }
         m_PositionsNeeded = true;
+        for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
+            line->SetHorizontalAlign(GetDrawableHorizontalAlign());
+    }
+    else if (name == "Vertical Align")
+    {
+        m_PositionsNeeded = true;
+        for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
+            line->SetVerticalAlign(GetDrawableVerticalAlign());
     }
     else if (name == "Line Spacing")
     {
         m_PositionsNeeded = true;
     }
-    else if (name == "Clamp text" || name == "Adjust Last Line Wrap" || name == "Width" || name == "Height")
+    else if (name == "Disable text alignment")
     {
-        InvalidateLayout();
+        for (const std::shared_ptr<IGfxText2D>& line : m_Lines)
+            line->SetPixelSnap(!IsTextAlignmentDisabled());
+    }
+    else if (name == "Clamp text")
+    {
+        m_LayoutNeeded = true;
     }
 }
 } // namespace ox

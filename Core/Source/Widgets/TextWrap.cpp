@@ -1,60 +1,135 @@
 #include "Widgets/TextWrap.h"
 
 #include "Interfaces/Resources/IGfxFont.h"
+#include "Widgets/WidgetServices.h"
 
+#include <linebreak.h>
+
+#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
+#include <mutex>
 
 namespace ox
 {
 namespace
 {
-enum EBreak : uint8_t
-{
-    BreakNone = 0,
-    BreakAllowed = 1,
-    BreakMust = 2,
-};
-
-bool IsAsciiSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The break value after every byte: a line must end after a line feed (and
-// after the text's last byte) and may end after a blank.
-std::vector<uint8_t> FindBreaks(const std::string& text)
-{
-    std::vector<uint8_t> breaks(text.size(), BreakNone);
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        const char c = text[i];
-        if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-            breaks[i] = BreakMust;
-        else if (c == ' ' || c == '\t')
-            breaks[i] = BreakAllowed;
-    }
-    if (!breaks.empty())
-        breaks.back() = BreakMust;
-    return breaks;
-}
-
 struct SRange
 {
     size_t start;
     size_t end;
 };
 
-// The paragraphs between mandatory breaks, trimmed of ASCII blanks.
-// dropTrailing: a paragraph that is blank up to the text's end ends the list.
-std::vector<SRange> FindParagraphs(const std::string& text, const std::vector<uint8_t>& breaks,
-                                   bool dropTrailing)
+// Per-byte tables and lists reused between calls, so that laying out again
+// does not allocate once they have grown.
+struct SScratch
 {
-    std::vector<SRange> paragraphs;
+    std::vector<char> breaks;
+    std::string cleaned;
+    std::vector<float> positions;
+    std::vector<float> widths;
+    std::vector<SRange> ranges;
+    std::vector<SRange> lines;
+    std::vector<size_t> opportunities;
+};
+
+SScratch& Scratch()
+{
+    thread_local SScratch scratch;
+    return scratch;
+}
+
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The length of the well-formed UTF-8 sequence at text[i] (no overlong
+// forms, surrogates or code points above U+10FFFF); 0 when there is none.
+size_t SequenceLength(const std::string& text, size_t i)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead < 0x80)
+        return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    if (length == 0 || text.size() - i < length || byte(i + 1) < low || byte(i + 1) > high)
+        return 0;
+    for (size_t k = 2; k < length; ++k)
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
+            return 0;
+    return length;
+}
+
+// One break value per byte after the rules of the current language; a
+// text's last byte always ends a paragraph.
+void FindBreaks(const std::string& text, std::vector<char>& breaks, std::string& cleaned)
+{
+    static std::once_flag s_Initialised;
+    std::call_once(s_Initialised, [] { init_linebreak(); });
+    breaks.assign(text.size(), LINEBREAK_NOBREAK);
+    if (text.empty())
+        return;
+    // The library must only see well-formed UTF-8 (it reads past the end of
+    // a cut sequence): a byte outside one is given to it as a letter, and
+    // counts as inside a character.
+    const std::string* checked = &text;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const size_t length = SequenceLength(text, i);
+        if (length != 0)
+        {
+            i += length;
+            continue;
+        }
+        if (checked == &text)
+        {
+            cleaned = text;
+            checked = &cleaned;
+        }
+        cleaned[i++] = 'x';
+    }
+    const std::string language = WidgetLanguage();
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(checked->data()), checked->size(),
+                        language.empty() ? nullptr : language.c_str(), breaks.data());
+    if (checked != &text)
+        for (size_t k = 0; k < text.size(); ++k)
+            if (cleaned[k] != text[k])
+                breaks[k] = LINEBREAK_INSIDEACHAR;
+    breaks.back() = LINEBREAK_MUSTBREAK;
+}
+
+// The paragraphs between mandatory breaks without ASCII blanks at their ends.
+// dropTrailing: the blank paragraphs after the last other one are dropped
+// (all of them: "ab" and three line feeds is one line, not two).
+void FindParagraphs(const std::string& text, const std::vector<char>& breaks, bool dropTrailing,
+                    std::vector<SRange>& paragraphs)
+{
+    paragraphs.clear();
+    size_t contentEnd = text.size();
+    if (dropTrailing)
+        while (contentEnd > 0 && IsAsciiSpace(text[contentEnd - 1]))
+            --contentEnd;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i)
     {
-        if (breaks[i] != BreakMust)
+        if (breaks[i] != LINEBREAK_MUSTBREAK)
             continue;
         SRange range{start, i + 1};
         start = i + 1;
@@ -62,25 +137,35 @@ std::vector<SRange> FindParagraphs(const std::string& text, const std::vector<ui
             ++range.start;
         while (range.start < range.end && IsAsciiSpace(text[range.end - 1]))
             --range.end;
-        if (dropTrailing && range.start >= text.size())
+        if (dropTrailing && range.start >= contentEnd)
             break;
         paragraphs.push_back(range);
     }
-    return paragraphs;
+}
+
+// Copies the ranges of the text into the out vectors, reusing their strings.
+void StoreRanges(const std::string& text, const std::vector<SRange>& ranges, std::vector<std::string>& lines,
+                 std::vector<uint32_t>& starts)
+{
+    lines.resize(ranges.size());
+    starts.resize(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i)
+    {
+        lines[i].assign(text, ranges[i].start, ranges[i].end - ranges[i].start);
+        starts[i] = static_cast<uint32_t>(ranges[i].start);
+    }
 }
 
 class CWrapper
 {
 public:
-    CWrapper(const std::string& text, const IGfxFont& font, float width)
-        : m_Text(text), m_Breaks(FindBreaks(text)), m_Positions(text.size()), m_Widths(text.size()),
-          m_Width(width)
+    CWrapper(const std::string& text, const SScratch& tables, float maxWidth, bool balance)
+        : m_Text(text), m_Breaks(tables.breaks), m_Positions(tables.positions), m_Widths(tables.widths),
+          m_MaxWidth(maxWidth), m_Balance(balance)
     {
-        font.MeasureGlyphsRaw(text, static_cast<uint32_t>(text.size()), m_Positions.data(), m_Widths.data());
     }
 
-    const std::vector<uint8_t>& Breaks() const { return m_Breaks; }
-
+    // An empty range is 0 wide: nothing past the text is read.
     float Width(size_t start, size_t end) const
     {
         if (end <= start)
@@ -88,8 +173,34 @@ public:
         return m_Positions[end - 1] + m_Widths[end - 1] - m_Positions[start];
     }
 
-    // The end of a line that ends after offset b, without its blanks.
-    size_t EndAfter(size_t start, size_t b) const
+    // Appends the lines of the paragraph to lines: while a line is too wide
+    // it is broken and the rest measured in its own turn.
+    void Wrap(SRange line, std::vector<size_t>& opportunities, std::vector<SRange>& lines) const
+    {
+        while (Width(line.start, line.end) > m_MaxWidth)
+        {
+            opportunities.clear();
+            for (size_t i = line.start; i < line.end; ++i)
+                if (m_Breaks[i] == LINEBREAK_ALLOWBREAK)
+                    opportunities.push_back(i);
+            if (opportunities.empty())
+                break; // no break: the line stays whole, however wide
+
+            size_t chosen = Greedy(line, opportunities);
+            if (m_Balance)
+                chosen = Balanced(line, opportunities, chosen);
+            const size_t end = EndBefore(line.start, chosen);
+            if (end >= line.end)
+                break;
+            lines.push_back(SRange{line.start, end});
+            line.start = chosen + 1;
+        }
+        lines.push_back(line);
+    }
+
+private:
+    // The end of a line broken after offset b, without its trailing blanks.
+    size_t EndBefore(size_t start, size_t b) const
     {
         size_t end = b + 1;
         while (end > start && IsAsciiSpace(m_Text[end - 1]))
@@ -97,103 +208,87 @@ public:
         return end;
     }
 
-    // Splits lines that are too wide; answers every line in order.
-    void Wrap(SRange line, bool balance, std::vector<SRange>& out) const
+    // The latest break after which the line fits; the earliest when none
+    // does (a word wider than the line keeps a line of its own).
+    size_t Greedy(const SRange& line, const std::vector<size_t>& opportunities) const
     {
-        while (Width(line.start, line.end) > m_Width)
-        {
-            std::vector<size_t> opportunities;
-            for (size_t i = line.start; i < line.end; ++i)
-                if (m_Breaks[i] == BreakAllowed)
-                    opportunities.push_back(i);
-            if (opportunities.empty())
-                break; // a word wider than the line stays whole
-
-            // Greedy: the latest break whose line fits, else the earliest.
-            size_t chosen = opportunities.front();
-            for (size_t k = opportunities.size(); k-- > 0;)
-            {
-                if (Width(line.start, EndAfter(line.start, opportunities[k])) <= m_Width)
-                {
-                    chosen = opportunities[k];
-                    break;
-                }
-            }
-            if (balance)
-                chosen = Balance(line, opportunities, chosen);
-            const size_t end = EndAfter(line.start, chosen);
-            if (end >= line.end)
-                break;
-            out.push_back(SRange{line.start, end});
-            line.start = chosen + 1;
-        }
-        out.push_back(line);
+        for (size_t k = opportunities.size(); k-- > 0;)
+            if (Width(line.start, EndBefore(line.start, opportunities[k])) <= m_MaxWidth)
+                return opportunities[k];
+        return opportunities.front();
     }
 
-private:
-    // Moves the break towards the earliest one after which the rest fits on
-    // one line, so the last line is not left short.
-    size_t Balance(const SRange& line, const std::vector<size_t>& opportunities, size_t greedy) const
+    // Moves the greedy break b towards the earliest break c after which the
+    // rest fits on one line: to the opportunity nearest c + 70 % of (b - c),
+    // the later one of two as near.
+    size_t Balanced(const SRange& line, const std::vector<size_t>& opportunities, size_t b) const
     {
-        size_t earliest = opportunities.back();
-        for (const size_t c : opportunities)
+        size_t c = opportunities.back();
+        for (const size_t offset : opportunities)
         {
-            size_t rest = c + 1;
+            size_t rest = offset + 1;
             while (rest < line.end && IsAsciiSpace(m_Text[rest]))
                 ++rest;
-            earliest = c;
-            if (Width(rest, line.end) <= m_Width)
+            if (Width(rest, line.end) <= m_MaxWidth)
+            {
+                c = offset;
                 break;
+            }
         }
-        if (earliest >= greedy)
-            return greedy;
-        const size_t target = earliest + static_cast<size_t>(static_cast<float>(greedy - earliest) * 0.7f);
-        size_t best = earliest;
-        for (const size_t o : opportunities)
+        if (c >= b)
+            return b;
+        const size_t target = c + static_cast<size_t>(static_cast<float>(b - c) * 0.7f);
+        size_t best = c;
+        for (const size_t offset : opportunities)
         {
-            if (o < earliest || o > greedy)
+            if (offset < c || offset > b)
                 continue;
-            const size_t distance = o > target ? o - target : target - o;
+            const size_t distance = offset > target ? offset - target : target - offset;
             const size_t bestDistance = best > target ? best - target : target - best;
             if (distance <= bestDistance)
-                best = o;
+                best = offset;
         }
         return best;
     }
 
     const std::string& m_Text;
-    std::vector<uint8_t> m_Breaks;
-    std::vector<float> m_Positions;
-    std::vector<float> m_Widths;
-    float m_Width;
+    const std::vector<char>& m_Breaks;
+    const std::vector<float>& m_Positions;
+    const std::vector<float>& m_Widths;
+    float m_MaxWidth;
+    bool m_Balance;
 };
 } // namespace
 
-STextLines WrapTextToWidth(const std::string& text, float width, const IGfxFont* font, bool adjustLastLine)
+void WrapTextToWidth(const std::string& text, float maxWidth, const std::shared_ptr<IGfxFont>& font,
+                     bool balanceLastLine, std::vector<std::string>& lines, std::vector<uint32_t>& starts)
 {
-    STextLines result;
+    lines.clear();
+    starts.clear();
     if (!font || text.empty())
-        return result;
-    const CWrapper wrapper(text, *font, width);
-    std::vector<SRange> lines;
-    for (const SRange& paragraph : FindParagraphs(text, wrapper.Breaks(), true))
-        wrapper.Wrap(paragraph, adjustLastLine, lines);
-    result.m_Lines.reserve(lines.size());
-    result.m_Starts.reserve(lines.size());
-    for (const SRange& line : lines)
-    {
-        result.m_Lines.emplace_back(text, line.start, line.end - line.start);
-        result.m_Starts.push_back(static_cast<int32_t>(line.start));
-    }
-    return result;
+        return;
+    SScratch& scratch = Scratch();
+    FindBreaks(text, scratch.breaks, scratch.cleaned);
+    // Bytes the font leaves unmeasured count as 0 wide at 0.
+    scratch.positions.assign(text.size(), 0.0f);
+    scratch.widths.assign(text.size(), 0.0f);
+    font->MeasureGlyphsRaw(text, static_cast<uint32_t>(text.size()), scratch.positions.data(),
+                           scratch.widths.data());
+    FindParagraphs(text, scratch.breaks, true, scratch.ranges);
+    const CWrapper wrapper(text, scratch, maxWidth, balanceLastLine);
+    scratch.lines.clear();
+    for (const SRange& paragraph : scratch.ranges)
+        wrapper.Wrap(paragraph, scratch.opportunities, scratch.lines);
+    StoreRanges(text, scratch.lines, lines, starts);
 }
 
-std::vector<std::string> SplitTextIntoLines(const std::string& text)
+void SplitTextParagraphs(const std::string& text, std::vector<std::string>& paragraphs,
+                         std::vector<uint32_t>& starts)
 {
-    std::vector<std::string> lines;
-    for (const SRange& paragraph : FindParagraphs(text, FindBreaks(text), false))
-        lines.emplace_back(text, paragraph.start, paragraph.end - paragraph.start);
-    return lines;
+    SScratch& scratch = Scratch();
+    FindBreaks(text, scratch.breaks, scratch.cleaned);
+    FindParagraphs(text, scratch.breaks, false, scratch.ranges);
+    StoreRanges(text, scratch.ranges, paragraphs, starts);
 }
 
 std::string ReplaceEscapedLineFeeds(std::string text)

@@ -25,10 +25,16 @@ bool WidgetTranslate(const std::string& key, std::string& result)
     return false;
 }
 
-bool WidgetHasRuntimeVariables(const std::string& key)
+bool WidgetIsDictionaryText(const std::string& text)
 {
-    const auto& test = WidgetServices().m_HasRuntimeVariables;
-    return test && test(key);
+    const auto& test = WidgetServices().m_IsDictionaryText;
+    return test ? test(text) : HasTextReference(text);
+}
+
+bool HasTextReference(const std::string& text)
+{
+    const size_t open = text.find("$(");
+    return open != std::string::npos && text.find(')', open + 2) != std::string::npos;
 }
 
 int32_t WidgetPlatformCode()
