@@ -125,12 +125,6 @@ void CProject_GameContent::Update(float deltaTime)
     m_LastTick = tick;
 }
 
-bool CProject_GameContent::SaveGame(bool)
-{
-    ++m_SaveCount;
-    return !m_SaveFails;
-}
-
 void CProject_GameContent::GameStarted()
 {
     OX_LOG_INFO("GameStarted", 2, "GameContent: GameStarted");
@@ -142,112 +136,6 @@ void CProject_GameContent::GameFinished()
     m_GameFinished = true;
     OX_LOG_INFO("GameFinished", 2, "GameContent: GameFinished");
 }
-
-std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
-{
-    ++m_LoadCounts[withSaves ? 1 : 0];
-    const std::shared_ptr<CProject_Hierarchy> resume = withSaves ? m_SavedEntry.lock() : nullptr;
-    const std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this);
-    std::vector<std::shared_ptr<CHierarchy>> loaded;
-    for (auto& [entry, record] : m_Hierarchies)
-    {
-        if (record.m_Hierarchy || record.m_FileName.empty())
-            continue;
-        auto hierarchy = CHierarchy::Create(entry ? entry->GetName() : std::string());
-        hierarchy->SetOwner(project);
-        hierarchy->Load(record.m_FileName, true);
-        record.m_Hierarchy = hierarchy;
-        loaded.push_back(hierarchy);
-    }
-    const auto startPlay = [loaded]
-    {
-        for (const auto& hierarchy : loaded)
-            hierarchy->BeginPlay();
-    };
-    if (IsMainThread())
-    {
-        startPlay();
-        return resume;
-    }
-    // Starting play belongs to the main thread. This thread waits on an event
-    // rather than spinning, and the main thread's waits dispatch the queue.
-    auto done = std::make_shared<Event>();
-    done->Create(true, false);
-    if (DispatchQueue::Post(
-            [startPlay, done]
-            {
-                startPlay();
-                done->Set();
-            },
-            0) != 0)
-        done->Wait();
-    return resume;
-}
-
-void CProject_GameContent::UnloadGame(uint32_t mode)
-{
-    ++m_UnloadCount;
-    for (auto& [entry, record] : m_Hierarchies)
-    {
-        if (!record.m_Hierarchy)
-            continue;
-        record.m_Hierarchy->Finalize(mode);
-        record.m_Hierarchy.reset();
-    }
-}
-
-bool CProject_GameContent::IsGameLoaded() const
-{
-    return std::any_of(m_Hierarchies.begin(), m_Hierarchies.end(),
-                       [](const auto& item) { return item.second.m_Hierarchy != nullptr; });
-}
-
-void CProject_GameContent::StartLoadTask(bool withSaves)
-{
-    m_LoadTask = CreateAsyncTask();
-    if (m_LoadTask)
-    {
-        auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
-        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
-                            { self->LoadGame(withSaves); });
-        if (m_LoadTask->RunAsync(0))
-            return;
-        m_LoadTask.reset();
-    }
-    LoadGame(withSaves);
-}
-
-bool CProject_GameContent::WaitForAsyncTask()
-{
-    std::shared_ptr<IAsyncTask> task;
-    if (m_LoadTask && m_LoadTask->IsRunning())
-    {
-        OX_LOG_INFO("WaitForAsyncTask", 1, "Waiting for loading");
-        task = m_LoadTask;
-    }
-    else if (m_SaveTask && m_SaveTask->IsRunning())
-    {
-        task = m_SaveTask;
-    }
-    if (!task)
-        return false;
-    // The task may post its start of play to this thread.
-    WaitDispatching(
-        [&task](uint32_t slice)
-        {
-            if (!task->IsRunning())
-                return true;
-            Sleep(slice);
-            return false;
-        });
-    // Steps the task posted as it ended.
-    DispatchQueue::Dispatch();
-    return true;
-}
-
-void CProject_GameContent::PollAsyncLoading() {}
-
-void CProject_GameContent::PollAsyncSaving() {}
 
 void CProject_GameContent::CacheMaps()
 {
