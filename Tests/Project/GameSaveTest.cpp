@@ -141,11 +141,10 @@ protected:
     // The HUD scene moved into the map, as a map switch does.
     void MoveHUDInto(const std::shared_ptr<CProject_Hierarchy>& entry)
     {
-        std::shared_ptr<CHierarchy> map = m_Content->FindHierarchyEntry(entry);
-        std::shared_ptr<CHierarchyObject> scene = m_Content->GetHUDScene();
-        ASSERT_TRUE(map && scene);
-        ASSERT_TRUE(map->MoveObjectToHierarchy(scene, map->GetRoot()));
-        m_Content->UnloadHUD();
+        m_Project->SetCurrentGameContent(m_Content);
+        m_Project->SetCurrentMap(m_Content->FindHierarchyEntry(entry));
+        m_Project->AttachHUDToCurrentMap(true);
+        ASSERT_TRUE(HasObject(entry, "HUDScene"));
     }
 
     fs::path MainFile() const { return m_Saves.Folder() / "Save_Content_SE_03.vlq"; }
@@ -243,6 +242,27 @@ TEST_F(GameSaveTest, TheMapHoldingTheHUDSceneIsResumed)
     const std::shared_ptr<CHierarchy> a = m_Content->FindHierarchyEntry(m_A);
     EXPECT_EQ(m_Content->LoadGame(true), m_B);
     EXPECT_EQ(m_Content->FindHierarchyEntry(m_A), a);
+}
+
+TEST_F(GameSaveTest, TheHUDSceneFollowsThePlayerIntoTheCurrentMap)
+{
+    m_Content->LoadGame(false);
+    std::shared_ptr<CHierarchy> a = m_Content->FindHierarchyEntry(m_A);
+    a->CreateObject("TopScene2D", "CHierarchyObject", a->GetRoot());
+    a->CreateObject("later", "CHierarchyObject", a->GetRoot());
+    MoveHUDInto(m_A);
+    EXPECT_FALSE(m_Content->GetHUDHierarchy()) << "released once its scene left it";
+    EXPECT_EQ(a->GetRoot()->GetChild(a->GetRoot()->GetChildCount() - 1)->GetName(), "TopScene2D");
+
+    MoveHUDInto(m_B);
+    EXPECT_FALSE(HasObject(m_A, "HUDScene"));
+
+    // Without a HUD scene the HUD is loaded first.
+    m_Content->UnloadGame(2);
+    m_Content->LoadGame(false);
+    m_Content->UnloadHUD();
+    ASSERT_FALSE(m_Content->GetHUDScene());
+    MoveHUDInto(m_A);
 }
 
 TEST_F(GameSaveTest, MapsTheSaveLacksOrNoMapClaimsAreReported)

@@ -193,8 +193,8 @@ TEST_F(ProjectBackgroundTest, ABackgroundSaveWithinThirtySecondsOfPlayAfterTheLa
     m_Main->SetPlayedTime(70000);
     test::ScopedLogCapture log;
     EXPECT_FALSE(m_Project->SaveGameProgressOnEnterBackground(0, false));
-    const auto skipped = log.Find(
-        "Skipping save game progress while entering background because there exists recent save");
+    const auto skipped =
+        log.Find("Skipping save game progress while entering background because there exists recent save");
     ASSERT_TRUE(skipped);
     EXPECT_EQ(skipped->letter, 'w');
     EXPECT_EQ(m_Main->GetSaveCount(), saved);

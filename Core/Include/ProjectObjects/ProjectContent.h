@@ -115,6 +115,9 @@ public:
     void UnloadHUD();
     std::shared_ptr<CHierarchyObject> GetHUDScene() const { return m_HUDScene.lock(); }
     std::shared_ptr<CHierarchy> GetHUDHierarchy() const { return m_HUDHierarchy; }
+    // Moves "TopScene2D" down among its siblings as far as it goes, so that
+    // it is drawn last.
+    static void MoveTopSceneLast(CHierarchy& hierarchy);
 
     // Play reporting: once the game is loaded, the reporting service hears
     // "resumed" when the application is active and the game not paused, and

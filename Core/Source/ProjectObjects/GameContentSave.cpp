@@ -75,17 +75,6 @@ std::shared_ptr<CHierarchyObject> FindObjectNamed(CHierarchy& hierarchy, std::st
     return found;
 }
 
-// "TopScene2D" is drawn last: moved down among its siblings as far as it goes.
-void MoveTopSceneLast(CHierarchy& hierarchy)
-{
-    if (std::shared_ptr<CHierarchyObject> top = FindObjectNamed(hierarchy, "TopScene2D"))
-    {
-        while (top->MoveDown())
-        {
-        }
-    }
-}
-
 struct SSavePaths
 {
     std::string m_SaveName;
@@ -406,6 +395,16 @@ void CProject_GameContent::LoadHUDAfterMaps(const std::string& prefix)
     m_HUDScene = FindObjectNamed(*hud, "HUDScene");
     m_HUDHierarchy = hud;
     OX_LOG_INFO("LoadGame", 1, "HUD loaded in time = %d us", static_cast<int>(MicrosecondsSince(start)));
+}
+
+void CProject_GameContent::MoveTopSceneLast(CHierarchy& hierarchy)
+{
+    if (std::shared_ptr<CHierarchyObject> top = FindObjectNamed(hierarchy, "TopScene2D"))
+    {
+        while (top->MoveDown())
+        {
+        }
+    }
 }
 
 void CProject_GameContent::DoLoadHUD()
