@@ -216,8 +216,13 @@ TEST_F(GameSaveTest, TheSaveIsAPackageOfTheHUDAndTheCompressedCompleteSave)
     EXPECT_EQ(package->GetEntries()[0].m_Path, "Save_Content_SE_03_CompleteSave.bin");
     EXPECT_TRUE(fs::exists(BackupFile())) << "the previous save is the backup";
 
-    if (const char* corpus = std::getenv("OX_WRITE_SAVE_SEED"))
-        WriteFile(corpus, data);
+    // Seeds of the complete-save fuzz target: packed, and unpacked (which the
+    // container reader passes through), so that mutations reach the chunks.
+    if (const char* seed = std::getenv("OX_WRITE_SAVE_SEED"))
+    {
+        WriteFile(std::string(seed) + ".lz4", packed);
+        WriteFile(std::string(seed) + ".raw", data);
+    }
 }
 
 TEST_F(GameSaveTest, TheMapHoldingTheHUDSceneIsResumed)

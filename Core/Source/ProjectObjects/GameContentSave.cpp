@@ -326,10 +326,10 @@ bool CProject_GameContent::LoadMapsFromSave(CGameLoader& loader,
     {
         if (record.m_Hierarchy || !entry || ostra_dynamic_cast<CProject_CustomMap>(entry.get()))
             continue;
+        const std::string wanted = Util::ToLowerUtf8(record.m_FileName);
         auto found =
             std::find_if(read.begin(), read.end(),
-                         [&record](const auto& item)
-                         { return Util::ToLowerUtf8(item.first) == Util::ToLowerUtf8(record.m_FileName); });
+                         [&wanted](const auto& item) { return Util::ToLowerUtf8(item.first) == wanted; });
         if (found == read.end())
         {
             OX_LOG_ERROR("LoadGame", 0, "There is no map named '%s' in save file !",
