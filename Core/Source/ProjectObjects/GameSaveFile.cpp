@@ -6,6 +6,7 @@
 #include "Threading/Mutex.h"
 #include "Utilities/Lz4.h"
 
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -35,24 +36,25 @@ bool VerifySave(IStream& in)
 {
     if (!in.Seek(0, STREAM_SEEK_BEGIN))
         return false;
+    // One read into a buffer the checks share: the package and its complete
+    // save are looked at in place, never copied again.
     const uint32_t size = in.GetSize();
-    std::shared_ptr<MemoryStream> copy = Util::CreateMemoryStream(size, true, "save");
-    if (!copy || (size != 0 && (!copy->GetData() || in.Read(copy->GetData(), size) != size)))
+    std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[size == 0 ? 1 : size]);
+    if (!bytes || (size != 0 && in.Read(bytes.get(), size) != size))
         return false;
-    std::shared_ptr<CPackageLoader> package = CPackageLoader::Open(copy, in.GetName(), true);
+    std::shared_ptr<CPackageLoader> package = CPackageLoader::Open(
+        Util::CreateMemoryStream(bytes.get(), size, false, false, "save"), in.GetName(), true);
     if (!package)
         return false;
     const std::string suffix = std::string("_") + kCompleteSaveName;
     for (const Vlq::SPackageEntry& entry : package->GetEntries())
     {
+        // The loader keeps every entry inside the file.
         if (!EndsWith(entry.m_Path, suffix))
             continue;
-        std::shared_ptr<MemoryStream> packed = Util::CreateMemoryStream(entry.m_Size, true, "packed");
-        if (!packed ||
-            (entry.m_Size != 0 && (!packed->GetData() || package->ReadAt(entry.m_Offset, packed->GetData(),
-                                                                         entry.m_Size) != entry.m_Size)))
-            return false;
-        return Util::DecompressStream(packed, "complete save") != nullptr;
+        std::shared_ptr<MemoryStream> packed =
+            Util::CreateMemoryStream(bytes.get() + entry.m_Offset, entry.m_Size, false, false, "packed");
+        return packed && Util::DecompressStream(packed, "complete save") != nullptr;
     }
     return false;
 }
