@@ -21,6 +21,7 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/GameSerialize.h"
 #include "RTTI/RttiSystem.h"
+#include "TempGameFolder.h"
 #include "Threading/Thread.h"
 #include "Utilities/Lz4.h"
 
@@ -50,20 +51,8 @@ struct SSaveWorld
         static const bool registered = CRTTISystem::Get()->_RegisterStaticTypes();
         (void)registered;
         SetMainThread();
-        char pattern[] = "/tmp/ox-save-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            std::abort();
-        root = pattern;
-        auto config = std::make_shared<CConfig>("ox-save-bench-without-config-file");
-        config->SetString("FileSystem.RootPaths", root.string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        files = std::make_unique<CFileSystem>(services);
-        if (!files->Initialize(false, false))
-            std::abort();
-        HierarchyServices().m_FileSystem = files.get();
         CProfileManager::CreateInstance();
-        CProfileManager::GetInstance()->SetProfilesFolder(root.string() + "/");
+        CProfileManager::GetInstance()->SetProfilesFolder(folder.m_Root.string() + "/");
         CProfileManager::GetInstance()->SetCurrentProfile(std::make_shared<CProfile>("bench", 1));
 
         hierarchy = CHierarchy::Create("project");
@@ -85,9 +74,6 @@ struct SSaveWorld
     {
         content->UnloadGame(2);
         CProfileManager::DestroyInstance();
-        HierarchyServices().m_FileSystem = nullptr;
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     // Maps made in memory, as a played game holds them.
@@ -127,8 +113,7 @@ struct SSaveWorld
         return raw;
     }
 
-    fs::path root;
-    std::unique_ptr<CFileSystem> files;
+    test::STempGameFolder folder;
     std::shared_ptr<CHierarchy> hierarchy;
     std::shared_ptr<CProject> project;
     std::shared_ptr<CProject_GameContent> content;
@@ -148,7 +133,7 @@ BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_SerialiseCompressWrite(benchmark::State& state)
 {
     SSaveWorld world;
-    const std::string path = (world.root / "bare.bin").string();
+    const std::string path = (world.folder.m_Root / "bare.bin").string();
     std::vector<char> packed;
     for (auto _ : state)
     {

@@ -1,7 +1,6 @@
 // Game save and load of a content: the save file's layout, the round trip,
 // damaged and missing saves, failing writes, and the load and save tasks.
 
-#include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
 #include "FileSystem/PackageLoader.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -15,6 +14,7 @@
 #include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/GameSerialize.h"
+#include "TempGameFolder.h"
 #include "Threading/IAsyncTask.h"
 #include "Threading/MainThreadWait.h"
 #include "Utilities/Lz4.h"
@@ -91,16 +91,6 @@ protected:
     void SetUp() override
     {
         test::ProjectFixture::SetUp();
-        char pattern[] = "/tmp/ox-game-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Data = pattern;
-        auto config = std::make_shared<CConfig>("ox-game-save-test-without-config-file");
-        config->SetString("FileSystem.RootPaths", m_Data.string());
-        SFileSystemServices services;
-        services.m_Config = config;
-        m_Files = std::make_unique<CFileSystem>(services);
-        ASSERT_TRUE(m_Files->Initialize(false, false));
-        HierarchyServices().m_FileSystem = m_Files.get();
 
         m_Content = Make<CProject_GameContent>("Content SE");
         m_A = Entry("A", "a.vellmap", {"lamp"});
@@ -116,9 +106,6 @@ protected:
     {
         GameSaveFile::SetWriteFunction({});
         ProjectServices() = SProjectServices();
-        HierarchyServices().m_FileSystem = nullptr;
-        std::error_code ignored;
-        fs::remove_all(m_Data, ignored);
     }
 
     void WriteMap(const std::string& fileName, const std::vector<const char*>& objects)
@@ -167,8 +154,9 @@ protected:
     }
 
     test::ScopedSaveFolder m_Saves;
-    fs::path m_Data;
-    std::unique_ptr<CFileSystem> m_Files;
+    test::STempGameFolder m_Folder;
+    const fs::path& m_Data = m_Folder.m_Root;
+    CFileSystem* m_Files = m_Folder.m_Files.get();
     std::shared_ptr<CProject_GameContent> m_Content;
     std::shared_ptr<CProject_Location> m_A;
     std::shared_ptr<CProject_Location> m_B;

@@ -46,6 +46,7 @@ private:
         bool m_Started = false;
         bool m_Completed = false;
     };
+    SContentState StateOf(const std::string& contentName) const;
 
     std::string m_Name;
     int32_t m_Slot = 0;

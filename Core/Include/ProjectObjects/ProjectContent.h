@@ -200,6 +200,8 @@ private:
                        const std::shared_ptr<CHierarchy>& hierarchy);
     std::shared_ptr<CHierarchy> NewMapHierarchy(const std::string& name) const;
     void LoadHUDAfterMaps(const std::string& prefix);
+    // DoLoadHUD without starting play: a load starts it with the maps.
+    void LoadHUDHierarchy();
     // L12 and L13: the main thread's part of the end of a load.
     void FinishLoadOnMainThread(const std::vector<std::shared_ptr<CHierarchy>>& loaded);
     // Runs the step on the main thread and waits for it (directly there).

@@ -27,9 +27,7 @@ std::string CProfile::GetBackupSaveName(const std::string& contentName) const
 
 uint32_t CProfile::GetPlayTime(const std::string& contentName) const
 {
-    ScopedLock lock(m_Lock);
-    auto found = m_Contents.find(contentName);
-    return found == m_Contents.end() ? 0 : found->second.m_PlayTime;
+    return StateOf(contentName).m_PlayTime;
 }
 
 void CProfile::SetPlayTime(const std::string& contentName, uint32_t milliseconds)
@@ -38,11 +36,16 @@ void CProfile::SetPlayTime(const std::string& contentName, uint32_t milliseconds
     m_Contents[contentName].m_PlayTime = milliseconds;
 }
 
-bool CProfile::IsContentStarted(const std::string& contentName) const
+CProfile::SContentState CProfile::StateOf(const std::string& contentName) const
 {
     ScopedLock lock(m_Lock);
     auto found = m_Contents.find(contentName);
-    return found != m_Contents.end() && found->second.m_Started;
+    return found == m_Contents.end() ? SContentState() : found->second;
+}
+
+bool CProfile::IsContentStarted(const std::string& contentName) const
+{
+    return StateOf(contentName).m_Started;
 }
 
 void CProfile::SetContentStarted(const std::string& contentName, bool started)
@@ -53,9 +56,7 @@ void CProfile::SetContentStarted(const std::string& contentName, bool started)
 
 bool CProfile::IsContentCompleted(const std::string& contentName) const
 {
-    ScopedLock lock(m_Lock);
-    auto found = m_Contents.find(contentName);
-    return found != m_Contents.end() && found->second.m_Completed;
+    return StateOf(contentName).m_Completed;
 }
 
 void CProfile::SetContentCompleted(const std::string& contentName)

@@ -387,13 +387,7 @@ void CProject_GameContent::LoadHUDAfterMaps(const std::string& prefix)
         m_HUDFileName = fileName;
     if (m_HUDEntryFileName.empty())
         m_HUDEntryFileName = fileName;
-    UnloadHUD();
-    std::shared_ptr<CHierarchy> hud = NewMapHierarchy(m_HUDFileName);
-    hud->SetProjectEntry(m_HUDEntry);
-    hud->Load(m_HUDFileName, true);
-    MoveTopSceneLast(*hud);
-    m_HUDScene = FindObjectNamed(*hud, "HUDScene");
-    m_HUDHierarchy = hud;
+    LoadHUDHierarchy();
     OX_LOG_INFO("LoadGame", 1, "HUD loaded in time = %d us", static_cast<int>(MicrosecondsSince(start)));
 }
 
@@ -413,39 +407,41 @@ void CProject_GameContent::DoLoadHUD()
         m_HUDFileName = m_HUDEntryFileName;
     if (m_HUDFileName.empty())
         return;
-    {
-        ProfileScope sample("DoLoadHUD");
-        UnloadHUD();
-        std::shared_ptr<CHierarchy> hud = NewMapHierarchy(m_HUDFileName);
-        hud->SetProjectEntry(m_HUDEntry);
-        hud->Load(m_HUDFileName, true);
-        MoveTopSceneLast(*hud);
-        m_HUDScene = FindObjectNamed(*hud, "HUDScene");
-        m_HUDHierarchy = hud;
-        // A HUD read from a save holds its parts already.
-        if (m_HUDFileName == m_HUDEntryFileName && m_HUDEntry)
-        {
-            IFileSystem* files = HierarchyServices().m_FileSystem;
-            walks::PreOrder(*m_HUDEntry,
-                            [&](CHierarchyObject& object)
-                            {
-                                auto* part = ostra_dynamic_cast<CProject_Hierarchy>(&object);
-                                if (!part || part == m_HUDEntry.get() || part->GetFileName().empty())
-                                    return int(walks::Continue);
-                                const std::string& file = part->GetFileName();
-                                if (!files || (!files->FileExists(file) &&
-                                               !files->FileExists(CProject::ToBinaryFileName(file))))
-                                    return int(walks::Continue);
-                                std::shared_ptr<CHierarchyObject> target = part->GetTarget();
-                                if (!target)
-                                    target = m_HUDScene.lock();
-                                if (target)
-                                    hud->Load(file, target);
-                                return int(walks::Continue);
-                            });
-        }
-    }
+    LoadHUDHierarchy();
     m_HUDHierarchy->BeginPlay();
+}
+
+void CProject_GameContent::LoadHUDHierarchy()
+{
+    ProfileScope sample("DoLoadHUD");
+    UnloadHUD();
+    std::shared_ptr<CHierarchy> hud = NewMapHierarchy(m_HUDFileName);
+    hud->SetProjectEntry(m_HUDEntry);
+    hud->Load(m_HUDFileName, true);
+    MoveTopSceneLast(*hud);
+    m_HUDScene = FindObjectNamed(*hud, "HUDScene");
+    m_HUDHierarchy = hud;
+    // A HUD read from a save holds its parts already.
+    if (m_HUDFileName != m_HUDEntryFileName || !m_HUDEntry)
+        return;
+    IFileSystem* files = HierarchyServices().m_FileSystem;
+    walks::PreOrder(
+        *m_HUDEntry,
+        [&](CHierarchyObject& object)
+        {
+            auto* part = ostra_dynamic_cast<CProject_Hierarchy>(&object);
+            if (!part || part == m_HUDEntry.get() || part->GetFileName().empty())
+                return int(walks::Continue);
+            const std::string& file = part->GetFileName();
+            if (!files || (!files->FileExists(file) && !files->FileExists(CProject::ToBinaryFileName(file))))
+                return int(walks::Continue);
+            std::shared_ptr<CHierarchyObject> target = part->GetTarget();
+            if (!target)
+                target = m_HUDScene.lock();
+            if (target)
+                hud->Load(file, target);
+            return int(walks::Continue);
+        });
 }
 
 void CProject_GameContent::UnloadHUD()
