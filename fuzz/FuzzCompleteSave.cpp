@@ -1,13 +1,16 @@
 // Loads arbitrary bytes as a game content's complete save ("CompleteSave.bin"
 // of a new game): the LZ4 container, the chunked format's header and member
 // dictionary, the root save chunk with its map count, and each map chunk with
-// its name and binary hierarchy, matched against the content's maps.
+// its name and binary hierarchy, matched against the content's maps; and the
+// same bytes as a whole save package through the check a save must pass.
 
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "IO/MemoryStream.h"
+#include "ProjectObjects/GameSaveFile.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
@@ -75,6 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static SFixture* fixture = MakeFixture();
     if (!fixture)
         std::abort();
+    if (size <= UINT32_MAX)
+    {
+        auto package =
+            ox::Util::CreateMemoryStream(data, static_cast<uint32_t>(size), false, false, "save.vlq");
+        ox::GameSaveFile::VerifySave(*package);
+    }
     const std::string path = fixture->m_Root + "/CompleteSave.bin";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

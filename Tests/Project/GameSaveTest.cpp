@@ -210,6 +210,7 @@ TEST_F(GameSaveTest, TheSaveIsAPackageOfTheHUDAndTheCompressedCompleteSave)
     {
         WriteFile(std::string(seed) + ".lz4", packed);
         WriteFile(std::string(seed) + ".raw", data);
+        WriteFile(std::string(seed) + ".vlq", ReadFile(MainFile()));
     }
 }
 
