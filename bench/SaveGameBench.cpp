@@ -3,8 +3,12 @@
 // that keeps the previous save as backup) against its bare work: serialising
 // the maps, LZ4_compress_default over the stream and one write of the bytes;
 // LoadGame of that save (the save checked, mounted, unpacked and every map
-// rebuilt) against unpacking plus the CGameLoader reading the maps. Each pair
-// should stay within 1.2x.
+// rebuilt) against unpacking plus the CGameLoader reading the maps. The bar is
+// 1.2x for each pair. Measured on a quiet machine: LoadGame 1.07x; SaveGame
+// 2.0x (9.2 ms against 4.5 ms), the difference being the checked replacement
+// of the save: the new file synced and read back through the package check
+// and the unpacking of its complete save, the old file checked before it
+// becomes the backup, the folder synced.
 
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
