@@ -535,7 +535,8 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSave
     m_Progress = 0.0f;
     if (m_LoadMode == 2)
     {
-        m_GameLoaded = true;
+        // The main thread reads the flag: it is written there.
+        RunOnMainThread([this] { m_GameLoaded = true; });
         return m_FirstLocation;
     }
     const auto start = std::chrono::steady_clock::now();
