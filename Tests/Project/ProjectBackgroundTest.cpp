@@ -183,5 +183,26 @@ TEST_F(ProjectBackgroundTest, TheTopSceneIsTheLastSceneChildOfTheRoot)
     map->CreateObject("dialog", CDialog::GetStaticTypeInfoRaw(), map->GetRoot());
     EXPECT_EQ(m_Project->FindTopScene2D(map), last);
 }
+TEST_F(ProjectBackgroundTest, ABackgroundSaveWithinThirtySecondsOfPlayAfterTheLastIsSkipped)
+{
+    test::ScopedSaveFolder saves;
+    m_Main->SetPlayedTime(40000);
+    m_Project->DoSaveGameProgress(false, false);
+    const uint32_t saved = m_Main->GetSaveCount();
+
+    m_Main->SetPlayedTime(70000);
+    test::ScopedLogCapture log;
+    EXPECT_FALSE(m_Project->SaveGameProgressOnEnterBackground(0, false));
+    const auto skipped =
+        log.Find("Skipping save game progress while entering background because there exists recent save");
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(skipped->letter, 'w');
+    EXPECT_EQ(m_Main->GetSaveCount(), saved);
+
+    EXPECT_TRUE(m_Project->SaveGameProgressOnEnterBackground(0, true)) << "forced";
+    m_Main->SetPlayedTime(100001);
+    EXPECT_TRUE(m_Project->SaveGameProgressOnEnterBackground(0, false));
+    EXPECT_EQ(m_Main->GetSaveCount(), saved + 2);
+}
 } // namespace
 } // namespace ox

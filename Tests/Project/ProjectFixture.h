@@ -5,6 +5,8 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "ProjectObjects/FastForwardController.h"
+#include "Profile/Profile.h"
+#include "Profile/ProfileManager.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "RttiTestSupport.h"
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +57,38 @@ protected:
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CProject> m_Project;
+};
+
+// A profile manager whose current profile (slot 3) saves into a fresh
+// temporary folder; both go when the helper does.
+class ScopedSaveFolder
+{
+public:
+    ScopedSaveFolder()
+    {
+        char pattern[] = "/tmp/ox-saves-XXXXXX";
+        if (mkdtemp(pattern))
+            m_Folder = pattern;
+        CProfileManager::CreateInstance();
+        m_Manager = CProfileManager::GetInstance();
+        m_Manager->SetProfilesFolder(m_Folder.string() + "/");
+        m_Manager->SetCurrentProfile(std::make_shared<CProfile>("player", 3));
+    }
+    ~ScopedSaveFolder()
+    {
+        CProfileManager::DestroyInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    ScopedSaveFolder(const ScopedSaveFolder&) = delete;
+    ScopedSaveFolder& operator=(const ScopedSaveFolder&) = delete;
+
+    const std::filesystem::path& Folder() const { return m_Folder; }
+    CProfileManager& Manager() { return *m_Manager; }
+
+private:
+    std::filesystem::path m_Folder;
+    std::shared_ptr<CProfileManager> m_Manager;
 };
 
 // Runs the work; ends the process when it has not returned within 5 s (a

@@ -657,6 +657,7 @@ namespace
 {
 TEST_F(ProjectObjectTest, OnlyASuccessfulSaveCountsAsDone)
 {
+    test::ScopedSaveFolder saves;
     auto indicator = Make<CSaveIndicator>("saving");
     ASSERT_TRUE(m_Project->SetPropertyText("", "Save Indicator",
                                            [&]

@@ -189,6 +189,7 @@ TEST_F(ProjectSwitchTest, LeavingTheContentForTheMainMenuSavesAndUnloadsIt)
 
 TEST_F(ProjectSwitchTest, TheAutoSaveSkipsCutScenesAndAFailedSaveStaysDue)
 {
+    test::ScopedSaveFolder saves;
     auto cut = Map<CProject_CutScene>("cut", m_Chapter1);
     StartIn(m_A);
     m_Project->RequestSaveGame();

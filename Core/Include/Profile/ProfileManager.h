@@ -4,11 +4,16 @@
 // Until the profiles subsystem is built it keeps the game identity and the
 // global preferences in memory: nothing is read from or written to disk.
 
+#include "Threading/Mutex.h"
+
+#include <atomic>
 #include <memory>
 #include <string>
 
 namespace ox
 {
+class CProfile;
+
 class CProfileManager
 {
 public:
@@ -36,6 +41,24 @@ public:
     bool IsFullscreen() const { return m_Fullscreen; }
     void SetFullscreen(bool fullscreen) { m_Fullscreen = fullscreen; }
 
+    // The profile in use; empty until one is created or chosen.
+    std::shared_ptr<CProfile> GetCurrentProfile() const;
+    void SetCurrentProfile(const std::shared_ptr<CProfile>& profile);
+    // Makes a profile in the first free slot and makes it current (logs
+    // "Creating new profile %s").
+    std::shared_ptr<CProfile> CreateProfile(const std::string& name, bool flag);
+    // The folder of profiles and game saves (an engine path ending with a
+    // separator); the user folder unless set.
+    std::string GetProfilesFolder() const;
+    void SetProfilesFolder(const std::string& folder);
+    // Whether game saves keep their previous good file as a backup (off when
+    // the JSON setting "disable_profile_backups" is set).
+    bool AreProfileBackupsEnabled() const { return m_BackupsEnabled; }
+    void SetProfileBackupsEnabled(bool enabled) { m_BackupsEnabled = enabled; }
+    // Set while a game is being loaded.
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    void SetGameLoaded(bool loaded) { m_GameLoaded = loaded; }
+
 private:
     std::string m_GameName;
     std::string m_CompanyName;
@@ -43,5 +66,11 @@ private:
     bool m_Initialized = false;
     bool m_HDEnabled = true;
     bool m_Fullscreen = true;
+    mutable Mutex m_ProfileLock;
+    std::shared_ptr<CProfile> m_CurrentProfile;
+    int32_t m_ProfileCount = 0;
+    std::string m_ProfilesFolder;
+    std::atomic<bool> m_BackupsEnabled{true};
+    std::atomic<bool> m_GameLoaded{false};
 };
 } // namespace ox

@@ -446,6 +446,8 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
     std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
     bool IsGameLoaded() const { return m_GameLoaded; }
+    // The game-running flag, set by a content's load and cleared by its unload.
+    void SetGameLoaded(bool loaded) { m_GameLoaded = loaded; }
     // Saving off stops every save path.
     void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
     bool IsSaveDisabled() const { return m_SaveDisabled; }

@@ -20,6 +20,8 @@
 
 namespace ox
 {
+class CGameLoader;
+class CHierarchy;
 class CProject_CutSceneWorkingThread;
 class CProject_HUD;
 class CProject_Hierarchy;
@@ -101,15 +103,17 @@ public:
     uint32_t GetPlayedTime() const { return m_PlayedTime; }
     void SetPlayedTime(uint32_t milliseconds) { m_PlayedTime = milliseconds; }
     void Update(float deltaTime) override;
-    // Loads the cached maps from their files and starts their play on the
-    // main thread (from another thread: posted there, this thread waiting on
-    // an event). Returns the entry at which a saved game resumes; empty until
-    // saved games exist.
+    // Loads every map of the content, from the player's save when withSaves
+    // is set (else from the game's data), finds the map the player left (the
+    // one holding "HUDScene") and starts play of the maps on the main thread;
+    // from another thread that step is posted there and this thread waits on
+    // an event. Answers that map's entry, else "Startup Hierarchy". A second
+    // call while loaded reads nothing and answers the same entry.
     std::shared_ptr<CProject_Hierarchy> LoadGame(bool withSaves);
-    // Finalises the loaded maps with the mode (2 by a map switch, 3 by the
-    // project's close); the records keep their file names.
+    // Finalises every hierarchy of the content with the mode (2 by a map
+    // switch, 3 by the project's close) and reports the end of the game.
     void UnloadGame(uint32_t mode);
-    bool IsGameLoaded() const;
+    bool IsGameLoaded() const { return m_GameLoaded; }
     // Runs the load job on the content's load task (inline when none starts).
     void StartLoadTask(bool withSaves);
     // The load job: when the project's content provider delivers this
@@ -125,6 +129,21 @@ public:
     // loading"), else for a running save task, dispatching the main-thread
     // queue meanwhile; true when it waited.
     bool WaitForAsyncTask();
+    // The fraction of maps saved or loaded so far (0 outside a save or load);
+    // written by the task thread, read by the loading screen.
+    float GetProgress() const { return m_Progress.load(); }
+    // When 2, LoadGame only marks the content loaded.
+    void SetLoadMode(uint32_t mode) { m_LoadMode = mode; }
+
+    // The HUD: DoLoadHUD loads m_HUDFileName into a hierarchy of its own and
+    // finds "HUDScene" in it; UnloadHUD finalises that hierarchy (mode 2).
+    void DoLoadHUD();
+    void UnloadHUD();
+    std::shared_ptr<CHierarchyObject> GetHUDScene() const { return m_HUDScene.lock(); }
+    std::shared_ptr<CHierarchy> GetHUDHierarchy() const { return m_HUDHierarchy; }
+    // Moves "TopScene2D" down among its siblings as far as it goes, so that
+    // it is drawn last.
+    static void MoveTopSceneLast(CHierarchy& hierarchy);
 
     // Play reporting: once the game is loaded, the reporting service hears
     // "resumed" when the application is active and the game not paused, and
@@ -134,16 +153,19 @@ public:
     void SetApplicationActive(bool active, uint32_t clock);
     bool IsRunningReported() const { return m_RunningReported; }
 
-    // Saves the game of this content; false when the save failed. Until game
-    // saving is built this only counts the calls.
-    virtual bool SaveGame(bool async);
+    // Writes the game of this content to the current profile's save (the
+    // previous good save stays as backup); with deferred set only the play
+    // time goes to the profile. False when the save could not be written:
+    // the files on disk then stay as they were.
+    virtual bool SaveGame(bool deferred);
+    // Calls made so far (the project's tests count them).
     uint32_t GetSaveCount() const { return m_SaveCount; }
-    // Until saved games exist: whether saves fail, the entry a saved game
-    // resumes at (answered by LoadGame with saves), and the loads made.
-    void SetSaveFails(bool fails) { m_SaveFails = fails; }
-    void SetSavedEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_SavedEntry = entry; }
     uint32_t GetLoadCount(bool withSaves) const { return m_LoadCounts[withSaves ? 1 : 0]; }
     uint32_t GetUnloadCount() const { return m_UnloadCount; }
+    // Test seams of the project's switching tests: a save that fails before
+    // writing, and the entry a load resumes at when the save names none.
+    void SetSaveFails(bool fails) { m_SaveFails = fails; }
+    void SetSavedEntry(const std::shared_ptr<CProject_Hierarchy>& entry) { m_SavedEntry = entry; }
     void GameStarted();
     void GameFinished();
     bool IsGameFinished() const { return m_GameFinished; }
@@ -192,9 +214,44 @@ private:
     std::shared_ptr<IAsyncTask> m_SaveTask;
     std::shared_ptr<CProject_HUD> m_HUDEntry;
     std::string m_HUDEntryFileName;
+
+    // ---- Game save and load ----
+    // Loads the maps from the complete save the loader holds; false when it
+    // holds none (the caller then loads map by map).
+    bool LoadMapsFromSave(CGameLoader& loader, std::vector<std::shared_ptr<CHierarchy>>& loaded);
+    void LoadMapsOneByOne(const std::string& prefix, std::vector<std::shared_ptr<CHierarchy>>& loaded);
+    // Gives the entry its map and, while the HUD is pending, looks for the
+    // player's "HUDScene" in it.
+    void TakeLoadedMap(const std::shared_ptr<CProject_Hierarchy>& entry, SMapRecord& record,
+                       const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CHierarchy> NewMapHierarchy(const std::string& name) const;
+    void LoadHUDAfterMaps(const std::string& prefix);
+    // DoLoadHUD without starting play: a load starts it with the maps.
+    void LoadHUDHierarchy();
+    // L12 and L13: the main thread's part of the end of a load.
+    void FinishLoadOnMainThread(const std::vector<std::shared_ptr<CHierarchy>>& loaded);
+    // Runs the step on the main thread and waits for it (directly there).
+    static void RunOnMainThread(const std::function<void()>& step);
+    void PollTask(std::shared_ptr<IAsyncTask>& task, bool loading);
+
+    std::string m_HUDFileName;
+    std::shared_ptr<CHierarchy> m_HUDHierarchy;
+    std::weak_ptr<CHierarchyObject> m_HUDScene;
+    bool m_HUDPending = true;
+    std::shared_ptr<CProject_Hierarchy> m_FirstLocation;
+    bool m_GameLoaded = false;
+    bool m_GameStartedBefore = false;
+    uint32_t m_LoadMode = 0;
+    std::shared_ptr<CHierarchyObject> m_KeptReference;
+    std::shared_ptr<CHierarchy> m_AuxHierarchyA;
+    std::shared_ptr<CHierarchy> m_AuxHierarchyB;
     std::atomic<float> m_Progress{0.0f};
+    // The load job acquired the content's package; the save job releases it.
     bool m_ContentLockHeld = false;
     mutable Mutex m_ContentLockMutex;
+    // A poll started its task: the task's end is reported once.
+    bool m_LoadPolled = false;
+    bool m_SavePolled = false;
 };
 
 class CProject_ContentProvider : public CHierarchyObject

@@ -19,6 +19,7 @@ namespace ox
 class CHierarchy;
 class CHierarchyObject;
 class CProject;
+class IAsyncTask;
 class IProfileMonitor;
 
 struct SProjectServices
@@ -195,6 +196,20 @@ struct SProjectServices
     std::function<bool(const std::string& content)> m_IsContentStarted;
     std::function<void(const std::string& content)> m_MarkContentStarted;
     std::function<void(const std::string& content, uint32_t milliseconds)> m_SetContentPlayedTime;
+    // ---- Game save and load ----------------------------------------------------------------
+    // The kernel task a content's load or save runs on (CreateAsyncTask when
+    // empty; a task that cannot start makes the work run at once).
+    std::function<std::shared_ptr<IAsyncTask>()> m_CreateTask;
+    // Blocks until the asynchronous IO manager has nothing queued.
+    std::function<void()> m_WaitForIOIdle;
+    // The reporting service's game reports (content type, content name).
+    std::function<void(int32_t type, const std::string& name)> m_ReportGameStarted;
+    std::function<void(int32_t type, const std::string& name)> m_ReportGameLeaved;
+    std::function<void(int32_t type, const std::string& name)> m_ReportGameFinished;
+    // The feature pack hears that a content was loaded.
+    std::function<void(const std::shared_ptr<CHierarchyObject>& content)> m_ContentLoaded;
+    // Stops a playing character comment's voice with the fade in seconds.
+    std::function<void(float fade)> m_StopCharacterComment;
 };
 
 SProjectServices& ProjectServices();

@@ -206,8 +206,8 @@ bool CProject::SaveGameProgressOnEnterBackground(uint32_t flags, bool force)
         else
         {
             // The caller prepares the game for the next start itself.
-            OX_LOG_INFO(
-                "SaveGameProgressOnEnterBackground", 1,
+            OX_LOG_WARNING(
+                "SaveGameProgressOnEnterBackground", 0,
                 "Skipping save game progress while entering background because there exists recent save");
         }
     }

@@ -324,9 +324,32 @@ void CProject::UnloadCurrentGame(uint32_t mode)
     m_GameLoaded = false;
 }
 
-// The content's HUD scene is made by the HUD loading, which is not built yet:
-// until then there is nothing to move.
-void CProject::AttachHUDToCurrentMap(bool) {}
+void CProject::AttachHUDToCurrentMap(bool loadWhenMissing)
+{
+    if (!m_CurrentGameContent || !m_CurrentMap)
+        return;
+    if (std::shared_ptr<CHierarchyObject> scene = m_CurrentGameContent->GetHUDScene())
+    {
+        CHierarchy* from = scene->GetCHierarchy();
+        if (!from || from == m_CurrentMap.get())
+            return;
+        // The HUD travels with the player into every map entered.
+        if (!from->MoveObjectToHierarchy(scene, m_CurrentMap->GetRoot()))
+        {
+            OX_LOG_ERROR("AttachHUDToCurrentMap", 1, "Failed to move the HUD into %s",
+                         m_CurrentMap->GetName().c_str());
+            return;
+        }
+        CProject_GameContent::MoveTopSceneLast(*m_CurrentMap);
+        m_CurrentGameContent->UnloadHUD();
+        return;
+    }
+    if (loadWhenMissing)
+    {
+        m_CurrentGameContent->DoLoadHUD();
+        AttachHUDToCurrentMap(false);
+    }
+}
 
 std::shared_ptr<CHierarchyObject> CProject::GetAchievements()
 {

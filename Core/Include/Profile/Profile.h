@@ -1,0 +1,58 @@
+#pragma once
+
+// One player profile as far as game saves use it: the slot its saves go to,
+// the play time, started and completed marks it keeps per game content, and
+// whether it may be written at all. Until the profiles subsystem is built it
+// lives in memory only.
+
+#include "Threading/Mutex.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace ox
+{
+class CProfile
+{
+public:
+    CProfile(std::string name, int32_t slot) : m_Name(std::move(name)), m_Slot(slot) {}
+
+    const std::string& GetName() const { return m_Name; }
+    int32_t GetSlot() const { return m_Slot; }
+
+    // "Save_" + the content name with every blank as "_" + the slot in two
+    // digits; empty for a negative slot.
+    std::string GetSaveName(const std::string& contentName) const;
+    // The save name + "_bak"; empty for a negative slot.
+    std::string GetBackupSaveName(const std::string& contentName) const;
+
+    // Per content, by name; 0 and false for a content never stored.
+    uint32_t GetPlayTime(const std::string& contentName) const;
+    void SetPlayTime(const std::string& contentName, uint32_t milliseconds);
+    bool IsContentStarted(const std::string& contentName) const;
+    void SetContentStarted(const std::string& contentName, bool started);
+    bool IsContentCompleted(const std::string& contentName) const;
+    void SetContentCompleted(const std::string& contentName);
+
+    // A profile marked so is never written (nor are its game saves).
+    bool IsNotToBeWritten() const { return m_NotToBeWritten; }
+    void SetNotToBeWritten(bool value) { m_NotToBeWritten = value; }
+
+private:
+    struct SContentState
+    {
+        uint32_t m_PlayTime = 0;
+        bool m_Started = false;
+        bool m_Completed = false;
+    };
+    SContentState StateOf(const std::string& contentName) const;
+
+    std::string m_Name;
+    int32_t m_Slot = 0;
+    bool m_NotToBeWritten = false;
+    // Loads and saves run on worker threads while the main thread reads.
+    mutable Mutex m_Lock;
+    std::map<std::string, SContentState> m_Contents;
+};
+} // namespace ox
