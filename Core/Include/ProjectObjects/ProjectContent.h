@@ -129,9 +129,6 @@ public:
     // loading"), else for a running save task, dispatching the main-thread
     // queue meanwhile; true when it waited.
     bool WaitForAsyncTask();
-    // The fraction of maps saved or loaded so far (0 outside a save or load);
-    // written by the task thread, read by the loading screen.
-    float GetProgress() const { return m_Progress.load(); }
     // When 2, LoadGame only marks the content loaded.
     void SetLoadMode(uint32_t mode) { m_LoadMode = mode; }
 

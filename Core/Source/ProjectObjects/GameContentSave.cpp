@@ -775,7 +775,7 @@ void CProject_GameContent::StartLoadTask(bool withSaves)
     if (m_LoadTask)
     {
         auto self = std::static_pointer_cast<CProject_GameContent>(GetSelf());
-        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>& task)
+        m_LoadTask->SetWork([self, withSaves](const std::shared_ptr<IAsyncTask>&)
                             { self->RunLoadJob(withSaves); });
         if (m_LoadTask->RunAsync(0))
             return;
