@@ -88,6 +88,9 @@ TEST_F(WidgetGlGoldenTest, AButtonAndATwoLineLabel)
     ASSERT_TRUE(button->SetPropertyText("", "Caption", "Play"));
     button->OnCreate(false);
     Show(*button);
+    // The disk font is read when the drawable first needs it: lay the caption
+    // out again now that its text can be measured, as a font change does.
+    button->RefreshTexts();
 
     const auto label = Make<CLabel>("label");
     ASSERT_TRUE(label);
