@@ -469,6 +469,7 @@ public:
     std::shared_ptr<CFastForwardController> GetFastForwardController();
     // Hands the request to the play-through controller; false without one.
     bool FastForward(int32_t request);
+    using CHierarchyRoot::FastForward;
     bool IsPlayThroughRunning() const;
     std::shared_ptr<CGameLogicManager> GetGameLogicManager() const { return m_GameLogicManager; }
     void SetGameLogicManager(const std::shared_ptr<CGameLogicManager>& manager)

@@ -270,6 +270,7 @@ public:
     };
 
     bool Load(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchy>& hierarchy);
+    using CProject_Hierarchy::Load;
     bool RequestLoad(const std::shared_ptr<CHierarchyObject>& target,
                      const std::shared_ptr<CHierarchy>& hierarchy);
     void Update(float deltaTime) override;

@@ -94,6 +94,7 @@ public:
     // margin; a margin of at most 0.1 on both axes (or forceHitmap) lets the
     // hit map decide.
     bool HitTest(const vec2& point, const vec2& margin, bool forceHitmap);
+    using CHierarchyObject2D::HitTest;
     // HitTest with "Active Area Offset", the hit map not forced.
     virtual bool IsPointInActiveArea(const vec2& point);
     // The picking test: a widget without input in a running game hits
