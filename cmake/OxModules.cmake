@@ -159,7 +159,12 @@ function(ox_add_test name)
     ox_precompiled_headers(${name} TEST)
     # Test code is compiled at -O1 in optimised builds: it took a quarter less
     # time than -O2, and the modules under test keep their own optimisation.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+    # Its debug information is -g1 (functions and lines, no variables or
+    # types): a failing test still shows where it failed in a stack trace, and
+    # a test unit compiled a fifth to two fifths faster; the modules under test
+    # keep full information for the debugger.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+                                           $<$<CONFIG:RelWithDebInfo>:-g1>)
     if(T_WHOLE)
         ox_link_whole_archive(${name} ${T_WHOLE})
     endif()
