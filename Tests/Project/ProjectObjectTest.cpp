@@ -618,6 +618,28 @@ TEST_F(ProjectCloseTest, TheBinderLetsTheCurrentMapGo)
     EXPECT_FALSE(binder->GetBoundHierarchy()) << "a closed project's map is not held by its binder";
 }
 
+TEST_F(ProjectCloseTest, ALoadedGameOutsideAContentWaitsForIdleIOBeforeItsSave)
+{
+    // The case is chosen before the save switch is looked at: the wait comes
+    // first either way.
+    for (const bool saveDisabled : {false, true})
+    {
+        SetUp();
+        int idleWaits = 0;
+        ProjectServices().m_WaitForIOIdle = [&idleWaits] { ++idleWaits; };
+        m_Project->SetGameLoaded(true);
+        m_Project->SetSaveDisabled(saveDisabled);
+        m_Project->Close(true);
+        EXPECT_EQ(idleWaits, 1) << "save disabled " << saveDisabled;
+        TearDown();
+    }
+    int idleWaits = 0;
+    SetUp();
+    ProjectServices().m_WaitForIOIdle = [&idleWaits] { ++idleWaits; };
+    m_Project->Close(true);
+    EXPECT_EQ(idleWaits, 0) << "no game loaded";
+}
+
 TEST_F(ProjectCloseTest, CloseDuringALoadWaitsForItsMainThreadStep)
 {
     Content("Main", true);

@@ -19,6 +19,15 @@ using namespace project;
 
 namespace
 {
+// A closing save of a map outside the played content must not race the IO
+// manager's loads of that content's files.
+void WaitForIOIdleBeforeCloseSave()
+{
+    const SProjectServices& services = ProjectServices();
+    if (services.m_WaitForIOIdle)
+        services.m_WaitForIOIdle();
+}
+
 // Whether the save must not start in the current map but in the one the
 // switch leads to.
 bool MustFollow(const std::shared_ptr<CProject_Hierarchy>& current, const CProject::SPendingSwitch& record)
@@ -169,6 +178,7 @@ void CProject::SaveAndUnloadOnClose()
     {
         OX_LOG_WARNING("Close", 1, "Close Project from Shared map");
         RemoveTrigger("UpdateWorkingThread");
+        WaitForIOIdleBeforeCloseSave();
         if (!saveOff)
         {
             FastForwardBeforeSaveGame(0);
@@ -180,6 +190,7 @@ void CProject::SaveAndUnloadOnClose()
     if (loaded && (!entry || !IsInGameContent(entry)))
     {
         RemoveTrigger("UpdateWorkingThread");
+        WaitForIOIdleBeforeCloseSave();
         if (!saveOff && !m_InBackground)
             DoSaveGameProgress(false, true);
         unload();
