@@ -11,6 +11,7 @@
 #include "FeaturePack/IFeaturePack.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/IFileSystem.h"
+#include "IO/IIOManager.h"
 #include "Input/IInput.h"
 #include "Interfaces/GfxRenderer.h"
 #include "LowLevel/Renderer.h"
@@ -104,6 +105,11 @@ void FillProjectProfileServices()
 void FillProjectServices(CVell& core)
 {
     SProjectServices& project = ProjectServices();
+    project.m_WaitForIOIdle = []
+    {
+        if (const std::shared_ptr<IIOManager> io = VellState().m_IOManager)
+            io->WaitForIdle();
+    };
     project.m_UpdateSound = [](float delta)
     {
         if (const std::shared_ptr<CSoundManager> sounds = VellState().m_SoundManager)
