@@ -48,8 +48,10 @@
 #include "LowLevel/Renderer.h"
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
+#include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/RttiSystem.h"
 #include "Resources/ResourceInfoManager.h"
 #include "RttiTestSupport.h"
@@ -446,6 +448,23 @@ TEST_F(CoreStartupTest, HoldsEveryManagerAndReleasesThemAtShutDown)
     EXPECT_TRUE(profiles->IsInitialized());
     EXPECT_EQ(profiles->GetGameName(), "Talvoren"); // read back from the host
     EXPECT_EQ(profiles->GetCompanyName(), "Maker");
+    {
+        // A content's started mark and played time land in the active profile.
+        const SProjectServices& project = ProjectServices();
+        ASSERT_TRUE(project.m_IsContentStarted && project.m_MarkContentStarted &&
+                    project.m_SetContentPlayedTime && project.m_WaitForIOIdle);
+        EXPECT_FALSE(project.m_IsContentStarted("Content_SE")) << "no active profile";
+        const std::shared_ptr<CProfile> ann = profiles->CreateProfile("Ann", false);
+        ASSERT_TRUE(ann);
+        profiles->SetCurrentProfile(ann);
+        project.m_MarkContentStarted("Content_SE");
+        project.m_SetContentPlayedTime("Content_SE", 90500);
+        EXPECT_TRUE(ann->IsContentStarted("Content_SE"));
+        EXPECT_TRUE(project.m_IsContentStarted("Content_SE"));
+        EXPECT_FALSE(project.m_IsContentStarted("Content_CE"));
+        EXPECT_EQ(ann->GetPlayTime("Content_SE"), 90500u);
+        project.m_WaitForIOIdle(); // the idle IO manager answers at once
+    }
     EXPECT_TRUE(HierarchyServices().m_PlaySoundByName);
     EXPECT_TRUE(HierarchyServices().m_PlaySoundByName("no such sound", false).expired());
     EXPECT_EQ(SoundServices().m_FileSystem, core->GetFileSystem().get());

@@ -16,6 +16,7 @@
 #include "Interfaces/GfxRenderer.h"
 #include "LowLevel/Renderer.h"
 #include "Platform/Platform.h"
+#include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "VellState.h"
@@ -100,6 +101,27 @@ void FillProjectProfileServices()
     };
     // The manager keeps its profiles in memory: saving them has nothing to write.
     project.m_SaveProfiles = [] {};
+    // A content's started mark and played time belong to the active profile.
+    const auto currentProfile = []() -> std::shared_ptr<CProfile>
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return profiles ? profiles->GetCurrentProfile() : nullptr;
+    };
+    project.m_IsContentStarted = [currentProfile](const std::string& content)
+    {
+        const std::shared_ptr<CProfile> profile = currentProfile();
+        return profile && profile->IsContentStarted(content);
+    };
+    project.m_MarkContentStarted = [currentProfile](const std::string& content)
+    {
+        if (const std::shared_ptr<CProfile> profile = currentProfile())
+            profile->SetContentStarted(content, true);
+    };
+    project.m_SetContentPlayedTime = [currentProfile](const std::string& content, uint32_t milliseconds)
+    {
+        if (const std::shared_ptr<CProfile> profile = currentProfile())
+            profile->SetPlayTime(content, milliseconds);
+    };
 }
 
 void FillProjectServices(CVell& core)
