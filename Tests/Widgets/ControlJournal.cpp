@@ -9,6 +9,10 @@ OX_RTTI_IMPLEMENT(CJournalToggleButton, "CJournalToggleButton", 0)
 OX_RTTI_IMPLEMENT(CJournalCheckbox, "CJournalCheckbox", 0)
 OX_RTTI_IMPLEMENT(CJournalRadioGroup, "CJournalRadioGroup", 0)
 OX_RTTI_IMPLEMENT(CJournalScrollBar, "CJournalScrollBar", 0)
+OX_RTTI_IMPLEMENT(CJournalScrollArea, "CJournalScrollArea", 0)
+OX_RTTI_IMPLEMENT(CJournalSlider, "CJournalSlider", 0)
+OX_RTTI_IMPLEMENT(CJournalDragWidget, "CJournalDragWidget", 0)
+OX_RTTI_IMPLEMENT(CJournalToolBox, "CJournalToolBox", 0)
 OX_RTTI_IMPLEMENT(CJournalSceneOwner, "CJournalSceneOwner", 0)
 
 namespace
@@ -30,7 +34,9 @@ namespace
     X("OnCheck", OnCheck, )                                                                                  \
     X("OnUncheck", OnUncheck, )                                                                              \
     X("On change value", OnChangeValue, )                                                                    \
-    X("ValueSteady", ValueSteady, )
+    X("ValueSteady", ValueSteady, )                                                                          \
+    X("OnToolBoxShow", OnToolBoxShow, )                                                                      \
+    X("OnToolBoxHide", OnToolBoxHide, )
 
 void JournalLine(const CWidget& widget, const std::string& what)
 {
@@ -102,6 +108,22 @@ bool CJournalRadioGroup::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& 
     return DeclareJournalFunctions(type);
 }
 bool CJournalScrollBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalScrollArea::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalSlider::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalDragWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalToolBox::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     return DeclareJournalFunctions(type);
 }

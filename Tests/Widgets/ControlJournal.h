@@ -10,9 +10,13 @@
 #include "WidgetTestClasses.h"
 #include "Widgets/Button.h"
 #include "Widgets/Checkbox.h"
+#include "Widgets/DragWidget.h"
 #include "Widgets/RadioGroup.h"
+#include "Widgets/ScrollArea.h"
 #include "Widgets/ScrollBar.h"
+#include "Widgets/Slider.h"
 #include "Widgets/ToggleButton.h"
+#include "Widgets/ToolBox.h"
 
 #include <string>
 #include <string_view>
@@ -44,6 +48,10 @@ OX_JOURNAL_CONTROL(CJournalToggleButton, CToggleButton)
 OX_JOURNAL_CONTROL(CJournalCheckbox, CCheckbox)
 OX_JOURNAL_CONTROL(CJournalRadioGroup, CRadioGroup)
 OX_JOURNAL_CONTROL(CJournalScrollBar, CScrollBar)
+OX_JOURNAL_CONTROL(CJournalScrollArea, CScrollArea)
+OX_JOURNAL_CONTROL(CJournalSlider, CSlider)
+OX_JOURNAL_CONTROL(CJournalDragWidget, CDragWidget)
+OX_JOURNAL_CONTROL(CJournalToolBox, CToolBox)
 #undef OX_JOURNAL_CONTROL
 
 // The scene's owner: mechanics sounds go into the journal.

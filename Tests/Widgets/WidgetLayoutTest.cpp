@@ -360,7 +360,7 @@ TEST_F(WidgetLayoutTest, AHiddenToolBoxKeepsItsBottomEdgeAndShowsNewSlots)
     EXPECT_FLOAT_EQ(box->GetHeight(), 90.0f);
     ExpectVec(box->GetPosition(), 0, 60);
     EXPECT_EQ(box->GetAnimationState(), CToolBox::AnimShowing);
-    EXPECT_FLOAT_EQ(box->GetShowAnimationDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(box->GetAnimationDuration(), 1.0f);
 
     // A slot that disappears starts nothing.
     auto other = Make<CToolBox>("other");
@@ -377,7 +377,7 @@ TEST_F(WidgetLayoutTest, AHiddenToolBoxKeepsItsBottomEdgeAndShowsNewSlots)
     other->ArrangeSlots();
     four[2]->SetVisible(true);
     other->ArrangeSlots();
-    EXPECT_FLOAT_EQ(other->GetShowAnimationDuration(), 0.25f);
+    EXPECT_FLOAT_EQ(other->GetAnimationDuration(), 0.25f);
 }
 
 TEST_F(WidgetLayoutTest, ArrangingEndsARunningShowOrHide)
@@ -465,13 +465,13 @@ TEST_F(WidgetLayoutTest, SmallOperationsGiveTheirValues)
 
     auto slider = Make<CSlider>("slider");
     slider->SetSliderType(0, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 0, 0.5f);
+    ExpectVec(slider->GetPathPoint(0.5f), 0, 0.5f);
     slider->SetSliderType(1, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 10, 0.5f);
+    ExpectVec(slider->GetPathPoint(0.5f), 10, 0.5f);
     slider->SetSliderType(2, 10.0f);
-    EXPECT_NEAR(slider->GetPathOffset(0.5f).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(slider->GetPathPoint(0.5f).x, 0.0f, 1e-5f);
     slider->SetSliderType(7, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 0, 0);
+    ExpectVec(slider->GetPathPoint(0.5f), 0, 0);
 }
 
 TEST_F(WidgetLayoutTest, TheLipsyncReadsTheSoundsTimingAndItsCharacter)

@@ -56,6 +56,17 @@ int FireBoolTrigger(CRttiClass& object, std::string_view name, bool value)
     return trigger->Raise(2, arguments);
 }
 
+int FireDragTrigger(CRttiClass& object, std::string_view name, SDragGestureEventInfo* drag)
+{
+    const std::shared_ptr<CTrigger> trigger = object.FindTrigger(name);
+    if (!trigger)
+        return TR_NO_TRIGGER;
+    SEventCallInfo info;
+    info.m_Sender = object.GetWeakSelf();
+    void* arguments[2] = {&info, &drag};
+    return trigger->Raise(2, arguments);
+}
+
 const std::shared_ptr<CClassField>& AsImageFile(const std::shared_ptr<CClassField>& field)
 {
     return field << FieldFlags{CFF_FILENAME} << FieldFileFilter{kImageFilter};
