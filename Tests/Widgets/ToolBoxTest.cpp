@@ -169,10 +169,10 @@ TEST_F(ToolBoxTest, OpeningAndClosingTakeTheShareOfVisibleSlots)
     m_Slots[1]->Hide();
     EXPECT_FLOAT_EQ(m_Box->GetDurationFactor(), 0.5f);
     m_Box->Show(false, false);
-    EXPECT_FLOAT_EQ(m_Box->GetAnimationDuration(), 0.25f);
+    EXPECT_FLOAT_EQ(m_Box->GetShowAnimationDuration(), 0.25f);
     EXPECT_NEAR(RunAnimation(), 0.25f, 0.02f);
     m_Box->StartHiding();
-    EXPECT_FLOAT_EQ(m_Box->GetAnimationDuration(), 0.75f);
+    EXPECT_FLOAT_EQ(m_Box->GetShowAnimationDuration(), 0.75f);
 }
 
 TEST_F(ToolBoxTest, AClickOnTheHandleOpensUpToHalfAndClosesAbove)
@@ -271,7 +271,7 @@ TEST_F(ToolBoxTest, ASlotThatAppearsReStacksAndOpensTheDrawer)
     EXPECT_FLOAT_EQ(m_Slots[3]->GetPosition().y, 60.0f);
     EXPECT_EQ(m_Box->GetAnimationState(), CToolBox::AnimShowing);
     EXPECT_FLOAT_EQ(m_Box->GetDurationFactor(), 4.0f / 6.0f);
-    EXPECT_FLOAT_EQ(m_Box->GetAnimationDuration(), 0.5f * 4.0f / 6.0f);
+    EXPECT_FLOAT_EQ(m_Box->GetShowAnimationDuration(), 0.5f * 4.0f / 6.0f);
 }
 
 TEST_F(ToolBoxTest, ASlotOutsideTheBoxIsReportedAndStillUsed)

@@ -360,7 +360,7 @@ TEST_F(WidgetLayoutTest, AHiddenToolBoxKeepsItsBottomEdgeAndShowsNewSlots)
     EXPECT_FLOAT_EQ(box->GetHeight(), 90.0f);
     ExpectVec(box->GetPosition(), 0, 60);
     EXPECT_EQ(box->GetAnimationState(), CToolBox::AnimShowing);
-    EXPECT_FLOAT_EQ(box->GetAnimationDuration(), 1.0f);
+    EXPECT_FLOAT_EQ(box->GetShowAnimationDuration(), 1.0f);
 
     // A slot that disappears starts nothing.
     auto other = Make<CToolBox>("other");
@@ -377,7 +377,7 @@ TEST_F(WidgetLayoutTest, AHiddenToolBoxKeepsItsBottomEdgeAndShowsNewSlots)
     other->ArrangeSlots();
     four[2]->SetVisible(true);
     other->ArrangeSlots();
-    EXPECT_FLOAT_EQ(other->GetAnimationDuration(), 0.25f);
+    EXPECT_FLOAT_EQ(other->GetShowAnimationDuration(), 0.25f);
 }
 
 TEST_F(WidgetLayoutTest, ArrangingEndsARunningShowOrHide)

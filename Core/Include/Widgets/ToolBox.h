@@ -92,7 +92,8 @@ public:
     const vec2& GetHiddenPosition() const { return m_HiddenPosition; }
     const vec2& GetHandleAnchor() const { return m_HandleAnchor; }
     uint8_t GetAnimationState() const { return m_AnimState; }
-    float GetAnimationDuration() const { return m_AnimDuration; }
+    // The running show or hide animation's length in seconds.
+    float GetShowAnimationDuration() const { return m_AnimDuration; }
     float GetDurationFactor() const { return m_DurationFactor; }
 
 private:
