@@ -91,6 +91,20 @@ void JournalActions(const CWidget& widget, std::string_view list)
     JournalLine(widget, "actions " + std::string(list));
 }
 
+std::vector<std::string> TakeJournalEvents(const std::vector<std::string>& keep)
+{
+    std::vector<std::string> events;
+    for (const std::string& line : WidgetJournal())
+        for (const std::string& word : keep)
+            if (line.find(word) != std::string::npos)
+            {
+                events.push_back(line);
+                break;
+            }
+    WidgetJournal().clear();
+    return events;
+}
+
 bool CJournalButton::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     return DeclareJournalFunctions(type);

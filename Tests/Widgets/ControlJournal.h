@@ -20,12 +20,16 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ox::test
 {
 // Connects the journaled triggers that the widget declares to its notes.
 void ConnectJournal(CWidget& widget);
 void JournalActions(const CWidget& widget, std::string_view list);
+// The journal lines that hold one of the words, in order; the journal is
+// emptied.
+std::vector<std::string> TakeJournalEvents(const std::vector<std::string>& keep);
 
 #define OX_JOURNAL_CONTROL(Name, Base)                                                                       \
     class Name : public Base                                                                                 \

@@ -24,19 +24,10 @@ protected:
         WidgetFixture::TearDown();
         WidgetJournal().clear();
     }
-    // The journal lines that hold one of the words, taken out of the journal.
+    // The action lists and the triggers the tests follow, in order.
     static std::vector<std::string> Events(const std::vector<std::string>& keep)
     {
-        std::vector<std::string> events;
-        for (const std::string& line : WidgetJournal())
-            for (const std::string& word : keep)
-                if (line.find(word) != std::string::npos)
-                {
-                    events.push_back(line);
-                    break;
-                }
-        WidgetJournal().clear();
-        return events;
+        return TakeJournalEvents(keep);
     }
     // A drawer at (100, 100), 200 wide, with slots of these heights stacked
     // from its top and a 20 high handle below them (its child).

@@ -28,17 +28,6 @@ constexpr float kIndicatorFadeIn = 0.125f;
 constexpr float kIndicatorVisible = 0.5f;
 constexpr float kIndicatorFadeOut = 0.5f;
 
-std::shared_ptr<IInput> ScrollAreaInput()
-{
-    const auto& input = WidgetServices().m_Input;
-    return input ? input() : nullptr;
-}
-
-std::shared_ptr<IWidgetsInputManager> ScrollAreaInputManager()
-{
-    const std::shared_ptr<IInput> input = ScrollAreaInput();
-    return input ? input->GetWidgetsInputManager() : nullptr;
-}
 } // namespace
 
 bool CScrollArea::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -402,7 +391,7 @@ void CScrollArea::RequestInputListener(bool deferred)
     m_ListenerWanted = true;
     if (deferred || m_ListenerRegistered || IsHierarchyFlagSet())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = ScrollAreaInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = WidgetInputManager();
     if (!manager)
         return;
     manager->AddInputListener(
@@ -416,7 +405,7 @@ void CScrollArea::RemoveInputListener()
     m_ListenerWanted = false;
     if (!m_ListenerRegistered)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = ScrollAreaInputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = WidgetInputManager())
         manager->RemoveInputListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
     m_ListenerRegistered = false;
 }
@@ -469,7 +458,7 @@ void CScrollArea::Update(float deltaTime)
     // The game pad's stick speeds the auto scroll up to five times or slows
     // it to half.
     float y = 0.0f;
-    if (const std::shared_ptr<IInput> input = ScrollAreaInput())
+    if (const std::shared_ptr<IInput> input = WidgetEngineInput())
         y = input->GetGamepadStick(0, 1).y;
     const float base = m_BaseAutoScrollSpeed;
     m_AutoScrollSpeed = base + (y > 0.0f ? y * base * 4.0f : y * base * 0.5f);

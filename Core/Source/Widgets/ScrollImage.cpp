@@ -18,11 +18,6 @@ namespace
 constexpr const char* kScrollImageRebuildFields[] = {"Images", "Dots Position In Percent",
                                                      "Used Dot Filename", "Unused Dot Filename"};
 
-std::string ScrollImageTexture(const std::string& name)
-{
-    const std::string resolved = WidgetResolveImageName(name);
-    return resolved.empty() ? name : resolved;
-}
 } // namespace
 
 bool CScrollImage::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
@@ -102,7 +97,7 @@ void CScrollImage::CreateImages()
     for (size_t i = 0; i < n; ++i)
         if (const std::shared_ptr<IGfxWideImage2D>& image = m_Images[i])
         {
-            image->SetImageName(ScrollImageTexture(m_ImageFilenames[i]));
+            image->SetImageName(WidgetResolveImageName(m_ImageFilenames[i]));
             image->SetSize(width, height);
             image->SetVisible(false);
         }
@@ -114,7 +109,7 @@ void CScrollImage::CreateImages()
         const std::shared_ptr<IGfxImage2D>& dot = m_Dots[i];
         if (!dot)
             continue;
-        dot->SetImageName(ScrollImageTexture(m_UnusedDotFilename));
+        dot->SetImageName(WidgetResolveImageName(m_UnusedDotFilename));
         dot->SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(1));
         const float w = dot->GetTextureWidth();
         dot->SetSize(w, dot->GetTextureHeight());
@@ -159,8 +154,8 @@ void CScrollImage::UpdateDots()
     const int current = ComputeDot(m_Images.empty() ? m_Dots.size() : m_Images.size(), m_Position);
     for (size_t i = 0; i < m_Dots.size(); ++i)
         if (m_Dots[i])
-            m_Dots[i]->SetImageName(
-                ScrollImageTexture(static_cast<int>(i) == current ? m_UsedDotFilename : m_UnusedDotFilename));
+            m_Dots[i]->SetImageName(WidgetResolveImageName(
+                static_cast<int>(i) == current ? m_UsedDotFilename : m_UnusedDotFilename));
 }
 
 // ---- Glides -------------------------------------------------------------------------------

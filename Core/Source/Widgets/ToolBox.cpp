@@ -1,6 +1,5 @@
 #include "Widgets/ToolBox.h"
 
-#include "Input/IInput.h"
 #include "Input/IWidgetsInputManager.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
@@ -26,13 +25,6 @@ constexpr std::pair<const char*, const char*> kHandleConnections[] = {
     {"OnDragUpdate", "OnWidgetDragUpdate"}, {"OnDragEnd", "OnWidgetDragEnd"},
     {"OnDragCancel", "OnWidgetDragCancel"},
 };
-
-std::shared_ptr<IWidgetsInputManager> ToolBoxInputManager()
-{
-    const auto& input = WidgetServices().m_Input;
-    const std::shared_ptr<IInput> engineInput = input ? input() : nullptr;
-    return engineInput ? engineInput->GetWidgetsInputManager() : nullptr;
-}
 
 float ToolBoxDot(const vec2& a, const vec2& b)
 {
@@ -280,7 +272,7 @@ void CToolBox::StartOutsideTouchListening()
 {
     if (m_Listening || IsHierarchyFlagSet())
         return;
-    const std::shared_ptr<IWidgetsInputManager> manager = ToolBoxInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = WidgetInputManager();
     if (!manager)
         return;
     manager->AddInputListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()),
@@ -292,7 +284,7 @@ void CToolBox::StopOutsideTouchListening()
 {
     if (!m_Listening)
         return;
-    if (const std::shared_ptr<IWidgetsInputManager> manager = ToolBoxInputManager())
+    if (const std::shared_ptr<IWidgetsInputManager> manager = WidgetInputManager())
         manager->RemoveInputListener(std::static_pointer_cast<CHierarchyObject>(GetSelf()));
     m_Listening = false;
 }
