@@ -19,16 +19,7 @@ protected:
     // The action lists and the triggers the tests follow, in order.
     static std::vector<std::string> Events(const std::vector<std::string>& keep)
     {
-        std::vector<std::string> events;
-        for (const std::string& line : WidgetJournal())
-            for (const std::string& word : keep)
-                if (line.find(word) != std::string::npos)
-                {
-                    events.push_back(line);
-                    break;
-                }
-        WidgetJournal().clear();
-        return events;
+        return TakeJournalEvents(keep);
     }
 };
 

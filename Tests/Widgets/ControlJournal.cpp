@@ -9,6 +9,10 @@ OX_RTTI_IMPLEMENT(CJournalToggleButton, "CJournalToggleButton", 0)
 OX_RTTI_IMPLEMENT(CJournalCheckbox, "CJournalCheckbox", 0)
 OX_RTTI_IMPLEMENT(CJournalRadioGroup, "CJournalRadioGroup", 0)
 OX_RTTI_IMPLEMENT(CJournalScrollBar, "CJournalScrollBar", 0)
+OX_RTTI_IMPLEMENT(CJournalScrollArea, "CJournalScrollArea", 0)
+OX_RTTI_IMPLEMENT(CJournalSlider, "CJournalSlider", 0)
+OX_RTTI_IMPLEMENT(CJournalDragWidget, "CJournalDragWidget", 0)
+OX_RTTI_IMPLEMENT(CJournalToolBox, "CJournalToolBox", 0)
 OX_RTTI_IMPLEMENT(CJournalSceneOwner, "CJournalSceneOwner", 0)
 
 namespace
@@ -30,7 +34,9 @@ namespace
     X("OnCheck", OnCheck, )                                                                                  \
     X("OnUncheck", OnUncheck, )                                                                              \
     X("On change value", OnChangeValue, )                                                                    \
-    X("ValueSteady", ValueSteady, )
+    X("ValueSteady", ValueSteady, )                                                                          \
+    X("OnToolBoxShow", OnToolBoxShow, )                                                                      \
+    X("OnToolBoxHide", OnToolBoxHide, )
 
 void JournalLine(const CWidget& widget, const std::string& what)
 {
@@ -85,6 +91,20 @@ void JournalActions(const CWidget& widget, std::string_view list)
     JournalLine(widget, "actions " + std::string(list));
 }
 
+std::vector<std::string> TakeJournalEvents(const std::vector<std::string>& keep)
+{
+    std::vector<std::string> events;
+    for (const std::string& line : WidgetJournal())
+        for (const std::string& word : keep)
+            if (line.find(word) != std::string::npos)
+            {
+                events.push_back(line);
+                break;
+            }
+    WidgetJournal().clear();
+    return events;
+}
+
 bool CJournalButton::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     return DeclareJournalFunctions(type);
@@ -102,6 +122,22 @@ bool CJournalRadioGroup::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& 
     return DeclareJournalFunctions(type);
 }
 bool CJournalScrollBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalScrollArea::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalSlider::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalDragWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    return DeclareJournalFunctions(type);
+}
+bool CJournalToolBox::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     return DeclareJournalFunctions(type);
 }

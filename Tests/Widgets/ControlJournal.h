@@ -10,18 +10,26 @@
 #include "WidgetTestClasses.h"
 #include "Widgets/Button.h"
 #include "Widgets/Checkbox.h"
+#include "Widgets/DragWidget.h"
 #include "Widgets/RadioGroup.h"
+#include "Widgets/ScrollArea.h"
 #include "Widgets/ScrollBar.h"
+#include "Widgets/Slider.h"
 #include "Widgets/ToggleButton.h"
+#include "Widgets/ToolBox.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ox::test
 {
 // Connects the journaled triggers that the widget declares to its notes.
 void ConnectJournal(CWidget& widget);
 void JournalActions(const CWidget& widget, std::string_view list);
+// The journal lines that hold one of the words, in order; the journal is
+// emptied.
+std::vector<std::string> TakeJournalEvents(const std::vector<std::string>& keep);
 
 #define OX_JOURNAL_CONTROL(Name, Base)                                                                       \
     class Name : public Base                                                                                 \
@@ -44,6 +52,10 @@ OX_JOURNAL_CONTROL(CJournalToggleButton, CToggleButton)
 OX_JOURNAL_CONTROL(CJournalCheckbox, CCheckbox)
 OX_JOURNAL_CONTROL(CJournalRadioGroup, CRadioGroup)
 OX_JOURNAL_CONTROL(CJournalScrollBar, CScrollBar)
+OX_JOURNAL_CONTROL(CJournalScrollArea, CScrollArea)
+OX_JOURNAL_CONTROL(CJournalSlider, CSlider)
+OX_JOURNAL_CONTROL(CJournalDragWidget, CDragWidget)
+OX_JOURNAL_CONTROL(CJournalToolBox, CToolBox)
 #undef OX_JOURNAL_CONTROL
 
 // The scene's owner: mechanics sounds go into the journal.

@@ -465,13 +465,13 @@ TEST_F(WidgetLayoutTest, SmallOperationsGiveTheirValues)
 
     auto slider = Make<CSlider>("slider");
     slider->SetSliderType(0, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 0, 0.5f);
+    ExpectVec(slider->GetPathPoint(0.5f), 0, 0.5f);
     slider->SetSliderType(1, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 10, 0.5f);
+    ExpectVec(slider->GetPathPoint(0.5f), 10, 0.5f);
     slider->SetSliderType(2, 10.0f);
-    EXPECT_NEAR(slider->GetPathOffset(0.5f).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(slider->GetPathPoint(0.5f).x, 0.0f, 1e-5f);
     slider->SetSliderType(7, 10.0f);
-    ExpectVec(slider->GetPathOffset(0.5f), 0, 0);
+    ExpectVec(slider->GetPathPoint(0.5f), 0, 0);
 }
 
 TEST_F(WidgetLayoutTest, TheLipsyncReadsTheSoundsTimingAndItsCharacter)

@@ -5,6 +5,7 @@
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/GameSerialize.h"
 #include "RTTI/RttiSystem.h"
 #include "RTTI/TypeInfo.h"
@@ -22,7 +23,10 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {"CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar"};
+const char* const kSavedClasses[] = {
+    "CButton",     "CToggleButton",      "CCheckbox",         "CRadioGroup",    "CScrollBar",
+    "CScrollArea", "CScrollImage",       "CSlider",           "CSliderElement", "CDragWidget",
+    "CToolBox",    "CShowToolBoxAction", "CHideToolBoxAction"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {
@@ -59,8 +63,15 @@ protected:
         case BT_COLOR:
             return "0.2:0.4:0.6:0.8"; // whole 8-bit steps: the binary form keeps bytes
         case BT_OBJECT_REFERENCE:
-            // A reference to an object of the scene that the field accepts.
-            return GuidToString(m_Target->GetGUID());
+        {
+            // A reference to an object of the scene that the field accepts:
+            // one of the referenced class where it can be made.
+            std::shared_ptr<CHierarchyObject> target = m_Target;
+            if (const std::shared_ptr<CTypeInfo> type = field.GetTypeReference().m_Type.lock())
+                if (auto made = m_Scene->CreateObject("target_" + field.GetName(), type->GetName(), nullptr))
+                    target = made;
+            return GuidToString(target->GetGUID());
+        }
         default:
             return std::string();
         }

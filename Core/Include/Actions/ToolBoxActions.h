@@ -1,7 +1,7 @@
 #pragma once
 
-// The actions that show and hide a tool box, at once or animated. Showing
-// and hiding are the controls'; here are the two classes and their members.
+// The actions that open and close a tool box, at once or animated. Both
+// answer false when "Target ToolBox" names no tool box.
 
 #include "Actions/ActionLogic.h"
 #include "RTTI/ReferencePtr.h"
@@ -13,6 +13,12 @@ class CToolBox;
 class CShowToolBoxAction : public CActionLogic
 {
     OX_RTTI_CLASS(CShowToolBoxAction, CActionLogic)
+public:
+    void SetTarget(const std::shared_ptr<CToolBox>& box, bool instant);
+
+protected:
+    bool DoFireAction() override;
+
 private:
     reference_ptr<CToolBox> m_TargetToolBox;
     bool m_Instant = false;
@@ -21,6 +27,12 @@ private:
 class CHideToolBoxAction : public CActionLogic
 {
     OX_RTTI_CLASS(CHideToolBoxAction, CActionLogic)
+public:
+    void SetTarget(const std::shared_ptr<CToolBox>& box, bool instant);
+
+protected:
+    bool DoFireAction() override;
+
 private:
     reference_ptr<CToolBox> m_TargetToolBox;
     bool m_Instant = false;

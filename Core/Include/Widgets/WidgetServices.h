@@ -17,6 +17,7 @@ namespace ox
 class CHitmapImage;
 class IGfxFont;
 class IInput;
+class IWidgetsInputManager;
 
 struct SWidgetServices
 {
@@ -67,4 +68,7 @@ float WidgetDpi();
 std::string WidgetLanguage();
 // The resolved file of an image name; the name itself when nothing resolves it.
 std::string WidgetResolveImageName(const std::string& name);
+// The engine's input object and its widgets input manager; empty without them.
+std::shared_ptr<IInput> WidgetEngineInput();
+std::shared_ptr<IWidgetsInputManager> WidgetInputManager();
 } // namespace ox

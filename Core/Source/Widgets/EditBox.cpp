@@ -118,8 +118,7 @@ std::string Translated(const std::string& text)
 
 std::shared_ptr<IInput> EngineInput()
 {
-    const auto& input = WidgetServices().m_Input;
-    return input ? input() : nullptr;
+    return WidgetEngineInput();
 }
 
 matrix4 Translation(float x, float y)

@@ -1,5 +1,6 @@
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "WidgetDeclare.h"
 #include "Widgets/GestureTypeInfo.h"
 #include "Widgets/Slider.h"
 
@@ -19,7 +20,51 @@ bool CSliderElement::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type
     return true;
 }
 
-// Highlighting the element belongs to the controls.
-void CSliderElement::StartHighlight() {}
-void CSliderElement::EndHighlight() {}
+void CSliderElement::StartHighlight()
+{
+    StartHighlighter(false);
+}
+
+void CSliderElement::EndHighlight()
+{
+    StopHighlighter(false);
+}
+
+void CSliderElement::GetGestureTypes(CGestureTypeSet& types) const
+{
+    CPanel::GetGestureTypes(types);
+    types.Insert(EGestureType::Drag);
+    types.Insert(EGestureType::Tap);
+}
+
+// The element only reports its drag; the slider it is connected to moves it.
+void CSliderElement::DragStart(SDragGestureEventInfo& drag)
+{
+    widgets::FireDragTrigger(*this, "OnSliderDragStart", &drag);
+}
+
+void CSliderElement::DragUpdate(SDragGestureEventInfo& drag)
+{
+    widgets::FireDragTrigger(*this, "OnSliderDragUpdate", &drag);
+}
+
+void CSliderElement::DragEnd(SDragGestureEventInfo& drag)
+{
+    widgets::FireDragTrigger(*this, "OnSliderDragEnd", &drag);
+}
+
+void CSliderElement::DragCancel(SDragGestureEventInfo& drag)
+{
+    widgets::FireDragTrigger(*this, "OnSliderDragCancel", &drag);
+}
+
+void CSliderElement::OnLoad()
+{
+    CPanel::OnLoad();
+    if (!GetHierarchy() || IsHierarchyFlagSet() || !m_UseWidgetHighlighter)
+        return;
+    ConnectUniqueTriggerTo("OnSliderDragStart", GetSelf(), "StartHighlight");
+    ConnectUniqueTriggerTo("OnSliderDragEnd", GetSelf(), "EndHighlight");
+    ConnectUniqueTriggerTo("OnSliderDragCancel", GetSelf(), "EndHighlight");
+}
 } // namespace ox

@@ -45,7 +45,11 @@ std::shared_ptr<CClassField> AddCommand(const std::shared_ptr<CClassTypeInfo>& t
     return type->AddField(MakeListField(MakeFieldKey(type->GetName(), "", name)) << FieldFlags{kCommand});
 }
 
-int FireBoolTrigger(CRttiClass& object, std::string_view name, bool value)
+namespace
+{
+// Fires the object's one-argument trigger of that name with the value, the
+// object as sender.
+template <class T> int FireTriggerWithValue(CRttiClass& object, std::string_view name, T value)
 {
     const std::shared_ptr<CTrigger> trigger = object.FindTrigger(name);
     if (!trigger)
@@ -54,6 +58,17 @@ int FireBoolTrigger(CRttiClass& object, std::string_view name, bool value)
     info.m_Sender = object.GetWeakSelf();
     void* arguments[2] = {&info, &value};
     return trigger->Raise(2, arguments);
+}
+} // namespace
+
+int FireBoolTrigger(CRttiClass& object, std::string_view name, bool value)
+{
+    return FireTriggerWithValue(object, name, value);
+}
+
+int FireDragTrigger(CRttiClass& object, std::string_view name, SDragGestureEventInfo* drag)
+{
+    return FireTriggerWithValue(object, name, drag);
 }
 
 const std::shared_ptr<CClassField>& AsImageFile(const std::shared_ptr<CClassField>& field)

@@ -11,6 +11,11 @@
 #include <memory>
 #include <string_view>
 
+namespace ox
+{
+struct SDragGestureEventInfo;
+}
+
 namespace ox::widgets
 {
 // Field flags the widget declarations set beyond the named ones.
@@ -33,6 +38,9 @@ std::shared_ptr<CClassField> AddCommand(const std::shared_ptr<CClassTypeInfo>& t
 // Fires the object's void(bool) trigger of that name with the value, the
 // object as sender; TR_NO_TRIGGER when the object has no such trigger.
 int FireBoolTrigger(CRttiClass& object, std::string_view name, bool value);
+// Fires the object's void(SDragGestureEventInfo*) trigger of that name with
+// the record, the object as sender; TR_NO_TRIGGER without such a trigger.
+int FireDragTrigger(CRttiClass& object, std::string_view name, SDragGestureEventInfo* drag);
 // Marks a just-added string field as an image file name.
 const std::shared_ptr<CClassField>& AsImageFile(const std::shared_ptr<CClassField>& field);
 } // namespace ox::widgets

@@ -1,5 +1,7 @@
 #include "Widgets/WidgetServices.h"
 
+#include "Input/IInput.h"
+#include "Input/IWidgetsInputManager.h"
 #include "Interfaces/Resources/IGfxFont.h"
 
 namespace ox
@@ -68,5 +70,17 @@ std::string WidgetResolveImageName(const std::string& name)
     if (resolve && !name.empty() && resolve(name, file))
         return file;
     return name;
+}
+
+std::shared_ptr<IInput> WidgetEngineInput()
+{
+    const auto& input = WidgetServices().m_Input;
+    return input ? input() : nullptr;
+}
+
+std::shared_ptr<IWidgetsInputManager> WidgetInputManager()
+{
+    const std::shared_ptr<IInput> input = WidgetEngineInput();
+    return input ? input->GetWidgetsInputManager() : nullptr;
 }
 } // namespace ox
