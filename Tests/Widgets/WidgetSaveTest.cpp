@@ -22,7 +22,27 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {"CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar"};
+const char* const kSavedClasses[] = {"CButton",
+                                     "CToggleButton",
+                                     "CCheckbox",
+                                     "CRadioGroup",
+                                     "CScrollBar",
+                                     "CFrame",
+                                     "CFrameDecorator",
+                                     "CSnapPanel",
+                                     "CShape",
+                                     "CSkewPanel",
+                                     "CUVPanel",
+                                     "CUVPanelEx",
+                                     "CWidePanel",
+                                     "CFullscreenPanel",
+                                     "CParallaxWidget",
+                                     "CParallaxWidgetLayer",
+                                     "CRotationSynchronizer",
+                                     "CWidgetContainer",
+                                     "CDelayedResourceWidget",
+                                     "CLocalizedWidget",
+                                     "CAchievementWidget"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {
