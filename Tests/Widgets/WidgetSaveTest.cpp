@@ -86,6 +86,27 @@ protected:
         }
     }
 
+    // Two elements of the vector field's element type, as its text ('|'
+    // between elements); empty for an element type the table does not know.
+    std::string VectorOffDefault(const CClassField& field)
+    {
+        switch (field.GetBasicType())
+        {
+        case BT_INT32:
+            return "7|-2";
+        case BT_FLOAT:
+            return "1.5|2.5";
+        case BT_STRING:
+            return "first|second";
+        case BT_VEC2:
+            return "3.5:4.5|-1:2";
+        case BT_OBJECT_REFERENCE:
+            return GuidToString(m_Target->GetGUID()) + "|" + GuidToString(m_Target->GetGUID());
+        default:
+            return std::string();
+        }
+    }
+
     // The class's own stored properties, each set off its default; the texts
     // they read back with afterwards.
     std::vector<std::pair<const CClassField*, std::string>> SetOffDefault(CHierarchyObject& object)
@@ -94,11 +115,12 @@ protected:
         for (const std::shared_ptr<CClassField>& field : object.GetTypeInfoRaw()->GetLocalFields())
         {
             // Action lists have no value of their own.
-            if (field->GetBasicType() <= BT_VOID || field->IsVector())
+            if (field->GetBasicType() <= BT_VOID)
                 continue;
             std::string before;
             EXPECT_TRUE(field->ToString(&object, before)) << field->GetName();
-            const std::string text = OffDefault(*field, before);
+            const std::string text =
+                field->IsVector() ? VectorOffDefault(*field) : OffDefault(*field, before);
             if (text.empty())
             {
                 ADD_FAILURE() << field->GetName() << ": no off-default value for type "
