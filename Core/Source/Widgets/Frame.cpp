@@ -70,16 +70,7 @@ CFrame::CFrame()
 void CFrame::UpdateImage(std::shared_ptr<IGfxImage2D>& image, const std::string& texture,
                          EGfxAlphaMode::TYPE mode)
 {
-    if (texture.empty())
-    {
-        if (image)
-            RemoveGfx(image);
-        image.reset();
-        return;
-    }
-    if (!image)
-        image = std::dynamic_pointer_cast<IGfxImage2D>(AddGfx(GFX_IMAGE));
-    if (!image)
+    if (!KeepImageForTexture(image, texture))
         return;
     image->SetImageName(WidgetResolveImageName(texture));
     image->SetAlphaMode(mode);
