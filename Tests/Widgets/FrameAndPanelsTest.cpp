@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "Objects/Group.h"
 #include "Objects/Scene2D.h"
+#include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "Utilities/MathOps.h"
 #include "WidgetTestSupport.h"

@@ -3,6 +3,7 @@
 
 #include "LogCapture.h"
 #include "Objects/Group.h"
+#include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "WidgetTestSupport.h"
 #include "Widgets/DelayedResourceWidget.h"

@@ -2,8 +2,10 @@
 // equal after a save and a load through the binary chunk form and through
 // the XML form. A class joins by adding its name to kSavedClasses.
 
+#include "HierarchyAndObjects/HierarchyObject.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/GameSerialize.h"
 #include "RTTI/RttiSystem.h"
