@@ -2,6 +2,7 @@
 // snap, skew, wide, full-screen panels and shape outlines. The scene's
 // renderer makes fake drawables whose texture sizes the tests choose.
 
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "LogCapture.h"
 #include "Objects/Group.h"
 #include "Objects/Scene2D.h"
@@ -132,6 +133,11 @@ TEST_F(FrameAndPanelsTest, EdgesRunUnderTheCornersAndTheBackgroundKeepsItsMargin
     // A resize lays the pieces out again.
     Edit(*frame, "", "Width", "200");
     EXPECT_FLOAT_EQ(top->GetWidth(), 164.0f);
+
+    // The background draws first, then the pieces in their order.
+    frame->AssignRenderPriorities(false);
+    EXPECT_LT(background->GetRenderPriority(), top->GetRenderPriority());
+    EXPECT_LT(top->GetRenderPriority(), frame->GetPieceImage(CFrame::TopLeftCorner)->GetRenderPriority());
 }
 
 TEST_F(FrameAndPanelsTest, TheFramePlacesTheDecoratorsOfItsListAtEveryLayout)
@@ -236,6 +242,12 @@ TEST_F(SnapPanelTest, TheCornersFollowTheirAnchorsEdgeByEdge)
     m_Panel->SnapToAnchors();
     ExpectPoint(m_Panel->GetPosition(), 110, 50);
     EXPECT_FLOAT_EQ(m_Panel->GetWidth(), 190.0f);
+
+    // Entering the location snaps as well.
+    m_TopLeft->SetPosition(vec2{105.0f, 50.0f});
+    m_Panel->EnterLocation();
+    ExpectPoint(m_Panel->GetPosition(), 105, 50);
+    EXPECT_FLOAT_EQ(m_Panel->GetWidth(), 195.0f);
 
     // Without "Top" only x follows the anchor.
     m_Panel->SetSnapEdges(false, true, true, true);
@@ -358,6 +370,25 @@ TEST_F(FrameAndPanelsTest, AFullScreenPanelTakesItsScenesRectangleOnce)
     EXPECT_FLOAT_EQ(panel->GetWidth(), 500.0f);
     Edit(*panel, "", "Width", "400");
     EXPECT_FLOAT_EQ(panel->GetWidth(), 400.0f) << "outside the editor it does not snap back";
+}
+
+TEST_F(FrameAndPanelsTest, InTheEditorAFullScreenPanelAlwaysCoversItsScene)
+{
+    const std::shared_ptr<CHierarchy> editor = CHierarchy::Create("editor", true);
+    auto scene = std::static_pointer_cast<CBaseScene2D>(
+        editor->CreateObject("scene", CBaseScene2D::GetStaticTypeInfoRaw(), nullptr));
+    auto panel = std::static_pointer_cast<CFullscreenPanel>(
+        editor->CreateObject("full", CFullscreenPanel::GetStaticTypeInfoRaw(), scene));
+    panel->SetAlreadyResized(true);
+    panel->OnLoad();
+    EXPECT_FLOAT_EQ(panel->GetWidth(), 1024.0f);
+    EXPECT_FALSE(panel->IsAlreadyResized()) << "a save from the editor still fits the game's scene";
+
+    // Moved or resized, it snaps back.
+    panel->SetPosition(vec2{5.0f, 5.0f});
+    Edit(*panel, "", "Width", "10");
+    ExpectPoint(panel->GetPosition(), 0, 0);
+    EXPECT_FLOAT_EQ(panel->GetWidth(), 1024.0f);
 }
 
 TEST_F(FrameAndPanelsTest, AFullScreenPanelWithoutASceneLogsAndKeepsItsSize)

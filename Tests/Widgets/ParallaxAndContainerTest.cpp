@@ -238,6 +238,21 @@ TEST_F(ParallaxAndContainerTest, TheSynchronizerFollowsItsSourcesRotation)
     EXPECT_FLOAT_EQ(follower->GetRotation(), 60.0f) << "an edit snaps back to the driven value";
 }
 
+TEST_F(ParallaxAndContainerTest, InTheEditorTheSynchronizerFollowsOnlyOnRequest)
+{
+    const std::shared_ptr<CHierarchy> editor = CHierarchy::Create("editor", true);
+    auto source = std::static_pointer_cast<CWidget>(
+        editor->CreateObject("source", CWidget::GetStaticTypeInfoRaw(), nullptr));
+    auto follower = std::static_pointer_cast<CRotationSynchronizer>(
+        editor->CreateObject("follower", CRotationSynchronizer::GetStaticTypeInfoRaw(), nullptr));
+    source->SetRotation(30.0f);
+    follower->Set(source, 2.0f, 0.0f);
+    follower->Update(0.0f);
+    EXPECT_FLOAT_EQ(follower->GetRotation(), 0.0f) << "no frame-by-frame following in the editor";
+    Command(*follower, "Synchronize Rotation");
+    EXPECT_FLOAT_EQ(follower->GetRotation(), 60.0f);
+}
+
 // ---- Widget container -------------------------------------------------------------------
 
 class WidgetContainerTest : public ParallaxAndContainerTest
