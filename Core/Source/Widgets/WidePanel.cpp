@@ -17,10 +17,14 @@ MemberHandle s_WideBlendHandle;
 bool CWidePanel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CWidePanel;
+    // "Graphics" is the editor's category; the saved keys have no group.
+    CClassTypeInfo::SetDefaultCategory("Graphics");
     s_WideTextureHandle.Assign(
-        widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TextureName, "", "Texture Name"))));
+        widgets::AsImageFile(type->AddField(OX_RTTI_FIELD(type, C, m_TextureName, "", "Texture Name")))
+        << FieldDescription{"Name of the image file to be used as a texture for this object."});
     s_WideBlendHandle.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_AlphaBlendMode, "", "Alpha Blend Mode"))
                              << FieldFlags{widgets::kEnumerated});
+    CClassTypeInfo::SetDefaultCategory("");
     return true;
 }
 
