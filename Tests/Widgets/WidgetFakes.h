@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -165,12 +166,33 @@ public:
     bool SetImageName(const std::string& name) override
     {
         m_Name = name;
+        const auto known = FakeTextureSizes().find(name);
+        if (known != FakeTextureSizes().end())
+        {
+            m_TextureWidth = known->second.x;
+            m_TextureHeight = known->second.y;
+        }
         return true;
     }
     bool SetTextureCoords(const vec2&, const vec2&, const vec2&, const vec2&) override { return true; }
-    bool SetTextureRect(float, float, float, float) override { return true; }
-    bool IsTextureRepeated() const override { return false; }
-    bool SetTextureRepeated(bool) override { return true; }
+    bool SetTextureRect(float left, float top, float right, float bottom) override
+    {
+        m_Rect = {left, top, right, bottom};
+        return true;
+    }
+    bool IsTextureRepeated() const override { return m_Repeated; }
+    bool SetTextureRepeated(bool repeat) override
+    {
+        m_Repeated = repeat;
+        return true;
+    }
+    // Texture sizes by image name, for images given that name (the
+    // defaults below otherwise).
+    static std::map<std::string, vec2>& FakeTextureSizes()
+    {
+        static std::map<std::string, vec2> sizes;
+        return sizes;
+    }
     float GetTextureWidth() const override { return m_TextureWidth; }
     float GetTextureHeight() const override { return m_TextureHeight; }
     float GetWidth() const override { return m_Size.x; }
@@ -240,6 +262,9 @@ public:
     float m_TextureWidth = 256.0f;
     float m_TextureHeight = 128.0f;
     float m_Duration = 0.0f;
+    // The last texture rectangle (left, top, right, bottom) and repetition.
+    std::array<float, 4> m_Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    bool m_Repeated = false;
 
 private:
     std::string m_Name;

@@ -12,7 +12,6 @@
 #include "Widgets/Components/HighlightComponent.h"
 #include "Widgets/Frame.h"
 #include "Widgets/Lipsync.h"
-#include "Widgets/LocalizedWidget.h"
 #include "Widgets/ParallaxWidget.h"
 #include "Widgets/RadioGroup.h"
 #include "Widgets/ScrollImage.h"
@@ -20,7 +19,6 @@
 #include "Widgets/ToggleButton.h"
 #include "Widgets/ToolBox.h"
 #include "Widgets/UVPanels.h"
-#include "Widgets/WidePanel.h"
 #include "Widgets/WidgetLookups.h"
 #include "Widgets/WidgetServices.h"
 
@@ -163,45 +161,6 @@ TEST_F(WidgetLayoutTest, ADecoratorPlacesItsTargetInTheFramesLocalSpace)
     ExpectVec(target->GetPosition(), 91, 40);
 }
 
-TEST_F(WidgetLayoutTest, TheFramePlacesItsDrawablesAndANewDecoratorItsTarget)
-{
-    auto frame = Make<CFrame>("frame");
-    frame->SetWidth(100.0f);
-    frame->SetHeight(60.0f);
-    std::array<std::shared_ptr<CFakeImage>, CFrame::PieceCount> pieces;
-    for (size_t i = 0; i < pieces.size(); ++i)
-    {
-        pieces[i] = std::make_shared<CFakeImage>();
-        pieces[i]->m_TextureWidth = 16.0f;
-        pieces[i]->m_TextureHeight = 16.0f;
-        frame->SetPieceImage(static_cast<CFrame::EPiece>(i), pieces[i]);
-    }
-    auto background = std::make_shared<CFakeImage>();
-    frame->SetBackgroundImage(background);
-    frame->UpdateLayout();
-    auto expectPlaced = [](const CFakeImage& image, float x, float y, float w, float h)
-    {
-        ASSERT_NE(image.GetTransform(), nullptr);
-        EXPECT_FLOAT_EQ(image.GetTransform()->m[12], x);
-        EXPECT_FLOAT_EQ(image.GetTransform()->m[13], y);
-        EXPECT_FLOAT_EQ(image.GetWidth(), w);
-        EXPECT_FLOAT_EQ(image.GetHeight(), h);
-    };
-    expectPlaced(*pieces[CFrame::TopEdge], 14, 0, 72, 16);
-    expectPlaced(*pieces[CFrame::BottomRightCorner], 84, 44, 16, 16);
-    expectPlaced(*background, 0, 0, 100, 60);
-
-    // A decorator that arrives with its target (a copy, a paste) places it
-    // when it is created, before any of its properties changes.
-    auto target = Make<CHierarchyObject2D>("target", frame);
-    auto decorator = Make<CFrameDecorator>("decorator", frame);
-    decorator->SetTarget(target);
-    decorator->SetPositioning(0x24, 10.0f);
-    ExpectVec(target->GetPosition(), 0, 0);
-    ASSERT_NE(m_Scene->CloneObject(decorator, frame), nullptr);
-    ExpectVec(target->GetPosition(), 91, 60);
-}
-
 TEST_F(WidgetLayoutTest, TheScrollImageShowsAndCutsTwoNeighbours)
 {
     auto scroll = Make<CScrollImage>("scroll");
@@ -229,22 +188,6 @@ TEST_F(WidgetLayoutTest, TheScrollImageShowsAndCutsTwoNeighbours)
     scroll->SetVisible(false);
     scroll->LayoutImages();
     EXPECT_FALSE(images[1]->IsVisible());
-}
-
-TEST_F(WidgetLayoutTest, TheWidePanelTakesItsImagesNaturalSize)
-{
-    auto panel = Make<CWidePanel>("wide");
-    panel->SetWidth(10.0f);
-    panel->SetHeight(20.0f);
-    panel->AdjustToTextureSize(); // no image: unchanged
-    EXPECT_EQ(panel->GetWidth(), 10.0f);
-    auto image = std::make_shared<CFakeWideImage>();
-    image->m_TextureWidth = 3000.0f;
-    image->m_TextureHeight = 768.0f;
-    panel->SetWideImage(image);
-    panel->AdjustToTextureSize();
-    EXPECT_EQ(panel->GetWidth(), 3000.0f);
-    EXPECT_EQ(panel->GetHeight(), 768.0f);
 }
 
 TEST_F(WidgetLayoutTest, AnAutoHidingLipsyncShowsOnlyWhileSpeakingOrInTheEditor)
@@ -459,9 +402,9 @@ TEST_F(WidgetLayoutTest, TextureCoordinatePanelsKeepTheirRectangle)
 
 TEST_F(WidgetLayoutTest, SmallOperationsGiveTheirValues)
 {
-    ExpectVec(CParallaxWidget::ApplyAspectFor(vec2{1, 1}, vec2{1920, 1080}), 1920.0f / 1080.0f, 1);
-    ExpectVec(CParallaxWidget::ApplyAspectFor(vec2{1, 1}, vec2{1080, 1920}), 1, 1920.0f / 1080.0f);
-    ExpectVec(CParallaxWidget::ApplyAspectFor(vec2{1, 1}, vec2{0, 1080}), 1, 1);
+    ExpectVec(CParallaxWidget::CorrectAspectFor(vec2{1, 1}, vec2{1920, 1080}), 1920.0f / 1080.0f, 1);
+    ExpectVec(CParallaxWidget::CorrectAspectFor(vec2{1, 1}, vec2{1080, 1920}), 1, 1920.0f / 1080.0f);
+    ExpectVec(CParallaxWidget::CorrectAspectFor(vec2{1, 1}, vec2{0, 1080}), 1, 1);
 
     auto slider = Make<CSlider>("slider");
     slider->SetSliderType(0, 10.0f);
@@ -518,21 +461,6 @@ TEST_F(WidgetLayoutTest, HighlightComponentsComeFromTheGroupThenFromNamedChildre
     EXPECT_EQ(found[2], direct);
     EXPECT_EQ(FindCustomHighlightComponent(*widget), first);
     EXPECT_FALSE(FindCustomHighlightComponent(*Make<CWidget>("plain")));
-}
-
-TEST_F(WidgetLayoutTest, ALocalizedWidgetShowsInItsLanguagesOnly)
-{
-    WidgetServices().m_Language = [] { return std::string("EN"); };
-    auto widget = Make<CLocalizedWidget>("localized");
-    widget->OnLoad();
-    EXPECT_FALSE(widget->IsVisibleLocal());
-    widget->SetVisibleLocalizations({"de", "en"});
-    widget->OnLoad();
-    EXPECT_TRUE(widget->IsVisibleLocal());
-    widget->SetVisibleLocalizations({"de"});
-    widget->OnLoad();
-    EXPECT_FALSE(widget->IsVisibleLocal());
-    WidgetServices().m_Language = nullptr;
 }
 
 TEST_F(WidgetLayoutTest, TheNearestPositionPrefersTheLargerOnATie)

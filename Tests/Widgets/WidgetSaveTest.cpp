@@ -2,8 +2,10 @@
 // equal after a save and a load through the binary chunk form and through
 // the XML form. A class joins by adding its name to kSavedClasses.
 
+#include "HierarchyAndObjects/HierarchyObject.h"
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
+#include "RTTI/ClassField.h"
 #include "RTTI/ClassTypeInfo.h"
 #include "RTTI/FunctionTypeInfo.h"
 #include "RTTI/GameSerialize.h"
@@ -23,10 +25,35 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {
-    "CButton",     "CToggleButton",      "CCheckbox",         "CRadioGroup",    "CScrollBar",
-    "CScrollArea", "CScrollImage",       "CSlider",           "CSliderElement", "CDragWidget",
-    "CToolBox",    "CShowToolBoxAction", "CHideToolBoxAction"};
+const char* const kSavedClasses[] = {"CButton",
+                                     "CToggleButton",
+                                     "CCheckbox",
+                                     "CRadioGroup",
+                                     "CScrollBar",
+                                     "CScrollArea",
+                                     "CScrollImage",
+                                     "CSlider",
+                                     "CSliderElement",
+                                     "CDragWidget",
+                                     "CToolBox",
+                                     "CShowToolBoxAction",
+                                     "CHideToolBoxAction",
+                                     "CFrame",
+                                     "CFrameDecorator",
+                                     "CSnapPanel",
+                                     "CShape",
+                                     "CSkewPanel",
+                                     "CUVPanel",
+                                     "CUVPanelEx",
+                                     "CWidePanel",
+                                     "CFullscreenPanel",
+                                     "CParallaxWidget",
+                                     "CParallaxWidgetLayer",
+                                     "CRotationSynchronizer",
+                                     "CWidgetContainer",
+                                     "CDelayedResourceWidget",
+                                     "CLocalizedWidget",
+                                     "CAchievementWidget"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {
@@ -77,6 +104,27 @@ protected:
         }
     }
 
+    // Two elements of the vector field's element type, as its text ('|'
+    // between elements); empty for an element type the table does not know.
+    std::string VectorOffDefault(const CClassField& field)
+    {
+        switch (field.GetBasicType())
+        {
+        case BT_INT32:
+            return "7|-2";
+        case BT_FLOAT:
+            return "1.5|2.5";
+        case BT_STRING:
+            return "first|second";
+        case BT_VEC2:
+            return "3.5:4.5|-1:2";
+        case BT_OBJECT_REFERENCE:
+            return GuidToString(m_Target->GetGUID()) + "|" + GuidToString(m_Target->GetGUID());
+        default:
+            return std::string();
+        }
+    }
+
     // The class's own stored properties, each set off its default; the texts
     // they read back with afterwards.
     std::vector<std::pair<const CClassField*, std::string>> SetOffDefault(CHierarchyObject& object)
@@ -85,11 +133,12 @@ protected:
         for (const std::shared_ptr<CClassField>& field : object.GetTypeInfoRaw()->GetLocalFields())
         {
             // Action lists have no value of their own.
-            if (field->GetBasicType() <= BT_VOID || field->IsVector())
+            if (field->GetBasicType() <= BT_VOID)
                 continue;
             std::string before;
             EXPECT_TRUE(field->ToString(&object, before)) << field->GetName();
-            const std::string text = OffDefault(*field, before);
+            const std::string text =
+                field->IsVector() ? VectorOffDefault(*field) : OffDefault(*field, before);
             if (text.empty())
             {
                 ADD_FAILURE() << field->GetName() << ": no off-default value for type "

@@ -42,6 +42,12 @@ protected:
                     m_Images.push_back(image);
                     return std::static_pointer_cast<CGfxObject2D>(image);
                 }
+                if (kind == EGfxObjectKind::WideImage2D)
+                {
+                    auto image = std::make_shared<CFakeWideImage>();
+                    m_WideImages.push_back(image);
+                    return std::static_pointer_cast<CGfxObject2D>(image);
+                }
                 return nullptr;
             });
         HierarchyServices().m_Renderer = m_Renderer.get();
@@ -67,6 +73,7 @@ protected:
     std::unique_ptr<CRecordingGfxRenderer> m_Renderer;
     std::vector<std::shared_ptr<CFakeText>> m_Texts;
     std::vector<std::shared_ptr<CFakeImage>> m_Images;
+    std::vector<std::shared_ptr<CFakeWideImage>> m_WideImages;
     std::shared_ptr<CHierarchy> m_Scene;
 };
 } // namespace ox::test

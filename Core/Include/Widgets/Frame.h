@@ -5,6 +5,7 @@
 // decorators, non-visual children that keep another 2-D object at one of the
 // frame's corners, optionally shifted along an edge.
 
+#include "Interfaces/2D/IGfxObject2D.h"
 #include "RTTI/ReferencePtr.h"
 #include "Widgets/Widget.h"
 
@@ -48,6 +49,12 @@ public:
     static SLayout ComputeLayout(const vec2& frameSize, const std::array<vec2, PieceCount>& pieceSizes,
                                  const vec2& margin);
 
+    // Makes, updates or removes the drawables of the eight pieces (blend
+    // mode 1, each at its texture's size), of one piece, and of the
+    // background (blend mode 0).
+    void UpdatePieces();
+    void UpdatePiece(int index);
+    void UpdateBackground();
     // Places and sizes the present pieces and the background, then the
     // decorators' targets.
     void UpdateLayout();
@@ -58,15 +65,24 @@ public:
     void OnLoad() override;
     void OnPropertyChange(const CClassField& field) override;
     void OnTransformationUpdated() override;
+    // The background draws first, then the pieces in their order, so corners
+    // cover edges and every piece covers the background.
+    void AssignRenderPriorities(bool changed) override;
 
-    // The drawables, which the controls create from the texture fields.
-    void SetPieceImage(EPiece piece, std::shared_ptr<IGfxImage2D> image)
-    {
-        m_PieceImages[piece] = std::move(image);
-    }
-    void SetBackgroundImage(std::shared_ptr<IGfxImage2D> image) { m_BackgroundImage = std::move(image); }
+    CFrame();
+
+    const std::shared_ptr<IGfxImage2D>& GetPieceImage(EPiece piece) const { return m_PieceImages[piece]; }
+    const std::shared_ptr<IGfxImage2D>& GetBackgroundImage() const { return m_BackgroundImage; }
+    void SetPieceTexture(EPiece piece, const std::string& name) { m_PieceTextures[piece] = name; }
+    void SetBackgroundTexture(const std::string& name) { m_BackgroundTexture = name; }
+    void SetMargin(const vec2& margin) { m_Margin = margin; }
 
 private:
+    // The drawable of one texture name: made, given the texture, blend mode,
+    // colour, texture size and visibility, or removed for an empty name.
+    void UpdateImage(std::shared_ptr<IGfxImage2D>& image, const std::string& texture,
+                     EGfxAlphaMode::TYPE mode);
+
     vec2 m_Margin;
     std::array<std::string, PieceCount> m_PieceTextures;
     std::string m_BackgroundTexture;
@@ -96,11 +112,10 @@ public:
         m_Offset = offset;
     }
 
-private:
-    // Places the target when the decorator sits under a frame (directly or in
-    // the group of its list).
-    void PlaceForParentFrame();
+    // Asks the nearest frame above the decorator to place it.
+    void Refresh();
 
+private:
     reference_ptr<CHierarchyObject2D> m_TargetObject;
     int m_Positioning = 49;
     float m_Offset = 0.0f;

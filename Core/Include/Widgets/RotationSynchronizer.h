@@ -1,6 +1,7 @@
 #pragma once
 
-// A widget that follows the rotation of its source, scaled and shifted.
+// A widget whose rotation follows its source's: "Multiplier" x the source's
+// rotation + "Offset" (degrees), every frame outside the editor.
 
 #include "RTTI/ReferencePtr.h"
 #include "Widgets/Widget.h"
@@ -13,9 +14,15 @@ class CRotationSynchronizer : public CWidget
 public:
     float GetMultiplier() const { return m_Multiplier; }
     float GetOffset() const { return m_Offset; }
+    void Set(const std::shared_ptr<CWidget>& source, float multiplier, float offset);
+    // Takes the driven rotation when "Source" resolves.
+    void Synchronize();
+
+    void Update(float deltaTime) override;
+    void OnPropertyChange(const CClassField& field) override;
 
 private:
-    reference_ptr<CHierarchyObject2D> m_Source;
+    reference_ptr<CWidget> m_Source;
     float m_Multiplier = 1.0f;
     float m_Offset = 0.0f;
 };

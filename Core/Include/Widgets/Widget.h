@@ -18,6 +18,7 @@
 
 namespace ox
 {
+class IGfxImage2D;
 class CClassField;
 class CHighlightComponent;
 class CHitmapImage;
@@ -259,6 +260,10 @@ public:
     void UpdateFaderAndHighlighter(float deltaTime);
 
 protected:
+    // Keeps an image drawable while its texture name is set: makes it when
+    // there is none, removes it for an empty name. True when the widget then
+    // has the image.
+    bool KeepImageForTexture(std::shared_ptr<IGfxImage2D>& image, const std::string& texture);
     // Fires the trigger "OnClick" with the position when the class declares
     // it with that argument.
     void FireClickTrigger(const vec2& position);

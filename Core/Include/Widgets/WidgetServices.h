@@ -14,8 +14,11 @@
 
 namespace ox
 {
+class CHierarchy;
 class CHitmapImage;
+class IAccelerometerReader;
 class IGfxFont;
+class IHeadTrackingService;
 class IInput;
 class IWidgetsInputManager;
 
@@ -51,6 +54,15 @@ struct SWidgetServices
     // The file an image name stands for (the core's resource resolution);
     // false when nothing was resolved.
     std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;
+    // A new accelerometer reader; none without one (the desktop kernels make none).
+    std::function<std::unique_ptr<IAccelerometerReader>()> m_CreateAccelerometerReader;
+    // The host's screen orientation (4 and 8 are the two landscape ones); 0 without a host.
+    std::function<int32_t()> m_ScreenOrientation;
+    // The head-tracking service; none without one.
+    std::function<std::shared_ptr<IHeadTrackingService>()> m_HeadTracking;
+    // Whether the hierarchy is the one its owner currently shows; without it
+    // every hierarchy counts as shown.
+    std::function<bool(const CHierarchy&)> m_IsCurrentHierarchy;
 };
 
 // The process-wide services; change them only while no widget works.

@@ -137,18 +137,7 @@ void CCheckbox::UpdateImage(EImage which)
 {
     std::shared_ptr<IGfxImage2D>& image = m_Images[which];
     const std::string& texture = TextureName(which);
-    if (texture.empty())
-    {
-        if (image)
-        {
-            RemoveGfx(image);
-            image.reset();
-        }
-        return;
-    }
-    if (!image)
-        image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
-    if (!image)
+    if (!KeepImageForTexture(image, texture))
         return;
     image->SetImageName(texture);
     image->SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(m_AlphaBlendMode));

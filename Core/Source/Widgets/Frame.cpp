@@ -1,11 +1,14 @@
 #include "Widgets/Frame.h"
 
+#include "HierarchyAndObjects/HierarchyServices.h"
 #include "Interfaces/2D/IGfxImage2D.h"
+#include "Interfaces/IGfxRenderer.h"
 #include "RTTI/MemberHandle.h"
 #include "SchemaAndProperty/DropDownList.h"
 #include "Utilities/Log.h"
 #include "Utilities/MathOps.h"
 #include "WidgetDeclare.h"
+#include "Widgets/WidgetServices.h"
 
 #include <algorithm>
 
@@ -22,6 +25,7 @@ namespace
 {
 const char* const kTextureDescription = "Name of the image file to be used as a texture.";
 std::array<MemberHandle, CFrame::PieceCount> s_PieceHandles;
+MemberHandle s_BackgroundHandle;
 
 std::shared_ptr<IDropDownList> DecoratorClasses()
 {
@@ -50,12 +54,60 @@ bool CFrame::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
                                      MakeFieldKey(type->GetName(), "", name), offset)))
                                  << FieldDescription{kTextureDescription});
     }
-    widgets::AsImageFile(
-        type->AddField(OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture")))
-        << FieldDescription{kTextureDescription};
+    s_BackgroundHandle.Assign(widgets::AsImageFile(type->AddField(
+                                  OX_RTTI_FIELD(type, C, m_BackgroundTexture, "", "Background Texture")))
+                              << FieldDescription{kTextureDescription});
     widgets::AddObjectList(type, "Frame Decorators", &DecoratorClasses);
     CClassTypeInfo::SetDefaultCategory("");
     return true;
+}
+
+CFrame::CFrame()
+{
+    m_BoolFields |= NoInputFlag;
+}
+
+void CFrame::UpdateImage(std::shared_ptr<IGfxImage2D>& image, const std::string& texture,
+                         EGfxAlphaMode::TYPE mode)
+{
+    if (!KeepImageForTexture(image, texture))
+        return;
+    image->SetImageName(WidgetResolveImageName(texture));
+    image->SetAlphaMode(mode);
+    image->SetColor(GetColorAbsolute());
+    image->SetSize(image->GetTextureWidth(), image->GetTextureHeight());
+    image->SetVisible(IsVisible());
+}
+
+void CFrame::UpdatePiece(int index)
+{
+    if (index < 0 || index >= PieceCount)
+        return;
+    UpdateImage(m_PieceImages[static_cast<size_t>(index)], m_PieceTextures[static_cast<size_t>(index)],
+                EGfxAlphaMode::DEFAULT);
+}
+
+void CFrame::UpdatePieces()
+{
+    for (int i = 0; i < PieceCount; ++i)
+        UpdatePiece(i);
+}
+
+void CFrame::UpdateBackground()
+{
+    UpdateImage(m_BackgroundImage, m_BackgroundTexture, EGfxAlphaMode::OPAQUE);
+}
+
+void CFrame::AssignRenderPriorities(bool)
+{
+    IGfxRenderer* renderer = HierarchyServices().m_Renderer;
+    if (!renderer)
+        return;
+    if (m_BackgroundImage)
+        m_BackgroundImage->SetRenderPriority(static_cast<uint32_t>(renderer->NextId()));
+    for (const std::shared_ptr<IGfxImage2D>& image : m_PieceImages)
+        if (image)
+            image->SetRenderPriority(static_cast<uint32_t>(renderer->NextId()));
 }
 
 CFrame::SLayout CFrame::ComputeLayout(const vec2& frameSize, const std::array<vec2, PieceCount>& s,
@@ -123,19 +175,29 @@ void CFrame::CalculateAllDecorators()
 void CFrame::OnCreate(bool loaded)
 {
     CWidget::OnCreate(loaded);
-    if (!loaded)
-        UpdateLayout();
+    if (loaded)
+        return;
+    UpdatePieces();
+    UpdateBackground();
+    UpdateLayout();
 }
 
 void CFrame::OnLoad()
 {
     CWidget::OnLoad();
+    UpdatePieces();
+    UpdateBackground();
     UpdateLayout();
 }
 
 void CFrame::OnPropertyChange(const CClassField& field)
 {
     CWidget::OnPropertyChange(field);
+    if (s_BackgroundHandle.Refers(field))
+        UpdateBackground();
+    for (int i = 0; i < PieceCount; ++i)
+        if (s_PieceHandles[static_cast<size_t>(i)].Refers(field))
+            UpdatePiece(i);
     UpdateLayout();
 }
 
@@ -210,15 +272,18 @@ void CFrameDecorator::CalculatePosition(const std::shared_ptr<CFrame>& frame)
     target->SetPosition(vec2{point.x - pivot.x, point.y - pivot.y});
 }
 
-void CFrameDecorator::PlaceForParentFrame()
+void CFrameDecorator::Refresh()
 {
-    // Decorators live in the group that holds the frame's list.
-    std::shared_ptr<CHierarchyObject> parent = GetParent();
-    auto frame = std::dynamic_pointer_cast<CFrame>(parent);
-    if (!frame && parent)
-        frame = std::dynamic_pointer_cast<CFrame>(parent->GetParent());
-    if (frame)
-        CalculatePosition(frame);
+    // Decorators live in the group that holds the frame's list: the nearest
+    // frame above places them.
+    for (std::shared_ptr<CHierarchyObject> node = GetParent(); node; node = node->GetParent())
+    {
+        if (auto frame = std::dynamic_pointer_cast<CFrame>(node))
+        {
+            CalculatePosition(frame);
+            return;
+        }
+    }
 }
 
 void CFrameDecorator::Construct()
@@ -226,13 +291,13 @@ void CFrameDecorator::Construct()
     // A new object gets its parent after OnCreate; construction is the first
     // step that sees the frame.
     CHierarchyObject::Construct();
-    PlaceForParentFrame();
+    Refresh();
 }
 
 void CFrameDecorator::OnPropertyChange(const CClassField& field)
 {
     CHierarchyObject::OnPropertyChange(field);
-    PlaceForParentFrame();
+    Refresh();
 }
 
 void CFrameDecorator::SetTarget(const std::shared_ptr<CHierarchyObject2D>& target)

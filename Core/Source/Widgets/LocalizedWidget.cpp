@@ -3,20 +3,18 @@
 #include "RTTI/ClassFieldImpl.h"
 #include "Widgets/WidgetServices.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace ox
 {
 OX_RTTI_IMPLEMENT(CLocalizedWidget, "CLocalizedWidget", 0)
 
 namespace
 {
-std::string Lower(std::string text)
+// ASCII letters only: localisation names are plain codes.
+void LowerAscii(std::string& text)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
 }
 } // namespace
 
@@ -27,12 +25,36 @@ bool CLocalizedWidget::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
     return true;
 }
 
+void CLocalizedWidget::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CWidget::Initialize(hierarchy);
+    UpdateLocalizationVisibility();
+}
+
 void CLocalizedWidget::OnLoad()
 {
     CWidget::OnLoad();
-    const std::string language = Lower(WidgetLanguage());
-    const bool shown = std::any_of(m_VisibleLocalizations.begin(), m_VisibleLocalizations.end(),
-                                   [&](const std::string& entry) { return Lower(entry) == language; });
-    SetVisible(shown);
+    UpdateLocalizationVisibility();
+}
+
+bool CLocalizedWidget::IsVisible() const
+{
+    return m_IsLocalizationVisible && CWidget::IsVisible();
+}
+
+void CLocalizedWidget::UpdateLocalizationVisibility()
+{
+    std::string current = WidgetLanguage();
+    LowerAscii(current);
+    for (std::string& entry : m_VisibleLocalizations)
+    {
+        LowerAscii(entry);
+        if (entry == current)
+        {
+            // Never cleared: a widget once shown stays shown.
+            m_IsLocalizationVisible = true;
+            return;
+        }
+    }
 }
 } // namespace ox

@@ -2,6 +2,7 @@
 
 #include "FunctionInfo/Trigger.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "Interfaces/2D/IGfxImage2D.h"
 #include "Objects/HitmapImage.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
@@ -818,6 +819,20 @@ void CWidget::LoadResources()
 void CWidget::OnPropertyChange(const CClassField& field)
 {
     CHierarchyObject2D::OnPropertyChange(field);
+}
+
+bool CWidget::KeepImageForTexture(std::shared_ptr<IGfxImage2D>& image, const std::string& texture)
+{
+    if (texture.empty())
+    {
+        if (image)
+            RemoveGfx(image);
+        image.reset();
+        return false;
+    }
+    if (!image)
+        image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
+    return image != nullptr;
 }
 
 void CWidget::OnVisibilityChange()
