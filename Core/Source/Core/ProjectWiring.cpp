@@ -11,10 +11,15 @@
 #include "FeaturePack/IFeaturePack.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/IFileSystem.h"
+#include "ImageParser/IVellImageParser.h"
 #include "Input/IInput.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/Resources/IGfxImage.h"
+#include "Localization/ILocaleEditor.h"
+#include "Localization/ILocaleSystem.h"
 #include "LowLevel/Renderer.h"
 #include "Platform/Platform.h"
+#include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "VellState.h"
@@ -81,6 +86,39 @@ void FillReportingServices(SProjectServices& project)
     project.m_ReportEnteredBackground = [] { ReportEnteredBackground(); };
     project.m_ReportEnteredForeground = [] { ReportEnteredForeground(); };
 }
+
+// The text icons' dictionary keys live in the locale system's editor as
+// run-time texts; their images are the renderer's.
+void FillTextIconServices(CVell& core, SProjectServices& project)
+{
+    const auto editor = [&core]
+    {
+        const std::shared_ptr<ILocaleSystem> locale = core.GetLocaleSystem();
+        return locale ? locale->GetLocaleEditor() : nullptr;
+    };
+    project.m_HasDictionary = [editor] { return editor() != nullptr; };
+    project.m_SetDictionaryText = [editor](const std::string& key, const std::string& text)
+    {
+        if (const std::shared_ptr<ILocaleEditor> dictionary = editor())
+            dictionary->SetRuntimeText(key, text);
+    };
+    project.m_RemoveDictionaryText = [editor](const std::string& key)
+    {
+        if (const std::shared_ptr<ILocaleEditor> dictionary = editor())
+            dictionary->RemoveRuntimeText(key);
+    };
+    project.m_ImageSize = [&core](const std::string& name, int32_t& width, int32_t& height)
+    {
+        const std::shared_ptr<CGfxRenderer> renderer = Renderer(core);
+        const std::shared_ptr<IGfxImage> image = renderer ? renderer->GetImage(name) : nullptr;
+        if (!image)
+            return false;
+        width = static_cast<int32_t>(image->GetWidth());
+        height = static_cast<int32_t>(image->GetHeight());
+        return true;
+    };
+    project.m_CreateImageParser = [&core] { return core.CreateImageParser(); };
+}
 } // namespace
 
 void FillProjectProfileServices()
@@ -99,6 +137,23 @@ void FillProjectProfileServices()
     };
     // The manager keeps its profiles in memory: saving them has nothing to write.
     project.m_SaveProfiles = [] {};
+    // The achievements' user: the current profile (named by its name).
+    project.m_ActiveProfileKey = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        const std::shared_ptr<CProfile> profile = profiles ? profiles->GetCurrentProfile() : nullptr;
+        return profile ? profile->GetName() : std::string();
+    };
+    project.m_ProfilesFolder = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return profiles ? profiles->GetProfilesFolder() : Util::GetUserDataFolder();
+    };
+    project.m_ProfileBackupsEnabled = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return !profiles || profiles->AreProfileBackupsEnabled();
+    };
 }
 
 void FillProjectServices(CVell& core)
@@ -143,6 +198,7 @@ void FillProjectServices(CVell& core)
     };
     FillRendererServices(core, project);
     FillReportingServices(project);
+    FillTextIconServices(core, project);
     project.m_RendererCommand = [&core](const std::string& text)
     {
         if (auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()))
