@@ -305,6 +305,8 @@ TEST_F(AchievementStateTest, SavesKeepTheLastGoodFileAsBackupAndLoadsFallBackToI
     m_Entry->SaveUserState();
     const std::string first = Read(File("616263.ach"));
     ASSERT_FALSE(first.empty()) << "\"abc\" is kept as 616263.ach";
+    EXPECT_EQ(first.find('\0'), std::string::npos) << "the document alone, no padding";
+    EXPECT_EQ(first.rfind("</HIERARCHY>"), first.find_last_not_of("\r\n") + 1 - 12);
     EXPECT_FALSE(std::filesystem::exists(File("616263.ach.bak")));
     Complete("Second");
     m_Entry->SaveUserState();

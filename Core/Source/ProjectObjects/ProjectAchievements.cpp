@@ -363,7 +363,7 @@ void CProject_Achievements::SaveUserState()
         m_ProfileKey == kDefaultProfileKey)
         return;
     const std::string path = GetAchievementPath(m_ProfileKey);
-    std::shared_ptr<MemoryStream> state = Util::CreateMemoryStream(4096, true, path.c_str());
+    std::shared_ptr<MemoryStream> state = Util::CreateMemoryStream(path.c_str());
     if (!state || !m_Hierarchy->SaveToXmlStream(Util::CreateStreamWriter(state, false)))
     {
         OX_LOG_ERROR("SaveUserState", 0, "Failed to write the achievements of %s.", path.c_str());
