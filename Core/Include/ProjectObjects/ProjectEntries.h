@@ -269,6 +269,8 @@ private:
     // each other, so a steady flow of events allocates nothing.
     std::vector<SAchievementEvent> m_Queue;
     std::vector<SAchievementEvent> m_Working;
+    // Set when a delayed event may wait in m_Queue (they go first).
+    bool m_QueueHasDelayed = false;
     Mutex m_QueueLock;
     std::string m_ProfileKey;
     std::shared_ptr<IProfileMonitor> m_ProfileMonitor;

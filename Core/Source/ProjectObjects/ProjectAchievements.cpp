@@ -171,6 +171,7 @@ void CProject_Achievements::Notify(const SAchievementEvent& event)
     if (event.m_HasValue)
     {
         m_Queue.push_back(event);
+        m_QueueHasDelayed = m_QueueHasDelayed || event.m_Delayed;
     }
     else
     {
@@ -225,6 +226,10 @@ void CProject_Achievements::ProcessQueue()
     do
     {
         repeatWanted = false;
+        // Events not offered yet after a repeat may be delayed ones; else only
+        // the queue can hold any (most frames it holds none: no scan).
+        const bool mayHoldDelayed = m_QueueHasDelayed || !working.empty();
+        m_QueueHasDelayed = false;
         if (working.empty())
             working.swap(m_Queue);
         else
@@ -234,7 +239,7 @@ void CProject_Achievements::ProcessQueue()
         // Delayed events first, each group in its order (nothing to move when
         // none is delayed).
         const auto delayed = [](const SAchievementEvent& event) { return event.m_Delayed; };
-        if (std::any_of(working.begin(), working.end(), delayed))
+        if (mayHoldDelayed && std::any_of(working.begin(), working.end(), delayed))
             std::stable_partition(working.begin(), working.end(), delayed);
         m_HandledInPass = 0;
         BroadcastQueue(working, m_Queue, saveWanted, repeatWanted);
@@ -242,6 +247,7 @@ void CProject_Achievements::ProcessQueue()
         // passes forever: a pass that handled nothing ends them for this frame.
     } while (repeatWanted && m_HandledInPass > 0);
     // Events not offered yet wait behind the delayed ones.
+    m_QueueHasDelayed = m_QueueHasDelayed || !working.empty();
     m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
                    std::make_move_iterator(working.end()));
     working.clear();
@@ -256,29 +262,35 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
 {
     // The event texts are only made when the lines go somewhere.
     const bool logging = IsLogEnabled();
+    // Held for the pass, and the results kept locally: the container may
+    // queue events or change the entry from inside its calls.
+    const std::shared_ptr<CAchievementContainer> container = m_Container;
+    const size_t count = working.size();
     size_t offered = 0;
-    while (offered < working.size())
+    size_t handled = 0;
+    uint32_t allBits = 0;
+    while (offered < count)
     {
         SAchievementEvent& event = working[offered++];
-        if (!m_Container)
+        if (!container)
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
                          "Achievements: Context is set, but container is invalid. Event was missed.");
             continue;
         }
-        const uint32_t bits = m_Container->NotifyAchievements(event);
-        if (bits & CAchievementContainer::kSaveWanted)
-            saveWanted = true;
+        const uint32_t bits = container->NotifyAchievements(event);
+        allBits |= bits;
         if ((bits & (CAchievementContainer::kHandled | CAchievementContainer::kHandledToo)) == 0)
         {
             if (!event.m_Delayed && logging)
                 OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", SEventText(event).c_str());
             event.m_Delayed = true;
             delayed.push_back(std::move(event));
+            m_QueueHasDelayed = true;
         }
         else
         {
-            ++m_HandledInPass;
+            ++handled;
             if (logging)
             {
                 const SEventText text(event);
@@ -288,11 +300,12 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
                     OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", text.c_str());
             }
         }
-        if (bits & CAchievementContainer::kRepeatDelayed)
-            repeatWanted = true;
-        if (repeatWanted && !delayed.empty())
+        if ((repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed)) && !delayed.empty())
             break;
     }
+    m_HandledInPass += handled;
+    saveWanted = saveWanted || (allBits & CAchievementContainer::kSaveWanted) != 0;
+    repeatWanted = repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed) != 0;
     working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(offered));
 }
 
