@@ -5,12 +5,14 @@
 #include "ProjectFixture.h"
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/ProfileMonitor.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace ox
@@ -26,11 +28,18 @@ public:
     {
         const int id = static_cast<int>(event.m_Value);
         m_Order.push_back(id);
+        m_Last = event;
         const auto answer = m_Answers.find(id);
         return answer == m_Answers.end() ? kHandled : answer->second;
     }
+    void OnUserStateLoaded() override { ++m_StatesLoaded; }
+    void OnUserStartedContent(const std::string& content) override { m_Started.push_back(content); }
+
     std::map<int, uint32_t> m_Answers;
     std::vector<int> m_Order;
+    SAchievementEvent m_Last;
+    int m_StatesLoaded = 0;
+    std::vector<std::string> m_Started;
 };
 
 constexpr uint32_t kUnhandled = 0;
@@ -56,7 +65,9 @@ protected:
             SAchievementEvent event;
             event.m_Event = AE_FINISH;
             event.m_Category = AC_LEVEL;
+            // The id travels as the event's given time.
             event.m_Value = static_cast<float>(id);
+            event.m_HasValue = true;
             m_Entry->Notify(event);
         }
     }
@@ -187,11 +198,225 @@ TEST_F(ProjectAchievementsTest, TheConfigurationSwitchesAchievementsAndTheMonito
     configured = "";
     m_Entry->OnLoad();
     EXPECT_TRUE(m_Entry->IsActive()) << "without the value the setting stays";
+    configured = "true";
+    m_Entry->OnLoad();
+    EXPECT_FALSE(m_Entry->IsActive()) << "only \"1\" turns them on";
+    configured = "1";
+    m_Entry->OnLoad();
 
     std::weak_ptr<IProfileMonitor> monitor = m_Entry->GetProfileMonitor();
     m_Entry->Deinitialize(3);
     EXPECT_TRUE(listeners.empty());
     EXPECT_TRUE(monitor.expired());
+}
+TEST_F(ProjectAchievementsTest, EventsAreReportedAlwaysAndStampedWithThePlayTime)
+{
+    std::vector<SAchievementEvent> reported;
+    ProjectServices().m_ReportAchievementEvent = [&reported](const SAchievementEvent& event)
+    { reported.push_back(event); };
+    auto content = Make<CProject_GameContent>("Content");
+    content->SetPlayedTime(90500);
+    m_Project->SetCurrentGameContent(content);
+    const auto queued = [this]
+    {
+        m_Container->m_Order.clear();
+        m_Container->m_Answers.clear();
+        m_Entry->ProcessQueue();
+        return m_Container->m_Order;
+    };
+
+    SAchievementEvent untimed;
+    untimed.m_Event = AE_FINISH;
+    untimed.m_Category = AC_LEVEL;
+    m_Entry->Notify(untimed);
+    EXPECT_EQ(queued(), std::vector<int>{90}) << "90,500 ms of play: 90.5 s (the container sees 90)";
+    SAchievementEvent timed = untimed;
+    timed.m_Value = 7.0f;
+    timed.m_HasValue = true;
+    m_Entry->Notify(timed);
+    EXPECT_EQ(queued(), std::vector<int>{7}) << "a given time is kept";
+
+    // Without a content the time is 0, with a warning.
+    m_Project->SetCurrentGameContent(nullptr);
+    test::ScopedLogCapture log;
+    m_Entry->Notify(untimed);
+    EXPECT_EQ(log.Count("Failed to get game content. Event time will be set to zero. This is acceptable only "
+                        "for Enter Game event."),
+              1u);
+    EXPECT_EQ(queued(), std::vector<int>{0});
+
+    // A content without achievements, and achievements off: reported only.
+    ASSERT_TRUE(content->SetPropertyText("", "Allow Achievements", "0"));
+    m_Project->SetCurrentGameContent(content);
+    m_Entry->Notify(untimed);
+    m_Project->SetCurrentGameContent(nullptr);
+    m_Entry->SetActive(false);
+    m_Entry->Notify(untimed);
+    m_Entry->SetActive(true);
+    EXPECT_EQ(m_Entry->GetQueueSize(), 0u);
+    EXPECT_EQ(reported.size(), 5u) << "every event reaches the reporting service";
+}
+
+// The user state files of a fresh profiles folder.
+class AchievementStateTest : public ProjectAchievementsTest
+{
+protected:
+    void SetUp() override
+    {
+        ProjectAchievementsTest::SetUp();
+        char pattern[] = "/tmp/ox-ach-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Folder = pattern;
+        ProjectServices().m_ProfilesFolder = [this] { return m_Folder.string() + "/"; };
+        ProjectServices().m_ProfileBackupsEnabled = [this] { return m_Backups; };
+        m_State = CHierarchy::Create("achievements");
+        m_Entry->SetHierarchy(m_State);
+        m_Profile = "abc";
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_Folder);
+        ProjectAchievementsTest::TearDown();
+    }
+
+    // The state holds one object per completed achievement.
+    void Complete(const char* name)
+    {
+        m_State->CreateObject(name, CHierarchyObject::GetStaticTypeInfoRaw(), m_State->GetRoot());
+    }
+    bool IsCompleted(const char* name) { return m_State->GetRoot()->FindChild(name) != nullptr; }
+    std::filesystem::path File(const char* name) const { return m_Folder / name; }
+    static std::string Read(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    std::filesystem::path m_Folder;
+    std::shared_ptr<CHierarchy> m_State;
+    bool m_Backups = true;
+};
+
+TEST_F(AchievementStateTest, SavesKeepTheLastGoodFileAsBackupAndLoadsFallBackToIt)
+{
+    m_Entry->SyncWithActiveProfile();
+    EXPECT_EQ(m_Entry->GetProfileKey(), "abc");
+    Complete("First");
+    m_Entry->SaveUserState();
+    const std::string first = Read(File("616263.ach"));
+    ASSERT_FALSE(first.empty()) << "\"abc\" is kept as 616263.ach";
+    EXPECT_EQ(first.find('\0'), std::string::npos) << "the document alone, no padding";
+    EXPECT_EQ(first.rfind("</HIERARCHY>"), first.find_last_not_of("\r\n") + 1 - 12);
+    EXPECT_FALSE(std::filesystem::exists(File("616263.ach.bak")));
+    Complete("Second");
+    m_Entry->SaveUserState();
+    EXPECT_EQ(Read(File("616263.ach.bak")), first) << "the backup holds the previous good file";
+
+    // A damaged file is set aside and the backup loads.
+    std::ofstream(File("616263.ach"), std::ios::trunc) << "<Hierarchy><broken";
+    m_Container->m_StatesLoaded = 0;
+    m_Entry->LoadUserState();
+    EXPECT_TRUE(IsCompleted("First"));
+    EXPECT_FALSE(IsCompleted("Second"));
+    EXPECT_EQ(m_Container->m_StatesLoaded, 0) << "told only with \"Keep Completed Global\"";
+    bool setAside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Folder))
+        setAside |= entry.path().filename().string().rfind("616263.ach.damaged-", 0) == 0;
+    EXPECT_TRUE(setAside);
+
+    // Both damaged (XML that is no hierarchy counts as damaged): a new user's state.
+    std::ofstream(File("616263.ach"), std::ios::trunc) << "<Nothing/>";
+    std::ofstream(File("616263.ach.bak"), std::ios::trunc) << "garbage";
+    ASSERT_TRUE(m_Entry->SetPropertyText("", "Keep Completed Global", "1"));
+    m_Entry->LoadUserState();
+    EXPECT_FALSE(IsCompleted("First"));
+    EXPECT_EQ(m_Container->m_StatesLoaded, 1);
+}
+
+TEST_F(AchievementStateTest, WhatIsNeverWrittenAndHowBackupsAreDropped)
+{
+    // "__default" is read, never written.
+    m_Profile = "__default";
+    const std::string name = CProject_Achievements::GetAchievementFileName("__default");
+    m_Entry->SyncWithActiveProfile();
+    Complete("Shared");
+    m_Entry->SaveUserState();
+    EXPECT_FALSE(std::filesystem::exists(m_Folder / name));
+    m_Profile = "abc";
+    m_Entry->SyncWithActiveProfile();
+    EXPECT_FALSE(IsCompleted("Shared")) << "abc has no file yet: a new user's state";
+    Complete("Shared");
+    m_Entry->SaveUserState();
+    ASSERT_TRUE(std::filesystem::exists(File("616263.ach")));
+    std::filesystem::copy_file(File("616263.ach"), m_Folder / name);
+    m_Profile = "__default";
+    m_Entry->SyncWithActiveProfile();
+    m_State->Clear(0);
+    m_Entry->LoadUserState();
+    EXPECT_TRUE(IsCompleted("Shared")) << "read from disk";
+
+    // Saving off, no container: nothing written.
+    m_Profile = "abc";
+    m_Entry->SyncWithActiveProfile();
+    std::filesystem::remove(File("616263.ach"));
+    m_Project->SetSaveDisabled(true);
+    m_Entry->SaveUserState();
+    m_Project->SetSaveDisabled(false);
+    m_Entry->SetContainer(nullptr);
+    m_Entry->SaveUserState();
+    EXPECT_FALSE(std::filesystem::exists(File("616263.ach")));
+    m_Entry->SetContainer(m_Container);
+
+    // With profile backups off every save removes the user's backup.
+    m_Entry->SaveUserState();
+    m_Entry->SaveUserState();
+    ASSERT_TRUE(std::filesystem::exists(File("616263.ach.bak")));
+    m_Backups = false;
+    m_Entry->SaveUserState();
+    EXPECT_TRUE(std::filesystem::exists(File("616263.ach")));
+    EXPECT_FALSE(std::filesystem::exists(File("616263.ach.bak")));
+}
+
+TEST_F(AchievementStateTest, TheProfileMonitorDeletesSavesAndReportsDifficulty)
+{
+    m_Entry->OnCreate(false);
+    const std::shared_ptr<IProfileMonitor> monitor = m_Entry->GetProfileMonitor();
+    ASSERT_TRUE(monitor);
+    m_Entry->SyncWithActiveProfile();
+    Complete("Kept");
+
+    monitor->OnProfilesSaved();
+    EXPECT_TRUE(std::filesystem::exists(File("616263.ach")));
+
+    // Another profile's files go; the loaded state stays.
+    std::ofstream(File("78797A.ach")) << "x";
+    std::ofstream(File("78797A.ach.bak")) << "x";
+    monitor->OnProfileDeleted("xyz");
+    EXPECT_FALSE(std::filesystem::exists(File("78797A.ach")));
+    EXPECT_FALSE(std::filesystem::exists(File("78797A.ach.bak")));
+    EXPECT_TRUE(IsCompleted("Kept"));
+    EXPECT_EQ(m_Entry->GetProfileKey(), "abc");
+
+    monitor->OnContentStarted("xyz", "Main");
+    monitor->OnContentStarted("abc", "Main");
+    EXPECT_EQ(m_Container->m_Started, std::vector<std::string>{"Main"}) << "only the current profile's";
+
+    auto content = Make<CProject_GameContent>("Content");
+    content->SetPlayedTime(12000);
+    m_Project->SetCurrentGameContent(content);
+    monitor->OnDifficultyChanged("abc", 2);
+    m_Container->m_Order.clear();
+    m_Entry->ProcessQueue();
+    EXPECT_EQ(m_Container->m_Order, std::vector<int>{12}) << "stamped with the play time in seconds";
+    EXPECT_EQ(m_Container->m_Last.m_Event, AE_CHANGE);
+    EXPECT_EQ(m_Container->m_Last.m_Category, AC_DIFFICULTY);
+    EXPECT_EQ(m_Container->m_Last.m_Source, m_Entry);
+
+    // The stored user's own profile: files, user and state go.
+    monitor->OnProfileDeleted("abc");
+    EXPECT_FALSE(std::filesystem::exists(File("616263.ach")));
+    EXPECT_EQ(m_Entry->GetProfileKey(), "");
+    EXPECT_FALSE(IsCompleted("Kept"));
 }
 } // namespace
 } // namespace ox

@@ -335,14 +335,14 @@ TEST_F(ProjectSettingsTest, TextIconRecordsKeysAndCodePoints)
     icons->RegisterIcon(*other);
     ASSERT_EQ(icons->GetRecords().size(), 1u) << "one record per name";
     EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Waiting);
-    EXPECT_EQ(icons->GetRecords()[0].m_Definition, other.get());
+    EXPECT_EQ(icons->GetRecords()[0].m_Definition.lock(), other);
     EXPECT_TRUE(icons->AreIconsDirty());
 
     icons->RemoveIcon(*coin);
     EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Waiting) << "no record names that definition";
     icons->RemoveIcon(*other);
     EXPECT_EQ(icons->GetRecords()[0].m_State, STextIconRecord::Failed);
-    EXPECT_EQ(icons->GetRecords()[0].m_Definition, nullptr);
+    EXPECT_TRUE(icons->GetRecords()[0].m_Definition.expired());
 
     STextIconRecord record;
     record.m_Name = "coin";

@@ -37,5 +37,10 @@ public:
     virtual void CompleteAllAchievements() {}
     // The achievements in container order.
     virtual void GetAchievements(std::vector<SAchievementInfo>& out) const { out.clear(); }
+    // A user's achievement state was loaded into the container's hierarchy
+    // (told only when completed achievements are kept across users).
+    virtual void OnUserStateLoaded() {}
+    // The current user started the named game content.
+    virtual void OnUserStartedContent(const std::string& /*content*/) {}
 };
 } // namespace ox

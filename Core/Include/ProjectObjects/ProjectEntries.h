@@ -25,6 +25,7 @@ class CBaseProgressBar;
 class CHierarchyBinder;
 class CHierarchySwitcher;
 class IProfileMonitor;
+class IStream;
 struct SEventCallInfo;
 
 class CProject_Hierarchy : public CHierarchyObject
@@ -180,9 +181,12 @@ public:
     ~CProject_Achievements() override;
 
     // ---- The notification queue (ProjectAchievements.cpp) --------------------------------
-    bool IsActive() const { return m_AchievementsEnabled; }
+    // The enable switch ("AchievementsEnabled") and the edition rule
+    // (AreAchievementsEnabled) both hold.
+    bool IsActive() const;
     void SetActive(bool active) { m_AchievementsEnabled = active; }
-    // Queues one event (any thread).
+    // Reports the event, then queues it stamped with the current content's
+    // play time (any thread).
     void Notify(const SAchievementEvent& event) override;
     // Hands the queued events, delayed ones first, to the container.
     void ProcessQueue();
@@ -197,16 +201,34 @@ public:
     void SetContainer(const std::shared_ptr<CAchievementContainer>& container) { m_Container = container; }
     const std::string& GetProfileKey() const { return m_ProfileKey; }
     size_t GetQueueSize();
-    // Saves the loaded achievements of the old profile and loads those of
-    // the active one when the active profile changed.
+    // Saves the state of the old profile and loads that of the active one
+    // when the active profile changed.
     void SyncWithActiveProfile();
-    // Deletes the profile's progress file and its backup.
+    // Deletes the profile's state file and its backup; the state loaded for
+    // that profile is dropped.
     void ClearProfileAchievements(const std::string& profileKey);
-    // The progress file of a profile: its key in upper-case hex + ".ach".
+    // The state file of a profile: its key in upper-case hex + ".ach".
     static std::string GetAchievementFileName(const std::string& profileKey);
-    // How often the achievements were saved (their file is written by the
-    // achievement state's own save).
+    // That file in the profiles folder; its backup adds ".bak".
+    static std::string GetAchievementPath(const std::string& profileKey);
+    // How often a save of the user state was asked for.
     int GetSaveCount() const { return m_SaveCount; }
+
+    // ---- The user state (ProjectAchievements.cpp) ---------------------------------------
+    // Writes the achievements hierarchy as the user's ".ach" (the previous
+    // good file kept as ".ach.bak" while profile backups are on). Nothing is
+    // written without a user, for "__default", while saving is off, or
+    // without container or hierarchy.
+    void SaveUserState();
+    // Reads the user's ".ach", else its ".bak" (a damaged file is set aside),
+    // else starts the user afresh.
+    void LoadUserState();
+    // The achievements hierarchy as a new user finds it.
+    void ResetUserState();
+    // The profile monitor's targets.
+    void OnContentStarted(const std::string& profileKey, const std::string& content);
+    void OnProfileDeleted(const std::string& profileKey);
+    void OnDifficultyChanged();
 
     // Enabled when the enable byte is set and the project is the collector's
     // edition or "Enable in Standard Content" is set.
@@ -227,8 +249,9 @@ public:
     void Deinitialize(uint32_t reason) override;
     std::shared_ptr<IProfileMonitor> GetProfileMonitor() const { return m_ProfileMonitor; }
 
-protected:
-    virtual void SaveAchievements();
+    // The reader of one state file: loads the achievements hierarchy from
+    // it; false when it does not parse or load.
+    bool LoadStateFrom(IStream& in);
 
 private:
     void StartProfileMonitor();
@@ -246,6 +269,8 @@ private:
     // each other, so a steady flow of events allocates nothing.
     std::vector<SAchievementEvent> m_Queue;
     std::vector<SAchievementEvent> m_Working;
+    // Set when a delayed event may wait in m_Queue (they go first).
+    bool m_QueueHasDelayed = false;
     Mutex m_QueueLock;
     std::string m_ProfileKey;
     std::shared_ptr<IProfileMonitor> m_ProfileMonitor;

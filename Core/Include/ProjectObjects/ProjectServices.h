@@ -21,6 +21,9 @@ class CHierarchyObject;
 class CProject;
 class IAsyncTask;
 class IProfileMonitor;
+class IVellImageParser;
+struct SAchievementEvent;
+struct STextIconGlyph;
 
 struct SProjectServices
 {
@@ -162,6 +165,12 @@ struct SProjectServices
     std::function<bool()> m_CheatsEnabled;
     std::function<std::string()> m_ActiveProfileKey;
     std::function<std::string()> m_ProfilesFolder;
+    // Whether the profile manager keeps the previous good file of a user as
+    // a backup (on when empty).
+    std::function<bool()> m_ProfileBackupsEnabled;
+    // The feature pack's reporting service hears every achievement event,
+    // whether achievements are on or not.
+    std::function<void(const SAchievementEvent& event)> m_ReportAchievementEvent;
     // The developer flags of the engine core.
     std::function<bool(uint32_t)> m_HasDebugFlags;
     std::function<void(uint32_t)> m_SetDebugFlags;
@@ -210,6 +219,20 @@ struct SProjectServices
     std::function<void(const std::shared_ptr<CHierarchyObject>& content)> m_ContentLoaded;
     // Stops a playing character comment's voice with the fade in seconds.
     std::function<void(float fade)> m_StopCharacterComment;
+
+    // ---- Text icons -----------------------------------------------------------------------
+    // The locale system's current dictionary: whether there is one, and its
+    // run-time keys.
+    std::function<bool()> m_HasDictionary;
+    std::function<void(const std::string& key, const std::string& text)> m_SetDictionaryText;
+    std::function<void(const std::string& key)> m_RemoveDictionaryText;
+    // The renderer, when one exists: the size of an image it knows (false
+    // when it has none of that name), and the glyph list every font draws
+    // icons from (replaced whole).
+    std::function<bool(const std::string& name, int32_t& width, int32_t& height)> m_ImageSize;
+    std::function<void(const std::vector<STextIconGlyph>& glyphs)> m_SetTextIconGlyphs;
+    // A reader of animated-image descriptions; empty when there is none.
+    std::function<std::shared_ptr<IVellImageParser>()> m_CreateImageParser;
 };
 
 SProjectServices& ProjectServices();

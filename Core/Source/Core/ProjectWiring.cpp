@@ -12,8 +12,12 @@
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/IFileSystem.h"
 #include "IO/IIOManager.h"
+#include "ImageParser/IVellImageParser.h"
 #include "Input/IInput.h"
 #include "Interfaces/GfxRenderer.h"
+#include "Interfaces/Resources/IGfxImage.h"
+#include "Localization/ILocaleEditor.h"
+#include "Localization/ILocaleSystem.h"
 #include "LowLevel/Renderer.h"
 #include "Platform/Platform.h"
 #include "Profile/Profile.h"
@@ -83,6 +87,39 @@ void FillReportingServices(SProjectServices& project)
     project.m_ReportEnteredBackground = [] { ReportEnteredBackground(); };
     project.m_ReportEnteredForeground = [] { ReportEnteredForeground(); };
 }
+
+// The text icons' dictionary keys live in the locale system's editor as
+// run-time texts; their images are the renderer's.
+void FillTextIconServices(CVell& core, SProjectServices& project)
+{
+    const auto editor = [&core]
+    {
+        const std::shared_ptr<ILocaleSystem> locale = core.GetLocaleSystem();
+        return locale ? locale->GetLocaleEditor() : nullptr;
+    };
+    project.m_HasDictionary = [editor] { return editor() != nullptr; };
+    project.m_SetDictionaryText = [editor](const std::string& key, const std::string& text)
+    {
+        if (const std::shared_ptr<ILocaleEditor> dictionary = editor())
+            dictionary->SetRuntimeText(key, text);
+    };
+    project.m_RemoveDictionaryText = [editor](const std::string& key)
+    {
+        if (const std::shared_ptr<ILocaleEditor> dictionary = editor())
+            dictionary->RemoveRuntimeText(key);
+    };
+    project.m_ImageSize = [&core](const std::string& name, int32_t& width, int32_t& height)
+    {
+        const std::shared_ptr<CGfxRenderer> renderer = Renderer(core);
+        const std::shared_ptr<IGfxImage> image = renderer ? renderer->GetImage(name) : nullptr;
+        if (!image)
+            return false;
+        width = static_cast<int32_t>(image->GetWidth());
+        height = static_cast<int32_t>(image->GetHeight());
+        return true;
+    };
+    project.m_CreateImageParser = [&core] { return core.CreateImageParser(); };
+}
 } // namespace
 
 void FillProjectProfileServices()
@@ -101,7 +138,8 @@ void FillProjectProfileServices()
     };
     // The manager keeps its profiles in memory: saving them has nothing to write.
     project.m_SaveProfiles = [] {};
-    // A content's started mark and played time belong to the active profile.
+    // A content's started mark and played time, and the achievements' user,
+    // belong to the active profile.
     const auto currentProfile = []() -> std::shared_ptr<CProfile>
     {
         const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
@@ -121,6 +159,22 @@ void FillProjectProfileServices()
     {
         if (const std::shared_ptr<CProfile> profile = currentProfile())
             profile->SetPlayTime(content, milliseconds);
+    };
+    // The achievements' user: the current profile (named by its name).
+    project.m_ActiveProfileKey = [currentProfile]
+    {
+        const std::shared_ptr<CProfile> profile = currentProfile();
+        return profile ? profile->GetName() : std::string();
+    };
+    project.m_ProfilesFolder = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return profiles ? profiles->GetProfilesFolder() : Util::GetUserDataFolder();
+    };
+    project.m_ProfileBackupsEnabled = []
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        return !profiles || profiles->AreProfileBackupsEnabled();
     };
 }
 
@@ -171,6 +225,7 @@ void FillProjectServices(CVell& core)
     };
     FillRendererServices(core, project);
     FillReportingServices(project);
+    FillTextIconServices(core, project);
     project.m_RendererCommand = [&core](const std::string& text)
     {
         if (auto renderer = std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()))

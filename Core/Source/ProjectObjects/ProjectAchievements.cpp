@@ -1,15 +1,25 @@
-// The achievements entry's notification queue: events queue under a lock and
-// reach the container once per frame, oldest first, with the events the
-// container could not handle yet offered again ahead of newer ones.
+// The achievements entry's notification queue and user state: events queue
+// under a lock, stamped with the play time, and reach the container once per
+// frame, oldest first, with the events the container could not handle yet
+// offered again ahead of newer ones. The state of the achievements belongs to
+// one user at a time and is kept per user in the profiles folder.
 
+#include "FileSystem/SafeFile.h"
 #include "HierarchyAndObjects/Hierarchy.h"
+#include "IO/IStream.h"
+#include "IO/MemoryStream.h"
+#include "IO/StreamFactories.h"
 #include "Platform/Platform.h"
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/ProfileMonitor.h"
+#include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "Utilities/Log.h"
 #include "Utilities/LogEnabled.h"
+#include "XMLParser/IXMLNode.h"
+#include "XMLParser/XMLFactories.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,9 +35,11 @@ struct SEventText
 {
     explicit SEventText(const SAchievementEvent& event)
     {
-        std::snprintf(m_Text, sizeof(m_Text), "event %d category %d attribute %d%s%s", event.m_Event,
-                      event.m_Category, event.m_Attribute, event.m_Source ? " source " : "",
-                      event.m_Source ? event.m_Source->GetName().c_str() : "");
+        const int time = static_cast<int>(event.m_Value * 100.0f);
+        std::snprintf(
+            m_Text, sizeof(m_Text), "Game event %3d:%02d:%02d: event %d category %d attribute %d%s%s",
+            time / 6000, (time / 100) % 60, time % 100, event.m_Event, event.m_Category, event.m_Attribute,
+            event.m_Source ? " source " : "", event.m_Source ? event.m_Source->GetName().c_str() : "");
     }
     const char* c_str() const { return m_Text; }
     char m_Text[160];
@@ -43,6 +55,27 @@ public:
     {
     }
 
+    void OnContentStarted(const std::string& profileKey, const std::string& content) override
+    {
+        if (const auto entry = m_Entry.lock())
+            entry->OnContentStarted(profileKey, content);
+    }
+    void OnProfilesSaved() override
+    {
+        if (const auto entry = m_Entry.lock(); entry && entry->IsActive())
+            entry->SaveUserState();
+    }
+    void OnProfileDeleted(const std::string& profileKey) override
+    {
+        if (const auto entry = m_Entry.lock())
+            entry->OnProfileDeleted(profileKey);
+    }
+    void OnDifficultyChanged(const std::string&, int32_t) override
+    {
+        if (const auto entry = m_Entry.lock())
+            entry->OnDifficultyChanged();
+    }
+
 private:
     std::weak_ptr<CProject_Achievements> m_Entry;
 };
@@ -51,6 +84,24 @@ void UnregisterMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
 {
     if (monitor && ProjectServices().m_RemoveProfileMonitor)
         ProjectServices().m_RemoveProfileMonitor(monitor);
+}
+
+std::string ActiveProfileKey()
+{
+    const auto& activeKey = ProjectServices().m_ActiveProfileKey;
+    return activeKey ? activeKey() : std::string();
+}
+
+// The profile manager's own profile, made when no player profile exists.
+constexpr const char* kDefaultProfileKey = "__default";
+
+// Larger state files are taken for damaged rather than read whole.
+constexpr uint32_t kMaxStateFileSize = 64u << 20;
+
+// The content's play time in seconds; 0 without a content.
+float PlayedSeconds(const std::shared_ptr<CProject_GameContent>& content)
+{
+    return content ? static_cast<float>(static_cast<double>(content->GetPlayedTime()) * 0.001) : 0.0f;
 }
 } // namespace
 
@@ -99,10 +150,42 @@ void CProject_Achievements::Deinitialize(uint32_t reason)
     m_ProfileMonitor.reset();
 }
 
+bool CProject_Achievements::IsActive() const
+{
+    return m_AchievementsEnabled && AreAchievementsEnabled();
+}
+
 void CProject_Achievements::Notify(const SAchievementEvent& event)
 {
+    const SProjectServices& services = ProjectServices();
+    if (services.m_ReportAchievementEvent)
+        services.m_ReportAchievementEvent(event);
+    if (!IsActive())
+        return;
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    const std::shared_ptr<CProject_GameContent> content =
+        project ? project->GetCurrentGameContent() : nullptr;
+    if (content && !content->AreAchievementsAllowed())
+        return;
     ScopedLock lock(m_QueueLock);
-    m_Queue.push_back(event);
+    if (event.m_HasValue)
+    {
+        m_Queue.push_back(event);
+        m_QueueHasDelayed = m_QueueHasDelayed || event.m_Delayed;
+    }
+    else
+    {
+        if (!content)
+            OX_LOG_WARNING("Notify", 0,
+                           "Failed to get game content. Event time will be set to zero. This is acceptable "
+                           "only for Enter Game event.");
+        SAchievementEvent& stamped = m_Queue.emplace_back(event);
+        stamped.m_Value = PlayedSeconds(content);
+        stamped.m_HasValue = true;
+        stamped.m_Delayed = false;
+    }
+    if (!event.m_Delayed && IsLogEnabled())
+        OX_LOG_DEBUG("Notify", 0, "%s", SEventText(m_Queue.back()).c_str());
 }
 
 size_t CProject_Achievements::GetQueueSize()
@@ -113,13 +196,13 @@ size_t CProject_Achievements::GetQueueSize()
 
 void CProject_Achievements::SyncWithActiveProfile()
 {
-    const auto& activeKey = ProjectServices().m_ActiveProfileKey;
-    const std::string key = activeKey ? activeKey() : std::string();
+    const std::string key = ActiveProfileKey();
     if (key == m_ProfileKey)
         return;
     if (!m_ProfileKey.empty())
-        SaveAchievements();
+        SaveUserState();
     m_ProfileKey = key;
+    LoadUserState();
 }
 
 void CProject_Achievements::ProcessQueue()
@@ -143,6 +226,10 @@ void CProject_Achievements::ProcessQueue()
     do
     {
         repeatWanted = false;
+        // Events not offered yet after a repeat may be delayed ones; else only
+        // the queue can hold any (most frames it holds none: no scan).
+        const bool mayHoldDelayed = m_QueueHasDelayed || !working.empty();
+        m_QueueHasDelayed = false;
         if (working.empty())
             working.swap(m_Queue);
         else
@@ -152,7 +239,7 @@ void CProject_Achievements::ProcessQueue()
         // Delayed events first, each group in its order (nothing to move when
         // none is delayed).
         const auto delayed = [](const SAchievementEvent& event) { return event.m_Delayed; };
-        if (std::any_of(working.begin(), working.end(), delayed))
+        if (mayHoldDelayed && std::any_of(working.begin(), working.end(), delayed))
             std::stable_partition(working.begin(), working.end(), delayed);
         m_HandledInPass = 0;
         BroadcastQueue(working, m_Queue, saveWanted, repeatWanted);
@@ -160,12 +247,13 @@ void CProject_Achievements::ProcessQueue()
         // passes forever: a pass that handled nothing ends them for this frame.
     } while (repeatWanted && m_HandledInPass > 0);
     // Events not offered yet wait behind the delayed ones.
+    m_QueueHasDelayed = m_QueueHasDelayed || !working.empty();
     m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
                    std::make_move_iterator(working.end()));
     working.clear();
     m_Working.swap(working);
     if (saveWanted)
-        SaveAchievements();
+        SaveUserState();
 }
 
 void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& working,
@@ -174,29 +262,35 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
 {
     // The event texts are only made when the lines go somewhere.
     const bool logging = IsLogEnabled();
+    // Held for the pass, and the results kept locally: the container may
+    // queue events or change the entry from inside its calls.
+    const std::shared_ptr<CAchievementContainer> container = m_Container;
+    const size_t count = working.size();
     size_t offered = 0;
-    while (offered < working.size())
+    size_t handled = 0;
+    uint32_t allBits = 0;
+    while (offered < count)
     {
         SAchievementEvent& event = working[offered++];
-        if (!m_Container)
+        if (!container)
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
                          "Achievements: Context is set, but container is invalid. Event was missed.");
             continue;
         }
-        const uint32_t bits = m_Container->NotifyAchievements(event);
-        if (bits & CAchievementContainer::kSaveWanted)
-            saveWanted = true;
+        const uint32_t bits = container->NotifyAchievements(event);
+        allBits |= bits;
         if ((bits & (CAchievementContainer::kHandled | CAchievementContainer::kHandledToo)) == 0)
         {
             if (!event.m_Delayed && logging)
                 OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", SEventText(event).c_str());
             event.m_Delayed = true;
             delayed.push_back(std::move(event));
+            m_QueueHasDelayed = true;
         }
         else
         {
-            ++m_HandledInPass;
+            ++handled;
             if (logging)
             {
                 const SEventText text(event);
@@ -206,17 +300,13 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
                     OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", text.c_str());
             }
         }
-        if (bits & CAchievementContainer::kRepeatDelayed)
-            repeatWanted = true;
-        if (repeatWanted && !delayed.empty())
+        if ((repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed)) && !delayed.empty())
             break;
     }
+    m_HandledInPass += handled;
+    saveWanted = saveWanted || (allBits & CAchievementContainer::kSaveWanted) != 0;
+    repeatWanted = repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed) != 0;
     working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(offered));
-}
-
-void CProject_Achievements::SaveAchievements()
-{
-    ++m_SaveCount;
 }
 
 void CProject_Achievements::Clear()
@@ -224,8 +314,7 @@ void CProject_Achievements::Clear()
     if (!IsActive())
         return;
     OX_LOG_INFO("Clear", 0, "Clearing all achievements...");
-    const auto& activeKey = ProjectServices().m_ActiveProfileKey;
-    const std::string key = activeKey ? activeKey() : std::string();
+    const std::string key = ActiveProfileKey();
     if (!key.empty())
         ClearProfileAchievements(key);
 }
@@ -253,16 +342,20 @@ std::string CProject_Achievements::GetAchievementFileName(const std::string& pro
     return name + ".ach";
 }
 
-void CProject_Achievements::ClearProfileAchievements(const std::string& profileKey)
+std::string CProject_Achievements::GetAchievementPath(const std::string& profileKey)
 {
     // The file is named by the key in hex: a key from profile data can never
     // name a path outside the profiles folder.
     const auto& folderOf = ProjectServices().m_ProfilesFolder;
-    const std::string folder = folderOf ? folderOf() : std::string();
-    std::string path = folder;
+    std::string path = folderOf ? folderOf() : std::string();
     if (!path.empty() && path.back() != '/' && path.back() != '\\')
         path += '/';
-    path += GetAchievementFileName(profileKey);
+    return path + GetAchievementFileName(profileKey);
+}
+
+void CProject_Achievements::ClearProfileAchievements(const std::string& profileKey)
+{
+    const std::string path = GetAchievementPath(profileKey);
     Util::DeleteFile(path);
     Util::DeleteFile(path + ".bak");
     if (profileKey == m_ProfileKey)
@@ -271,5 +364,105 @@ void CProject_Achievements::ClearProfileAchievements(const std::string& profileK
         if (m_Hierarchy)
             m_Hierarchy->Clear(0);
     }
+}
+
+// ---- The user state -----------------------------------------------------------------------
+
+void CProject_Achievements::SaveUserState()
+{
+    ++m_SaveCount;
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    if ((project && project->IsSaveDisabled()) || m_ProfileKey.empty() || !m_Container || !m_Hierarchy ||
+        m_ProfileKey == kDefaultProfileKey)
+        return;
+    const std::string path = GetAchievementPath(m_ProfileKey);
+    std::shared_ptr<MemoryStream> state = Util::CreateMemoryStream(path.c_str());
+    if (!state || !m_Hierarchy->SaveToXmlStream(Util::CreateStreamWriter(state, false)))
+    {
+        OX_LOG_ERROR("SaveUserState", 0, "Failed to write the achievements of %s.", path.c_str());
+        return;
+    }
+    // The new state replaces the file only once it reads back whole; the file
+    // it replaces is the backup, so a failed write never costs both.
+    const auto& backupsOn = ProjectServices().m_ProfileBackupsEnabled;
+    const bool backups = !backupsOn || backupsOn();
+    const uint32_t size = state->GetSize();
+    const bool saved = SafeFile::Commit(path, backups ? path + ".bak" : std::string(),
+                                        [&state, size](IStream& out)
+                                        { return size == 0 || out.Write(state->GetData(), size) == size; });
+    if (!saved)
+        OX_LOG_ERROR("SaveUserState", 0, "Failed to save the achievements to %s; the previous file is kept.",
+                     path.c_str());
+    else if (!backups)
+        Util::DeleteFile(path + ".bak");
+}
+
+bool CProject_Achievements::LoadStateFrom(IStream& in)
+{
+    const uint32_t size = in.GetSize();
+    if (size == 0 || size > kMaxStateFileSize || !in.Seek(0, STREAM_SEEK_BEGIN))
+        return false;
+    std::shared_ptr<MemoryStream> bytes = Util::CreateMemoryStream(size, true, in.GetName().c_str());
+    if (!bytes || !bytes->SetSize(size) || in.Read(bytes->GetData(), size) != size)
+        return false;
+    const std::shared_ptr<IXMLNode> document = LoadXMLNode(Util::CreateStreamReader(bytes, false));
+    // A document that parses but does not load is as damaged as one that
+    // does not parse: the next save would write the empty state over both.
+    return document && m_Hierarchy->LoadFromNode(*document, true);
+}
+
+void CProject_Achievements::LoadUserState()
+{
+    if (m_ProfileKey.empty() || !m_Hierarchy)
+        return;
+    const std::string path = GetAchievementPath(m_ProfileKey);
+    bool loaded = false;
+    SafeFile::OpenIntact(path, path + ".bak",
+                         [this, &loaded](IStream& in) { return loaded = LoadStateFrom(in); });
+    if (!loaded)
+    {
+        ResetUserState();
+        return;
+    }
+    if (m_KeepCompletedGlobal && m_Container)
+        m_Container->OnUserStateLoaded();
+}
+
+void CProject_Achievements::ResetUserState()
+{
+    if (!m_Hierarchy)
+        return;
+    m_Hierarchy->Clear(0);
+    if (!GetFileName().empty())
+        m_Hierarchy->Load(GetFileName(), true);
+    if (m_KeepCompletedGlobal && m_Container)
+        m_Container->OnUserStateLoaded();
+}
+
+void CProject_Achievements::OnContentStarted(const std::string& profileKey, const std::string& content)
+{
+    if (IsActive() && m_Container && profileKey == ActiveProfileKey())
+        m_Container->OnUserStartedContent(content);
+}
+
+void CProject_Achievements::OnProfileDeleted(const std::string& profileKey)
+{
+    if (IsActive())
+        ClearProfileAchievements(profileKey);
+}
+
+void CProject_Achievements::OnDifficultyChanged()
+{
+    if (!IsActive())
+        return;
+    const std::shared_ptr<CProject> project = GetOwnerProject();
+    SAchievementEvent event;
+    event.m_Source = std::static_pointer_cast<CHierarchyObject>(GetSelf());
+    event.m_Event = AE_CHANGE;
+    event.m_Category = AC_DIFFICULTY;
+    event.m_Attribute = AEA_NONE;
+    event.m_Value = PlayedSeconds(project ? project->GetCurrentGameContent() : nullptr);
+    event.m_HasValue = true;
+    Notify(event);
 }
 } // namespace ox

@@ -274,7 +274,7 @@ void CProject_Achievements::OnPropertyChange(const CClassField& field)
         // is read again for the same user under the new one.
         const int32_t newType = m_PrimaryType;
         m_PrimaryType = m_PreviousPrimaryType;
-        SaveAchievements();
+        SaveUserState();
         m_ProfileKey.clear();
         m_PrimaryType = newType;
         m_PreviousPrimaryType = newType;
