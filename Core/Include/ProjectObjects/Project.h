@@ -284,6 +284,15 @@ public:
     // The key listener: HandleKeyInput, the console, then the window-mode keys.
     void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
     void OnListenerChar(uint32_t character, bool handled) override;
+    // Clicks, touch taps and gestures anywhere reach HandleTap: a click or a
+    // tap as kind 0, a recognised gesture or the start of its phase as its
+    // gesture type.
+    void OnListenerClick(const std::shared_ptr<CWidget>& widget, const vec2& position, int32_t key,
+                         uint32_t modifiers) override;
+    void OnListenerTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
+    void OnListenerGestureRecognized(const std::shared_ptr<CWidget>& widget,
+                                     SGestureEventInfo* gesture) override;
+    void OnListenerGestureBegan(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* gesture) override;
     std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const;
     bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
 
