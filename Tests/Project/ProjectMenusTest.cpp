@@ -107,6 +107,17 @@ public:
             m_Map->CreateObject(name, T::GetStaticTypeInfoRaw(), m_Map->GetRoot()));
     }
 
+    // A location of the content with registered tap settings whose missed
+    // taps highlight after count misses, and a location switcher in it.
+    std::shared_ptr<CLocationSwitcher> LocationWithMissTapCount(const char* count)
+    {
+        Enter<CProject_Location>("room", true);
+        auto tap = Make<CProject_TapSettings>("tap");
+        EXPECT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", count));
+        m_Project->RegisterTapSettings(tap);
+        return InMap<CLocationSwitcher>("toGarden");
+    }
+
     std::shared_ptr<CHierarchy> m_Dialogs;
     std::shared_ptr<CInGameMenuDialog> m_Menu;
     std::shared_ptr<CProject_GameContent> m_Content;
@@ -191,11 +202,7 @@ TEST_F(ProjectMenusTest, InGameMenuOfAnUnknownClassIsReported)
 
 TEST_F(ProjectMenusTest, MissedTapsHighlightLocationSwitchersOncePerRun)
 {
-    Enter<CProject_Location>("room", true);
-    auto tap = Make<CProject_TapSettings>("tap");
-    ASSERT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", "3"));
-    m_Project->RegisterTapSettings(tap);
-    auto location = InMap<CLocationSwitcher>("toGarden");
+    auto location = LocationWithMissTapCount("3");
     auto other = InMap<CHierarchySwitcher>("toZoom");
     m_Project->FindSwitchers();
 
@@ -224,11 +231,7 @@ TEST_F(ProjectMenusTest, MissedTapsHighlightLocationSwitchersOncePerRun)
 
 TEST_F(ProjectMenusTest, ClicksTapsAndGesturesOfTheInputReachTheTapHandling)
 {
-    Enter<CProject_Location>("room", true);
-    auto tap = Make<CProject_TapSettings>("tap");
-    ASSERT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", "2"));
-    m_Project->RegisterTapSettings(tap);
-    auto location = InMap<CLocationSwitcher>("toGarden");
+    auto location = LocationWithMissTapCount("2");
     m_Project->FindSwitchers();
 
     const vec2 nowhere{10.0f, 10.0f};
