@@ -34,6 +34,10 @@ struct SIdleProject
         for (int i = 0; i < kObjects; ++i)
             structure->CreateObject("o", "CHierarchyObject", structure->GetRoot());
         project->SetStructureHierarchy(structure, binder);
+        // Both play, as in the game: an update of a hierarchy that has not
+        // begun play asserts on every object, which would be measured too.
+        projectHierarchy->BeginPlay();
+        structure->BeginPlay();
         map = CHierarchy::Create("map");
         map->SetOwner(project);
         project->SetCurrentMap(map);

@@ -7,11 +7,14 @@
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
 #include "LogCapture.h"
+#include "Objects/Scenario.h"
 #include "ProjectFixture.h"
+#include "ProjectObjects/DifficultySettings.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
+#include "ProjectObjects/ProjectSettings.h"
 #include "RTTI/ValueText.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +140,7 @@ TEST_F(ProjectLoadTest, AFixtureProjectLoadsOnTheTaskAndStartsPlayOnTheMainThrea
     m_Project->LoadProject();
     m_Project->WaitForLoading();
 
-    EXPECT_EQ(m_Project->GetNativeResolutionIndex(), 3u) << "the size table has four rows";
-    EXPECT_EQ(log.Count("Native Resolution 7 is out of range; 3 is used"), 1u);
+    EXPECT_EQ(log.Count("Native Resolution 7 is out of range; 1 is used"), 1u) << "the table has four rows";
     EXPECT_EQ(profiles, (std::vector<std::string>{"UNKNOWN_GAME_NAME", "Wendelby", "CE"}));
     // The main menu is the start-up entry (one load) and both is named
     // "MainMenu" and says it is a main menu (one rule, one more load).
@@ -208,6 +210,124 @@ TEST_F(ProjectLoadTest, AStartUpEntryInAContentWaitsForLoadingAndLoadsTheGame)
     EXPECT_EQ(m_Project->GetCurrentMap(), shown);
     EXPECT_FALSE(m_Project->IsPaused());
     EXPECT_FLOAT_EQ(m_Project->GetPostSwitchCountdown(), 1.85f);
+}
+
+// A whole project as the game meets it: an XML project file naming a
+// structure map with its "currHier" binder, a main menu, a cut scene and the
+// content "Content_SE" with a location and its HUD, faders of every kind in
+// those maps, and the tap and difficulty settings. It loads, shows its
+// start-up map and then runs frame by frame through a faded switch.
+TEST_F(ProjectLoadTest, AnXmlFixtureProjectRunsFrameByFrame)
+{
+    using SFaders = std::vector<std::pair<int, int>>; // direction, kind
+    const auto writeMap = [this](const std::string& fileName, const SFaders& faders)
+    {
+        auto map = CHierarchy::Create(fileName.substr(0, fileName.find('.')));
+        if (fileName == "structure.vellmap")
+            map->CreateObject("currHier", CHierarchyBinder::GetStaticTypeInfoRaw(), map->GetRoot());
+        for (const auto& [direction, kind] : faders)
+        {
+            auto fader = map->CreateObject("fader" + std::to_string(direction) + std::to_string(kind),
+                                           CFaderScenario::GetStaticTypeInfoRaw(), map->GetRoot());
+            ASSERT_TRUE(fader->SetPropertyText("", "Direction", std::to_string(direction)));
+            ASSERT_TRUE(fader->SetPropertyText("", "Type", std::to_string(kind)));
+        }
+        ASSERT_TRUE(map->Save(fileName, m_Root.string())) << fileName;
+    };
+    // Each entry writes an empty map, which the maps with faders replace.
+    auto structure = Make<CProject_StructureHierarchy>("Structure");
+    ASSERT_TRUE(structure->SetPropertyText("", "Filename", "structure.vellmap"));
+    auto mainMenu = Entry<CProject_Hierarchy>("MainMenu", "mainmenu.vellmap");
+    ASSERT_TRUE(mainMenu->SetPropertyText("", "Is Main Menu", "1"));
+    Entry<CProject_CutScene>("Intro", "intro.vellmap");
+    auto content = Content("Content_SE", true);
+    Entry<CProject_Location>("Room", "room.vellmap", content);
+    Entry<CProject_HUD>("HUD", "hud.vellmap", content);
+    writeMap("structure.vellmap", {{0, 3}, {1, 3}});
+    writeMap("mainmenu.vellmap", {{0, 2}, {1, 2}});
+    writeMap("intro.vellmap", {{0, 1}, {1, 1}});
+    writeMap("room.vellmap", {{0, 0}, {1, 0}});
+    auto tap = Make<CProject_TapSettings>("TapSettings");
+    ASSERT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", "3"));
+    Make<CProject_DifficultySettings>("DifficultySettings");
+    SetReference("Structure Hierarchy", structure);
+    SetReference("StartUp Hierarchy", mainMenu);
+    ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", "2"));
+    ASSERT_TRUE(m_Hierarchy->Save("fixture.vellproject", m_Root.string()));
+    // Only the file lives on: the objects it was written from are gone.
+    structure.reset();
+    mainMenu.reset();
+    content.reset();
+    tap.reset();
+    m_Project.reset();
+    m_Hierarchy->Finalize(1);
+    m_Hierarchy.reset();
+
+    // Loaded from the file as the engine core loads a project.
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("fixture");
+    ASSERT_TRUE(hierarchy->Load("fixture.vellproject", true));
+    auto project = std::dynamic_pointer_cast<CProject>(hierarchy->GetRoot());
+    ASSERT_TRUE(project);
+    hierarchy->BeginPlay();
+    EXPECT_EQ(CProject::GetCurrent(), project);
+    EXPECT_EQ(project->GetScreenSize(), (vec2i{1366, 768}));
+    ASSERT_TRUE(project->GetTapSettings());
+    EXPECT_EQ(project->GetTapSettings()->GetHighlightSwitchersOnMissTapCount(), 3);
+    ASSERT_TRUE(project->GetDifficultySettings());
+    EXPECT_TRUE(project->GetDifficultySettings()->GetDefaultTutorialGroup());
+
+    project->LoadProject();
+    project->WaitForLoading();
+    const std::shared_ptr<CHierarchy> shown = project->LoadStartUpHierarchy();
+    const std::shared_ptr<CProject_Hierarchy> loadedMenu = project->GetMainMenuEntry();
+    ASSERT_TRUE(loadedMenu);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown, project->FindHierarchyEntry(loadedMenu));
+    EXPECT_EQ(project->GetCurrentHierarchyBinder()->GetBoundHierarchy(),
+              std::static_pointer_cast<IHierarchy>(shown));
+    for (const auto& [direction, kind] : SFaders{{0, 1}, {1, 1}, {0, 2}, {1, 2}, {0, 3}, {1, 3}})
+        EXPECT_TRUE(project->GetFader(direction, kind)) << direction << " " << kind;
+    EXPECT_FALSE(project->GetFader(0, 0)) << "the room's map is not loaded yet";
+
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        project->UpdateProject(0.05);
+        project->RenderProject();
+    }
+    EXPECT_EQ(project->GetCurrentMap(), shown);
+    EXPECT_FALSE(project->IsPaused());
+
+    // A faded switch into the content: the main menu fades out over frames,
+    // the end of the fade switches within that frame, the room fades in.
+    auto loadedContent = project->FindGameContent("Content_SE");
+    ASSERT_TRUE(loadedContent);
+    auto room = std::dynamic_pointer_cast<CProject_Hierarchy>(loadedContent->FindChild("Room"));
+    ASSERT_TRUE(room);
+    project->RequestSwitch(room, true);
+    project->UpdateProject(0.05);
+    const std::shared_ptr<CFaderScenario> fadeOut = project->GetFader(1, 2);
+    ASSERT_TRUE(fadeOut);
+    EXPECT_TRUE(fadeOut->IsPlaying());
+    EXPECT_TRUE(project->IsWaitingForFadeOut());
+    EXPECT_TRUE(project->IsSwitchingOrFading());
+    project->UpdateProject(0.05);
+    EXPECT_EQ(project->GetCurrentMapEntry(), loadedMenu) << "the fade-out still plays";
+
+    fadeOut->FastForward(); // its end arms the switch
+    project->UpdateProject(0.05);
+    project->RenderProject();
+    EXPECT_EQ(project->GetCurrentMapEntry(), room);
+    EXPECT_EQ(project->GetCurrentGameContent(), loadedContent);
+    ASSERT_TRUE(project->GetCurrentMap());
+    const std::shared_ptr<CFaderScenario> fadeIn = project->GetFader(0, 0);
+    ASSERT_TRUE(fadeIn) << "the room's faders registered when its map loaded";
+    EXPECT_EQ(fadeIn->GetCHierarchy(), project->GetCurrentMap().get());
+    EXPECT_TRUE(fadeIn->IsPlaying());
+    EXPECT_TRUE(project->IsSwitchingOrFading()) << "the fade-in plays";
+    fadeIn->FastForward();
+    EXPECT_FALSE(project->IsSwitchingOrFading());
+    EXPECT_FALSE(project->IsMapSwitchPending());
+    hierarchy->Finalize(1);
 }
 
 // A switch asked for while the loading task lives waits, however many frames
@@ -329,13 +449,19 @@ TEST_F(ProjectLoadTest, LoadingHandsOnSalesModelSavePeriodAndInsertKey)
 
 TEST_F(ProjectLoadTest, ScreenSizeStartsAsTheNativeSize)
 {
-    const vec2i kSizes[] = {{1024, 768}, {1280, 768}, {1366, 768}, {1920, 1080}};
-    for (uint32_t index = 0; index < 4; ++index)
+    // An index past the four-row table reads as the default row 1, in the
+    // screen size and the static native size alike.
+    const std::pair<uint32_t, vec2i> kSizes[] = {{0, {1024, 768}},  {1, {1280, 768}}, {2, {1366, 768}},
+                                                 {3, {1920, 1080}}, {4, {1280, 768}}, {1000, {1280, 768}}};
+    for (const auto& [index, size] : kSizes)
     {
         ASSERT_TRUE(m_Project->SetPropertyText("", "Native Resolution", std::to_string(index)));
         m_Project->OnLoad();
-        EXPECT_EQ(m_Project->GetScreenSize(), kSizes[index]) << index;
-        EXPECT_EQ(CProject::GetCurrentScreenSize(), kSizes[index]) << index;
+        EXPECT_EQ(m_Project->GetScreenSize(), size) << index;
+        EXPECT_EQ(CProject::GetCurrentScreenSize(), size) << index;
+        int width = 0, height = 0;
+        CProject::GetNativeResolution(width, height);
+        EXPECT_EQ((vec2i{width, height}), size) << index;
     }
     CProject::SetCurrent(nullptr);
     EXPECT_EQ(CProject::GetCurrentScreenSize(), (vec2i{1024, 768})) << "without a project";

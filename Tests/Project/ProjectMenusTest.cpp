@@ -6,6 +6,7 @@
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
+#include "Input/GestureTypes.h"
 #include "LogCapture.h"
 #include "Objects/Scene2D.h"
 #include "Objects/TapIndicator.h"
@@ -106,6 +107,17 @@ public:
             m_Map->CreateObject(name, T::GetStaticTypeInfoRaw(), m_Map->GetRoot()));
     }
 
+    // A location of the content with registered tap settings whose missed
+    // taps highlight after count misses, and a location switcher in it.
+    std::shared_ptr<CLocationSwitcher> LocationWithMissTapCount(const char* count)
+    {
+        Enter<CProject_Location>("room", true);
+        auto tap = Make<CProject_TapSettings>("tap");
+        EXPECT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", count));
+        m_Project->RegisterTapSettings(tap);
+        return InMap<CLocationSwitcher>("toGarden");
+    }
+
     std::shared_ptr<CHierarchy> m_Dialogs;
     std::shared_ptr<CInGameMenuDialog> m_Menu;
     std::shared_ptr<CProject_GameContent> m_Content;
@@ -190,11 +202,7 @@ TEST_F(ProjectMenusTest, InGameMenuOfAnUnknownClassIsReported)
 
 TEST_F(ProjectMenusTest, MissedTapsHighlightLocationSwitchersOncePerRun)
 {
-    Enter<CProject_Location>("room", true);
-    auto tap = Make<CProject_TapSettings>("tap");
-    ASSERT_TRUE(tap->SetPropertyText("", "Highlight Switchers On Miss Tap Count", "3"));
-    m_Project->RegisterTapSettings(tap);
-    auto location = InMap<CLocationSwitcher>("toGarden");
+    auto location = LocationWithMissTapCount("3");
     auto other = InMap<CHierarchySwitcher>("toZoom");
     m_Project->FindSwitchers();
 
@@ -219,6 +227,34 @@ TEST_F(ProjectMenusTest, MissedTapsHighlightLocationSwitchersOncePerRun)
     { return std::vector<std::shared_ptr<CHierarchyObject>>{location}; };
     m_Project->HandleTap(0, location, nowhere);
     EXPECT_EQ(m_Project->GetMissTapCount(), 4);
+}
+
+TEST_F(ProjectMenusTest, ClicksTapsAndGesturesOfTheInputReachTheTapHandling)
+{
+    auto location = LocationWithMissTapCount("2");
+    m_Project->FindSwitchers();
+
+    const vec2 nowhere{10.0f, 10.0f};
+    m_Project->OnListenerClick(nullptr, nowhere, 0, 0); // a mouse click
+    m_Project->OnListenerTap(nullptr, nowhere);         // a touch tap
+    EXPECT_EQ(m_Project->GetMissTapCount(), 2);
+    EXPECT_TRUE(location->IsHighlighting());
+
+    // Gestures never count; a flick over nothing leaves the highlight, a
+    // drag, a pinch or a scene drag over nothing stops it.
+    SGestureEventInfo gesture;
+    gesture.position = nowhere;
+    gesture.type = EGestureType::Flick;
+    m_Project->OnListenerGestureRecognized(nullptr, &gesture);
+    EXPECT_TRUE(location->IsHighlighting());
+    gesture.type = EGestureType::Drag;
+    m_Project->OnListenerGestureBegan(nullptr, &gesture);
+    EXPECT_FALSE(location->IsHighlighting());
+    m_Project->HighlightSwitchers(true);
+    gesture.type = EGestureType::SceneDrag;
+    m_Project->OnListenerGestureRecognized(nullptr, &gesture);
+    EXPECT_FALSE(location->IsHighlighting());
+    EXPECT_EQ(m_Project->GetMissTapCount(), 2);
 }
 
 TEST_F(ProjectMenusTest, HiddenObjectGamesKeepTheirOwnTaps)

@@ -10,6 +10,7 @@
 #include "ProjectObjects/ProjectServices.h"
 #include "ProjectObjects/TextIcons.h"
 #include "RTTI/ClassTypeInfo.h"
+#include "RTTI/ValueText.h"
 #include "RttiTestSupport.h"
 #include "SchemaAndProperty/Property.h"
 
@@ -63,7 +64,7 @@ TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
     ASSERT_TRUE(easy && hard);
 
     // A fresh level has exactly the defaults.
-    const SDifficultyValues& values = easy->GetValues();
+    const SDifficultySettings& values = easy->GetValues();
     EXPECT_EQ(values.m_GlimmeringFrequency, 6.0f);
     EXPECT_EQ(values.m_MinigameSkipRecharge, 10.0f);
     EXPECT_EQ(values.m_HOHintRecharge, 5.0f);
@@ -79,7 +80,8 @@ TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
 
     easy->OnLoad();
     settings->OnLoad();
-    EXPECT_EQ(easy->GetValues().m_LevelId, "Easy");
+    EXPECT_EQ(easy->GetValues().m_IdText, GuidToString(easy->GetGUID()))
+        << "profiles name a level by its GUID";
     ASSERT_EQ(settings->GetPredefinedLevels().size(), 2u);
     EXPECT_EQ(easy->GetIndex(), 0);
     EXPECT_EQ(hard->GetIndex(), 2) << "children of other classes count for the position";
@@ -88,6 +90,38 @@ TEST_F(ProjectSettingsTest, DifficultyLevelsAndTutorialGroups)
     EXPECT_FALSE(settings->FindTutorialGroup("default")) << "exact names";
     EXPECT_EQ(settings->GetTutorialGroupNames(), (std::vector<std::string>{"DEFAULT", "Inventory"}));
     EXPECT_EQ(CProject_DifficultySettings::GetInstance(), settings);
+}
+
+TEST_F(ProjectSettingsTest, LoadingEnsuresTheDefaultTutorialGroupComesFirst)
+{
+    // Groups present before loading; what the list holds after.
+    struct SCase
+    {
+        std::vector<std::string> before;
+        std::vector<std::string> after;
+    };
+    const SCase kCases[] = {
+        {{}, {"DEFAULT"}},
+        {{"Inventory", "Default"}, {"DEFAULT", "Inventory"}},
+        {{"Inventory", "DEFAULT", "Hints"}, {"DEFAULT", "Inventory", "Hints"}},
+    };
+    for (const SCase& test : kCases)
+    {
+        auto settings = Make<CProject_DifficultySettings>("difficulty");
+        if (!test.before.empty())
+        {
+            auto groups = m_Hierarchy->CreateObject("Tutorial Groups", "CGroup", settings);
+            for (const std::string& name : test.before)
+                Make<CTutorialGroup>(name.c_str(), groups);
+        }
+        settings->OnLoad();
+        EXPECT_EQ(settings->GetTutorialGroupNames(), test.after) << test.before.size();
+        ASSERT_TRUE(settings->GetDefaultTutorialGroup());
+        EXPECT_EQ(settings->FindTutorialGroup("DEFAULT"), settings->GetDefaultTutorialGroup());
+        settings->OnLoad();
+        EXPECT_EQ(settings->GetTutorialGroupNames(), test.after) << "a second load adds nothing";
+        m_Hierarchy->RemoveObject(settings);
+    }
 }
 
 TEST_F(ProjectSettingsTest, OnlyAnEditedListIsRebuiltOnChange)

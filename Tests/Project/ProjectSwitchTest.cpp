@@ -4,6 +4,7 @@
 
 #include "ProjectSwitchFixture.h"
 
+#include "Objects/Scenario.h"
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "RTTI/ClassFieldImpl.h"
@@ -218,6 +219,59 @@ TEST_F(ProjectSwitchTest, TheAutoSaveSkipsCutScenesAndAFailedSaveStaysDue)
     m_Project->UpdateProject(0.0);
     m_Project->DoSaveGameProgress(false, false);
     EXPECT_EQ(m_Main->GetSaveCount(), 2u);
+}
+
+TEST_F(ProjectSwitchTest, SaveGameProgressSavesTheContentsGameOnlyFromItsMaps)
+{
+    test::ScopedSaveFolder saves;
+    int profileSaves = 0;
+    ProjectServices().m_SaveProfiles = [&profileSaves] { ++profileSaves; };
+
+    StartIn(m_Menu);
+    m_Project->SetCurrentGameContent(m_Main);
+    m_Project->SaveGameProgress(0);
+    EXPECT_EQ(m_Main->GetSaveCount(), 0u) << "the main menu lies in no content";
+    EXPECT_EQ(profileSaves, 1) << "the profiles are saved all the same";
+
+    StartIn(m_A);
+    m_Project->RequestSaveGame();
+    m_Project->SaveGameProgress(CProject::kNoSaveCompletionPost);
+    EXPECT_EQ(m_Main->GetSaveCount(), 1u);
+    EXPECT_FALSE(m_Project->IsAutoSaveDue()) << "a made save answers the request";
+    EXPECT_EQ(profileSaves, 3) << "with the game's save and after it";
+}
+
+TEST_F(ProjectSwitchTest, SwitchQueriesSeeAWaitingSwitcherWithoutTakingIt)
+{
+    StartIn(m_A);
+    EXPECT_FALSE(m_Project->IsMapSwitchPending());
+    EXPECT_FALSE(m_Project->IsSwitchingOrFading());
+    auto door = Switcher(m_A, m_B);
+    Activate(door);
+    EXPECT_TRUE(m_Project->IsMapSwitchPending());
+    EXPECT_TRUE(door->IsActive()) << "asking does not take the request";
+    EXPECT_FALSE(m_Project->IsSwitchingOrFading()) << "nothing is chosen before the frame";
+
+    // Chosen with a fade and no fader: the switch is made in that frame, and
+    // nothing is left chosen afterwards.
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+    EXPECT_FALSE(m_Project->IsMapSwitchPending());
+    EXPECT_FALSE(m_Project->IsSwitchingOrFading());
+
+    m_Project->RequestSwitch(m_A, true);
+    auto fader = std::dynamic_pointer_cast<CFaderScenario>(
+        MapOf(m_B)->CreateObject("fadeOut", CFaderScenario::GetStaticTypeInfoRaw(), MapOf(m_B)->GetRoot()));
+    ASSERT_TRUE(fader->SetPropertyText("", "Direction", "1"));
+    m_Project->RegisterFader(fader);
+    m_Project->UpdateProject(0.0);
+    EXPECT_TRUE(fader->IsPlaying());
+    EXPECT_TRUE(m_Project->IsSwitchingOrFading()) << "the fade-out plays";
+    EXPECT_TRUE(m_Project->IsMapSwitchPending());
+    fader->FastForward();
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_A);
+    EXPECT_FALSE(m_Project->IsSwitchingOrFading()) << "a taken faded request leaves no fade choice behind";
 }
 
 TEST_F(ProjectSwitchTest, AMissingNextMapKeepsThePlayerOnTheOldMap)

@@ -3,7 +3,7 @@
 // Difficulty: the predefined levels that designers prepared, the
 // hidden-object punishment definitions, the default level and the tutorial
 // groups. The values in force belong to the player's profile, which keeps
-// one SDifficultyValues record.
+// one SDifficultySettings record.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "RTTI/ReferencePtr.h"
@@ -17,7 +17,7 @@ namespace ox
 {
 class CTutorialGroup;
 
-struct SDifficultyValues
+struct SDifficultySettings
 {
     float m_GlimmeringFrequency = 6.0f;
     float m_MinigameSkipRecharge = 10.0f;
@@ -36,8 +36,9 @@ struct SDifficultyValues
     bool m_ShowAvailableActions = true;
     bool m_HintAndSkipEnabled = true;
     bool m_PunishmentEnabled = true;
-    // The object name of the predefined level whose values these are.
-    std::string m_LevelId;
+    // The GUID text of the predefined level whose values these are (profiles
+    // store it to name their level).
+    std::string m_IdText;
 };
 
 class CHOPunishmentDefinition : public CHierarchyObject
@@ -60,18 +61,18 @@ class CPredefinedGameDifficulty : public CHierarchyObject
 {
     OX_RTTI_CLASS(CPredefinedGameDifficulty, CHierarchyObject)
 public:
-    const SDifficultyValues& GetValues() const { return m_Values; }
+    const SDifficultySettings& GetValues() const { return m_Values; }
     const std::string& GetLevelName() const { return m_LevelName; }
-    int32_t GetIndex() const { return m_Index; }
-    void SetIndex(int32_t index) { m_Index = index; }
+    int32_t GetIndex() const { return m_ListIndex; }
+    void SetIndex(int32_t index) { m_ListIndex = index; }
 
-    // Takes the object's name as the level id (outside editing).
+    // Takes the object's GUID text as the level id (outside editing).
     void OnLoad() override;
 
 private:
-    SDifficultyValues m_Values;
+    SDifficultySettings m_Values;
     std::string m_LevelName;
-    int32_t m_Index = 0;
+    int32_t m_ListIndex = 0;
 };
 
 class CProject_DifficultySettings : public CHierarchyObject
@@ -84,13 +85,13 @@ public:
     // The process-wide settings object, empty when none.
     static std::shared_ptr<CProject_DifficultySettings> GetInstance();
 
-    void FireDifficultySettingsChanged();
+    void NotifyDifficultySettingsChanged();
     // The predefined levels in list order; each level's index is its position
     // among all children of the list (children of other classes count too).
     void RebuildPredefinedList();
     const std::vector<std::weak_ptr<CPredefinedGameDifficulty>>& GetPredefinedLevels() const
     {
-        return m_PredefinedLevels;
+        return m_PredefinedDifficulties;
     }
     std::shared_ptr<CPredefinedGameDifficulty> GetDefaultDifficulty() const
     {
@@ -101,6 +102,9 @@ public:
     std::shared_ptr<CTutorialGroup> FindTutorialGroup(const std::string& name) const;
     std::vector<std::string> GetTutorialGroupNames() const;
     std::shared_ptr<CTutorialGroup> GetDefaultTutorialGroup() const { return m_DefaultTutorialGroup.lock(); }
+    // Makes sure "Tutorial Groups" holds a group named "DEFAULT" (an existing
+    // one in any letter case is renamed so), first in the list, and keeps it.
+    void EnsureDefaultTutorialGroup();
     std::vector<std::shared_ptr<CHOPunishmentDefinition>> GetPunishmentDefinitions() const;
     // The entries of "Punishment Definitions": their number, and one by index
     // (empty when the index is not below the number or the entry is no
@@ -117,7 +121,7 @@ public:
     void Deinitialize(uint32_t reason) override;
 
 private:
-    std::vector<std::weak_ptr<CPredefinedGameDifficulty>> m_PredefinedLevels;
+    std::vector<std::weak_ptr<CPredefinedGameDifficulty>> m_PredefinedDifficulties;
     std::weak_ptr<CTutorialGroup> m_DefaultTutorialGroup;
     reference_ptr<CPredefinedGameDifficulty> m_DefaultDifficulty;
     std::string m_CustomLevelName;

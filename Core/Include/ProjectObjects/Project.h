@@ -57,7 +57,9 @@ public:
     // The size of the current project's "Native Resolution"; 1024 x 768
     // without a project.
     static void GetNativeResolution(int& width, int& height);
-    // The size of a "Native Resolution" index (values above 3 read as 3).
+    // The size of a "Native Resolution" index; an index above 3 reads as the
+    // default index 1.
+    static constexpr uint32_t kDefaultNativeResolution = 1;
     static void NativeResolutionSize(uint32_t index, int& width, int& height);
 
     // The project that owns the object's hierarchy (its owner link, else its
@@ -227,6 +229,12 @@ public:
     // Whether going to the target ends the running game: it lies in another
     // game content and cannot be entered from a game.
     bool MustLeaveGameContent(const std::shared_ptr<CProject_Hierarchy>& target) const;
+    // A switch is under way, or a switcher wants to switch now (asked without
+    // taking its request).
+    bool IsMapSwitchPending();
+    // A switch is chosen or under way, a fade-out waits for its end, or a
+    // fade-in plays: the play-through waits meanwhile.
+    bool IsSwitchingOrFading() const;
     // "Screen scroll speed" of the current project; 300 without one.
     static float GetCurrentScreenScrollSpeed();
     std::string GetLaunchOptionText() const { return m_LaunchOptionText; }
@@ -276,6 +284,15 @@ public:
     // The key listener: HandleKeyInput, the console, then the window-mode keys.
     void OnListenerKeyDown(int32_t key, uint32_t modifiers, bool handled) override;
     void OnListenerChar(uint32_t character, bool handled) override;
+    // Clicks, touch taps and gestures anywhere reach HandleTap: a click or a
+    // tap as kind 0, a recognised gesture or the start of its phase as its
+    // gesture type.
+    void OnListenerClick(const std::shared_ptr<CWidget>& widget, const vec2& position, int32_t key,
+                         uint32_t modifiers) override;
+    void OnListenerTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
+    void OnListenerGestureRecognized(const std::shared_ptr<CWidget>& widget,
+                                     SGestureEventInfo* gesture) override;
+    void OnListenerGestureBegan(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* gesture) override;
     std::shared_ptr<CProject_Hierarchy> GetCheatMapTarget() const;
     bool IsGoToMainMenuRequested() const { return m_GoToMainMenuRequested; }
 
@@ -446,6 +463,8 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetBackEntry() const { return m_BackEntry; }
     std::shared_ptr<CProject_Chapter> GetCurrentChapter() const { return m_CurrentChapter; }
     bool IsGameLoaded() const { return m_GameLoaded; }
+    // The last switch went to an entry marked "Is Main Menu".
+    virtual bool IsInMainMenu() const { return m_SwitchTargetIsMainMenu; }
     // The game-running flag, set by a content's load and cleared by its unload.
     void SetGameLoaded(bool loaded) { m_GameLoaded = loaded; }
     // Saving off stops every save path.
@@ -485,6 +504,11 @@ public:
 
     // ---- Save preparation (ProjectSaving.cpp) ----------------------------------------------
     void FastForwardBeforeSaveGame(uint32_t bits);
+    // Flag bit of the save calls: no completion closure is posted.
+    static constexpr uint32_t kNoSaveCompletionPost = 0x40;
+    // Saves the game of the current map's content (settled first; nothing
+    // outside a content), then the profiles once the project made maps.
+    virtual void SaveGameProgress(uint32_t flags);
     // The save on the way to the background: skipped (false) when the game
     // was saved recently, unless forced.
     virtual bool SaveGameProgressOnEnterBackground(uint32_t flags, bool force);
@@ -547,7 +571,7 @@ private:
     bool m_IsCE = true;
     bool m_Survey = false;
     std::string m_SurveyUrlKey;
-    uint32_t m_NativeResolution = 1;
+    uint32_t m_NativeResolution = kDefaultNativeResolution;
     float m_MinClipAspect = 1.25f;
     float m_MaxStretchAspect = 1000.0f;
     std::string m_GameName = "UNKNOWN_GAME_NAME";

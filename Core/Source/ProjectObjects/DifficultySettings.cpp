@@ -1,10 +1,12 @@
 #include "ProjectObjects/DifficultySettings.h"
 
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "ProjectDeclare.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectSettings.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "RTTI/ValueText.h"
 #include "Utilities/Log.h"
 
 namespace ox
@@ -56,29 +58,29 @@ bool CPredefinedGameDifficulty::DeclareTypeInfo(const std::shared_ptr<CClassType
     const std::string& name = type->GetName();
     const auto value = [&](auto member, const char* field)
     {
-        using T = std::remove_reference_t<decltype(std::declval<SDifficultyValues&>().*member)>;
+        using T = std::remove_reference_t<decltype(std::declval<SDifficultySettings&>().*member)>;
         const size_t offset =
-            offsetof(C, m_Values) + size_t(&(static_cast<SDifficultyValues*>(nullptr)->*member));
+            offsetof(C, m_Values) + size_t(&(static_cast<SDifficultySettings*>(nullptr)->*member));
         type->AddField(rtti::MakeMemberField<T>(MakeFieldKey(name, "DifficultySettings", field), offset));
     };
-    value(&SDifficultyValues::m_GlimmeringFrequency, "Glimmering Frequency");
-    value(&SDifficultyValues::m_HintRecharge, "Hint Recharge Time");
-    value(&SDifficultyValues::m_HOHintRecharge, "HO Hint Recharge Time");
-    value(&SDifficultyValues::m_HODifficulty, "HO Difficulty");
-    value(&SDifficultyValues::m_ClicksToPunish, "HO Clicks to Punish");
-    value(&SDifficultyValues::m_ClickTimeToPunish, "HO Click-Time to Punish");
-    value(&SDifficultyValues::m_PunishSeverity, "HO Punish Severity");
-    value(&SDifficultyValues::m_PunishmentTime, "HO Punishment Time");
-    value(&SDifficultyValues::m_MinigameDifficulty, "Minigame Difficulty");
-    value(&SDifficultyValues::m_MinigameSkipRecharge, "Minigame Skip Recharge");
-    value(&SDifficultyValues::m_CommentsQuality, "Comments/Hints Quality");
-    value(&SDifficultyValues::m_ItemGlitter, "HO Sparkles");
-    value(&SDifficultyValues::m_GlimmeringEnabled, "Glimmering Enabled");
-    value(&SDifficultyValues::m_HintAndSkipEnabled, "Hint and Skip Enabled");
-    value(&SDifficultyValues::m_PunishmentEnabled, "HO Punishment Enabled");
+    value(&SDifficultySettings::m_GlimmeringFrequency, "Glimmering Frequency");
+    value(&SDifficultySettings::m_HintRecharge, "Hint Recharge Time");
+    value(&SDifficultySettings::m_HOHintRecharge, "HO Hint Recharge Time");
+    value(&SDifficultySettings::m_HODifficulty, "HO Difficulty");
+    value(&SDifficultySettings::m_ClicksToPunish, "HO Clicks to Punish");
+    value(&SDifficultySettings::m_ClickTimeToPunish, "HO Click-Time to Punish");
+    value(&SDifficultySettings::m_PunishSeverity, "HO Punish Severity");
+    value(&SDifficultySettings::m_PunishmentTime, "HO Punishment Time");
+    value(&SDifficultySettings::m_MinigameDifficulty, "Minigame Difficulty");
+    value(&SDifficultySettings::m_MinigameSkipRecharge, "Minigame Skip Recharge");
+    value(&SDifficultySettings::m_CommentsQuality, "Comments/Hints Quality");
+    value(&SDifficultySettings::m_ItemGlitter, "HO Sparkles");
+    value(&SDifficultySettings::m_GlimmeringEnabled, "Glimmering Enabled");
+    value(&SDifficultySettings::m_HintAndSkipEnabled, "Hint and Skip Enabled");
+    value(&SDifficultySettings::m_PunishmentEnabled, "HO Punishment Enabled");
     // Spelled so in saved data.
-    value(&SDifficultyValues::m_ShowAvailableActions, "Show Avaliable Actions");
-    value(&SDifficultyValues::m_TutorialsEnabled, "Tutorials Enabled");
+    value(&SDifficultySettings::m_ShowAvailableActions, "Show Avaliable Actions");
+    value(&SDifficultySettings::m_TutorialsEnabled, "Tutorials Enabled");
     return true;
 }
 
@@ -86,7 +88,7 @@ void CPredefinedGameDifficulty::OnLoad()
 {
     CHierarchyObject::OnLoad();
     if (!IsHierarchyFlagSet())
-        m_Values.m_LevelId = GetName();
+        m_Values.m_IdText = GuidToString(GetGUID());
 }
 
 // ---- CProject_DifficultySettings ----------------------------------------------------------
@@ -114,21 +116,21 @@ std::shared_ptr<CProject_DifficultySettings> CProject_DifficultySettings::GetIns
     return s_Instance.lock();
 }
 
-void CProject_DifficultySettings::FireDifficultySettingsChanged()
+void CProject_DifficultySettings::NotifyDifficultySettingsChanged()
 {
     FireTrigger("OnDifficultySettingsChanged");
 }
 
 void CProject_DifficultySettings::RebuildPredefinedList()
 {
-    m_PredefinedLevels.clear();
+    m_PredefinedDifficulties.clear();
     int32_t position = 0;
     for (const auto& entry : ListEntries(*this, kPredefinedList))
     {
         if (auto level = As<CPredefinedGameDifficulty>(entry))
         {
             level->SetIndex(position);
-            m_PredefinedLevels.push_back(level);
+            m_PredefinedDifficulties.push_back(level);
         }
         ++position;
     }
@@ -142,6 +144,49 @@ std::shared_ptr<CTutorialGroup> CProject_DifficultySettings::FindTutorialGroup(c
             return As<CTutorialGroup>(entry);
     }
     return nullptr;
+}
+
+void CProject_DifficultySettings::EnsureDefaultTutorialGroup()
+{
+    constexpr std::string_view kDefaultGroup = "DEFAULT";
+    std::shared_ptr<CTutorialGroup> group = m_DefaultTutorialGroup.lock();
+    CHierarchy* hierarchy = GetCHierarchy();
+    if (!group && hierarchy)
+    {
+        CHierarchyObject* holder = FindChildRaw(kTutorialGroups);
+        if (!holder)
+        {
+            const auto self = std::static_pointer_cast<CHierarchyObject>(GetSelf());
+            holder = hierarchy->CreateObject(kTutorialGroups, "CGroup", self).get();
+        }
+        if (!holder)
+        {
+            return;
+        }
+        for (const CHierarchyObject* child : holder->GetChildren())
+        {
+            if (EqualsAsciiNoCase(child->GetName(), kDefaultGroup))
+            {
+                if ((group =
+                         As<CTutorialGroup>(std::static_pointer_cast<CHierarchyObject>(child->GetSelf()))))
+                    break;
+            }
+        }
+        if (group)
+            group->SetName(kDefaultGroup);
+        else
+            group = As<CTutorialGroup>(
+                hierarchy->CreateObject(kDefaultGroup, CTutorialGroup::GetStaticTypeInfoRaw(),
+                                        std::static_pointer_cast<CHierarchyObject>(holder->GetSelf())));
+        m_DefaultTutorialGroup = group;
+    }
+    // The default group always comes first.
+    if (group)
+    {
+        while (group->MoveUp())
+        {
+        }
+    }
 }
 
 std::vector<std::string> CProject_DifficultySettings::GetTutorialGroupNames() const
@@ -212,7 +257,7 @@ void CProject_DifficultySettings::OnLoad()
             "%s: There should be only one \"CProject_DifficultySettings\" object in Project hierarchy!",
             GetName().c_str());
     }
-    m_DefaultTutorialGroup = FindTutorialGroup("DEFAULT");
+    EnsureDefaultTutorialGroup();
     if (!IsHierarchyFlagSet())
         RebuildPredefinedList();
     if (std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this))

@@ -209,7 +209,8 @@ void CProject::NativeResolutionSize(uint32_t index, int& width, int& height)
 {
     static constexpr std::array<std::pair<int, int>, 4> kSizes = {
         {{1024, 768}, {1280, 768}, {1366, 768}, {1920, 1080}}};
-    const auto& size = kSizes[std::min<uint32_t>(index, 3)];
+    // An index past the table reads as the default row.
+    const auto& size = kSizes[index < kSizes.size() ? index : kDefaultNativeResolution];
     width = size.first;
     height = size.second;
 }
@@ -500,10 +501,11 @@ void CProject::LoadProject()
     ProfileScope sample("LoadProject");
     if (m_NativeResolution > 3)
     {
-        // The size table has four rows.
-        OX_LOG_WARNING("LoadProject", 1, "Native Resolution %u is out of range; 3 is used",
-                       static_cast<unsigned>(m_NativeResolution));
-        m_NativeResolution = 3;
+        // The size table has four rows; every reader of the index takes the
+        // default row instead (NativeResolutionSize).
+        OX_LOG_WARNING("LoadProject", 1, "Native Resolution %u is out of range; %u is used",
+                       static_cast<unsigned>(m_NativeResolution),
+                       static_cast<unsigned>(kDefaultNativeResolution));
     }
     if (ProjectServices().m_LoadProfiles)
         ProjectServices().m_LoadProfiles(m_GameName, m_CompanyName, GetProfileVariant());

@@ -194,9 +194,23 @@ bool CProject::UpdateInGameMenu(float delta)
 {
     if (!m_CurrentMap)
         return false;
+    // Every open dialog is a CDialog: with none open nothing pauses the game.
+    const std::vector<std::shared_ptr<CDialog>> open = OpenDialogsOf("CDialog");
+    if (open.empty())
+    {
+        return false;
+    }
     // A paused game would not advance its dialogs: they get the time step here.
     const bool advanceDialogs = delta != 0.0f && IsInGameContent(m_CurrentMapEntry);
-    const std::vector<std::shared_ptr<CDialog>> menus = OpenDialogsOf(m_InGameMenuClassName);
+    std::vector<std::shared_ptr<CDialog>> menus;
+    if (const std::shared_ptr<CClassTypeInfo> menuType = FindClassByName(m_InGameMenuClassName, true))
+    {
+        for (const auto& dialog : open)
+        {
+            if (dialog->IsType(menuType.get()))
+                menus.push_back(dialog);
+        }
+    }
     if (!menus.empty())
     {
         if (advanceDialogs)
@@ -211,7 +225,7 @@ bool CProject::UpdateInGameMenu(float delta)
         if (std::shared_ptr<CHierarchyObject> top = m_CurrentMap->GetTopDialog())
             m_CurrentMap->Update(top, delta);
     }
-    for (const auto& dialog : OpenDialogsOf("CDialog"))
+    for (const auto& dialog : open)
     {
         if (dialog->IsPausingGame())
             return true;
@@ -272,7 +286,11 @@ void CProject::ChooseNextMap()
 void CProject::FireSwitchMap()
 {
     // Connections to "SwitchMap" are one-shot: made during one frame, called
-    // here once and dropped.
+    // here once and dropped. Without a connection made there is nothing to do.
+    if (!FindTrigger("SwitchMap"))
+    {
+        return;
+    }
     FireTrigger("SwitchMap");
     RemoveTrigger("SwitchMap");
     std::shared_ptr<CTrigger> left = FindTrigger("SwitchMap");

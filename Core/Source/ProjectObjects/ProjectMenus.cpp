@@ -7,6 +7,7 @@
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "Input/GestureTypes.h"
 #include "Objects/Scene2D.h"
 #include "Objects/TapIndicator.h"
 #include "ProjectObjects/Project.h"
@@ -200,6 +201,29 @@ void CProject::OnDialogHidden(bool last)
 }
 
 // ---- Taps and switcher highlights ---------------------------------------------------------
+
+void CProject::OnListenerClick(const std::shared_ptr<CWidget>& widget, const vec2& position, int32_t,
+                               uint32_t)
+{
+    HandleTap(0, widget, position);
+}
+
+void CProject::OnListenerTap(const std::shared_ptr<CWidget>& widget, const vec2& position)
+{
+    HandleTap(0, widget, position);
+}
+
+void CProject::OnListenerGestureRecognized(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        HandleTap(static_cast<int>(gesture->type), widget, gesture->position);
+}
+
+void CProject::OnListenerGestureBegan(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        HandleTap(static_cast<int>(gesture->type), widget, gesture->position);
+}
 
 void CProject::HandleTap(int kind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position)
 {

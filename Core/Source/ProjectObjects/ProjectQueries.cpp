@@ -3,6 +3,7 @@
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
+#include "Objects/Scenario.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
@@ -14,6 +15,33 @@ void CProject::SetCurrentMap(const std::shared_ptr<CHierarchy>& hierarchy)
     m_CurrentMap = hierarchy;
     if (m_CurrentHierarchyBinder)
         m_CurrentHierarchyBinder->BindHierarchy(hierarchy);
+}
+
+bool CProject::IsMapSwitchPending()
+{
+    if (m_SwitchInProgress)
+    {
+        return true;
+    }
+    // Asked on a scratch record: the switcher keeps its request.
+    SPendingSwitch scratch;
+    return FindActiveSwitcher(scratch, false, false);
+}
+
+bool CProject::IsSwitchingOrFading() const
+{
+    if (m_PendingSwitch.m_Target || m_PendingSwitch.m_Fade != 0 || !m_PendingSwitch.m_Switcher.expired() ||
+        m_WaitingForFadeOut)
+    {
+        return true;
+    }
+    for (const std::weak_ptr<CFaderScenario>& weak : m_Faders[0])
+    {
+        const std::shared_ptr<CFaderScenario> fader = weak.lock();
+        if (fader && fader->IsPlaying())
+            return true;
+    }
+    return false;
 }
 
 intptr_t CProject::GetGameContentValue() const

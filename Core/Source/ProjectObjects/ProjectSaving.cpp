@@ -200,6 +200,17 @@ void CProject::SaveAndUnloadOnClose()
         unload();
 }
 
+void CProject::SaveGameProgress(uint32_t flags)
+{
+    if (IsInGameContent(m_CurrentMapEntry))
+    {
+        FastForwardBeforeSaveGame(0);
+        DoSaveGameProgress(false, (flags & kNoSaveCompletionPost) == 0);
+    }
+    if (ProjectServices().m_SaveProfiles && !m_Maps.empty())
+        ProjectServices().m_SaveProfiles();
+}
+
 bool CProject::SaveGameProgressOnEnterBackground(uint32_t flags, bool force)
 {
     bool saved = false;
@@ -211,7 +222,7 @@ bool CProject::SaveGameProgressOnEnterBackground(uint32_t flags, bool force)
         {
             OX_LOG_INFO("SaveGameProgressOnEnterBackground", 1, "Save game progress.");
             FastForwardBeforeSaveGame(0);
-            DoSaveGameProgress(false, (flags & 0x40) == 0);
+            DoSaveGameProgress(false, (flags & kNoSaveCompletionPost) == 0);
             saved = true;
         }
         else

@@ -402,6 +402,8 @@ void CProject::DoSwitchMap()
     std::shared_ptr<CProject_Hierarchy> target = m_PendingSwitch.m_Target;
     m_PendingSwitch.m_Switcher.reset();
     m_PendingSwitch.m_Target.reset();
+    // The switch is taken: nothing is chosen until the next request.
+    m_PendingSwitch.m_Fade = 0;
     m_SwitchTargetIsMainMenu = target->IsMainMenu();
     if (target == m_MainMenuEntry.lock())
         m_GoToMainMenuRequested = false;
