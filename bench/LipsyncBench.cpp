@@ -1,7 +1,9 @@
 // The lip-sync widget's frame against the look-up it is built on, in the
 // same run: Update of a widget playing a line of 2,000 phonemes, its time
 // taken from the playing sound every frame as in the game, against a bare
-// std::map::lower_bound at the same times on the same line. The bar is 2x.
+// std::map::lower_bound at the same times on the same line. The bar is 2x for
+// the lip-sync's own step (AdvanceLine); Update adds the 2-D object's and
+// widget's frame, shown alone by the idle widget.
 
 #include "Audio/SoundInstance.h"
 #include "HierarchyAndObjects/Hierarchy.h"
@@ -50,7 +52,14 @@ int32_t FrameTime(int64_t frame)
     return static_cast<int32_t>((frame * kFrameMilliseconds) % (kLineMilliseconds - kFrameMilliseconds));
 }
 
-void BM_LipsyncUpdate(benchmark::State& state)
+enum class EFrame
+{
+    Update,      // the widget's whole frame
+    AdvanceLine, // only the lip-sync's own step of it
+    IdleUpdate,  // the frame of the same widget without a line: the 2-D object's and widget's work
+};
+
+template <EFrame Kind> void RunLipsync(benchmark::State& state)
 {
     static const bool registered = CRTTISystem::Get()->_RegisterStaticTypes();
     (void)registered;
@@ -76,18 +85,38 @@ void BM_LipsyncUpdate(benchmark::State& state)
         auto sound = std::make_shared<CBenchSound>();
         lips->StartLine("", sound);
         lips->Timeline() = MakeLine();
+        lips->SetSpeaking(Kind != EFrame::IdleUpdate);
         for (auto _ : state)
         {
             ++frame;
-            lips->Update(kFrameMilliseconds / 1000.0f);
+            if constexpr (Kind == EFrame::AdvanceLine)
+                lips->AdvanceLine(kFrameMilliseconds / 1000.0f);
+            else
+                lips->Update(kFrameMilliseconds / 1000.0f);
         }
-        if (!lips->IsSpeaking())
+        if (lips->IsSpeaking() != (Kind != EFrame::IdleUpdate))
             state.SkipWithError("the line ended");
     }
     WidgetMediaServices() = SWidgetMediaServices{};
     HierarchyServices().m_Renderer = nullptr;
 }
+void BM_LipsyncUpdate(benchmark::State& state)
+{
+    RunLipsync<EFrame::Update>(state);
+}
 BENCHMARK(BM_LipsyncUpdate);
+
+void BM_LipsyncAdvanceLine(benchmark::State& state)
+{
+    RunLipsync<EFrame::AdvanceLine>(state);
+}
+BENCHMARK(BM_LipsyncAdvanceLine);
+
+void BM_LipsyncIdleUpdate(benchmark::State& state)
+{
+    RunLipsync<EFrame::IdleUpdate>(state);
+}
+BENCHMARK(BM_LipsyncIdleUpdate);
 
 void BM_BareMapLowerBound(benchmark::State& state)
 {

@@ -329,6 +329,14 @@ TEST_F(LipsyncTest, TheSoundIsTheClockWhileExactlyOneObjectPlays)
     lips->Update(0.5f);
     EXPECT_EQ(lips->GetTime(), 50);
     EXPECT_EQ(Mouth(*lips), "mouth_e.png");
+    // The sound may jump either way (a seek): the mouth follows it.
+    for (const auto& [position, mouth] :
+         {std::pair{0.26f, "mouth_x.png"}, std::pair{0.0f, "mouth_a.png"}, std::pair{0.05f, "mouth_e.png"}})
+    {
+        m_SoundObjects = {{true, position, 1.0f}};
+        lips->Update(0.5f);
+        EXPECT_EQ(Mouth(*lips), mouth) << position;
+    }
     // Two playing objects: the frame clock alone moves the time.
     m_SoundObjects = {{true, 0.3f, 1.0f}, {true, 0.3f, 1.0f}};
     lips->Update(0.02f);

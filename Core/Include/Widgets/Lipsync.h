@@ -101,7 +101,13 @@ public:
     void SetCharacterFile(std::string file) { m_CharacterFile = std::move(file); }
     void SetAutoHideIfInactive(bool hide) { m_AutoHideIfInactive = hide; }
 
-    LineMap& Timeline() { return m_Timeline; }
+    // The line map; taking it for a change forgets the entry found last.
+    LineMap& Timeline()
+    {
+        m_FoundAfter = 0;
+        m_FoundStart = -1;
+        return m_Timeline;
+    }
     CharacterMap& ImageNames() { return m_ImageNames; }
 
     // ---- Inherited ---------------------------------------------------------------------
@@ -134,6 +140,9 @@ private:
     // The sound's objects of the last frame (kept to spare a per-frame allocation).
     std::vector<SSoundObjectState> m_SoundObjects;
     LineMap m_Timeline;
+    // The entry found last serves the times in (m_FoundAfter, m_FoundStart].
+    int64_t m_FoundAfter = 0;
+    int64_t m_FoundStart = -1;
     CharacterMap m_ImageNames;
 };
 } // namespace ox

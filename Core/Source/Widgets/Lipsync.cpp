@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 namespace ox
@@ -456,7 +458,7 @@ void CLipsync::StartLine(const std::string& linePath, const std::weak_ptr<ISound
     m_Speaking = true;
     m_Time = 0;
     UpdateVisibility();
-    LoadLineData(linePath, m_Timeline);
+    LoadLineData(linePath, Timeline());
     m_Sound = sound;
     m_SoundDriven = !sound.expired();
 }
@@ -499,9 +501,16 @@ void CLipsync::AdvanceLine(float deltaTime)
         FinishLine();
         return;
     }
-    const int16_t code = m_Timeline.lower_bound(m_Time)->second;
-    if (code != m_ShownCode)
-        SetMouth(code);
+    // Frames mostly stay within one phoneme: the map is searched again only
+    // when the time leaves the range of the entry found last.
+    if (m_Time <= m_FoundAfter || m_Time > m_FoundStart)
+    {
+        const auto found = m_Timeline.lower_bound(m_Time);
+        m_FoundStart = found->first;
+        m_FoundAfter = found == m_Timeline.begin() ? INT64_MIN : std::prev(found)->first;
+        if (found->second != m_ShownCode)
+            SetMouth(found->second);
+    }
 }
 
 // ---- Inherited -------------------------------------------------------------------------
