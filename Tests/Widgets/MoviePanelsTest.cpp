@@ -6,8 +6,10 @@
 
 #include "Widgets/MoviePanels.h"
 #include "Audio/SoundInstance.h"
+#include "FileSystem/IFileSystem.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
+#include "Interfaces/2D/IGfxImage2D.h"
 #include "LogCapture.h"
 #include "Objects/Scenario.h"
 #include "RTTI/ClassFieldImpl.h"
@@ -21,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -311,9 +315,10 @@ TEST_F(MoviePanelWidgetTest, TheMovieIsLoadedOnlyWhileThePanelIsVisible)
     panel->Play();
     panel->SetVisible(false);
     EXPECT_FALSE(m_Image->IsLoaded());
-    EXPECT_TRUE(log.Find("\"" + panel->GetNameAbsolute() +
-                         "\" : Visibility changed to false while movie was still playing! This might cause "
-                         "unknown behaviour!"));
+    EXPECT_EQ(1u,
+              log.Count("\"" + panel->GetNameAbsolute() +
+                        "\" : Visibility changed to false while movie was still playing! This might cause "
+                        "unknown behaviour!"));
 }
 
 TEST_F(MoviePanelWidgetTest, AFullscreenMovieStandsAsA4To3PictureInAWideScreen)
@@ -343,6 +348,49 @@ TEST_F(MoviePanelWidgetTest, AFullscreenMovieStandsAsA4To3PictureInAWideScreen)
     auto loose = MakeMovie<CMoviePanel2>();
     ASSERT_TRUE(loose->SetPropertyText("", "Fullscreen movie", "1"));
     EXPECT_FALSE(loose->IsFullscreenImage());
+}
+} // namespace
+} // namespace ox::test
+
+namespace ox::test
+{
+namespace
+{
+using MoviePanelMovieTest = WidgetFixture;
+
+// A committed test movie through the movie decoders on the null renderer.
+TEST_F(MoviePanelMovieTest, ACommittedMoviePlaysAndIsUnloadedWhenHidden)
+{
+    std::ifstream in(std::string(OX_TEST_MEDIA_DIR) + "/sized_vp8.webm", std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_FALSE(bytes.empty());
+    WriteGameFile("intro.webm", bytes);
+    HierarchyServices().m_FileSystem->PostponeRefresh(0);
+    HierarchyServices().m_FileSystem->RefreshMap();
+
+    m_Scene->SetResourcesLoaded(true);
+    auto panel = MakeAt<CMoviePanel2>("movie", 0.0f, 0.0f, 320.0f, 240.0f);
+    ASSERT_TRUE(panel->SetPropertyText("", "Texture Name", "intro.webm"));
+    panel->OnCreate(false);
+    const std::shared_ptr<IGfxImage2D> image = panel->GetImage();
+    ASSERT_TRUE(image);
+    panel->LoadResources();
+    EXPECT_TRUE(image->IsLoaded());
+    EXPECT_GT(image->GetFrameCount(), 1);
+    panel->Play();
+    EXPECT_TRUE(panel->IsPlaying());
+    Frames(3);
+    EXPECT_TRUE(panel->IsPlaying());
+
+    ScopedLogCapture log;
+    panel->SetVisible(false);
+    EXPECT_FALSE(image->IsLoaded());
+    EXPECT_EQ(log.Count("\"" + panel->GetNameAbsolute() +
+                        "\" : Visibility changed to false while movie was still playing! This might cause "
+                        "unknown behaviour!"),
+              1u);
+    panel->SetVisible(true);
+    EXPECT_TRUE(image->IsLoaded());
 }
 } // namespace
 } // namespace ox::test

@@ -40,6 +40,16 @@ void LoadAttachedGraphics(CHierarchyObject2D& panel, bool load)
             gfx->Unload();
     }
 }
+
+bool AnyGraphicLoaded(const CHierarchyObject2D& panel)
+{
+    for (const std::shared_ptr<IGfxObject2D>& gfx : panel.GetGfxObjects())
+    {
+        if (gfx && gfx->IsLoaded())
+            return true;
+    }
+    return false;
+}
 } // namespace movie
 
 std::shared_ptr<CScenario> CMoviePanel::GetTrackScenario() const

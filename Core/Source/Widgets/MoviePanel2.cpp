@@ -230,7 +230,9 @@ void CMoviePanel2::OnVisibilityChange()
     if (!movie::HierarchyResourcesLoaded(*this))
         return;
     const bool visible = IsVisible();
-    if (!visible && IsPlaying())
+    // A panel hears of one change more than once (through its parent's
+    // notification too): the warning belongs to the hiding of a loaded movie.
+    if (!visible && IsPlaying() && movie::AnyGraphicLoaded(*this))
         OX_LOG_ERROR("ox::CMoviePanel2::OnVisibilityChange", 0,
                      "\"%s\" : Visibility changed to false while movie was still playing! This might cause "
                      "unknown behaviour!",

@@ -12,5 +12,7 @@ namespace movie
 bool HierarchyResourcesLoaded(const CHierarchyObject2D& panel);
 // Loads (or unloads) every attached graphic of the panel.
 void LoadAttachedGraphics(CHierarchyObject2D& panel, bool load);
+// Some attached graphic of the panel holds its resources.
+bool AnyGraphicLoaded(const CHierarchyObject2D& panel);
 } // namespace movie
 } // namespace ox
