@@ -245,6 +245,18 @@ TEST_F(MoviePanelWidgetTest, AMovieEndingItselfWithSoundtrackContinueKeepsTheSou
     EXPECT_FALSE(panel->GetSoundtrack());
 }
 
+TEST_F(MoviePanelWidgetTest, FastForwardingWithBit0x10StopsTheSoundtrackAtOnce)
+{
+    auto panel = MakeMovie<CMoviePanel2>();
+    ASSERT_TRUE(panel->SetPropertyText("", "Soundtrack Continue", "1"));
+    panel->Play();
+    m_Calls.clear();
+    // The movie is run to its end, but the soundtrack does not play on.
+    m_Scene->FastForward(0x11);
+    EXPECT_EQ(m_Calls, std::vector<std::string>{"stop theme.snd at once"});
+    EXPECT_FALSE(panel->GetSoundtrack());
+}
+
 TEST_F(MoviePanelWidgetTest, UpdateSyncsTheScenarioToTheSoundtrackEvenWithoutATimeStep)
 {
     auto panel = MakeMovie<CMoviePanel2>();
