@@ -167,15 +167,13 @@ protected:
     }
 
     std::shared_ptr<CHierarchyObject> m_Target;
-};
 
-TEST_F(WidgetSaveTest, EveryDeclaredPropertyOffItsDefaultReadsBackEqual)
-{
-    for (const char* className : kSavedClasses)
+    // Sets every own property of a new object of the class off its default
+    // and reads it back from both saved forms; reference fields point at an
+    // object of the target class.
+    void RoundTrip(const char* className, const char* targetClass)
     {
-        // A reference field takes an object of its class; the value label
-        // of the scroll bar is a dynamic label.
-        m_Target = Create("CDynamicLabel", std::string("target_") + className);
+        m_Target = Create(targetClass, std::string("target_") + className);
         ASSERT_TRUE(m_Target);
         const std::shared_ptr<CHierarchyObject> original =
             Create(className, std::string("saved_") + className);
@@ -216,6 +214,20 @@ TEST_F(WidgetSaveTest, EveryDeclaredPropertyOffItsDefaultReadsBackEqual)
             ExpectEqual(*loaded, set, "XML");
         }
     }
+};
+
+TEST_F(WidgetSaveTest, EveryDeclaredPropertyOffItsDefaultReadsBackEqual)
+{
+    // The value label of the scroll bar is a dynamic label.
+    for (const char* className : kSavedClasses)
+        RoundTrip(className, "CDynamicLabel");
+}
+
+TEST_F(WidgetSaveTest, MoviePanelsAndLipsyncReadBackEqual)
+{
+    // The movie panels' "Fire Track Scenario" takes a scenario.
+    for (const char* className : {"CMoviePanel", "CMoviePanel2", "CLipsync"})
+        RoundTrip(className, "CScenario");
 }
 } // namespace
 } // namespace ox::test

@@ -19,15 +19,34 @@ class CScenario : public CHierarchyObject
     OX_RTTI_CLASS(CScenario, CHierarchyObject)
 public:
     virtual void Play() { m_Playing = true; }
+    // Clears "Playing"; the time and the property values stay.
+    virtual void Stop() { m_Playing = false; }
     // Whether the scenario is playing (not whether its object began play).
     bool IsPlaying() const { return m_Playing; }
     // The length in seconds, computed anew from the tracks (none yet: 0).
     virtual float ComputeDuration() { return 0.0f; }
+    // Recomputes the length and keeps it (also called UpdateTotalTime).
+    float UpdateTotalTime() { return m_TotalTime = ComputeDuration(); }
+    // The length kept by the last UpdateTotalTime.
+    float GetTotalScenarioTime() const { return m_TotalTime; }
+    bool IsPlayingForward() const { return m_Forward; }
+    float GetPlayedTime() const { return m_PlayedTime; }
+    // Moves the clock to the time (negative counts as 0); reaching the end of
+    // the current direction stops the scenario and fires "OnEnd".
+    virtual void SetPlayedTime(float seconds);
+    // Puts the tracks' objects at their values for the time; the clock stays.
+    virtual void SetObjectsProperties(float) {}
+    // Back to the start of the current direction (0 forward, the length
+    // backward), applied to the tracks.
+    virtual void RewindToStart();
     // Jumps to the end: a playing scenario stops and fires "OnEnd".
     void FastForward() override;
 
 private:
     bool m_Playing = false;
+    bool m_Forward = true;
+    float m_TotalTime = 0.0f;
+    float m_PlayedTime = 0.0f;
 };
 
 class CScenarioEx : public CScenario

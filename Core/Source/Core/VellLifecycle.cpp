@@ -1,9 +1,13 @@
 // Start-up and shut-down of the engine core.
 
 #include "Atlas/VellAtlasManager.h"
+#include "Audio/ISoundInstance.h"
+#include "Audio/Music/AVSyncTimer.h"
 #include "Audio/Music/MusicManager.h"
 #include "Audio/SoundManager.h"
 #include "Audio/SoundServices.h"
+#include "Audio2/AudioDevice.h"
+#include "Audio2/SoundObjects.h"
 #include "Blueprints/BlueprintToolSupport.h"
 #include "BuildSettings/BuildSettingsBuild.h"
 #include "BuildSettings/BuildSettingsServices.h"
@@ -57,6 +61,7 @@
 #include "Utilities/Random.h"
 #include "Utilities/Utilities.h"
 #include "VellState.h"
+#include "Widgets/WidgetMediaServices.h"
 #include "JSON/JSONManager.h"
 
 #include "Audio2/Audio2Device.h"
@@ -272,6 +277,58 @@ void ApplyTranslationTest(const IConfig& config, IFileSystem& fileSystem)
         VellState().m_Atlas->LoadAtlases();
 }
 
+// The sound and music managers and the loaded content as the movie panels and
+// the lip-sync widget see them.
+void FillWidgetMediaServices(CVell& core)
+{
+    SWidgetMediaServices& media = WidgetMediaServices();
+    media.m_MusicAvailable = []
+    {
+        const std::shared_ptr<IAudioDevice> device = VellState().m_AudioDevice;
+        const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+        return device && music && !music->IsMusicDisabled() && !device->IsSuspended();
+    };
+    media.m_AudioDisabled = []
+    {
+        const std::shared_ptr<IAudioDevice> device = VellState().m_AudioDevice;
+        return device && device->IsSuspended();
+    };
+    media.m_StopMusic = [](bool immediately)
+    {
+        if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+            immediately ? music->StopImmediately() : music->FadeOutAndStop();
+    };
+    media.m_PlayMusicAfter = [](float seconds)
+    {
+        if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        {
+            music->ExtendFadeOutRemaining(seconds);
+            music->Play();
+        }
+    };
+    media.m_StopSound = [](const std::string& name, bool fadeOut)
+    {
+        if (const std::shared_ptr<CSoundManager> sounds = VellState().m_SoundManager)
+            sounds->StopSound(name, fadeOut);
+    };
+    media.m_SoundObjects = [](ISoundInstance& sound, std::vector<SSoundObjectState>& out)
+    {
+        std::vector<std::shared_ptr<ISoundLow>> objects;
+        sound.CollectSoundObjects(objects);
+        for (const std::shared_ptr<ISoundLow>& object : objects)
+        {
+            if (object)
+                out.push_back({object->IsPlaying(), object->GetPosition(), object->GetDuration()});
+        }
+    };
+    media.m_MakeMusicClock = [](float offset) { return std::make_shared<CAVSyncTimer>(offset); };
+    media.m_WideContent = [&core]
+    {
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(core);
+        return resources && resources->GetCrop43FSVid();
+    };
+}
+
 void FillServices(CVell& core)
 {
     SVellState& state = VellState();
@@ -350,6 +407,8 @@ void FillServices(CVell& core)
         return fileSystem ? cache->Acquire(*fileSystem, name) : nullptr;
     };
 
+    FillWidgetMediaServices(core);
+
     SSoundServices& sound = SoundServices();
     sound.m_AudioDevice = [] { return VellState().m_AudioDevice; };
     sound.m_FileSystem = state.m_FileSystem.get();
@@ -397,6 +456,7 @@ void ClearServices()
     HierarchyServices() = SHierarchyServices();
     HierarchyServices().m_CoreExists = false;
     WidgetServices() = SWidgetServices();
+    WidgetMediaServices() = SWidgetMediaServices();
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();

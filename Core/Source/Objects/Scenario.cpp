@@ -37,6 +37,24 @@ void CScenario::FastForward()
     FireTrigger("OnEnd");
 }
 
+void CScenario::SetPlayedTime(float seconds)
+{
+    const float end = UpdateTotalTime();
+    seconds = seconds < 0.0f ? 0.0f : seconds;
+    const bool finished = m_Forward ? seconds >= end : seconds <= 0.0f;
+    m_PlayedTime = finished ? (m_Forward ? end : 0.0f) : seconds;
+    if (!finished)
+        return;
+    m_Playing = false;
+    FireTrigger("OnEnd");
+}
+
+void CScenario::RewindToStart()
+{
+    m_PlayedTime = m_Forward ? 0.0f : m_TotalTime;
+    SetObjectsProperties(m_PlayedTime);
+}
+
 bool CScenarioEx::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
