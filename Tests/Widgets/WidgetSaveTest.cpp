@@ -22,7 +22,12 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {"CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar"};
+const char* const kSavedClasses[] = {"CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar",
+                                     // Special labels, progress displays and faders.
+                                     "CDynamicLabel", "CContextLabel", "CDebugLabel", "CCommentLabel",
+                                     "CLoadingLabel", "CRuntimeFontLabel", "CVersionLabel",
+                                     "CBaseProgressBar", "CProgressBar", "CPieProgressBar",
+                                     "CProgressScenario", "CFader", "CThunderFader"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

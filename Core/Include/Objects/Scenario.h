@@ -5,8 +5,9 @@
 // scenario is the screen fader that the project plays around map switches.
 //
 // Minimal: holds only what the object model and the project read of them
-// (their classes, playing, the end trigger, a fader's direction and kind);
-// the scene-object subsystem completes them.
+// (their classes, playing, the end trigger, a fader's direction and kind,
+// the length and scrubbing to a time); the scene-object subsystem completes
+// them.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
 
@@ -23,6 +24,11 @@ public:
     bool IsPlaying() const { return m_Playing; }
     // The length in seconds, computed anew from the tracks (none yet: 0).
     virtual float ComputeDuration() { return 0.0f; }
+    // Computes the total time anew, stores and answers it (none yet: 0).
+    virtual float UpdateTotalTime() { return ComputeDuration(); }
+    // Puts every animated property at its value for the time; the clock
+    // and the flags stay (no tracks yet: nothing).
+    virtual void SetObjectsProperties(float) {}
     // Jumps to the end: a playing scenario stops and fires "OnEnd".
     void FastForward() override;
 

@@ -50,6 +50,8 @@ struct SWidgetServices
     // The file an image name stands for (the core's resource resolution);
     // false when nothing was resolved.
     std::function<bool(const std::string& name, std::string& file)> m_ResolveImageName;
+    // The engine core runs in its editing mode (a start-up parameter); false without it.
+    std::function<bool()> m_EditingMode;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -67,4 +69,5 @@ float WidgetDpi();
 std::string WidgetLanguage();
 // The resolved file of an image name; the name itself when nothing resolves it.
 std::string WidgetResolveImageName(const std::string& name);
+bool WidgetEditingMode();
 } // namespace ox

@@ -27,5 +27,24 @@ bool CBaseProgressBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
 void CBaseProgressBar::SetProgress(float progress)
 {
     m_Value = progress;
+    NotifyFieldChanged(s_ValueHandle.Get());
+}
+
+void CBaseProgressBar::OnPropertyChange(const CClassField& field)
+{
+    CWidget::OnPropertyChange(field);
+    if (m_CorrectingValue || !s_ValueHandle.Refers(field))
+        return;
+    const float kept = m_Value > 1.0f ? 1.0f : (m_Value >= 0.0f ? m_Value : 0.0f);
+    if (kept != m_Value) // also true for not a number
+    {
+        m_Value = kept;
+        m_CorrectingValue = true;
+        NotifyFieldChanged(s_ValueHandle.Get());
+        m_CorrectingValue = false;
+    }
+    OnProgressChanged();
+    if (m_Value == 1.0f)
+        FireActions("OnDone");
 }
 } // namespace ox

@@ -69,4 +69,10 @@ std::string WidgetResolveImageName(const std::string& name)
         return file;
     return name;
 }
+
+bool WidgetEditingMode()
+{
+    const auto& editing = WidgetServices().m_EditingMode;
+    return editing && editing();
+}
 } // namespace ox
