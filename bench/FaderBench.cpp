@@ -1,6 +1,6 @@
 // Update of 200 flickering faders against Update of 200 plain panels, in the
 // same run: the flicker (three sines and an alpha change per frame) must stay
-// within 2x the panel's own frame work.
+// within 2x the panel's own frame work. (Panels ignore the "Randomize" text.)
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "RTTI/RttiSystem.h"
@@ -33,6 +33,8 @@ template <class T> void UpdateObjects(benchmark::State& state)
             std::static_pointer_cast<T>(scene->CreateObject("o", T::GetStaticTypeInfoRaw(), nullptr)));
         objects.back()->SetWidth(100.0f);
         objects.back()->SetHeight(100.0f);
+        // The full flicker of a fader: all three waves.
+        objects.back()->SetPropertyText("", "Randomize", "0.5");
     }
     for (auto _ : state)
     {

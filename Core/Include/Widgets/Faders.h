@@ -92,6 +92,8 @@ public:
     void Update(float deltaTime) override;
 
 private:
+    // The state that follows the current one (after a fall: a draw).
+    int32_t NextState() const;
     // Enters the state with the part of the frame the old one left over and
     // answers the alpha it starts with.
     float EnterState(int32_t state, float overshoot);

@@ -2,6 +2,7 @@
 
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/MemberHandle.h"
+#include "UnitInterval.h"
 #include "WidgetDeclare.h"
 
 namespace ox
@@ -35,10 +36,8 @@ void CBaseProgressBar::OnPropertyChange(const CClassField& field)
     CWidget::OnPropertyChange(field);
     if (m_CorrectingValue || !s_ValueHandle.Refers(field))
         return;
-    const float kept = m_Value > 1.0f ? 1.0f : (m_Value >= 0.0f ? m_Value : 0.0f);
-    if (kept != m_Value) // also true for not a number
+    if (widgets::KeepWithinUnit(m_Value))
     {
-        m_Value = kept;
         m_CorrectingValue = true;
         NotifyFieldChanged(s_ValueHandle.Get());
         m_CorrectingValue = false;

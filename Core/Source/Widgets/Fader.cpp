@@ -4,6 +4,7 @@
 #include "RTTI/MemberHandle.h"
 #include "RTTI/ScriptEventDefImpl.h"
 #include "RTTI/TriggerDefImpl.h"
+#include "UnitInterval.h"
 #include "Utilities/Random.h"
 #include "WidgetDeclare.h"
 #include "Widgets/Faders.h"
@@ -21,16 +22,6 @@ MemberHandle s_MinFadeHandle;
 MemberHandle s_MaxFadeHandle;
 MemberHandle s_RandomizeHandle;
 constexpr float kFaderTwoPi = 2.0f * 3.1415927f;
-
-// value kept within 0..1 (not a number: 0); true when it changed.
-bool KeepFraction(float& value)
-{
-    const float kept = value > 1.0f ? 1.0f : (value >= 0.0f ? value : 0.0f);
-    if (kept == value)
-        return false;
-    value = kept;
-    return true;
-}
 } // namespace
 
 OX_RTTI_IMPLEMENT_EX(CFader, "CFader", 0, &s_FaderEvents)
@@ -117,11 +108,11 @@ void CFader::OnPropertyChange(const CClassField& field)
 {
     CPanel::OnPropertyChange(field);
     if (s_MinFadeHandle.Refers(field))
-        KeepFraction(m_MinFade);
+        widgets::KeepWithinUnit(m_MinFade);
     else if (s_MaxFadeHandle.Refers(field))
-        KeepFraction(m_MaxFade);
+        widgets::KeepWithinUnit(m_MaxFade);
     else if (s_RandomizeHandle.Refers(field))
-        KeepFraction(m_Randomize);
+        widgets::KeepWithinUnit(m_Randomize);
     else
         return;
     UpdateAmplMultiplier();

@@ -1,6 +1,7 @@
 #include "Interfaces/2D/IGfxCustom2D.h"
 #include "RTTI/ClassField.h"
 #include "RTTI/MemberHandle.h"
+#include "UnitInterval.h"
 #include "WidgetDeclare.h"
 #include "Widgets/ProgressBars.h"
 #include "Widgets/WidgetServices.h"
@@ -81,8 +82,7 @@ void CPieProgressBar::RebuildPie()
     // Loaded data is only clamped when edited: a stored complexity of 10^9
     // or a value that is not a number must not reach the geometry.
     const int complexity = KeptComplexity(m_Complexity);
-    const float progress = GetProgress();
-    const float value = progress > 1.0f ? 1.0f : (progress >= 0.0f ? progress : 0.0f);
+    const float value = widgets::ClampToUnit(GetProgress());
     const float width = CWidget::GetWidth();
     const float height = CWidget::GetHeight();
     const color& tint = GetColorAbsolute();

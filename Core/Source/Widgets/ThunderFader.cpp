@@ -1,4 +1,5 @@
 #include "RTTI/ClassField.h"
+#include "UnitInterval.h"
 #include "Utilities/Random.h"
 #include "WidgetDeclare.h"
 #include "Widgets/Faders.h"
@@ -17,14 +18,6 @@ float ThunderFraction()
 float ThunderDuration(float shortest, float longest)
 {
     return shortest + ThunderFraction() * (longest - shortest);
-}
-
-bool KeepThunderFraction(float& value)
-{
-    const float kept = value > 1.0f ? 1.0f : (value >= 0.0f ? value : 0.0f);
-    const bool changed = kept != value;
-    value = kept;
-    return changed;
 }
 } // namespace
 
@@ -80,11 +73,28 @@ void CThunderFader::OnPropertyChange(const CClassField& field)
     CPanel::OnPropertyChange(field);
     const std::string& name = field.GetName();
     if (name == "Min Fade")
-        KeepThunderFraction(m_MinFade);
+        widgets::KeepWithinUnit(m_MinFade);
     else if (name == "Max Fade")
-        KeepThunderFraction(m_MaxFade);
+        widgets::KeepWithinUnit(m_MaxFade);
     else if (name == "Chance to Repeat")
-        KeepThunderFraction(m_ChanceToRepeat);
+        widgets::KeepWithinUnit(m_ChanceToRepeat);
+}
+
+int32_t CThunderFader::NextState() const
+{
+    switch (m_State)
+    {
+    case StateDark:
+        return StateRise;
+    case StateRise:
+        return StateBright;
+    case StateBright:
+        return StateFall;
+    default:
+        // After a fall, another flash with the probability "Chance to
+        // Repeat" (a fraction is below it that often: 1 always, 0 never).
+        return ThunderFraction() < m_ChanceToRepeat ? StateRise : StateDark;
+    }
 }
 
 float CThunderFader::EnterState(int32_t state, float overshoot)
@@ -127,53 +137,19 @@ void CThunderFader::Update(float deltaTime)
     CPanel::Update(deltaTime);
     if (IsHierarchyFlagSet() || !IsActive())
         return;
-    const float dt = deltaTime;
-    float alpha = 0.0f;
-    const bool over = dt >= m_Remaining;
-    const float overshoot = dt - m_Remaining;
-    switch (m_State)
+    if (deltaTime >= m_Remaining)
     {
-    case StateDark:
-        if (over)
-            alpha = EnterState(StateRise, overshoot);
-        else
-        {
-            alpha = m_MinFade;
-            m_Remaining -= dt;
-        }
-        break;
-    case StateBright:
-        if (over)
-            alpha = EnterState(StateFall, overshoot);
-        else
-        {
-            alpha = m_MaxFade;
-            m_Remaining -= dt;
-        }
-        break;
-    case StateRise:
-        if (over)
-            alpha = EnterState(StateBright, overshoot);
-        else
-        {
-            m_Remaining -= dt;
-            alpha = m_MinFade + (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
-        }
-        break;
-    default:
-        if (over)
-        {
-            // Flashes again with the probability "Chance to Repeat" (a
-            // fraction is below it that often; 1 always, 0 never).
-            alpha = EnterState(ThunderFraction() < m_ChanceToRepeat ? StateRise : StateDark, overshoot);
-        }
-        else
-        {
-            m_Remaining -= dt;
-            alpha = m_MaxFade - (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
-        }
-        break;
+        SetAlpha(EnterState(NextState(), deltaTime - m_Remaining));
+        return;
     }
+    m_Remaining -= deltaTime;
+    float alpha = m_MinFade;
+    if (m_State == StateBright)
+        alpha = m_MaxFade;
+    else if (m_State == StateRise)
+        alpha = m_MinFade + (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
+    else if (m_State == StateFall)
+        alpha = m_MaxFade - (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
     SetAlpha(alpha);
 }
 } // namespace ox
