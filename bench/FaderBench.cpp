@@ -1,6 +1,7 @@
 // Update of 200 flickering faders against Update of 200 plain panels, in the
-// same run: the flicker (three sines and an alpha change per frame) must stay
-// within 2x the panel's own frame work. (Panels ignore the "Randomize" text.)
+// same run: the flicker (three sines and an alpha change per frame, with the
+// absolute colour it makes stale) has a bar of 2x the panel's own frame work.
+// (Panels ignore the "Randomize" text.)
 
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "RTTI/RttiSystem.h"

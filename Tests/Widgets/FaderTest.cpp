@@ -36,6 +36,16 @@ protected:
     static float Alpha(const CPanel& panel) { return panel.GetColor().a; }
 };
 
+TEST_F(FaderTest, MadeActiveWithoutPointerInput)
+{
+    auto fader = Make<CFader>("fader");
+    auto thunder = Make<CThunderFader>("thunder");
+    EXPECT_TRUE(fader->IsActive());
+    EXPECT_TRUE(thunder->IsActive());
+    EXPECT_FALSE(fader->IsInputEnabled());
+    EXPECT_FALSE(thunder->IsInputEnabled());
+}
+
 TEST_F(FaderTest, WithoutRandomnessTheFlickerIsOneSine)
 {
     auto fader = Make<CFader>("fader");

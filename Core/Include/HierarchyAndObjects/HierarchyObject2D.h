@@ -122,6 +122,10 @@ public:
     virtual void SetWidth(float width);
     virtual void SetColor(const color& value);
     virtual void SetAlpha(float alpha);
+    // For animations that change the alpha every frame: compares, stores and
+    // marks the colour dirty like SetAlpha, without reporting the field
+    // (whose only reaction is that marking).
+    void AnimateAlpha(float alpha);
     virtual void SetForceColor(bool force);
     virtual void SetPivotInCenter(bool inCenter);
     // Compare, store and report "Pivot" / "Scale" only; false when equal.

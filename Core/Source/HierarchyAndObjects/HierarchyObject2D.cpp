@@ -215,6 +215,14 @@ void CHierarchyObject2D::SetAlpha(float alpha)
     SetColor(value);
 }
 
+void CHierarchyObject2D::AnimateAlpha(float alpha)
+{
+    if (alpha == m_Color.a)
+        return;
+    m_Color.a = alpha;
+    MarkDirtyRecurse(DIRTY_COLOR);
+}
+
 void CHierarchyObject2D::SetForceColor(bool force)
 {
     if (force == IsForceColor())

@@ -47,7 +47,9 @@ bool CFader::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 
 CFader::CFader()
 {
-    m_BoolFields |= ActiveFlag;
+    // Faders light the scene over other widgets: no pointer input unless a
+    // designer gives them some.
+    m_BoolFields |= ActiveFlag | NoInputFlag;
 }
 
 void CFader::Reset()
@@ -138,7 +140,7 @@ void CFader::Update(float deltaTime)
     const float r = m_Randomize;
     const float waves =
         std::sin(phi * 0.5f + m_Phase1) * r + std::sin(phi) + std::sin(phi * 0.33333f + m_Phase2) * r * r;
-    SetAlpha(m_MinFade + (waves * m_AmplMultiplier + 1.0f) * 0.5f * range);
+    AnimateAlpha(m_MinFade + (waves * m_AmplMultiplier + 1.0f) * 0.5f * range);
     if (m_MaxActiveTime > 0.0f && m_MaxActiveTime < m_Time)
     {
         m_BoolFields &= ~ActiveFlag;

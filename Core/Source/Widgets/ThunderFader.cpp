@@ -39,7 +39,9 @@ bool CThunderFader::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 
 CThunderFader::CThunderFader()
 {
-    m_BoolFields |= ActiveFlag;
+    // Faders light the scene over other widgets: no pointer input unless a
+    // designer gives them some.
+    m_BoolFields |= ActiveFlag | NoInputFlag;
 }
 
 void CThunderFader::SetActive(bool active)
@@ -139,7 +141,7 @@ void CThunderFader::Update(float deltaTime)
         return;
     if (deltaTime >= m_Remaining)
     {
-        SetAlpha(EnterState(NextState(), deltaTime - m_Remaining));
+        AnimateAlpha(EnterState(NextState(), deltaTime - m_Remaining));
         return;
     }
     m_Remaining -= deltaTime;
@@ -150,6 +152,6 @@ void CThunderFader::Update(float deltaTime)
         alpha = m_MinFade + (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
     else if (m_State == StateFall)
         alpha = m_MaxFade - (1.0f - m_Remaining / m_Total) * (m_MaxFade - m_MinFade);
-    SetAlpha(alpha);
+    AnimateAlpha(alpha);
 }
 } // namespace ox
