@@ -1,6 +1,7 @@
 // The faders on the engine fixture, with the random generator pinned: the
 // flicker's waves, damping and time limit, and the thunder fader's states.
 
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "PropertyEdit.h"
 #include "Utilities/Random.h"
 #include "WidgetFixture.h"
@@ -59,6 +60,17 @@ TEST_F(FaderTest, WithoutRandomnessTheFlickerIsOneSine)
         const float expected = 0.2f + (std::sin(2.0f * 3.1415927f * t) + 1.0f) * 0.5f * 0.4f;
         EXPECT_NEAR(Alpha(*fader), expected, 1e-5f) << "t " << t;
     }
+}
+
+TEST_F(FaderTest, LoadingComputesTheNormaliserFromRandomize)
+{
+    auto root = Make<CPanel>("root");
+    auto fader = Make<CFader>("fader", root);
+    ASSERT_TRUE(fader->SetPropertyText("", "Randomize", "1"));
+    ASSERT_TRUE(fader->SetPropertyText("", "Ampl Multipler", "2.5"));
+    const auto copy = std::dynamic_pointer_cast<CFader>(m_Scene->CloneObject(fader, root));
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->GetAmplMultiplier(), 1.0f / 3.0f);
 }
 
 TEST_F(FaderTest, LevelsAndRandomizeAreKeptWithinZeroAndOne)
