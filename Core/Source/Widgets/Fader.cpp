@@ -49,7 +49,8 @@ CFader::CFader()
 {
     // Faders light the scene over other widgets: no pointer input unless a
     // designer gives them some.
-    m_BoolFields |= ActiveFlag | NoInputFlag;
+    m_BoolFields |= ActiveFlag;
+    m_BoolFields |= NoInputFlag;
 }
 
 void CFader::Reset()

@@ -41,7 +41,8 @@ CThunderFader::CThunderFader()
 {
     // Faders light the scene over other widgets: no pointer input unless a
     // designer gives them some.
-    m_BoolFields |= ActiveFlag | NoInputFlag;
+    m_BoolFields |= ActiveFlag;
+    m_BoolFields |= NoInputFlag;
 }
 
 void CThunderFader::SetActive(bool active)
