@@ -284,7 +284,8 @@ TEST_F(WidgetDeclarationTest, MemberIdentitiesDependOnKindClassGroupAndName)
 TEST_F(WidgetDeclarationTest, HiddenFieldsKeepTheirValuesThroughASave)
 {
     // Hidden from the editor, but saved and loaded like any other field: a
-    // label saved with "Translate text" cleared loads with it cleared.
+    // label saved with "Translate text" cleared loads with it cleared. (The
+    // fader's hidden "Ampl Multipler" is computed anew on load instead.)
     struct SHidden
     {
         const char* className;
@@ -294,7 +295,6 @@ TEST_F(WidgetDeclarationTest, HiddenFieldsKeepTheirValuesThroughASave)
     const SHidden hidden[] = {
         {"CContextLabel", "Translate text", "0"},
         {"CMarginLabel", "Translate text", "0"},
-        {"CFader", "Ampl Multipler", "2.5"},
         {"CFullscreenPanel", "Already Resized", "1"},
     };
     const std::shared_ptr<CHierarchy> scene = CHierarchy::Create("scene");

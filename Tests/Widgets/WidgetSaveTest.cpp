@@ -25,35 +25,16 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {"CButton",
-                                     "CToggleButton",
-                                     "CCheckbox",
-                                     "CRadioGroup",
-                                     "CScrollBar",
-                                     "CScrollArea",
-                                     "CScrollImage",
-                                     "CSlider",
-                                     "CSliderElement",
-                                     "CDragWidget",
-                                     "CToolBox",
-                                     "CShowToolBoxAction",
-                                     "CHideToolBoxAction",
-                                     "CFrame",
-                                     "CFrameDecorator",
-                                     "CSnapPanel",
-                                     "CShape",
-                                     "CSkewPanel",
-                                     "CUVPanel",
-                                     "CUVPanelEx",
-                                     "CWidePanel",
-                                     "CFullscreenPanel",
-                                     "CParallaxWidget",
-                                     "CParallaxWidgetLayer",
-                                     "CRotationSynchronizer",
-                                     "CWidgetContainer",
-                                     "CDelayedResourceWidget",
-                                     "CLocalizedWidget",
-                                     "CAchievementWidget"};
+const char* const kSavedClasses[] = {
+    "CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar", "CScrollArea", "CScrollImage",
+    "CSlider", "CSliderElement", "CDragWidget", "CToolBox", "CShowToolBoxAction", "CHideToolBoxAction",
+    "CFrame", "CFrameDecorator", "CSnapPanel", "CShape", "CSkewPanel", "CUVPanel", "CUVPanelEx", "CWidePanel",
+    "CFullscreenPanel", "CParallaxWidget", "CParallaxWidgetLayer", "CRotationSynchronizer",
+    "CWidgetContainer", "CDelayedResourceWidget", "CLocalizedWidget", "CAchievementWidget",
+    // Special labels, progress displays and faders.
+    "CDynamicLabel", "CContextLabel", "CDebugLabel", "CCommentLabel", "CLoadingLabel", "CRuntimeFontLabel",
+    "CVersionLabel", "CBaseProgressBar", "CProgressBar", "CPieProgressBar", "CProgressScenario", "CFader",
+    "CThunderFader"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

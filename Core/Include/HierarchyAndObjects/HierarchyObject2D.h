@@ -28,6 +28,7 @@
 
 #include "HierarchyAndObjects/VisibleObject.h"
 #include "Interfaces/2D/IGfxObject2D.h"
+#include "RTTI/MemberHandle.h"
 #include "Utilities/MathTypes.h"
 
 #include <array>
@@ -121,6 +122,10 @@ public:
     virtual void SetWidth(float width);
     virtual void SetColor(const color& value);
     virtual void SetAlpha(float alpha);
+    // For animations that change the alpha every frame: compares, stores and
+    // marks the colour dirty like SetAlpha, without reporting the field
+    // (whose only reaction is that marking).
+    void AnimateAlpha(float alpha);
     virtual void SetForceColor(bool force);
     virtual void SetPivotInCenter(bool inCenter);
     // Compare, store and report "Pivot" / "Scale" only; false when equal.
@@ -345,16 +350,16 @@ private:
     std::shared_ptr<CObject2DFlight> m_Flight;
 
     // The declared fields and triggers the setters report through.
-    static std::weak_ptr<CClassField> s_PositionField;
-    static std::weak_ptr<CClassField> s_PivotField;
-    static std::weak_ptr<CClassField> s_ScaleField;
-    static std::weak_ptr<CClassField> s_RotationField;
-    static std::weak_ptr<CClassField> s_WidthField;
-    static std::weak_ptr<CClassField> s_HeightField;
-    static std::weak_ptr<CClassField> s_ColorField;
-    static std::weak_ptr<CClassField> s_ForceColorField;
-    static std::weak_ptr<CClassField> s_PivotInCenterField;
-    static std::weak_ptr<CClassField> s_LoadResourcesOnShowField;
+    static MemberHandle s_PositionField;
+    static MemberHandle s_PivotField;
+    static MemberHandle s_ScaleField;
+    static MemberHandle s_RotationField;
+    static MemberHandle s_WidthField;
+    static MemberHandle s_HeightField;
+    static MemberHandle s_ColorField;
+    static MemberHandle s_ForceColorField;
+    static MemberHandle s_PivotInCenterField;
+    static MemberHandle s_LoadResourcesOnShowField;
     static std::weak_ptr<CTriggerDef> s_OnFlightUpdateDef;
     static std::weak_ptr<CTriggerDef> s_OnFlightFinishedDef;
 };

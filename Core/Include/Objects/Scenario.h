@@ -5,8 +5,9 @@
 // scenario is the screen fader that the project plays around map switches.
 //
 // Minimal: holds only what the object model and the project read of them
-// (their classes, playing, the end trigger, a fader's direction and kind);
-// the scene-object subsystem completes them.
+// (their classes, playing, the end trigger, a fader's direction and kind,
+// the length and scrubbing to a time); the scene-object subsystem completes
+// them.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
 
@@ -26,7 +27,7 @@ public:
     // The length in seconds, computed anew from the tracks (none yet: 0).
     virtual float ComputeDuration() { return 0.0f; }
     // Recomputes the length and keeps it (also called UpdateTotalTime).
-    float UpdateTotalTime() { return m_TotalTime = ComputeDuration(); }
+    virtual float UpdateTotalTime() { return m_TotalTime = ComputeDuration(); }
     // The length kept by the last UpdateTotalTime.
     float GetTotalScenarioTime() const { return m_TotalTime; }
     bool IsPlayingForward() const { return m_Forward; }

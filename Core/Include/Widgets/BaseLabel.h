@@ -121,6 +121,10 @@ public:
     // Takes the effect and starts it.
     void SetEffect(std::unique_ptr<CLabelEffect> effect);
     CLabelEffect* GetEffect() const { return m_Effect.get(); }
+    // Stops a running effect, shows text (a caption, maybe a dictionary key)
+    // laid out in full, then types it in over duration seconds; the label
+    // hides displayTime seconds after the start (never when <= 0).
+    void StartTypingEffect(const std::string& text, float duration, float displayTime);
 
     // ---- Inherited -------------------------------------------------------------------
     bool CanFastForward(float& time) override;

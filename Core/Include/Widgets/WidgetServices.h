@@ -63,6 +63,8 @@ struct SWidgetServices
     // Whether the hierarchy is the one its owner currently shows; without it
     // every hierarchy counts as shown.
     std::function<bool(const CHierarchy&)> m_IsCurrentHierarchy;
+    // The engine core runs in its editing mode (a start-up parameter); false without it.
+    std::function<bool()> m_EditingMode;
 };
 
 // The process-wide services; change them only while no widget works.
@@ -83,4 +85,5 @@ std::string WidgetResolveImageName(const std::string& name);
 // The engine's input object and its widgets input manager; empty without them.
 std::shared_ptr<IInput> WidgetEngineInput();
 std::shared_ptr<IWidgetsInputManager> WidgetInputManager();
+bool WidgetEditingMode();
 } // namespace ox

@@ -117,7 +117,7 @@ void CHierarchyObject2D::StorePosition(const vec2& position)
         return;
     }
     m_Position = position;
-    NotifyFieldChanged(s_PositionField.lock());
+    NotifyFieldChanged(s_PositionField.Get());
     MarkDirtyRecurse(DIRTY_POSITION | DIRTY_TRANSFORMATION);
 }
 
@@ -128,7 +128,7 @@ void CHierarchyObject2D::StoreRotation(float rotation)
         return;
     }
     m_Rotation = rotation;
-    NotifyFieldChanged(s_RotationField.lock());
+    NotifyFieldChanged(s_RotationField.Get());
     MarkDirtyRecurse(DIRTY_ROTATION | DIRTY_TRANSFORMATION);
 }
 
@@ -144,7 +144,7 @@ bool CHierarchyObject2D::SetPivotField(const vec2& pivot)
         return false;
     }
     m_Pivot = pivot;
-    NotifyFieldChanged(s_PivotField.lock());
+    NotifyFieldChanged(s_PivotField.Get());
     return true;
 }
 
@@ -155,7 +155,7 @@ bool CHierarchyObject2D::SetScaleField(const vec2& scale)
         return false;
     }
     m_Scale = scale;
-    NotifyFieldChanged(s_ScaleField.lock());
+    NotifyFieldChanged(s_ScaleField.Get());
     return true;
 }
 
@@ -184,7 +184,7 @@ void CHierarchyObject2D::SetWidth(float width)
         return;
     }
     m_Width = width;
-    NotifyFieldChanged(s_WidthField.lock());
+    NotifyFieldChanged(s_WidthField.Get());
 }
 
 void CHierarchyObject2D::SetHeight(float height)
@@ -194,7 +194,7 @@ void CHierarchyObject2D::SetHeight(float height)
         return;
     }
     m_Height = height;
-    NotifyFieldChanged(s_HeightField.lock());
+    NotifyFieldChanged(s_HeightField.Get());
 }
 
 void CHierarchyObject2D::SetColor(const color& value)
@@ -204,7 +204,7 @@ void CHierarchyObject2D::SetColor(const color& value)
         return;
     }
     m_Color = value;
-    NotifyFieldChanged(s_ColorField.lock());
+    NotifyFieldChanged(s_ColorField.Get());
     MarkDirtyRecurse(DIRTY_COLOR);
 }
 
@@ -215,6 +215,14 @@ void CHierarchyObject2D::SetAlpha(float alpha)
     SetColor(value);
 }
 
+void CHierarchyObject2D::AnimateAlpha(float alpha)
+{
+    if (alpha == m_Color.a)
+        return;
+    m_Color.a = alpha;
+    MarkDirtyRecurse(DIRTY_COLOR);
+}
+
 void CHierarchyObject2D::SetForceColor(bool force)
 {
     if (force == IsForceColor())
@@ -222,7 +230,7 @@ void CHierarchyObject2D::SetForceColor(bool force)
         return;
     }
     m_BoolFields = force ? (m_BoolFields | ForceColorFlag) : (m_BoolFields & ~ForceColorFlag);
-    NotifyFieldChanged(s_ForceColorField.lock());
+    NotifyFieldChanged(s_ForceColorField.Get());
 }
 
 void CHierarchyObject2D::SetPivotInCenter(bool inCenter)
@@ -232,7 +240,7 @@ void CHierarchyObject2D::SetPivotInCenter(bool inCenter)
         return;
     }
     m_BoolFields = inCenter ? (m_BoolFields | PivotInCenterFlag) : (m_BoolFields & ~PivotInCenterFlag);
-    NotifyFieldChanged(s_PivotInCenterField.lock());
+    NotifyFieldChanged(s_PivotInCenterField.Get());
 }
 
 // ---- Moves and rotations -----------------------------------------------------------
@@ -659,11 +667,8 @@ void CHierarchyObject2D::RecentrePivot()
 
 void CHierarchyObject2D::OnPropertyChange(const CClassField& field)
 {
-    const auto is = [&field](const std::weak_ptr<CClassField>& declared)
-    {
-        const std::shared_ptr<CClassField> locked = declared.lock();
-        return locked && locked.get() == &field;
-    };
+    // By serial number: no reference count touched on this per-frame path.
+    const auto is = [&field](const MemberHandle& declared) { return declared.Refers(field); };
     if (is(s_RotationField))
     {
         MarkDirtyRecurse(DIRTY_ROTATION | DIRTY_TRANSFORMATION);

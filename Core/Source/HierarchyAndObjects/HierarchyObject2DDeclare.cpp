@@ -13,16 +13,16 @@ namespace ox
 {
 OX_RTTI_IMPLEMENT(CHierarchyObject2D, "CHierarchyObject2D", 0)
 
-std::weak_ptr<CClassField> CHierarchyObject2D::s_PositionField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_PivotField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_ScaleField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_RotationField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_WidthField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_HeightField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_ColorField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_ForceColorField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_PivotInCenterField;
-std::weak_ptr<CClassField> CHierarchyObject2D::s_LoadResourcesOnShowField;
+MemberHandle CHierarchyObject2D::s_PositionField;
+MemberHandle CHierarchyObject2D::s_PivotField;
+MemberHandle CHierarchyObject2D::s_ScaleField;
+MemberHandle CHierarchyObject2D::s_RotationField;
+MemberHandle CHierarchyObject2D::s_WidthField;
+MemberHandle CHierarchyObject2D::s_HeightField;
+MemberHandle CHierarchyObject2D::s_ColorField;
+MemberHandle CHierarchyObject2D::s_ForceColorField;
+MemberHandle CHierarchyObject2D::s_PivotInCenterField;
+MemberHandle CHierarchyObject2D::s_LoadResourcesOnShowField;
 std::weak_ptr<CTriggerDef> CHierarchyObject2D::s_OnFlightUpdateDef;
 std::weak_ptr<CTriggerDef> CHierarchyObject2D::s_OnFlightFinishedDef;
 
@@ -37,26 +37,27 @@ bool CHierarchyObject2D::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& 
     };
 
     // Fields.
-    s_PositionField = type->AddField(OX_RTTI_FIELD(type, C, m_Position, "Transformation", "Position"))
-                      << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM};
-    s_PivotField = type->AddField(OX_RTTI_FIELD(type, C, m_Pivot, "Transformation", "Pivot"))
-                   << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM};
-    s_ScaleField = type->AddField(OX_RTTI_FIELD(type, C, m_Scale, "Transformation", "Scale"))
-                   << FieldPrecision{3} << FieldStep{0.05f} << FieldFlags{CFF_TRANSFORM};
-    s_RotationField = type->AddField(OX_RTTI_FIELD(type, C, m_Rotation, "Transformation", "Rotation"))
-                      << FieldPrecision{2} << FieldStep{0.01f} << FieldFlags{CFF_ANGLE};
+    s_PositionField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Position, "Transformation", "Position"))
+                           << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM});
+    s_PivotField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Pivot, "Transformation", "Pivot"))
+                        << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM});
+    s_ScaleField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Scale, "Transformation", "Scale"))
+                        << FieldPrecision{3} << FieldStep{0.05f} << FieldFlags{CFF_TRANSFORM});
+    s_RotationField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Rotation, "Transformation", "Rotation"))
+                           << FieldPrecision{2} << FieldStep{0.01f} << FieldFlags{CFF_ANGLE});
 
     CClassTypeInfo::SetDefaultCategory("|General|Graphics");
-    s_WidthField = type->AddField(OX_RTTI_FIELD(type, C, m_Width, "", "Width"))
-                   << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM};
-    s_HeightField = type->AddField(OX_RTTI_FIELD(type, C, m_Height, "", "Height"))
-                    << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM};
+    s_WidthField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Width, "", "Width"))
+                        << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM});
+    s_HeightField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Height, "", "Height"))
+                         << FieldPrecision{0} << FieldStep{1.0f} << FieldFlags{CFF_TRANSFORM});
     CClassTypeInfo::SetDefaultCategory("");
 
-    s_ColorField = type->AddField(OX_RTTI_FIELD(type, C, m_Color, "", "Color")) << FieldCategory{"Graphics"};
-    s_ForceColorField = boolFlag("Force Color", ForceColorFlag) << FieldCategory{"Graphics"};
-    s_PivotInCenterField = boolFlag("Pivot In Center", PivotInCenterFlag);
-    s_LoadResourcesOnShowField = boolFlag("Load Resources On Show", LoadResourcesOnShowFlag);
+    s_ColorField.Assign(type->AddField(OX_RTTI_FIELD(type, C, m_Color, "", "Color"))
+                        << FieldCategory{"Graphics"});
+    s_ForceColorField.Assign(boolFlag("Force Color", ForceColorFlag) << FieldCategory{"Graphics"});
+    s_PivotInCenterField.Assign(boolFlag("Pivot In Center", PivotInCenterFlag));
+    s_LoadResourcesOnShowField.Assign(boolFlag("Load Resources On Show", LoadResourcesOnShowFlag));
 
     CClassTypeInfo::SetDefaultCategory("|Effects");
     type->AddField(OX_RTTI_FIELD(type, C, m_RenderChannels, "Render Channels", "All"))

@@ -8,6 +8,7 @@
 #include "Utilities/Hashing.h"
 #include "Utilities/Log.h"
 #include "Widgets/LabelEffect.h"
+#include "Widgets/LabelTypingEffect.h"
 #include "Widgets/TextWrap.h"
 #include "Widgets/WidgetLookups.h"
 #include "Widgets/WidgetServices.h"
@@ -473,10 +474,19 @@ void CBaseLabel::AdjustHeightToText()
 void CBaseLabel::SetEffect(std::unique_ptr<CLabelEffect> effect)
 {
     if (m_Effect)
-        m_Effect->Finish(*this);
+        m_Effect->Stop(*this);
     m_Effect = std::move(effect);
     if (m_Effect)
         m_Effect->Start(*this);
+}
+
+void CBaseLabel::StartTypingEffect(const std::string& text, float duration, float displayTime)
+{
+    SetEffect(nullptr);
+    SetCaption(text);
+    LayOutText();
+    PositionLines();
+    SetEffect(std::make_unique<CLabelTypingEffect>(text, duration, displayTime));
 }
 
 // ---- Inherited ---------------------------------------------------------------------
@@ -492,7 +502,7 @@ void CBaseLabel::FastForward()
     if (m_Effect)
     {
         const std::unique_ptr<CLabelEffect> effect = std::move(m_Effect);
-        effect->Finish(*this);
+        effect->Stop(*this);
     }
 }
 
@@ -520,7 +530,7 @@ void CBaseLabel::Update(float deltaTime)
         if (m_Effect && m_Effect->IsFinished(*this))
         {
             const std::unique_ptr<CLabelEffect> effect = std::move(m_Effect);
-            effect->Finish(*this);
+            effect->Stop(*this);
         }
     }
     RefreshLayout();
@@ -621,7 +631,7 @@ void CBaseLabel::Deinitialize(uint32_t reason)
     if (m_Effect)
     {
         const std::unique_ptr<CLabelEffect> effect = std::move(m_Effect);
-        effect->Finish(*this);
+        effect->Stop(*this);
     }
     CWidget::Deinitialize(reason);
 }

@@ -2,6 +2,7 @@
 
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/MemberHandle.h"
+#include "UnitInterval.h"
 #include "WidgetDeclare.h"
 
 namespace ox
@@ -27,5 +28,22 @@ bool CBaseProgressBar::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& ty
 void CBaseProgressBar::SetProgress(float progress)
 {
     m_Value = progress;
+    NotifyFieldChanged(s_ValueHandle.Get());
+}
+
+void CBaseProgressBar::OnPropertyChange(const CClassField& field)
+{
+    CWidget::OnPropertyChange(field);
+    if (m_CorrectingValue || !s_ValueHandle.Refers(field))
+        return;
+    if (widgets::KeepWithinUnit(m_Value))
+    {
+        m_CorrectingValue = true;
+        NotifyFieldChanged(s_ValueHandle.Get());
+        m_CorrectingValue = false;
+    }
+    OnProgressChanged();
+    if (m_Value == 1.0f)
+        FireActions("OnDone");
 }
 } // namespace ox

@@ -1,6 +1,8 @@
 #include "Interfaces/2D/IGfxText2D.h"
 #include "Interfaces/Resources/IGfxFont.h"
+#include "RTTI/ClassField.h"
 #include "RTTI/ClassFieldImpl.h"
+#include "TextCodePoints.h"
 #include "Widgets/SimpleLabels.h"
 
 #include <cmath>
@@ -21,6 +23,44 @@ bool CLoadingLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 CLoadingLabel::CLoadingLabel()
 {
     m_Caption = m_PrefixText;
+}
+
+void CLoadingLabel::OnLoad()
+{
+    CBaseLabel::OnLoad();
+    SetCaption(m_PrefixText);
+}
+
+void CLoadingLabel::OnPropertyChange(const CClassField& field)
+{
+    CBaseLabel::OnPropertyChange(field);
+    if (field.GetName() == "Prefix text")
+        SetCaption(m_PrefixText);
+}
+
+void CLoadingLabel::Update(float deltaTime)
+{
+    CBaseLabel::Update(deltaTime);
+    m_Elapsed += deltaTime;
+    if (m_Elapsed <= m_TimeToChange)
+        return;
+    m_Elapsed = 0.0f;
+    std::string progress;
+    TranslateText(m_ProgressText, progress);
+    // Grown by whole code points: a progress text such as "…" is several
+    // bytes per character.
+    if (m_Step == 0)
+    {
+        TranslateText(m_PrefixText, m_ShownText);
+    }
+    else
+    {
+        const size_t from = widgets::CodePointPrefixBytes(progress, m_Step - 1);
+        const size_t to = widgets::CodePointPrefixBytes(progress, m_Step);
+        m_ShownText.append(progress, from, to - from);
+    }
+    SetTranslatedCaption(m_ShownText);
+    m_Step = m_Step >= widgets::CountCodePoints(progress) ? 0 : m_Step + 1;
 }
 
 float CLoadingLabel::GetLineOffsetX(uint32_t line)

@@ -83,4 +83,10 @@ std::shared_ptr<IWidgetsInputManager> WidgetInputManager()
     const std::shared_ptr<IInput> input = WidgetEngineInput();
     return input ? input->GetWidgetsInputManager() : nullptr;
 }
+
+bool WidgetEditingMode()
+{
+    const auto& editing = WidgetServices().m_EditingMode;
+    return editing && editing();
+}
 } // namespace ox

@@ -88,6 +88,14 @@ public:
     bool Render(IRenderer& renderer) override;
 
     int GetTriangleCount() const { return m_TriangleCount; }
+    // The rectangle of the texture shown (top-left and bottom-right coordinates).
+    void GetTextureRect(float& left, float& top, float& right, float& bottom) const
+    {
+        left = m_TexCoords[0].x;
+        top = m_TexCoords[0].y;
+        right = m_TexCoords[3].x;
+        bottom = m_TexCoords[3].y;
+    }
     const VertexBufferBinding& GetVertexBinding() const { return m_VertexBinding; }
     const std::shared_ptr<CGfxAnimatedElement>& GetElement() const { return m_Element; }
 
