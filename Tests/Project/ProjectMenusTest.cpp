@@ -3,6 +3,8 @@
 
 #include "GameObjects/CutsceneInvoker.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/InGameMenuDialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
@@ -125,7 +127,7 @@ TEST_F(ProjectMenusTest, InGameMenuOpensOnlyWhenTheGameAllowsIt)
          [](ProjectMenusTest& t)
          {
              t.Enter<CProject_Location>("room", true);
-             t.DialogOf<CDialog>("note")->ShowDialog(0.0f, false);
+             t.DialogOf<CDialog>("note")->ShowDialog(nullptr, 0.0f);
          }},
         {"in a location with \"Disable InGameMenu\"",
          [](ProjectMenusTest& t)
@@ -172,7 +174,7 @@ TEST_F(ProjectMenusTest, InGameMenuShowsUntilItHides)
     EXPECT_EQ(m_Dialogs->GetTopDialog(), m_Menu);
     EXPECT_TRUE(m_Project->UpdateInGameMenu(0.1f)) << "the menu pauses the game";
 
-    m_Menu->HideDialog(false, 0.0f, false);
+    m_Menu->HideDialog(false, 0.0f);
     m_Menu->Update(0.0f);
     EXPECT_FALSE(m_Project->IsInGameMenuShown()) << "its \"OnHide\" cleared the flag";
     EXPECT_FALSE(m_Project->UpdateInGameMenu(0.1f));
@@ -296,7 +298,7 @@ TEST_F(ProjectMenusTest, BackCascade)
          [&](ProjectMenusTest& t)
          {
              location(t);
-             t.DialogOf<CDialog>("note")->ShowDialog(0.0f, false);
+             t.DialogOf<CDialog>("note")->ShowDialog(nullptr, 0.0f);
          },
          kEscape, false, kDialogHidden},
         {"Escape in a location opens the menu", location, kEscape, false, kMenuShown},
@@ -373,14 +375,13 @@ TEST_F(ProjectMenusTest, EnterAnswersTheQuestionUnlessTheSceneTookIt)
 {
     Enter<CProject_Hierarchy>("MainMenu", false)->SetMainMenu(true);
     auto question = DialogOf<CQuestionDialog>("question");
-    question->ShowDialog(0.0f, false);
+    question->ShowDialog(nullptr, 0.0f);
     m_Project->HandleKeyInput(kEnter, 0, true);
     question->Update(0.0f);
     EXPECT_EQ(m_Dialogs->GetTopDialog(), question);
     m_Project->HandleKeyInput(kEnter, 0, false);
-    question->Update(0.0f);
-    question->Update(0.0f);
-    EXPECT_FALSE(m_Dialogs->GetTopDialog()) << "answered and hidden";
+    question->Update(0.2f);
+    EXPECT_FALSE(m_Dialogs->GetTopDialog()) << "answered and hidden after the fade";
 }
 
 TEST_F(ProjectMenusTest, AltEnterNeedsTheOtherModeFromTheHost)
@@ -507,13 +508,13 @@ TEST_F(ProjectMenusTest, DialogsOpeningAndClosingTellTheGame)
     { calls.push_back(std::to_string(layer) + ":" + name); };
     auto first = DialogOf<CDialog>("first");
     auto second = DialogOf<CDialog>("second");
-    first->ShowDialog(0.0f, false);
-    second->ShowDialog(0.0f, false);
+    first->ShowDialog(nullptr, 0.0f);
+    second->ShowDialog(nullptr, 0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"17:Default", "pause", "filter"})) << "only the first dialog";
     calls.clear();
-    second->HideDialog(false, 0.0f, false);
+    second->HideDialog(false, 0.0f);
     EXPECT_TRUE(calls.empty()) << "a dialog is still open";
-    first->HideDialog(false, 0.0f, false);
+    first->HideDialog(false, 0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"resume", "unfilter", "17:"}));
 }
 

@@ -22,7 +22,28 @@ namespace ox::test
 {
 namespace
 {
-const char* const kSavedClasses[] = {"CButton", "CToggleButton", "CCheckbox", "CRadioGroup", "CScrollBar"};
+const char* const kSavedClasses[] = {"CButton",
+                                     "CToggleButton",
+                                     "CCheckbox",
+                                     "CRadioGroup",
+                                     "CScrollBar",
+                                     "CDialog",
+                                     "CQuestionDialog",
+                                     "CInfoDialog",
+                                     "CCustomInfoDialog",
+                                     "CMGHelpDialog",
+                                     "CUnlockNoticeDialog",
+                                     "CPlayGameContentDialog",
+                                     "CPlayingModeDialog",
+                                     "CInGameMenuDialog",
+                                     "CPageContainer",
+                                     "CPage",
+                                     "CPageNumberLabel",
+                                     "CShowDialogAction",
+                                     "CHideDialogAction",
+                                     "CShowCustomInfoDialogAction",
+                                     "CPageContainerAction",
+                                     "CShowPageAction"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

@@ -33,6 +33,7 @@
 #include "FeaturePack/IReportingService.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/FileSystem.h"
+#include "GameObjects/DialogServices.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -304,6 +305,10 @@ void FillServices(CVell& core)
         return sounds ? sounds->PlaySoundByName(name, reuse) : std::weak_ptr<ISoundInstance>();
     };
 
+    SDialogServices& dialogs = DialogServices();
+    dialogs.m_PlatformCode = [&core] { return static_cast<int32_t>(core.GetCurrentPlatform()); };
+    dialogs.m_PostQuit = [] { Util::PostQuitToHost(GetHost()); };
+
     SWidgetServices& widgets = WidgetServices();
     widgets.m_GetFont = [&core](const std::string& name) { return core.GetFont(name); };
     widgets.m_Translate = [](const std::string& key, std::string& out)
@@ -397,6 +402,7 @@ void ClearServices()
     HierarchyServices() = SHierarchyServices();
     HierarchyServices().m_CoreExists = false;
     WidgetServices() = SWidgetServices();
+    DialogServices() = SDialogServices();
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();
