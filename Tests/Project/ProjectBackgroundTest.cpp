@@ -43,7 +43,8 @@ protected:
         return names;
     }
 
-    void HideAll() { m_Dialogs->DoHideDialog(nullptr, true, 0.0f, true); }
+    // The stack lives on the dialog host (the project hierarchy).
+    void HideAll() { m_Dialogs->GetDialogHost()->DoHideDialog(nullptr, true, 0.0f, true); }
 
     std::shared_ptr<CHierarchy> m_Dialogs;
 };

@@ -355,7 +355,7 @@ TEST_F(ProjectMenusTest, BackCascade)
         if (topBefore)
         {
             auto dialog = std::dynamic_pointer_cast<CDialog>(topBefore);
-            dialog->Update(0.0f);
+            dialog->Update(0.2f); // past the closing fade
             EXPECT_EQ(m_Dialogs->GetTopDialog() == nullptr, c.outcome == kDialogHidden);
         }
         else

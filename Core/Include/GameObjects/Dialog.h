@@ -101,6 +101,7 @@ public:
     void Accept() override;
     void Cancel() override;
     void SetAlpha(float alpha) override;
+    float GetAlpha() const { return GetColor().a; }
 
     // ---- Inherited -------------------------------------------------------------------------
     void Update(float deltaTime) override;

@@ -29,8 +29,9 @@ public:
     // The "Allow Dialogs Overlapping" of the dialogs settings that loaded the
     // hierarchy; false when the hierarchy has none.
     virtual bool GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) const = 0;
-    // Starts the loading-screen entry unless one runs already.
-    virtual void RequestCutSceneWorkingThread(const std::shared_ptr<CHierarchyObject>& entry) = 0;
+    // Starts the loading-screen entry (a cut-scene working thread) unless
+    // one runs already.
+    virtual void RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry) = 0;
     virtual bool ShowInGameMenuDialog(bool noFade) = 0;
 };
 } // namespace ox

@@ -353,7 +353,7 @@ public:
     // IDialogProjectRole.
     std::shared_ptr<CHierarchy> GetProjectHierarchy() override { return GetHierarchy(); }
     bool GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) const override;
-    void RequestCutSceneWorkingThread(const std::shared_ptr<CHierarchyObject>& entry) override;
+    void RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry) override;
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
     // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;

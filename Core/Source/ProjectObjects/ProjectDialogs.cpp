@@ -63,7 +63,7 @@ bool CProject::GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) c
     return true;
 }
 
-void CProject::RequestCutSceneWorkingThread(const std::shared_ptr<CHierarchyObject>& entry)
+void CProject::RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry)
 {
     if (auto thread = std::dynamic_pointer_cast<CProject_CutSceneWorkingThread>(entry))
         RequestCutSceneWorkingThread(std::weak_ptr<CProject_CutSceneWorkingThread>(thread));

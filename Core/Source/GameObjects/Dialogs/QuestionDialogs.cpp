@@ -257,7 +257,7 @@ void CUnlockNoticeDialog::Hide()
     const std::shared_ptr<CClassTypeInfo> type = FindClassByName("CProject_CutSceneWorkingThread", false);
     if (screen && type && screen->IsType(type.get()))
     {
-        project->RequestCutSceneWorkingThread(screen);
+        project->RequestLoadingScreen(screen);
         return;
     }
     OX_LOG_ERROR("ox::CBonusChapterUnlockedDialog::Hide", 1,
