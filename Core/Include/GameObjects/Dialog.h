@@ -111,6 +111,9 @@ public:
     void OnPropertyChange(const CClassField& field) override;
     void Hide() override;
     void TransformColor() override;
+    // The background takes the number before the dialog's own drawables, so
+    // that it draws just below the dialog.
+    void AssignRenderPriorities(bool changed) override;
     void OnFadeInFinished() override;
     void OnFadeOutFinished() override;
     std::shared_ptr<CClassField> GetNullObject(std::string_view name, std::string_view group,

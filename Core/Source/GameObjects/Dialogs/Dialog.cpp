@@ -4,9 +4,11 @@
 #include "GameObjects/DialogServices.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
+#include "HierarchyAndObjects/HierarchyServices.h"
 #include "HierarchyAndObjects/ScriptEvents.h"
 #include "HierarchyAndObjects/SoundByName.h"
 #include "Interfaces/2D/IGfxImage2D.h"
+#include "Interfaces/IGfxRenderer.h"
 #include "Objects/Scene2D.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
@@ -419,6 +421,15 @@ void CDialog::TransformColor()
     CPanel::TransformColor();
     if (m_Background)
         m_Background->SetColor(GetColorAbsolute() * m_ScreenBackgroundColor);
+}
+
+void CDialog::AssignRenderPriorities(bool changed)
+{
+    IGfxRenderer* renderer = HierarchyServices().m_Renderer;
+    const auto first = renderer ? static_cast<uint32_t>(renderer->NextId()) : 0u;
+    CPanel::AssignRenderPriorities(changed);
+    if (m_Background && renderer)
+        m_Background->SetRenderPriority(first);
 }
 
 void CDialog::SetBackgroundVisible(bool visible)
