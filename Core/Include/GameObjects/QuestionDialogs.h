@@ -28,6 +28,13 @@ public:
     std::shared_ptr<CWidget> GetOKWidget() const { return m_OKWidget.lock(); }
     std::shared_ptr<CWidget> GetCancelWidget() const { return m_CancelWidget.lock(); }
 
+protected:
+    // The unlock notices: the profile's mark set and saved when there is an
+    // active profile; after an accepted close (the mark cleared, so that the
+    // second Hide of a faded close asks for nothing), the loading screen.
+    static void MarkNoticeShown(bool extras);
+    void StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen);
+
 private:
     reference_ptr<CWidget> m_OKWidget;
     reference_ptr<CWidget> m_CancelWidget;
@@ -80,38 +87,32 @@ private:
     reference_ptr<CDynamicLabel> m_ContextLabel;
 };
 
-// A notice that newly opened content waits: showing it marks the profile,
-// accepting it starts its loading screen once it has hidden.
-class CUnlockNoticeDialog : public CQuestionDialog
+// The notices that newly opened content waits: showing one marks the
+// profile, accepting it starts its loading screen once it has hidden.
+class CBonusChapterUnlockedDialog : public CQuestionDialog
 {
-    OX_RTTI_CLASS(CUnlockNoticeDialog, CQuestionDialog)
+    OX_RTTI_CLASS(CBonusChapterUnlockedDialog, CQuestionDialog)
 public:
     void ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime) override;
     void OnAccept() override { m_Accepted = true; }
     void Hide() override;
-    bool IsAccepted() const { return m_Accepted; }
-
-protected:
-    // Sets the profile's notice mark.
-    virtual void MarkShown() {}
 
 private:
     reference_ptr<CHierarchyObject> m_LoadingScreen;
     bool m_Accepted = false;
 };
 
-class CBonusChapterUnlockedDialog : public CUnlockNoticeDialog
+class CExtrasUnlockedDialog : public CQuestionDialog
 {
-    OX_RTTI_CLASS(CBonusChapterUnlockedDialog, CUnlockNoticeDialog)
-protected:
-    void MarkShown() override;
-};
+    OX_RTTI_CLASS(CExtrasUnlockedDialog, CQuestionDialog)
+public:
+    void ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime) override;
+    void OnAccept() override { m_Accepted = true; }
+    void Hide() override;
 
-class CExtrasUnlockedDialog : public CUnlockNoticeDialog
-{
-    OX_RTTI_CLASS(CExtrasUnlockedDialog, CUnlockNoticeDialog)
-protected:
-    void MarkShown() override;
+private:
+    reference_ptr<CHierarchyObject> m_LoadingScreen;
+    bool m_Accepted = false;
 };
 
 // Asks which of the two game contents to play; the triggers carry the answer.

@@ -23,7 +23,6 @@ OX_RTTI_IMPLEMENT(CQuestionDialog, "CQuestionDialog", 0)
 OX_RTTI_IMPLEMENT(CInfoDialog, "CInfoDialog", 0)
 OX_RTTI_IMPLEMENT(CCustomInfoDialog, "CCustomInfoDialog", 0)
 OX_RTTI_IMPLEMENT(CMGHelpDialog, "CMGHelpDialog", 0)
-OX_RTTI_IMPLEMENT(CUnlockNoticeDialog, "CUnlockNoticeDialog", 0)
 OX_RTTI_IMPLEMENT(CBonusChapterUnlockedDialog, "CBonusChapterUnlockedDialog", 0)
 OX_RTTI_IMPLEMENT(CExtrasUnlockedDialog, "CExtrasUnlockedDialog", 0)
 OX_RTTI_IMPLEMENT(CPlayGameContentDialog, "CPlayGameContentDialog", 0)
@@ -196,72 +195,76 @@ void CMGHelpDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, f
 
 // ---- Unlock notices ----------------------------------------------------------------------
 
-bool CUnlockNoticeDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+bool CBonusChapterUnlockedDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(OX_RTTI_FIELD(type, CBonusChapterUnlockedDialog, m_LoadingScreen, "",
+                                 "Bonus Chapter Loading Screen"));
+    return true;
+}
+
+bool CExtrasUnlockedDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(
-        OX_RTTI_FIELD(type, CUnlockNoticeDialog, m_LoadingScreen, "", "Bonus Chapter Loading Screen"));
+        OX_RTTI_FIELD(type, CExtrasUnlockedDialog, m_LoadingScreen, "", "Bonus Chapter Loading Screen"));
     return true;
 }
 
-bool CBonusChapterUnlockedDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+void CQuestionDialog::MarkNoticeShown(bool extras)
 {
-    return true;
-}
-
-bool CExtrasUnlockedDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-
-void CUnlockNoticeDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
-{
-    CQuestionDialog::ShowDialog(destination, fadeTime);
-    m_Accepted = false;
     const std::shared_ptr<CProfileManager> manager = CProfileManager::GetInstance();
-    if (!manager || !manager->GetActiveProfile())
+    const std::shared_ptr<CProfile> profile = manager ? manager->GetActiveProfile() : nullptr;
+    if (!profile)
         return;
-    MarkShown();
+    if (extras)
+        profile->SetExtrasNotifyShown();
+    else
+        profile->SetCEContentNotifyShown();
     manager->SaveProfiles();
 }
 
-void CBonusChapterUnlockedDialog::MarkShown()
+void CQuestionDialog::StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen)
 {
-    if (auto manager = CProfileManager::GetInstance())
-    {
-        if (std::shared_ptr<CProfile> profile = manager->GetActiveProfile())
-            profile->SetCEContentNotifyShown();
-    }
-}
-
-void CExtrasUnlockedDialog::MarkShown()
-{
-    if (auto manager = CProfileManager::GetInstance())
-    {
-        if (std::shared_ptr<CProfile> profile = manager->GetActiveProfile())
-            profile->SetExtrasNotifyShown();
-    }
-}
-
-void CUnlockNoticeDialog::Hide()
-{
-    CQuestionDialog::Hide();
-    // The mark goes with the first run, so the second Hide of a faded close
-    // asks for nothing.
-    if (!m_Accepted)
+    if (!accepted)
         return;
-    m_Accepted = false;
+    accepted = false;
     IDialogProjectRole* project = GetDialogProject();
     if (!project)
         return;
-    std::shared_ptr<CHierarchyObject> screen = m_LoadingScreen.lock();
+    std::shared_ptr<CHierarchyObject> entry = screen.lock();
     const std::shared_ptr<CClassTypeInfo> type = FindClassByName("CProject_CutSceneWorkingThread", false);
-    if (screen && type && screen->IsType(type.get()))
+    if (entry && type && entry->IsType(type.get()))
     {
-        project->RequestLoadingScreen(screen);
+        project->RequestLoadingScreen(entry);
         return;
     }
     OX_LOG_ERROR("ox::CBonusChapterUnlockedDialog::Hide", 1,
                  "BonusChapterUnlockedDialog can't find CutsceneWorkingThread! Aborting...");
+}
+
+void CBonusChapterUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
+{
+    CQuestionDialog::ShowDialog(destination, fadeTime);
+    m_Accepted = false;
+    MarkNoticeShown(false);
+}
+
+void CBonusChapterUnlockedDialog::Hide()
+{
+    CQuestionDialog::Hide();
+    StartLoadingScreen(m_Accepted, m_LoadingScreen);
+}
+
+void CExtrasUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
+{
+    CQuestionDialog::ShowDialog(destination, fadeTime);
+    m_Accepted = false;
+    MarkNoticeShown(true);
+}
+
+void CExtrasUnlockedDialog::Hide()
+{
+    CQuestionDialog::Hide();
+    StartLoadingScreen(m_Accepted, m_LoadingScreen);
 }
 
 // ---- Content and playing-mode choices ----------------------------------------------------
