@@ -356,6 +356,14 @@ TEST_F(DialogBaseTest, ScreenBackgroundCoversTheProjectScreenAndPassesBetweenDia
     second->HideDialog(false, 0.0f);
     EXPECT_TRUE(image->IsVisible()) << "given back";
 
+    // The covered dialog is remembered: a later show is instant too, but a
+    // background comes back only to a dialog still open.
+    first->HideDialog(false, 0.0f);
+    second->ShowDialog(m_Map, 0.125f);
+    EXPECT_FALSE(second->IsAnimating());
+    second->HideDialog(false, 0.0f);
+    EXPECT_FALSE(image->IsVisible());
+
     SetProperty(*first, "Screen Background", "0");
     EXPECT_FALSE(first->GetBackgroundImage());
 }
