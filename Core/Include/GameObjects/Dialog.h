@@ -86,9 +86,6 @@ public:
     // The project's dialog of that class; logs "Failed to find dialog: %s!"
     // when there is none.
     std::shared_ptr<CDialog> FindDialogType(const std::string& className) const;
-    // The device preset's platform code is 1, 2 or 3 (Mac OS X, iOS,
-    // Android): platforms that swap the answer buttons.
-    static bool IsMacOrMobilePlatform();
 
     // ---- Animation -------------------------------------------------------------------------
     // The easing curve of an interpolation number at progress t in 0..1.

@@ -19,4 +19,8 @@ struct SDialogServices
 };
 
 SDialogServices& DialogServices();
+
+// The platform code is 1, 2 or 3 (Mac OS X, iOS, Android): platforms whose
+// convention swaps the answer buttons.
+bool IsMacOrMobilePlatform();
 } // namespace ox

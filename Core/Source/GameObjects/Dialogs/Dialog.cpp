@@ -182,7 +182,7 @@ SDialogServices& DialogServices()
     return services;
 }
 
-bool CDialog::IsMacOrMobilePlatform()
+bool IsMacOrMobilePlatform()
 {
     const std::function<int32_t()>& source = DialogServices().m_PlatformCode;
     const int32_t code = source ? source() : -1;
