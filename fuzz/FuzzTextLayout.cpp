@@ -202,7 +202,7 @@ void RunEditBoxScript(const uint8_t* data, size_t size)
         scene->CreateObject("box", ox::CEditBox::GetStaticTypeInfoRaw(), dialog));
     if (!dialog || !box)
         std::abort();
-    dialog->ShowDialog(0.0f, true);
+    dialog->ShowDialog(nullptr, 0.0f);
     box->SetActive(true);
     if (!box->AcceptsInput())
         std::abort();

@@ -413,7 +413,7 @@ TEST_F(HierarchyTest, DialogStackClosesFromTheTop)
     EXPECT_EQ(m_Scene->GetTopDialog(), b) << "B still fades out";
     EXPECT_TRUE(b->IsAnimating());
     EXPECT_EQ(a->GetAlpha(), 1.0f);
-    m_Scene->Update(0.1f);
+    m_Scene->Update(0.6f); // past the half-second fade-out
     EXPECT_EQ(m_Scene->GetTopDialog(), a);
 
     m_Scene->DoHideDialog(nullptr, true, 0.0f, true);

@@ -4,6 +4,8 @@
 #include "ProjectSwitchFixture.h"
 
 #include "GameObjects/Dialog.h"
+#include "GameObjects/InGameMenuDialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "Objects/Scene2D.h"
 
 namespace ox
@@ -41,7 +43,8 @@ protected:
         return names;
     }
 
-    void HideAll() { m_Dialogs->DoHideDialog(nullptr, true, 0.0f, true); }
+    // The stack lives on the dialog host (the project hierarchy).
+    void HideAll() { m_Dialogs->GetDialogHost()->DoHideDialog(nullptr, true, 0.0f, true); }
 
     std::shared_ptr<CHierarchy> m_Dialogs;
 };
@@ -63,7 +66,7 @@ TEST_F(ProjectBackgroundTest, ThePermanentDialogsComeBackFromTheBackground)
         SetUp();
         for (const auto& [name, permanent] :
              {std::pair{"A", c.permanent[0]}, std::pair{"B", c.permanent[1]}, std::pair{"C", c.permanent[2]}})
-            Dialog(name, permanent)->ShowDialog(0.0f, false);
+            Dialog(name, permanent)->ShowDialog(nullptr, 0.0f);
         test::ScopedLogCapture log;
         m_Project->EnterBackground(false, false, false);
         EXPECT_EQ(log.Count("Found 3 active dialogs, " + std::to_string(c.restored.size()) + " permanent"),
@@ -82,8 +85,8 @@ TEST_F(ProjectBackgroundTest, ADestroyedPermanentDialogStopsTheRestoring)
 {
     auto a = Dialog("A", true);
     auto b = Dialog("B", true);
-    a->ShowDialog(0.0f, false);
-    b->ShowDialog(0.0f, false);
+    a->ShowDialog(nullptr, 0.0f);
+    b->ShowDialog(nullptr, 0.0f);
     m_Project->EnterBackground(false, false, false);
     HideAll();
     m_Dialogs->RemoveObject(a);

@@ -4,6 +4,8 @@
 
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/InGameMenuDialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "Objects/Scenario.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "ProjectSwitchFixture.h"
@@ -69,7 +71,7 @@ TEST_F(ProjectFrameTest, GameSpeedScalesEveryDeltaAndTheMenuPausesAllButMusic)
     EXPECT_EQ(m_Cursor.back(), 0.0f);
     EXPECT_EQ(m_Music.back(), 0.1f) << "music plays on";
 
-    menu->HideDialog(false, 0.0f, false);
+    menu->HideDialog(false, 0.0f);
     m_Project->UpdateProject(0.05);
     EXPECT_FALSE(m_Project->IsPaused());
     EXPECT_FALSE(m_Project->GetCurrentHierarchyBinder()->IsPaused());
@@ -166,7 +168,7 @@ TEST_F(ProjectFrameTest, APausingDialogPausesTheGame)
     StartIn(m_A);
     auto note = std::dynamic_pointer_cast<CDialog>(
         m_Structure->CreateObject("note", CDialog::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
-    note->ShowDialog(0.0f, false);
+    note->ShowDialog(nullptr, 0.0f);
     m_Project->UpdateProject(0.05);
     EXPECT_FALSE(m_Project->IsPaused()) << "\"Pausing Game\" is off";
     ASSERT_TRUE(note->SetPropertyText("", "Pausing Game", "1"));

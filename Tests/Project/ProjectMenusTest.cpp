@@ -3,6 +3,8 @@
 
 #include "GameObjects/CutsceneInvoker.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/InGameMenuDialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"
@@ -137,7 +139,7 @@ TEST_F(ProjectMenusTest, InGameMenuOpensOnlyWhenTheGameAllowsIt)
          [](ProjectMenusTest& t)
          {
              t.Enter<CProject_Location>("room", true);
-             t.DialogOf<CDialog>("note")->ShowDialog(0.0f, false);
+             t.DialogOf<CDialog>("note")->ShowDialog(nullptr, 0.0f);
          }},
         {"in a location with \"Disable InGameMenu\"",
          [](ProjectMenusTest& t)
@@ -184,7 +186,7 @@ TEST_F(ProjectMenusTest, InGameMenuShowsUntilItHides)
     EXPECT_EQ(m_Dialogs->GetTopDialog(), m_Menu);
     EXPECT_TRUE(m_Project->UpdateInGameMenu(0.1f)) << "the menu pauses the game";
 
-    m_Menu->HideDialog(false, 0.0f, false);
+    m_Menu->HideDialog(false, 0.0f);
     m_Menu->Update(0.0f);
     EXPECT_FALSE(m_Project->IsInGameMenuShown()) << "its \"OnHide\" cleared the flag";
     EXPECT_FALSE(m_Project->UpdateInGameMenu(0.1f));
@@ -332,7 +334,7 @@ TEST_F(ProjectMenusTest, BackCascade)
          [&](ProjectMenusTest& t)
          {
              location(t);
-             t.DialogOf<CDialog>("note")->ShowDialog(0.0f, false);
+             t.DialogOf<CDialog>("note")->ShowDialog(nullptr, 0.0f);
          },
          kEscape, false, kDialogHidden},
         {"Escape in a location opens the menu", location, kEscape, false, kMenuShown},
@@ -389,7 +391,7 @@ TEST_F(ProjectMenusTest, BackCascade)
         if (topBefore)
         {
             auto dialog = std::dynamic_pointer_cast<CDialog>(topBefore);
-            dialog->Update(0.0f);
+            dialog->Update(0.2f); // past the closing fade
             EXPECT_EQ(m_Dialogs->GetTopDialog() == nullptr, c.outcome == kDialogHidden);
         }
         else
@@ -409,14 +411,13 @@ TEST_F(ProjectMenusTest, EnterAnswersTheQuestionUnlessTheSceneTookIt)
 {
     Enter<CProject_Hierarchy>("MainMenu", false)->SetMainMenu(true);
     auto question = DialogOf<CQuestionDialog>("question");
-    question->ShowDialog(0.0f, false);
+    question->ShowDialog(nullptr, 0.0f);
     m_Project->HandleKeyInput(kEnter, 0, true);
     question->Update(0.0f);
     EXPECT_EQ(m_Dialogs->GetTopDialog(), question);
     m_Project->HandleKeyInput(kEnter, 0, false);
-    question->Update(0.0f);
-    question->Update(0.0f);
-    EXPECT_FALSE(m_Dialogs->GetTopDialog()) << "answered and hidden";
+    question->Update(0.2f);
+    EXPECT_FALSE(m_Dialogs->GetTopDialog()) << "answered and hidden after the fade";
 }
 
 TEST_F(ProjectMenusTest, AltEnterNeedsTheOtherModeFromTheHost)
@@ -543,13 +544,13 @@ TEST_F(ProjectMenusTest, DialogsOpeningAndClosingTellTheGame)
     { calls.push_back(std::to_string(layer) + ":" + name); };
     auto first = DialogOf<CDialog>("first");
     auto second = DialogOf<CDialog>("second");
-    first->ShowDialog(0.0f, false);
-    second->ShowDialog(0.0f, false);
+    first->ShowDialog(nullptr, 0.0f);
+    second->ShowDialog(nullptr, 0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"17:Default", "pause", "filter"})) << "only the first dialog";
     calls.clear();
-    second->HideDialog(false, 0.0f, false);
+    second->HideDialog(false, 0.0f);
     EXPECT_TRUE(calls.empty()) << "a dialog is still open";
-    first->HideDialog(false, 0.0f, false);
+    first->HideDialog(false, 0.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"resume", "unfilter", "17:"}));
 }
 

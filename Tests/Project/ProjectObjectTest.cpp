@@ -1,3 +1,5 @@
+#include "GameObjects/InGameMenuDialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyBinder.h"

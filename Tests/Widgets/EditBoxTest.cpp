@@ -120,7 +120,7 @@ protected:
 
         m_Dialog = MakeUnder<CDialog>("dialog", nullptr);
         m_Box = MakeUnder<CEditBox>("box", m_Dialog);
-        m_Dialog->ShowDialog(0.0f, true);
+        m_Dialog->ShowDialog(nullptr, 0.0f);
         m_Box->SetActive(true);
         Frame();
     }
@@ -384,11 +384,11 @@ TEST_F(EditBoxTest, ASuggestionIsReplacedOrClearedByTheFirstEdit)
 TEST_F(EditBoxTest, OnlyTheTopDialogsActiveVisibleBoxTakesInput)
 {
     auto cover = MakeUnder<CDialog>("cover", nullptr);
-    cover->ShowDialog(0.0f, true);
+    cover->ShowDialog(nullptr, 0.0f);
     Frame();
     EXPECT_FALSE(Char('a'));
     EXPECT_FALSE(Key(K::Left));
-    cover->HideDialog(false, 0.0f, false);
+    cover->HideDialog(false, 0.0f);
     m_Scene->Update(0.0f);
     ASSERT_EQ(m_Scene->GetTopDialog(), m_Dialog);
     EXPECT_TRUE(Char('a'));
@@ -627,7 +627,7 @@ protected:
         m_Box = Make<CEditBox>("box", m_Dialog);
         ASSERT_TRUE(m_Dialog && m_Box);
         m_Box->SetFontName(kTestFont);
-        m_Dialog->ShowDialog(0.0f, true);
+        m_Dialog->ShowDialog(nullptr, 0.0f);
         m_Box->SetActive(true);
         Frame();
     }
@@ -668,13 +668,13 @@ TEST_F(EditBoxInGameTest, OnlyPlainEnterAcceptsAndACoveringDialogTakesTheKeys)
 
     // The dialogs stack in the project's dialog hierarchy.
     auto cover = Make<CDialog>("cover");
-    cover->ShowDialog(0.0f, true);
+    cover->ShowDialog(nullptr, 0.0f);
     Frame();
     Type("ab");
     Key(EInputKeyCode::Return);
     EXPECT_EQ(m_Box->GetText(), "");
     EXPECT_EQ(EditJournal().size(), 1u);
-    cover->HideDialog(false, 0.0f, false);
+    cover->HideDialog(false, 0.0f);
     Frame();
     Type("ab");
     EXPECT_EQ(m_Box->GetText(), "ab");

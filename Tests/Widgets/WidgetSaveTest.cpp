@@ -34,7 +34,12 @@ const char* const kSavedClasses[] = {
     // Special labels, progress displays and faders.
     "CDynamicLabel", "CContextLabel", "CDebugLabel", "CCommentLabel", "CLoadingLabel", "CRuntimeFontLabel",
     "CVersionLabel", "CBaseProgressBar", "CProgressBar", "CPieProgressBar", "CProgressScenario", "CFader",
-    "CThunderFader"};
+    "CThunderFader",
+    // Dialogs, pages and their actions.
+    "CDialog", "CQuestionDialog", "CInfoDialog", "CCustomInfoDialog", "CMGHelpDialog",
+    "CBonusChapterUnlockedDialog", "CExtrasUnlockedDialog", "CPlayGameContentDialog", "CPlayingModeDialog",
+    "CInGameMenuDialog", "CPageContainer", "CPage", "CPageNumberLabel", "CShowDialogAction",
+    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

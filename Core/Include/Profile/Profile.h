@@ -35,6 +35,12 @@ public:
     bool IsContentCompleted(const std::string& contentName) const;
     void SetContentCompleted(const std::string& contentName);
 
+    // Whether the notices of the CE content and of the extras were shown.
+    bool WasCEContentNotifyShown() const { return m_CEContentNotifyShown; }
+    bool WasExtrasNotifyShown() const { return m_ExtrasNotifyShown; }
+    void SetCEContentNotifyShown() { m_CEContentNotifyShown = true; }
+    void SetExtrasNotifyShown() { m_ExtrasNotifyShown = true; }
+
     // A profile marked so is never written (nor are its game saves).
     bool IsNotToBeWritten() const { return m_NotToBeWritten; }
     void SetNotToBeWritten(bool value) { m_NotToBeWritten = value; }
@@ -51,6 +57,8 @@ private:
     std::string m_Name;
     int32_t m_Slot = 0;
     bool m_NotToBeWritten = false;
+    bool m_CEContentNotifyShown = false;
+    bool m_ExtrasNotifyShown = false;
     // Loads and saves run on worker threads while the main thread reads.
     mutable Mutex m_Lock;
     std::map<std::string, SContentState> m_Contents;

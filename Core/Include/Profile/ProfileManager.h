@@ -7,6 +7,7 @@
 #include "Threading/Mutex.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,15 @@ public:
     // The profile in use; empty until one is created or chosen.
     std::shared_ptr<CProfile> GetCurrentProfile() const;
     void SetCurrentProfile(const std::shared_ptr<CProfile>& profile);
+    // The active profile: the current one.
+    std::shared_ptr<CProfile> GetActiveProfile() const { return GetCurrentProfile(); }
+    // Writes the profile set; in memory only it counts the requests.
+    bool SaveProfiles()
+    {
+        ++m_SaveCount;
+        return true;
+    }
+    int32_t GetSaveCount() const { return m_SaveCount; }
     // Makes a profile in the first free slot and makes it current (logs
     // "Creating new profile %s").
     std::shared_ptr<CProfile> CreateProfile(const std::string& name, bool flag);
@@ -69,6 +79,7 @@ private:
     mutable Mutex m_ProfileLock;
     std::shared_ptr<CProfile> m_CurrentProfile;
     int32_t m_ProfileCount = 0;
+    std::atomic<int32_t> m_SaveCount{0};
     std::string m_ProfilesFolder;
     std::atomic<bool> m_BackupsEnabled{true};
     std::atomic<bool> m_GameLoaded{false};

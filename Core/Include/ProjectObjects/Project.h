@@ -5,6 +5,7 @@
 // There is one project at a time; everything reaches it through GetCurrent.
 
 #include "EventReporter/IEventReportingProject.h"
+#include "GameObjects/DialogProjectRole.h"
 #include "HierarchyAndObjects/HierarchyRoot.h"
 #include "HierarchyAndObjects/ObjectRoles.h"
 #include "ProjectObjects/FastForwardStopReason.h"
@@ -44,7 +45,10 @@ class CProject_TypedHUD;
 class CSaveIndicator;
 struct SEventCallInfo;
 
-class CProject : public CHierarchyRoot, public IHierarchyOwnerRole, public IEventReportingProject
+class CProject : public CHierarchyRoot,
+                 public IHierarchyOwnerRole,
+                 public IEventReportingProject,
+                 public IDialogProjectRole
 {
     OX_RTTI_CLASS(CProject, CHierarchyRoot)
 public:
@@ -210,7 +214,7 @@ public:
     void OnLoad() override;
     // The screen size: the native size from loading until the first window
     // change; the static form answers 1024 x 768 without a project.
-    const vec2i& GetScreenSize() const { return m_GameAreaSize; }
+    const vec2i& GetScreenSize() const override { return m_GameAreaSize; }
     static vec2i GetCurrentScreenSize();
     std::shared_ptr<CProject_TextIcons> GetTextIcons() const;
     // The current entry is exactly a hidden-object game.
@@ -257,7 +261,7 @@ public:
     // Opens the in-game menu dialog when the game allows it (a game content,
     // no dialog on top, the entry permits it, no fade-out or switch pending);
     // false otherwise.
-    bool ShowInGameMenuDialog(bool noFade);
+    bool ShowInGameMenuDialog(bool noFade) override;
     bool IsInGameMenuShown() const { return m_InGameMenuShown; }
     // A dialog was shown (first: the only open one) or hidden (last: none is
     // left open).
@@ -360,7 +364,13 @@ public:
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;
-    std::shared_ptr<CHierarchy> GetDialogHierarchy() override { return GetDialogHierarchyOfType(0); }
+    // Dialogs are stacked on the project hierarchy; a project kept outside
+    // any hierarchy stacks them on its first dialog hierarchy.
+    std::shared_ptr<CHierarchy> GetDialogHierarchy() override;
+    // IDialogProjectRole.
+    std::shared_ptr<CHierarchy> GetProjectHierarchy() override { return GetHierarchy(); }
+    bool GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) const override;
+    void RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry) override;
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".
     // Runs OnDialogShown.
     void OnDialogOpened(bool stackWasEmpty) override;
@@ -497,7 +507,7 @@ public:
     }
 
     // ---- Dialog and top-scene lookup (ProjectDialogs.cpp) ----------------------------------
-    std::shared_ptr<CDialog> FindDialog(const std::string& className);
+    std::shared_ptr<CDialog> FindDialog(const std::string& className) override;
     std::shared_ptr<CDialog> FindInGameMenuDialog();
     // The last child of the hierarchy's root that is a 2-D scene; empty when none.
     static std::shared_ptr<CHierarchyObject> FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy);

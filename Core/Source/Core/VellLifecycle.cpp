@@ -37,6 +37,7 @@
 #include "FeaturePack/IReportingService.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/FileSystem.h"
+#include "GameObjects/DialogServices.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -361,6 +362,10 @@ void FillServices(CVell& core)
         return sounds ? sounds->PlaySoundByName(name, reuse) : std::weak_ptr<ISoundInstance>();
     };
 
+    SDialogServices& dialogs = DialogServices();
+    dialogs.m_PlatformCode = [&core] { return static_cast<int32_t>(core.GetCurrentPlatform()); };
+    dialogs.m_PostQuit = [] { Util::PostQuitToHost(GetHost()); };
+
     SWidgetServices& widgets = WidgetServices();
     widgets.m_GetFont = [&core](const std::string& name) { return core.GetFont(name); };
     widgets.m_Translate = [](const std::string& key, std::string& out)
@@ -457,6 +462,7 @@ void ClearServices()
     HierarchyServices().m_CoreExists = false;
     WidgetServices() = SWidgetServices();
     WidgetMediaServices() = SWidgetMediaServices();
+    DialogServices() = SDialogServices();
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();

@@ -9,9 +9,16 @@ namespace ox
 {
 OX_RTTI_IMPLEMENT(CBaseScene2D, "CBaseScene2D", 0)
 OX_RTTI_IMPLEMENT(CTapIndicator, "CTapIndicator", 0)
+OX_RTTI_IMPLEMENT(CWideScene2D, "CWideScene2D", 0)
 
 bool CBaseScene2D::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
 {
+    return true;
+}
+
+bool CWideScene2D::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(OX_RTTI_FIELD(type, CWideScene2D, m_SceneType, "", "Scene Type"));
     return true;
 }
 

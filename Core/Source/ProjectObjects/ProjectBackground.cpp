@@ -115,7 +115,7 @@ void CProject::EnterForeground(bool showMenu)
                 OX_LOG_ERROR("EnterForeground", 1, "Failed to restore %d! Aborting", static_cast<int>(i));
                 break;
             }
-            dialog->ShowDialog(0.0f, false);
+            dialog->ShowDialog(map, 0.0f);
         }
     }
     Call(services.m_HUDEnterForeground);
@@ -166,6 +166,6 @@ void CProject::UpdateGameAreaCursor()
 void CProject::ShowBadScreenSizeInfo()
 {
     if (std::shared_ptr<CDialog> dialog = FindDialog("CInfoBadScreenSizeDialog"))
-        dialog->ShowDialog(0.125f, false);
+        dialog->ShowDialog(m_CurrentMap, 0.125f);
 }
 } // namespace ox

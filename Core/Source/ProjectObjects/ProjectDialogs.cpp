@@ -6,6 +6,7 @@
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
+#include "ProjectObjects/ProjectEntries.h"
 #include "RTTI/RttiSystem.h"
 
 namespace ox
@@ -40,7 +41,32 @@ std::shared_ptr<CDialog> CProject::FindDialog(const std::string& className)
         if (std::shared_ptr<CDialog> dialog = FirstDialogOf(slot->second, type.get()))
             return dialog;
     }
-    return FirstDialogOf(m_StructureHierarchy, type.get());
+    if (std::shared_ptr<CDialog> dialog = FirstDialogOf(m_StructureHierarchy, type.get()))
+        return dialog;
+    // A shown dialog lives in the project hierarchy until it hides.
+    return FirstDialogOf(GetHierarchy(), type.get());
+}
+
+std::shared_ptr<CHierarchy> CProject::GetDialogHierarchy()
+{
+    if (std::shared_ptr<CHierarchy> own = GetHierarchy())
+        return own;
+    return GetDialogHierarchyOfType(0);
+}
+
+bool CProject::GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) const
+{
+    auto* settings = dynamic_cast<CProject_Dialogs*>(hierarchy.GetProjectEntry().get());
+    if (!settings)
+        return false;
+    allow = settings->AllowsDialogsOverlapping();
+    return true;
+}
+
+void CProject::RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry)
+{
+    if (auto thread = std::dynamic_pointer_cast<CProject_CutSceneWorkingThread>(entry))
+        RequestCutSceneWorkingThread(std::weak_ptr<CProject_CutSceneWorkingThread>(thread));
 }
 
 std::shared_ptr<CHierarchyObject> CProject::FindTopScene2D(const std::shared_ptr<CHierarchy>& hierarchy)

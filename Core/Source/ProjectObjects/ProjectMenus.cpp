@@ -4,6 +4,7 @@
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/CutsceneInvoker.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/QuestionDialogs.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
@@ -135,7 +136,7 @@ bool CProject::ShowInGameMenuDialog(bool noFade)
         OX_LOG_ERROR("ShowInGameMenuDialog", 1, "InGameMenuDialog not found!");
         return false;
     }
-    menu->ShowDialog(noFade ? 0.0f : kDialogFade, false);
+    menu->ShowDialog(m_CurrentMap, noFade ? 0.0f : kDialogFade);
     m_InGameMenuShown = true;
     menu->ConnectUniqueTriggerTo("OnHide", GetSelf(), "OnInGameMenuDialogHide", false);
     return true;
@@ -553,12 +554,12 @@ void CProject::HandleKeyInput(int key, uint32_t, bool handledByScene)
         if (handledByScene || !m_CurrentMap)
             return;
         auto dialog = std::dynamic_pointer_cast<CDialog>(m_CurrentMap->GetTopDialog());
-        if (!dialog || dialog->IsBusy())
+        if (!dialog || dialog->IsAnimating())
             return;
-        if (dialog->ClosesOnEnter())
-            dialog->HideDialog(false, kDialogFade, false);
+        if (dialog->CanAcceptWithEnter())
+            dialog->HideDialog(false, kDialogFade);
         else if (auto question = std::dynamic_pointer_cast<CQuestionDialog>(dialog))
-            question->AnswerEnter();
+            question->OnOKClick();
         return;
     }
     if (key != kKeyEscape && key != kKeyBack)
@@ -575,8 +576,8 @@ void CProject::HandleKeyInput(int key, uint32_t, bool handledByScene)
     // An open dialog takes the key, unless the playing cut scene lies in it.
     if (top && !(invoker && Contains(*top, invoker.get())))
     {
-        if (top->ClosesByBack() && !top->IsBusy())
-            top->HideDialog(true, kDialogFade, false);
+        if (top->CanBeCancelled() && !top->IsAnimating())
+            top->HideDialog(true, kDialogFade);
         if (auto profile = std::dynamic_pointer_cast<CCreateNewProfileDialog>(top))
             profile->CancelByBack();
         return;
@@ -637,7 +638,7 @@ void CProject::HandleKeyInput(int key, uint32_t, bool handledByScene)
     if (!handledByScene && (kind == EK_MAIN_MENU || (entry && entry->IsBackExitGame())))
     {
         if (std::shared_ptr<CDialog> quit = FindDialog("CQuestionQuitDialog"))
-            quit->ShowDialog(kDialogFade, false);
+            quit->ShowDialog(m_CurrentMap, kDialogFade);
     }
 }
 } // namespace ox
