@@ -57,22 +57,33 @@ bool CBaseLabel::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     s_OutlineColorField = type->AddField(OX_RTTI_FIELD(type, C, m_OutlineColor, "", "Outline Color"))
                           << FieldCategory{"Graphics"};
 
+    // The font, spacing, alignment and metric getters are script functions
+    // of a non-const label (constness is part of a function's identity, which
+    // script subclasses must match): forwarders bind them and call the
+    // virtual getter, so an override still runs.
     type->AddFunction(MakeFunctionDef("Clear", &C::Clear, 2));
     type->AddFunction(MakeFunctionDef("SetCaption", &C::SetCaption, 2));
     type->AddFunction(MakeFunctionDef("SetTranslatedCaption", &C::SetTranslatedCaption, 2));
     type->AddFunction(MakeFunctionDef("GetCaption", &C::GetCaption, 2));
     type->AddFunction(MakeFunctionDef("SetFont", &C::SetFont, 2));
-    type->AddFunction(MakeFunctionDef("GetFont", &C::GetFont, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetFont", +[](C& label) -> const std::string& { return label.GetFont(); }, 2));
     type->AddFunction(MakeFunctionDef("SetLineSpacing", &C::SetLineSpacing, 2));
-    type->AddFunction(MakeFunctionDef("GetLineSpacing", &C::GetLineSpacing, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetLineSpacing", +[](C& label) { return label.GetLineSpacing(); }, 2));
     type->AddFunction(MakeFunctionDef("SetHorizontalAlign", &C::SetHorizontalAlign, 2));
-    type->AddFunction(MakeFunctionDef("GetHorizontalAlign", &C::GetHorizontalAlign, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetHorizontalAlign", +[](C& label) { return label.GetHorizontalAlign(); }, 2));
     type->AddFunction(MakeFunctionDef("SetVerticalAlign", &C::SetVerticalAlign, 2));
-    type->AddFunction(MakeFunctionDef("GetVerticalAlign", &C::GetVerticalAlign, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetVerticalAlign", +[](C& label) { return label.GetVerticalAlign(); }, 2));
     type->AddFunction(MakeFunctionDef("GetLineCount", &C::GetLineCount, 2));
-    type->AddFunction(MakeFunctionDef("GetAscender", &C::GetAscender, 2));
-    type->AddFunction(MakeFunctionDef("GetDescender", &C::GetDescender, 2));
-    type->AddFunction(MakeFunctionDef("GetLineHeight", &C::GetLineHeight, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetAscender", +[](C& label) { return label.GetAscender(); }, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetDescender", +[](C& label) { return label.GetDescender(); }, 2));
+    type->AddFunction(MakeForwardingFunctionDef(
+        "GetLineHeight", +[](C& label) { return label.GetLineHeight(); }, 2));
     type->AddFunction(MakeFunctionDef("AdjustWidthToText", &C::AdjustWidthToText, 2));
     type->AddFunction(MakeFunctionDef("AdjustHeightToText", &C::AdjustHeightToText, 2));
     return true;
