@@ -15,6 +15,7 @@
 #include "Widgets/Shape.h"
 #include "Widgets/SkewPanel.h"
 #include "Widgets/SnapPanel.h"
+#include "Widgets/UVPanels.h"
 #include "Widgets/WidePanel.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,40 @@ TEST_F(FrameAndPanelsTest, AWidePanelKeepsItsDrawableWhileItHasATextureName)
     panel->SetTextureName("");
     EXPECT_FALSE(panel->GetWideImage());
     EXPECT_TRUE(panel->GetGfxObjects().empty());
+}
+
+// ---- Texture-coordinate panels ---------------------------------------------------------
+
+TEST_F(FrameAndPanelsTest, AScrollingUVPanelMovesItsShownRectangleByTheSpeed)
+{
+    auto panel = Make<CUVPanelEx>("uv");
+    panel->SetTextureName("tile.png");
+    panel->OnCreate(false);
+    ASSERT_EQ(m_Images.size(), 1u);
+    const std::shared_ptr<CFakeImage> image = m_Images[0];
+    // An edit of one coordinate hands the image the whole rectangle.
+    Edit(*panel, "", "Coords (Left)", "0.25");
+    Edit(*panel, "", "Coords (Right)", "0.75");
+    EXPECT_EQ(image->m_Rect, (std::array<float, 4>{0.25f, 0, 0.75f, 1}));
+    Edit(*panel, "", "No Texture Clamp", "1");
+    EXPECT_TRUE(image->m_Repeated);
+
+    // Still: the update leaves the rectangle alone.
+    image->m_Rect = {9, 9, 9, 9};
+    panel->Update(2.0f);
+    EXPECT_EQ(image->m_Rect, (std::array<float, 4>{9, 9, 9, 9}));
+
+    // (0.5, 0) per second: one texture width further after two seconds.
+    panel->SetUVSpeed(vec2{0.5f, 0.0f});
+    panel->Update(1.0f);
+    panel->Update(1.0f);
+    EXPECT_EQ(image->m_Rect, (std::array<float, 4>{1.25f, 0, 1.75f, 1}));
+
+    // The editor steps the coordinates by 0.05 and the speed by 0.1.
+    CClassTypeInfo* type = panel->GetTypeInfoRaw();
+    for (const char* name : {"Coords (Top)", "Coords (Bottom)", "Coords (Left)", "Coords (Right)"})
+        EXPECT_FLOAT_EQ(type->FindMemberByName("", name)->GetStep(), 0.05f) << name;
+    EXPECT_FLOAT_EQ(type->FindMemberByName("", "UV Speed")->GetStep(), 0.1f);
 }
 
 // ---- Full-screen panel ------------------------------------------------------------------

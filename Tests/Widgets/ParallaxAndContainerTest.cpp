@@ -144,6 +144,27 @@ TEST_F(ParallaxAndContainerTest, ALayerMovesItsContainerByItsShareOfTheDistance)
     ExpectNearPoint(near->GetPosition(), 0, 0); // maximum distance 0
 }
 
+TEST(ParallaxAspect, TheLongerSideStretchesTheView)
+{
+    struct SCase
+    {
+        vec2 screen;
+        vec2 expected;
+    };
+    // Landscape widens x, portrait shrinks y (y / r with r < 1), a screen
+    // without a size leaves the view alone.
+    const SCase cases[] = {{{1024, 768}, {1.3333333f, 1}},
+                           {{768, 1024}, {1, 1.3333333f}},
+                           {{800, 800}, {1, 1}},
+                           {{0, 768}, {1, 1}},
+                           {{1024, 0}, {1, 1}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.screen.x << " x " << c.screen.y);
+        ExpectNearPoint(CParallaxWidget::CorrectAspectFor(vec2{1, 1}, c.screen), c.expected.x, c.expected.y);
+    }
+}
+
 TEST_F(ParallaxAndContainerTest, SortingOrdersTheLayersFarthestFirstKeepingTies)
 {
     auto widget = MakeParallax();

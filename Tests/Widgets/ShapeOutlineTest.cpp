@@ -88,6 +88,9 @@ TEST(ShapeOutlineTest, BreaksOpenTheLoopIntoPiecesBetweenThem)
         // Breaks outside the points are dropped: -1 would read before the
         // first point, 99 far past the last.
         {{-1, 2, 99}, {Arc(points, 3, 2)}},
+        // A repeated break opens the loop once, not once per copy.
+        {{2, 2, 2}, {Arc(points, 3, 2)}},
+        {{5, 1, 5}, {Arc(points, 2, 5), Arc(points, 6, 1)}},
     };
     for (const SCase& c : cases)
     {

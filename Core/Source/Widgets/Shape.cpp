@@ -145,6 +145,9 @@ void CShape::BuildOutlines(int argument, std::vector<std::vector<vec2>>& pieces,
         // Breaks from data may point outside the outline: those are dropped.
         std::copy_if(m_Breaks.begin(), m_Breaks.end(), std::back_inserter(breaks),
                      [n](int32_t b) { return b >= 0 && b < n; });
+        // A break listed twice would walk the whole outline once more per
+        // copy: one break per point is all the outline can hold.
+        breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     }
     if (breaks.empty())
     {

@@ -95,7 +95,7 @@ OX_RTTI_IMPLEMENT(CUVPanelEx, "CUVPanelEx", 0)
 
 bool CUVPanelEx::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(OX_RTTI_FIELD(type, CUVPanelEx, m_UVSpeed, "", "UV Speed"));
+    type->AddField(OX_RTTI_FIELD(type, CUVPanelEx, m_UVSpeed, "", "UV Speed")) << FieldStep{0.1f};
     return true;
 }
 
