@@ -50,6 +50,15 @@ protected:
         Refer(*m_Main, "Startup Hierarchy", m_A);
     }
 
+    // A load or save job started by a poll runs on a worker: it ends before
+    // the fixture's project and services go.
+    void TearDown() override
+    {
+        m_Main->WaitForAsyncTask();
+        m_Other->WaitForAsyncTask();
+        ProjectSwitchFixture::TearDown();
+    }
+
     static void Refer(CRttiClass& object, const char* name, const std::shared_ptr<CRttiClass>& target)
     {
         std::string guid;
@@ -107,7 +116,12 @@ TEST_F(WorkingThreadTest, ANewGameScreenLoadsTheChosenContentAndThenGoesToItsSta
     EXPECT_EQ(PollOf(m_Main), "PollAsyncLoading");
     EXPECT_EQ(Listeners(m_Main), 1u);
 
-    m_Main->FireTrigger("JobCompleted");
+    // The next frame's poll starts the load job; once it has ended, the
+    // following poll tells its completion.
+    m_Project->UpdateProject(0.0);
+    m_Main->WaitForAsyncTask();
+    EXPECT_EQ(CJobCompletedProbe::s_Fired, 0);
+    m_Project->UpdateProject(0.0);
     EXPECT_EQ(CJobCompletedProbe::s_Fired, 1);
     EXPECT_EQ(Listeners(m_Main), 0u) << "the sender is disconnected";
     EXPECT_FALSE(m_Screen->GetJobContent()) << "the job content is forgotten";
