@@ -286,6 +286,19 @@ TEST_F(SmallDialogsTest, UnlockNoticeMarksTheProfileAndAsksForItsScreenOnceHidde
     auto extras = Dialog<CExtrasUnlockedDialog>("extras");
     extras->ShowDialog(m_Map, 0.0f);
     EXPECT_TRUE(profile->WasExtrasNotifyShown());
+    EXPECT_EQ(manager->GetSaveCount(), saves + 3);
+    ScopedLogCapture extrasLog;
+    extras->OnOKClick();
+    Run(0.2f);
+    const auto entries = extrasLog.Entries();
+    const auto missing =
+        std::find_if(entries.begin(), entries.end(),
+                     [](const LogEntry& entry) {
+                         return entry.message ==
+                                "BonusChapterUnlockedDialog can't find CutsceneWorkingThread! Aborting...";
+                     });
+    ASSERT_NE(missing, entries.end());
+    EXPECT_EQ(missing->function, "ox::CExtrasUnlockedDialog::Hide") << "named after its own function";
 }
 
 TEST_F(SmallDialogsTest, ContentChoiceReportsThenClosesAccepted)
