@@ -328,6 +328,20 @@ TEST_F(DialogBaseTest, AHideWithAnUnknownEffectEndsAtOnce)
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_EQ(OpenCount(), 0u);
     EXPECT_EQ(dialog->GetCHierarchy(), m_Dialogs.get());
+
+    // A movement hide with no parent scene to move in ends at once too.
+    auto loose = std::dynamic_pointer_cast<CDialog>(
+        m_Map->CreateObject("loose", CDialog::GetStaticTypeInfoRaw(), nullptr));
+    m_Map->SetOwner(nullptr);
+    ASSERT_TRUE(loose->SetPropertyText("", "Hide Effect Type", "4"));
+    loose->ShowDialog(nullptr, 0.0f);
+    const std::shared_ptr<CHierarchy> host = m_Map->GetDialogHost();
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->GetOpenDialogCount(), 1u);
+    loose->HideDialog(true, 0.5f);
+    EXPECT_FALSE(loose->IsVisible());
+    EXPECT_FALSE(loose->IsAnimating());
+    EXPECT_EQ(host->GetOpenDialogCount(), 0u);
 }
 
 TEST_F(DialogBaseTest, ScreenBackgroundCoversTheProjectScreenAndPassesBetweenDialogs)

@@ -251,6 +251,33 @@ TEST_F(SmallDialogsTest, InGameMenuClosesOnceAfterACancelledAndAnAcceptedQuestio
     EXPECT_EQ(log.Count("Failed to find dialog: CHelpDialog!"), 1u);
 }
 
+TEST_F(SmallDialogsTest, InGameMenuContinueWidgetsEachCloseItAndPlayTheHoverSound)
+{
+    auto menu = Dialog<CInGameMenuDialog>("menu", false);
+    ASSERT_TRUE(menu->SetPropertyText("", "Widget Over Sound", "Button_Over"));
+    ASSERT_TRUE(menu->SetPropertyText("", "Widget Click Sound", "Button_Click"));
+    auto first = ButtonIn(menu, "resume", 10.0f, 10.0f);
+    auto second = ButtonIn(menu, "resume_caption", 10.0f, 100.0f);
+    ASSERT_TRUE(menu->SetPropertyText(
+        "", "Continue Widget", GuidToString(first->GetGUID()) + "|" + GuidToString(second->GetGUID())));
+    Load(*menu);
+    Listen(*menu);
+    for (const auto& widget : {first, second})
+    {
+        menu->ShowDialog(m_Map, 0.0f);
+        m_Sounds.clear();
+        DialogJournal().clear();
+        const auto corners = widget->GetWorldCorners();
+        MouseMove(vec2{(corners[0].x + corners[3].x) / 2.0f, (corners[0].y + corners[3].y) / 2.0f});
+        Frame();
+        EXPECT_EQ(m_Sounds, (std::vector<std::string>{"Button_Over"})) << widget->GetName();
+        ClickOn(widget);
+        EXPECT_TRUE(Heard("trigger OnAccept")) << widget->GetName();
+        Run(0.2f);
+        EXPECT_EQ(OpenCount(), 0u) << widget->GetName();
+    }
+}
+
 TEST_F(SmallDialogsTest, UnlockNoticeMarksTheProfileAndAsksForItsScreenOnceHidden)
 {
     CProfileManager::CreateInstance();
@@ -286,6 +313,19 @@ TEST_F(SmallDialogsTest, UnlockNoticeMarksTheProfileAndAsksForItsScreenOnceHidde
     auto extras = Dialog<CExtrasUnlockedDialog>("extras");
     extras->ShowDialog(m_Map, 0.0f);
     EXPECT_TRUE(profile->WasExtrasNotifyShown());
+    EXPECT_EQ(manager->GetSaveCount(), saves + 3);
+    ScopedLogCapture extrasLog;
+    extras->OnOKClick();
+    Run(0.2f);
+    const auto entries = extrasLog.Entries();
+    const auto missing =
+        std::find_if(entries.begin(), entries.end(),
+                     [](const LogEntry& entry) {
+                         return entry.message ==
+                                "BonusChapterUnlockedDialog can't find CutsceneWorkingThread! Aborting...";
+                     });
+    ASSERT_NE(missing, entries.end());
+    EXPECT_EQ(missing->function, "ox::CExtrasUnlockedDialog::Hide") << "named after its own function";
 }
 
 TEST_F(SmallDialogsTest, ContentChoiceReportsThenClosesAccepted)

@@ -39,7 +39,12 @@ const char* const kSavedClasses[] = {
     "CDialog", "CQuestionDialog", "CInfoDialog", "CCustomInfoDialog", "CMGHelpDialog",
     "CBonusChapterUnlockedDialog", "CExtrasUnlockedDialog", "CPlayGameContentDialog", "CPlayingModeDialog",
     "CInGameMenuDialog", "CPageContainer", "CPage", "CPageNumberLabel", "CShowDialogAction",
-    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction"};
+    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction",
+    "CShowNextPageAction", "CShowPrevPageAction", "CShowInGameMenuAction", "CQuestionQuitDialog",
+    "CQuestionBackToMenuDialog", "CQuestionSkipMinigameDialog", "CQuestionSkipTutorialDialog",
+    "CInfoBadProfileNameDialog", "CInfoBadScreenSizeDialog", "CInfoListFullDialog",
+    "CInfoNoProfileSelectedDialog", "CInfoNoSoundCardDialog", "CMoreInfoDialog", "CHelpDialog",
+    "CCollectibleDialog", "CExtrasDialog"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

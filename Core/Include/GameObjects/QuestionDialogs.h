@@ -31,9 +31,11 @@ public:
 protected:
     // The unlock notices: the profile's mark set and saved when there is an
     // active profile; after an accepted close (the mark cleared, so that the
-    // second Hide of a faded close asks for nothing), the loading screen.
+    // second Hide of a faded close asks for nothing), the loading screen;
+    // a missing one is logged under the caller's function name.
     static void MarkNoticeShown(bool extras);
-    void StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen);
+    void StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen,
+                            const char* function);
 
 private:
     reference_ptr<CWidget> m_OKWidget;

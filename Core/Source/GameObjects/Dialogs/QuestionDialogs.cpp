@@ -222,7 +222,8 @@ void CQuestionDialog::MarkNoticeShown(bool extras)
     manager->SaveProfiles();
 }
 
-void CQuestionDialog::StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen)
+void CQuestionDialog::StartLoadingScreen(bool& accepted, const reference_ptr<CHierarchyObject>& screen,
+                                         const char* function)
 {
     if (!accepted)
         return;
@@ -237,8 +238,7 @@ void CQuestionDialog::StartLoadingScreen(bool& accepted, const reference_ptr<CHi
         project->RequestLoadingScreen(entry);
         return;
     }
-    OX_LOG_ERROR("ox::CBonusChapterUnlockedDialog::Hide", 1,
-                 "BonusChapterUnlockedDialog can't find CutsceneWorkingThread! Aborting...");
+    OX_LOG_ERROR(function, 1, "BonusChapterUnlockedDialog can't find CutsceneWorkingThread! Aborting...");
 }
 
 void CBonusChapterUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
@@ -251,7 +251,7 @@ void CBonusChapterUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& 
 void CBonusChapterUnlockedDialog::Hide()
 {
     CQuestionDialog::Hide();
-    StartLoadingScreen(m_Accepted, m_LoadingScreen);
+    StartLoadingScreen(m_Accepted, m_LoadingScreen, "ox::CBonusChapterUnlockedDialog::Hide");
 }
 
 void CExtrasUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
@@ -264,7 +264,7 @@ void CExtrasUnlockedDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destin
 void CExtrasUnlockedDialog::Hide()
 {
     CQuestionDialog::Hide();
-    StartLoadingScreen(m_Accepted, m_LoadingScreen);
+    StartLoadingScreen(m_Accepted, m_LoadingScreen, "ox::CExtrasUnlockedDialog::Hide");
 }
 
 // ---- Content and playing-mode choices ----------------------------------------------------
