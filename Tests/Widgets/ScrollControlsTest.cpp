@@ -3,6 +3,8 @@
 // carousel's pictures, frames of fixed length.
 
 #include "ControlJournal.h"
+#include "Input/NewInput.h"
+#include "InputTestSupport.h"
 #include "Interfaces/2D/IGfxImage2D.h"
 #include "Interfaces/2D/IGfxWideImage2D.h"
 #include "WidgetFixture.h"
@@ -186,6 +188,30 @@ TEST_F(ScrollAreaControlTest, AutoScrollLoopsAndPausesAfterADrag)
     Run(3.0f);
     EXPECT_FLOAT_EQ(m_Area->GetScrollPosition(), 100.0f);
     EXPECT_EQ(Count("area actions OnAutoScrollEnd"), 1u);
+}
+
+TEST_F(ScrollAreaControlTest, TheActivePadsStickScalesTheAutoScrollSpeed)
+{
+    MakeArea(300.0f, 1000.0f);
+    m_Input->SetActiveGamepad(1);
+    ILowLevelInput& pads = m_Source->Listener();
+    pads.OnGamepadConnected(0, SGamepadConnectInfo{});
+    pads.OnGamepadConnected(1, SGamepadConnectInfo{});
+    struct Case
+    {
+        int32_t pad;
+        float y;
+        float speed;
+    };
+    // Full deflection: five times or half the base speed of 50; another
+    // pad's stick does not count.
+    for (const Case& c : {Case{1, 1.0f, 250.0f}, Case{1, -1.0f, 25.0f}, Case{1, 0.5f, 150.0f},
+                          Case{1, 0.0f, 50.0f}, Case{0, 1.0f, 50.0f}})
+    {
+        pads.OnGamepadStick(c.pad, 1, vec2{0.0f, c.y});
+        Frame();
+        EXPECT_FLOAT_EQ(m_Area->GetAutoScrollSpeed(), c.speed) << "pad " << c.pad << " y " << c.y;
+    }
 }
 
 TEST_F(ScrollAreaControlTest, TheContentFollowsADraggedBarExactlyAndSettlesAfter)

@@ -5,6 +5,7 @@
 #include "ControlJournal.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "WidgetFixture.h"
+#include "Widgets/WidgetServices.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,21 @@ TEST_F(SliderTest, ADragOnTheKnobReachesTheSliderThroughItsTriggers)
     SDragGestureEventInfo start = DragAt(100.0f);
     m_Slider->DoDragStart(&start);
     EXPECT_FALSE(m_Slider->IsDragging());
+}
+
+TEST_F(SliderTest, InTheEditorTheKnobIsPlacedButNotWired)
+{
+    WidgetServices().m_EditingMode = [] { return true; };
+    const auto slider = MakeAt<CJournalSlider>("edited", 300.0f, 100.0f, 40.0f, 200.0f);
+    const auto knob = MakeAt<CSliderElement>("edited knob", 0.0f, 0.0f, 40.0f, 40.0f, slider);
+    slider->SetSliderPanel(knob);
+    ASSERT_TRUE(slider->SetPropertyText("", "Current state", "1"));
+    slider->OnLoad();
+    WidgetServices().m_EditingMode = nullptr;
+    EXPECT_FLOAT_EQ(knob->GetPosition().y, 100.0f);
+    Drag(vec2{320.0f, 210.0f}, vec2{320.0f, 290.0f}, 26);
+    EXPECT_EQ(slider->GetCurrentState(), 1);
+    EXPECT_FALSE(slider->IsDragging());
 }
 
 TEST_F(SliderTest, ChangingTheStatePropertyPlacesTheKnobAtOnceAlongTheBentPath)

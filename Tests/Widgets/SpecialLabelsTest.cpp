@@ -168,6 +168,18 @@ TEST_F(SpecialLabelsTest, VersionLabelAsksForTheCharactersOfAnyVersion)
     EXPECT_TRUE(has("0123456789"));
     EXPECT_TRUE(has("+-. /_!:;=@*[]()#%^&<>"));
     EXPECT_TRUE(has("0.1")); // the project's "Version"
+
+    // The editor asking which font and characters the prefix field needs.
+    std::vector<std::string> fonts;
+    std::string text;
+    EXPECT_TRUE(label->GetTextFontName("Version label prefix", 0, fonts, text));
+    EXPECT_EQ(fonts, std::vector<std::string>{label->GetFont()});
+    EXPECT_EQ(text,
+              "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-. /_!:;=@*[]()#%^&<>0.1");
+    fonts.clear();
+    text.clear();
+    label->GetTextFontName("Append build date", 0, fonts, text);
+    EXPECT_EQ(text, "") << "other fields get the base answer";
 }
 
 TEST_F(SpecialLabelsTest, RuntimeFontLabelAddsMissingCharactersBeforeLayingOut)

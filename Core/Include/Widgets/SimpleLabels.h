@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ox
@@ -70,6 +71,10 @@ public:
     void LayOutText(uint32_t* overflow = nullptr, std::vector<uint32_t>* starts = nullptr) override;
     // Also the letters, digits and signs a version text may hold.
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& pairs) override;
+    // The editor's question for "Version label prefix" gets the same font and
+    // characters; other fields the base answer.
+    bool GetTextFontName(std::string_view property, int contentKind, std::vector<std::string>& fonts,
+                         std::string& text) override;
 
     // The text the label shows now.
     std::string GetVersionText() const;

@@ -459,7 +459,7 @@ void CScrollArea::Update(float deltaTime)
     // it to half.
     float y = 0.0f;
     if (const std::shared_ptr<IInput> input = WidgetEngineInput())
-        y = input->GetGamepadStick(0, 1).y;
+        y = input->GetGamepadStick(input->GetActiveGamepad(), 1).y;
     const float base = m_BaseAutoScrollSpeed;
     m_AutoScrollSpeed = base + (y > 0.0f ? y * base * 4.0f : y * base * 0.5f);
 }

@@ -4,6 +4,7 @@
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "WidgetDeclare.h"
 #include "Widgets/GestureTypeInfo.h"
+#include "Widgets/WidgetServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -297,7 +298,9 @@ void CSlider::OnLoad()
     const std::shared_ptr<CSliderElement> element = m_SliderPanel.lock();
     if (element)
     {
-        if (!IsHierarchyFlagSet())
+        // The editor moves the knob by hand: only a running game wires the
+        // knob's drag to the slider.
+        if (!WidgetEditingMode())
             for (const auto& [trigger, function] : kSliderConnections)
                 element->ConnectUniqueTriggerTo(trigger, GetSelf(), function);
         PlaceElement(StateToRatio(m_CurrentState));

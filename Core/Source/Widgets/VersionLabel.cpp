@@ -130,4 +130,18 @@ void CVersionLabel::GatherFontTexts(std::vector<std::pair<std::string, std::stri
     if (ProjectVersion(version))
         pairs.emplace_back(GetFont(), version);
 }
+
+bool CVersionLabel::GetTextFontName(std::string_view property, int contentKind,
+                                    std::vector<std::string>& fonts, std::string& text)
+{
+    if (property != "Version label prefix")
+        return CBaseLabel::GetTextFontName(property, contentKind, fonts, text);
+    fonts.push_back(GetFont());
+    for (const char* characters : kVersionCharacterSets)
+        text += characters;
+    std::string version;
+    if (ProjectVersion(version))
+        text += version;
+    return true;
+}
 } // namespace ox
