@@ -39,7 +39,8 @@ const char* const kSavedClasses[] = {
     "CDialog", "CQuestionDialog", "CInfoDialog", "CCustomInfoDialog", "CMGHelpDialog",
     "CBonusChapterUnlockedDialog", "CExtrasUnlockedDialog", "CPlayGameContentDialog", "CPlayingModeDialog",
     "CInGameMenuDialog", "CPageContainer", "CPage", "CPageNumberLabel", "CShowDialogAction",
-    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction"};
+    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction",
+    "CDifficultyLevelDialog", "CPlayGameDifficultyDialog", "CPredefinedDifficultyButton"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {
