@@ -1,5 +1,6 @@
 #include "GameDialogs/DifficultyDialogs.h"
 
+#include "GameDialogs/ActiveProfile.h"
 #include "GameObjects/DialogProjectRole.h"
 #include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
@@ -20,12 +21,6 @@ constexpr int32_t kLevelNumbers[3] = {CDifficultyLevelDialog::kCasual, CDifficul
                                       CDifficultyLevelDialog::kExpert};
 constexpr const char* kLevelClickFunctions[3] = {"OnCasualClick", "OnAdvancedClick", "OnExpertClick"};
 constexpr const char* kLevelCheckedFunctions[3] = {"OnCasualChecked", "OnAdvancedChecked", "OnExpertChecked"};
-
-std::shared_ptr<CProfile> ActiveProfileForLevel()
-{
-    auto manager = CProfileManager::GetInstance();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
 
 bool SetWidgetState(const std::shared_ptr<CWidget>& widget, bool state, bool withEvents)
 {
@@ -108,7 +103,7 @@ bool CDifficultyLevelDialog::ChangeWidgetStateNoTriggers(const std::shared_ptr<C
 void CDifficultyLevelDialog::OnLoad()
 {
     CDialog::OnLoad();
-    if (auto profile = ActiveProfileForLevel())
+    if (auto profile = GetActiveDialogProfile())
         m_SelectedLevel = profile->GetDifficultyLevel();
     if (IsHierarchyFlagSet())
         return;
@@ -137,7 +132,7 @@ void CDifficultyLevelDialog::Show()
     CDialog::Show();
     if (!m_InGame)
     {
-        if (auto profile = ActiveProfileForLevel())
+        if (auto profile = GetActiveDialogProfile())
             m_SelectedLevel = profile->GetDifficultyLevel();
     }
     // A level with no box (2) selects nothing.
@@ -181,7 +176,7 @@ void CDifficultyLevelDialog::OnOKClick()
     else if (!hasContent)
     {
         FireActions("OnAcceptBeforeGameStart");
-        if (auto profile = ActiveProfileForLevel())
+        if (auto profile = GetActiveDialogProfile())
         {
             profile->SetDifficultyLevel(m_SelectedLevel);
             OX_LOG_INFO("CDifficultyLevelDialog", 1, "Difficulty Level changed to: %i", m_SelectedLevel);

@@ -1,5 +1,6 @@
 #include "GameDialogs/OptionsDialog.h"
 
+#include "GameDialogs/ActiveProfile.h"
 #include "GameDialogs/DifficultyDialogs.h"
 #include "GameDialogs/OptionsServices.h"
 #include "GameObjects/DialogProjectRole.h"
@@ -27,12 +28,6 @@ namespace
 constexpr const char* kOptionsLog = "COptionsDialog";
 constexpr float kOptionsFade = 0.125f;
 constexpr int32_t kExpertModeLevel = 2;
-
-std::shared_ptr<CProfile> OptionsProfile()
-{
-    auto manager = CProfileManager::GetInstance();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
 
 float BarValue(const reference_ptr<CScrollBar>& bar, float fallback)
 {
@@ -196,7 +191,7 @@ void COptionsDialog::Show()
     if (auto difficulty =
             std::dynamic_pointer_cast<CPlayGameDifficultyDialog>(FindDialogType("CPlayGameDifficultyDialog")))
     {
-        if (auto profile = OptionsProfile())
+        if (auto profile = GetActiveDialogProfile())
             difficulty->ApplySettings(profile->GetDifficultySettings());
         difficulty->CommitSettings();
     }
@@ -222,7 +217,7 @@ void COptionsDialog::ActualizeGUI()
     if (services.m_GetRenderScale)
         m_RenderScale = services.m_GetRenderScale();
     auto manager = CProfileManager::GetInstance();
-    auto profile = OptionsProfile();
+    auto profile = GetActiveDialogProfile();
     m_LevelAtShow = profile ? profile->GetDifficultyLevel() : 0;
     // The pending level follows the profile until a difficulty dialog picks
     // another one: OK then writes back only what was chosen.
@@ -336,7 +331,7 @@ void COptionsDialog::RestoreSettings()
     auto manager = CProfileManager::GetInstance();
     if (manager && IsHDAvailable() && CanEnableHD())
         manager->SetHDEnabled(m_HD);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
     {
         profile->SetMusicVolume(m_MusicVolume);
         profile->SetSoundVolume(m_SoundVolume);
@@ -396,7 +391,7 @@ void COptionsDialog::OnMusicVolumeChange()
         return;
     if (OptionsServices().m_SetMusicVolume)
         OptionsServices().m_SetMusicVolume(value);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetMusicVolume(value);
 }
 
@@ -407,7 +402,7 @@ void COptionsDialog::OnSoundVolumeChange()
     const float value = BarValue(m_SoundBar, 0.0f);
     if (OptionsServices().m_SetSoundVolume)
         OptionsServices().m_SetSoundVolume(value);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetSoundVolume(value);
 }
 
@@ -421,7 +416,7 @@ void COptionsDialog::OnVoiceoversVolumeChange()
     const float value = bar->GetValue();
     if (OptionsServices().m_SetVoiceoverVolume)
         OptionsServices().m_SetVoiceoverVolume(value);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetVoiceoversVolume(value);
 }
 
@@ -438,7 +433,7 @@ void COptionsDialog::OnGammaChange()
         return;
     if (OptionsServices().m_SetGamma)
         OptionsServices().m_SetGamma(bar->GetValue());
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetGamma(bar->GetValue());
 }
 
@@ -473,7 +468,7 @@ void COptionsDialog::OnRenderScaleChange()
     const float value = BarValue(m_RenderScaleBar, 1.0f);
     if (OptionsServices().m_SetRenderScale)
         OptionsServices().m_SetRenderScale(value);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetRenderScale(value);
 }
 
@@ -519,7 +514,7 @@ void COptionsDialog::OnCursorChecked(bool checked)
 {
     if (OptionsServices().m_SetCustomCursor)
         OptionsServices().m_SetCustomCursor(checked);
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetCustomCursor(checked);
     OX_LOG_INFO(kOptionsLog, 1, "Custom cursor enabled: %i", checked ? 1 : 0);
 }
@@ -527,14 +522,14 @@ void COptionsDialog::OnCursorChecked(bool checked)
 void COptionsDialog::OnDifficultyChecked(bool checked)
 {
     const int32_t level = checked ? kExpertModeLevel : 0;
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetDifficultyLevel(level);
     OX_LOG_INFO(kOptionsLog, 1, "Difficulty changed to: %i", level);
 }
 
 void COptionsDialog::OnVoiceoversChecked(bool checked)
 {
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetVoiceoversEnabled(checked);
     SetVoiceoversEnabled(checked);
     OX_LOG_INFO(kOptionsLog, 1, "Voiceovers changed to: %i", checked ? 1 : 0);
@@ -542,21 +537,21 @@ void COptionsDialog::OnVoiceoversChecked(bool checked)
 
 void COptionsDialog::OnTutorialEnabledChecked(bool checked)
 {
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetTutorialsEnabled(checked);
     OX_LOG_INFO(kOptionsLog, 1, "Tutorial enabled: %i", checked ? 1 : 0);
 }
 
 void COptionsDialog::OnLeftHandedChecked(bool checked)
 {
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetLeftHandedMode(checked);
     OX_LOG_INFO(kOptionsLog, 1, "Left handed mode: %i", checked ? 1 : 0);
 }
 
 void COptionsDialog::OnVibrationsChecked(bool checked)
 {
-    if (auto profile = OptionsProfile())
+    if (auto profile = GetActiveDialogProfile())
         profile->SetVibrationsEnabled(checked);
     OX_LOG_INFO(kOptionsLog, 1, "Gamepad vibrations changed to: %i", checked ? 1 : 0);
 }
@@ -657,7 +652,7 @@ void COptionsDialog::UpdateDifficulty()
             m_Predefined = playGame->GetChosenDifficulty();
         m_PendingDialog.reset();
     }
-    else if (auto profile = OptionsProfile())
+    else if (auto profile = GetActiveDialogProfile())
         m_Predefined = FindPredefinedDifficulty(profile->GetDifficultySettings().m_IdText);
     auto label = std::dynamic_pointer_cast<CBaseLabel>(m_DifficultyLabel.lock());
     if (!label)

@@ -1,6 +1,8 @@
 #include "GameDialogs/OptionsServices.h"
 
 #include "BuildSettings/BuildSettingsServices.h"
+#include "GameDialogs/ActiveProfile.h"
+#include "Profile/ProfileManager.h"
 #include "RTTI/ValueText.h"
 
 namespace ox
@@ -13,6 +15,12 @@ bool PresetHasHD(const SDevicePreset& preset)
     return value && StringToBool(value->c_str(), value->size());
 }
 } // namespace
+
+std::shared_ptr<CProfile> GetActiveDialogProfile()
+{
+    auto manager = CProfileManager::GetInstance();
+    return manager ? manager->GetActiveProfile() : nullptr;
+}
 
 SOptionsServices& OptionsServices()
 {

@@ -1,5 +1,6 @@
 #include "GameDialogs/DifficultyDialogs.h"
 
+#include "GameDialogs/ActiveProfile.h"
 #include "GameObjects/DialogProjectRole.h"
 #include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
@@ -29,12 +30,6 @@ constexpr const char* kTimeFunctions[CPlayGameDifficultyDialog::TimeCount] = {
     "OnGlimmerTimeChange", "OnMGSkipTimeChange", "OnHoHintTimeChange", "OnHintTimeChange"};
 constexpr const char* kLevelFunctions[CPlayGameDifficultyDialog::LevelCount] = {
     "OnMGDifficultyChange", "OnHODifficultyChange", "OnAddCommentsChange"};
-
-std::shared_ptr<CProfile> ActiveProfileForSettings()
-{
-    auto manager = CProfileManager::GetInstance();
-    return manager ? manager->GetActiveProfile() : nullptr;
-}
 
 // A bar position as a list choice: positions outside 0..1 (a bar with its
 // own range, or a value read back from a profile) are clamped first, so the
@@ -538,7 +533,7 @@ void CPlayGameDifficultyDialog::OnLoad()
     CQuestionDialog::OnLoad();
     if (IsHierarchyFlagSet())
         return;
-    if (auto profile = ActiveProfileForSettings())
+    if (auto profile = GetActiveDialogProfile())
     {
         m_Settings = profile->GetDifficultySettings();
         m_Chosen = FindPredefinedDifficulty(m_Settings.m_IdText);
@@ -572,7 +567,7 @@ void CPlayGameDifficultyDialog::Deinitialize(uint32_t reason)
 void CPlayGameDifficultyDialog::ShowDialog(const std::shared_ptr<CHierarchy>& destination, float fadeTime)
 {
     CQuestionDialog::ShowDialog(destination, fadeTime);
-    if (auto profile = ActiveProfileForSettings())
+    if (auto profile = GetActiveDialogProfile())
     {
         const SDifficultySettings& stored = profile->GetDifficultySettings();
         if (auto difficulty = FindPredefinedDifficulty(stored.m_IdText))
@@ -601,7 +596,7 @@ void CPlayGameDifficultyDialog::OnAccept()
             "Difficulty Settings: No change detected on Difficulty Settings. No need to reapply them.");
         return;
     }
-    if (auto profile = ActiveProfileForSettings())
+    if (auto profile = GetActiveDialogProfile())
         profile->ApplySettings(m_Settings);
     const SDifficultySettings& s = m_Settings;
     OX_LOG_INFO(kPlayGameLog, 1, "--------- Difficulty Settings: Begin ---------");
@@ -630,7 +625,7 @@ void CPlayGameDifficultyDialog::OnAccept()
 void CPlayGameDifficultyDialog::OnCancel()
 {
     m_Settings = m_SavedSettings;
-    if (auto profile = ActiveProfileForSettings())
+    if (auto profile = GetActiveDialogProfile())
         profile->ApplySettings(m_Settings);
     UpdateCheckboxes();
     UpdateScrollBars();
