@@ -299,6 +299,9 @@ TEST_F(PlayGameDialogTest, LoadingClampsPredefinedDifficultiesAndAnEmptyRangeSta
     EXPECT_FLOAT_EQ(hint->GetValue(), 0.0f);
     hint->SetValue(0.6f);
     EXPECT_EQ(m_Dialog->GetSettings().m_HintRecharge, 7.0f);
+    m_Glimmer->SetValue(std::nanf(""));
+    EXPECT_EQ(m_Dialog->GetSettings().m_GlimmeringFrequency, 6.0f)
+        << "no bar position makes a time non-finite";
 }
 
 TEST_F(PlayGameDialogTest, PredefinedChoiceAndDraggingToCustom)

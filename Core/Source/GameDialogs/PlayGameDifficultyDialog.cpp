@@ -230,7 +230,8 @@ void CPlayGameDifficultyDialog::OnTimeChange(int which)
         return;
     if (HasTimeRange(control.m_Min, control.m_Max))
     {
-        const float position = std::clamp(bar->GetValue(), 0.0f, 1.0f);
+        const float value = bar->GetValue();
+        const float position = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f;
         control.m_Value = std::floor(position * (control.m_Max - control.m_Min) + control.m_Min + 0.5f);
     }
     else
