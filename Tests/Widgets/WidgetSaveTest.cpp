@@ -44,7 +44,8 @@ const char* const kSavedClasses[] = {
     "CQuestionBackToMenuDialog", "CQuestionSkipMinigameDialog", "CQuestionSkipTutorialDialog",
     "CInfoBadProfileNameDialog", "CInfoBadScreenSizeDialog", "CInfoListFullDialog",
     "CInfoNoProfileSelectedDialog", "CInfoNoSoundCardDialog", "CMoreInfoDialog", "CHelpDialog",
-    "CCollectibleDialog", "CExtrasDialog"};
+    "CCollectibleDialog", "CExtrasDialog", "CDifficultyLevelDialog", "CPlayGameDifficultyDialog",
+    "CPredefinedDifficultyButton"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {

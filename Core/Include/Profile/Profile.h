@@ -5,6 +5,7 @@
 // whether it may be written at all. Until the profiles subsystem is built it
 // lives in memory only.
 
+#include "Profile/DifficultySettingsRecord.h"
 #include "Threading/Mutex.h"
 
 #include <cstdint>
@@ -41,6 +42,38 @@ public:
     void SetCEContentNotifyShown() { m_CEContentNotifyShown = true; }
     void SetExtrasNotifyShown() { m_ExtrasNotifyShown = true; }
 
+    // The difficulty level ("Difficulty", 0..3) and the difficulty settings
+    // record ("Difficulty_Settings") of the player.
+    int32_t GetDifficultyLevel() const { return m_DifficultyLevel; }
+    void SetDifficultyLevel(int32_t level) { m_DifficultyLevel = level; }
+    const SDifficultySettings& GetDifficultySettings() const { return m_DifficultySettings; }
+    void ApplySettings(const SDifficultySettings& settings) { m_DifficultySettings = settings; }
+
+    // The options the player sets: volumes ("Music_volume", "Sound_volume",
+    // "Voiceovers_volume"), "Gamma", "RenderScale", "Custom_cursor",
+    // "Voiceovers_Enabled", the tutorial state, "Left_handed_mode" and
+    // "Vibrations_Enabled".
+    float GetMusicVolume() const { return m_MusicVolume; }
+    void SetMusicVolume(float volume) { m_MusicVolume = volume; }
+    float GetSoundVolume() const { return m_SoundVolume; }
+    void SetSoundVolume(float volume) { m_SoundVolume = volume; }
+    float GetVoiceoversVolume() const { return m_VoiceoversVolume; }
+    void SetVoiceoversVolume(float volume) { m_VoiceoversVolume = volume; }
+    float GetGamma() const { return m_Gamma; }
+    void SetGamma(float gamma) { m_Gamma = gamma; }
+    float GetRenderScale() const { return m_RenderScale; }
+    void SetRenderScale(float scale) { m_RenderScale = scale; }
+    bool IsCustomCursor() const { return m_CustomCursor; }
+    void SetCustomCursor(bool enabled) { m_CustomCursor = enabled; }
+    bool AreVoiceoversEnabled() const { return m_VoiceoversEnabled; }
+    void SetVoiceoversEnabled(bool enabled) { m_VoiceoversEnabled = enabled; }
+    bool AreTutorialsEnabled() const { return m_TutorialsEnabled; }
+    void SetTutorialsEnabled(bool enabled) { m_TutorialsEnabled = enabled; }
+    bool IsLeftHandedMode() const { return m_LeftHandedMode; }
+    void SetLeftHandedMode(bool enabled) { m_LeftHandedMode = enabled; }
+    bool AreVibrationsEnabled() const { return m_VibrationsEnabled; }
+    void SetVibrationsEnabled(bool enabled) { m_VibrationsEnabled = enabled; }
+
     // A profile marked so is never written (nor are its game saves).
     bool IsNotToBeWritten() const { return m_NotToBeWritten; }
     void SetNotToBeWritten(bool value) { m_NotToBeWritten = value; }
@@ -59,6 +92,18 @@ private:
     bool m_NotToBeWritten = false;
     bool m_CEContentNotifyShown = false;
     bool m_ExtrasNotifyShown = false;
+    int32_t m_DifficultyLevel = 0;
+    SDifficultySettings m_DifficultySettings;
+    float m_MusicVolume = 0.7f;
+    float m_SoundVolume = 0.7f;
+    float m_VoiceoversVolume = 0.7f;
+    float m_Gamma = 1.0f;
+    float m_RenderScale = 1.0f;
+    bool m_CustomCursor = true;
+    bool m_VoiceoversEnabled = true;
+    bool m_TutorialsEnabled = true;
+    bool m_LeftHandedMode = false;
+    bool m_VibrationsEnabled = true;
     // Loads and saves run on worker threads while the main thread reads.
     mutable Mutex m_Lock;
     std::map<std::string, SContentState> m_Contents;

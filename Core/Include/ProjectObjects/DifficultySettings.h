@@ -6,6 +6,7 @@
 // one SDifficultySettings record.
 
 #include "HierarchyAndObjects/HierarchyObject.h"
+#include "Profile/DifficultySettingsRecord.h"
 #include "RTTI/ReferencePtr.h"
 
 #include <cstdint>
@@ -16,30 +17,6 @@
 namespace ox
 {
 class CTutorialGroup;
-
-struct SDifficultySettings
-{
-    float m_GlimmeringFrequency = 6.0f;
-    float m_MinigameSkipRecharge = 10.0f;
-    float m_HOHintRecharge = 5.0f;
-    float m_HintRecharge = 5.0f;
-    float m_PunishSeverity = 0.25f;
-    float m_MinigameDifficulty = 0.25f;
-    float m_HODifficulty = 0.25f;
-    float m_CommentsQuality = 0.25f;
-    int32_t m_ClicksToPunish = 10;
-    float m_ClickTimeToPunish = 4.0f;
-    float m_PunishmentTime = 3.0f;
-    bool m_GlimmeringEnabled = true;
-    bool m_ItemGlitter = true;
-    bool m_TutorialsEnabled = true;
-    bool m_ShowAvailableActions = true;
-    bool m_HintAndSkipEnabled = true;
-    bool m_PunishmentEnabled = true;
-    // The GUID text of the predefined level whose values these are (profiles
-    // store it to name their level).
-    std::string m_IdText;
-};
 
 class CHOPunishmentDefinition : public CHierarchyObject
 {
@@ -62,6 +39,8 @@ class CPredefinedGameDifficulty : public CHierarchyObject
     OX_RTTI_CLASS(CPredefinedGameDifficulty, CHierarchyObject)
 public:
     const SDifficultySettings& GetValues() const { return m_Values; }
+    // The values as the difficulty dialog clamps them into its ranges.
+    SDifficultySettings& GetValues() { return m_Values; }
     const std::string& GetLevelName() const { return m_LevelName; }
     int32_t GetIndex() const { return m_ListIndex; }
     void SetIndex(int32_t index) { m_ListIndex = index; }

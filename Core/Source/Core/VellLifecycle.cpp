@@ -37,6 +37,7 @@
 #include "FeaturePack/IReportingService.h"
 #include "File/Steam/SteamImpl.h"
 #include "FileSystem/FileSystem.h"
+#include "GameDialogs/OptionsServices.h"
 #include "GameObjects/DialogServices.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyLoadParams.h"
@@ -330,6 +331,49 @@ void FillWidgetMediaServices(CVell& core)
     };
 }
 
+// The options dialog's managers exist once sound and music have started.
+void FillOptionsServices()
+{
+    SOptionsServices& options = OptionsServices();
+    options.m_ReportOptionsShown = []
+    {
+        if (std::shared_ptr<IReportingService> reporting = GetReportingService())
+            reporting->OptionsShown();
+    };
+    // Weak: the managers end at shut-down whatever the services hold.
+    if (const std::weak_ptr<CMusicManager> music = CMusicManager::GetInstance(); !music.expired())
+    {
+        options.m_GetMusicVolume = [music]
+        {
+            const std::shared_ptr<CMusicManager> manager = music.lock();
+            return manager ? manager->GetMusicVolume() : 0.0f;
+        };
+        options.m_SetMusicVolume = [music](float volume)
+        {
+            if (const std::shared_ptr<CMusicManager> manager = music.lock())
+                manager->SetMusicVolume(volume);
+        };
+    }
+    if (const std::weak_ptr<CSoundManager> sounds = VellState().m_SoundManager; !sounds.expired())
+    {
+        options.m_GetVoiceoverVolume = [sounds]
+        {
+            const std::shared_ptr<CSoundManager> manager = sounds.lock();
+            return manager ? manager->GetVoiceoverMasterVolume() : 0.0f;
+        };
+        options.m_SetVoiceoverVolume = [sounds](float volume)
+        {
+            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
+                manager->SetVoiceoverMasterVolume(volume);
+        };
+        options.m_PlayVoiceover = [sounds](const std::string& name, float)
+        {
+            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
+                manager->PlayVoiceover(name, true);
+        };
+    }
+}
+
 void FillServices(CVell& core)
 {
     SVellState& state = VellState();
@@ -463,6 +507,7 @@ void ClearServices()
     WidgetServices() = SWidgetServices();
     WidgetMediaServices() = SWidgetMediaServices();
     DialogServices() = SDialogServices();
+    OptionsServices() = SOptionsServices();
     InputServices() = SInputServices();
     SoundServices() = SSoundServices();
     BuildSettingsServices() = SBuildSettingsServices();
@@ -781,6 +826,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (state.m_SoundManager && IsExactlyOne(*config, "NO_SOUND"))
         state.m_SoundManager->DisableSounds();
     CMusicManager::CreateInstance();
+    FillOptionsServices();
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
         music && IsExactlyOne(*config, "NO_MUSIC"))
         music->DisableMusic();
