@@ -39,7 +39,10 @@ const char* const kSavedClasses[] = {
     "CDialog", "CQuestionDialog", "CInfoDialog", "CCustomInfoDialog", "CMGHelpDialog",
     "CBonusChapterUnlockedDialog", "CExtrasUnlockedDialog", "CPlayGameContentDialog", "CPlayingModeDialog",
     "CInGameMenuDialog", "CPageContainer", "CPage", "CPageNumberLabel", "CShowDialogAction",
-    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction"};
+    "CHideDialogAction", "CShowCustomInfoDialogAction", "CPageContainerAction", "CShowPageAction",
+    // Profile dialogs and the start-up check.
+    "CProfileDialog", "CCreateNewProfileDialog", "CQuestionDeleteProfileDialog",
+    "CInfoCorruptedProfilesDialog", "CCheckProfilesAction", "CParticleEffect2D"};
 
 class WidgetSaveTest : public WidgetSceneTest
 {
