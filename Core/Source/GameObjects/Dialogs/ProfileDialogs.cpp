@@ -556,6 +556,15 @@ bool CCreateNewProfileDialog::HasSavedActiveProfile()
     return active && !active->IsTemporary();
 }
 
+void CCreateNewProfileDialog::CreateDefaultProfileIfNeeded()
+{
+    std::shared_ptr<CEditBox> edit = m_EditBox.lock();
+    if (HasSavedActiveProfile() || !edit)
+        return;
+    edit->SetText(std::string());
+    OnOKClick();
+}
+
 void CCreateNewProfileDialog::OnLoad()
 {
     CDialog::OnLoad();
