@@ -2,10 +2,10 @@
 // corrupted-profiles notice and the start-up profile check, over the
 // in-memory profile manager.
 
+#include "GameObjects/ProfileDialogs.h"
 #include "Actions/CheckProfilesAction.h"
 #include "DialogFixture.h"
 #include "Effects/ParticleEffect2D.h"
-#include "GameObjects/ProfileDialogs.h"
 #include "GameObjects/QuestionDialogs.h"
 #include "LogCapture.h"
 #include "Profile/Profile.h"
@@ -32,10 +32,12 @@ protected:
         m_Manager->SetMaxProfilesCount(6);
         DialogServices().m_ReportEvent = [this](const char* name, const char* value)
         { m_Reports.push_back(std::string(name) + "|" + value); };
-        SetDictionary({{"PLAYER_KEY", "Player"}, {"CORRUPTED_PROFILE_NAME", "Damaged"}, {"Ann", "Translated"},
+        SetDictionary({{"PLAYER_KEY", "Player"},
+                       {"CORRUPTED_PROFILE_NAME", "Damaged"},
+                       {"Ann", "Translated"},
                        {"DELETE_Q", "Delete $(PLAYER_NAME) for good?"}});
-        for (const char* name : {"CInfoListFullDialog", "CInfoNoProfileSelectedDialog", "CInfoBadProfileNameDialog",
-                                 "CInfoNoSoundCardDialog"})
+        for (const char* name : {"CInfoListFullDialog", "CInfoNoProfileSelectedDialog",
+                                 "CInfoBadProfileNameDialog", "CInfoNoSoundCardDialog"})
             Hidden(InDialogs<CDialog>(name, nullptr, name));
     }
 
@@ -52,8 +54,8 @@ protected:
     std::shared_ptr<T> InDialogs(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent,
                                  const char* className)
     {
-        return std::dynamic_pointer_cast<T>(
-            m_Dialogs->CreateObject(name, FindClassByName(className, false).get(), parent ? parent : m_Dialogs->GetRoot()));
+        return std::dynamic_pointer_cast<T>(m_Dialogs->CreateObject(
+            name, FindClassByName(className, false).get(), parent ? parent : m_Dialogs->GetRoot()));
     }
 
     // The profile box with four labels 200 by 30 down from (20, 20), a
@@ -135,13 +137,6 @@ protected:
     {
         auto top = m_ProjectHierarchy->GetTopDialog();
         return top ? top->GetTypeInfoRaw()->GetName() : std::string();
-    }
-    void ClickOn(const std::shared_ptr<CHierarchyObject>& object)
-    {
-        auto widget = std::dynamic_pointer_cast<CWidget>(object);
-        ASSERT_TRUE(widget);
-        const auto corners = widget->GetWorldCorners();
-        Click(vec2{(corners[0].x + corners[3].x) / 2.0f, (corners[0].y + corners[3].y) / 2.0f});
     }
     static SEventCallInfo From(const std::shared_ptr<CHierarchyObject>& sender)
     {
@@ -282,8 +277,9 @@ TEST_F(ProfileDialogsTest, ButtonsOpenTheirDialogs)
         const char* button;
         const char* opened;
     };
-    for (const SCase& test : {SCase{"delete", "CInfoNoProfileSelectedDialog"},
-                              SCase{"select", "CInfoNoProfileSelectedDialog"}, SCase{"new", "CInfoListFullDialog"}})
+    for (const SCase& test :
+         {SCase{"delete", "CInfoNoProfileSelectedDialog"}, SCase{"select", "CInfoNoProfileSelectedDialog"},
+          SCase{"new", "CInfoListFullDialog"}})
     {
         ClickOn(box->FindChild(test.button));
         Run(0.2f);
