@@ -33,6 +33,7 @@ protected:
         DialogServices().m_ReportEvent = [this](const char* name, const char* value)
         { m_Reports.push_back(std::string(name) + "|" + value); };
         SetDictionary({{"PLAYER_KEY", "Player"},
+                       {"HERO_KEY", "Hero"},
                        {"CORRUPTED_PROFILE_NAME", "Damaged"},
                        {"Ann", "Translated"},
                        {"DELETE_Q", "Delete $(PLAYER_NAME) for good?"}});
@@ -504,15 +505,21 @@ TEST_F(ProfileDialogsTest, StartUpActionWarnsOfNoSoundOnceAndChecksEveryTime)
 TEST_F(ProfileDialogsTest, StartUpActionCreatesTheDefaultProfileWhenAsked)
 {
     auto box = MakeBox();
-    MakeCreate();
+    auto create = MakeCreate("HERO_KEY");
     auto action = std::dynamic_pointer_cast<CCheckProfilesAction>(
         m_Map->CreateObject("check", CCheckProfilesAction::GetStaticTypeInfoRaw(), nullptr));
     ASSERT_TRUE(action->SetPropertyText("", "Create Deafult Profile", "1"));
     action->DoFireAction();
     Run(0.2f);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Player"}));
-    EXPECT_EQ(m_Manager->GetActiveProfile()->GetName(), "Player");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Hero"})) << "the create dialog's proposal";
+    EXPECT_EQ(m_Manager->GetActiveProfile()->GetName(), "Hero");
     EXPECT_EQ(OpenCount(), 0u);
+
+    // A create dialog without a default name still yields a profile.
+    m_Manager->DeleteProfile(m_Manager->GetProfile(0));
+    ASSERT_TRUE(create->SetPropertyText("", "Default Player Name", ""));
+    action->DoFireAction();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Player"}));
 }
 
 TEST_F(ProfileDialogsTest, BoxRefusesToOpenUncheckedAndIsRegisteredOnce)

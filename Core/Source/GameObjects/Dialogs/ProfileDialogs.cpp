@@ -506,8 +506,12 @@ bool CProfileDialog::CheckProfiles(const std::shared_ptr<CHierarchy>& destinatio
         IDialogProjectRole* project = GetDialogProject();
         auto create = std::dynamic_pointer_cast<CCreateNewProfileDialog>(
             project ? project->FindDialog("CCreateNewProfileDialog") : nullptr);
-        std::shared_ptr<CProfile> profile =
-            manager->CreateNewProfile(create ? create->GetDefaultPlayerName() : "Player", false);
+        // A dialog without a default name would leave the player with no
+        // profile at all: the built-in name stands in.
+        std::string name = create ? create->GetDefaultPlayerName() : std::string();
+        if (name.empty())
+            name = "Player";
+        std::shared_ptr<CProfile> profile = manager->CreateNewProfile(name, false);
         if (profile)
             manager->SetActiveProfile(profile);
         manager->SaveProfiles();
