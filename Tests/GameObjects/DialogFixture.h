@@ -134,6 +134,15 @@ protected:
         return button;
     }
 
+    // A click in the middle of the widget through the input queue.
+    void ClickOn(const std::shared_ptr<CHierarchyObject>& object)
+    {
+        auto widget = std::dynamic_pointer_cast<CWidget>(object);
+        ASSERT_TRUE(widget);
+        const auto corners = widget->GetWorldCorners();
+        Click(vec2{(corners[0].x + corners[3].x) / 2.0f, (corners[0].y + corners[3].y) / 2.0f});
+    }
+
     // Sets a reference property to the object.
     static void Refer(CHierarchyObject& object, const char* group, const char* name,
                       const std::shared_ptr<CHierarchyObject>& target)

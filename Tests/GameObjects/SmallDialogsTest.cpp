@@ -42,14 +42,6 @@ protected:
         return dialog;
     }
     void Load(CHierarchyObject& object) { object.OnLoad(); }
-    // A click in the middle of the widget through the input queue.
-    void ClickOn(const std::shared_ptr<CHierarchyObject>& object)
-    {
-        auto widget = std::dynamic_pointer_cast<CWidget>(object);
-        ASSERT_TRUE(widget);
-        const auto corners = widget->GetWorldCorners();
-        Click(vec2{(corners[0].x + corners[3].x) / 2.0f, (corners[0].y + corners[3].y) / 2.0f});
-    }
     std::shared_ptr<CHierarchyObject> Child(const std::shared_ptr<CHierarchyObject>& dialog,
                                             const std::string& name)
     {

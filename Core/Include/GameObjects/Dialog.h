@@ -170,17 +170,4 @@ private:
     float m_Elapsed = 0.0f;
     EAnimState m_AnimState = AnimNone;
 };
-
-// The dialog that makes a new profile; the back key cancels it.
-class CCreateNewProfileDialog : public CDialog
-{
-    OX_RTTI_CLASS(CCreateNewProfileDialog, CDialog)
-public:
-    // Empties the name box and confirms.
-    void CancelByBack() { ++m_BackCancels; }
-    int GetBackCancelCount() const { return m_BackCancels; }
-
-private:
-    int m_BackCancels = 0;
-};
 } // namespace ox

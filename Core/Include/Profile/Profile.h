@@ -22,6 +22,13 @@ public:
     const std::string& GetName() const { return m_Name; }
     int32_t GetSlot() const { return m_Slot; }
 
+    // A profile whose file was found damaged; it is never made active.
+    bool IsCorrupted() const { return m_Corrupted; }
+    void SetCorrupted(bool corrupted) { m_Corrupted = corrupted; }
+    // The "__default" profile the manager keeps outside its list; never written.
+    bool IsTemporary() const { return m_Temporary; }
+    void SetTemporary(bool temporary) { m_Temporary = temporary; }
+
     // "Save_" + the content name with every blank as "_" + the slot in two
     // digits; empty for a negative slot.
     std::string GetSaveName(const std::string& contentName) const;
@@ -90,6 +97,8 @@ private:
     std::string m_Name;
     int32_t m_Slot = 0;
     bool m_NotToBeWritten = false;
+    bool m_Corrupted = false;
+    bool m_Temporary = false;
     bool m_CEContentNotifyShown = false;
     bool m_ExtrasNotifyShown = false;
     int32_t m_DifficultyLevel = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ox
 {
@@ -57,6 +58,37 @@ public:
     // Makes a profile in the first free slot and makes it current (logs
     // "Creating new profile %s").
     std::shared_ptr<CProfile> CreateProfile(const std::string& name, bool flag);
+
+    // ---- The profile list ----------------------------------------------------------------
+    int32_t GetProfileCount() const;
+    // 10 unless set; the manager itself never enforces it.
+    int32_t GetMaxProfilesCount() const { return m_MaxProfiles; }
+    void SetMaxProfilesCount(int32_t count) { m_MaxProfiles = count; }
+    // Empty for an index out of range.
+    std::shared_ptr<CProfile> GetProfile(int32_t index) const;
+    // The first profile of that name, letter case ignored; empty when none.
+    std::shared_ptr<CProfile> FindProfileByName(const std::string& name) const;
+    // False for a name that is empty once spaces, tabs and line feeds are
+    // taken out, for "__default" and for the name of a listed profile.
+    bool IsProfileNameValid(const std::string& name) const;
+    // Logs "Creating new profile %s". A listed profile goes to the front of
+    // the list (refused, empty, for an invalid name) and the set is saved; a
+    // temporary one replaces the temporary profile. Either becomes active
+    // when none is, a temporary one always.
+    std::shared_ptr<CProfile> CreateNewProfile(const std::string& name, bool temporary);
+    // The temporary profile "__default".
+    void CreateDefaultProfile() { CreateNewProfile("__default", true); }
+    std::shared_ptr<CProfile> GetTemporaryProfile() const;
+    // Removes a listed profile (false when it is not listed); when it was the
+    // active one the last uncorrupted profile becomes active. Saves the set.
+    bool DeleteProfile(const std::shared_ptr<CProfile>& profile);
+    // A corrupted or empty profile activates the temporary one (or none).
+    void SetActiveProfile(const std::shared_ptr<CProfile>& profile);
+    // The list position of the active profile; -1 for none or the temporary one.
+    int32_t GetActiveProfileIndex() const;
+    // Starts the pending-credential chain; in memory it counts the requests.
+    void AuthenticatePlayer() { ++m_AuthenticateCount; }
+    int32_t GetAuthenticateCount() const { return m_AuthenticateCount; }
     // The folder of profiles and game saves (an engine path ending with a
     // separator); the user folder unless set.
     std::string GetProfilesFolder() const;
@@ -79,6 +111,10 @@ private:
     mutable Mutex m_ProfileLock;
     std::shared_ptr<CProfile> m_CurrentProfile;
     int32_t m_ProfileCount = 0;
+    std::vector<std::shared_ptr<CProfile>> m_Profiles;
+    std::shared_ptr<CProfile> m_TemporaryProfile;
+    int32_t m_MaxProfiles = 10;
+    std::atomic<int32_t> m_AuthenticateCount{0};
     std::atomic<int32_t> m_SaveCount{0};
     std::string m_ProfilesFolder;
     std::atomic<bool> m_BackupsEnabled{true};

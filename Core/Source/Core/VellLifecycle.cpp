@@ -409,6 +409,8 @@ void FillServices(CVell& core)
     SDialogServices& dialogs = DialogServices();
     dialogs.m_PlatformCode = [&core] { return static_cast<int32_t>(core.GetCurrentPlatform()); };
     dialogs.m_PostQuit = [] { Util::PostQuitToHost(GetHost()); };
+    dialogs.m_ReportEvent = [](const char* name, const char* value) { ReportEvent(name, value); };
+    dialogs.m_HasAudioDevice = [&core] { return static_cast<bool>(core.GetAudioDevice()); };
 
     SWidgetServices& widgets = WidgetServices();
     widgets.m_GetFont = [&core](const std::string& name) { return core.GetFont(name); };

@@ -4,6 +4,7 @@
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/CutsceneInvoker.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/ProfileDialogs.h"
 #include "GameObjects/QuestionDialogs.h"
 #include "GameObjects/TutorialObject.h"
 #include "HierarchyAndObjects/Hierarchy.h"
@@ -579,7 +580,7 @@ void CProject::HandleKeyInput(int key, uint32_t, bool handledByScene)
         if (top->CanBeCancelled() && !top->IsAnimating())
             top->HideDialog(true, kDialogFade);
         if (auto profile = std::dynamic_pointer_cast<CCreateNewProfileDialog>(top))
-            profile->CancelByBack();
+            profile->CreateDefaultProfileIfNeeded();
         return;
     }
     if (kind == EK_CUT_SCENE)

@@ -97,7 +97,6 @@ std::vector<std::shared_ptr<CDialog>> DialogsOf(CHierarchy* hierarchy)
 } // namespace
 
 OX_RTTI_IMPLEMENT_EX(CDialog, "CDialog", 0x1000, &s_DialogEvents)
-OX_RTTI_IMPLEMENT(CCreateNewProfileDialog, "CCreateNewProfileDialog", 0)
 
 bool CDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -131,11 +130,6 @@ bool CDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddFunction(MakeFunctionDef("OnWindowChanged", &C::OnWindowChanged));
     for (const char* trigger : {"OnOpen", "OnDialogHide", "OnDialogHiden", "OnCancel", "OnAccept"})
         type->AddTriggerDef(MakeTriggerDef<void()>(trigger));
-    return true;
-}
-
-bool CCreateNewProfileDialog::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
-{
     return true;
 }
 
