@@ -45,7 +45,7 @@ const char* const kSavedClasses[] = {
     "CInfoBadProfileNameDialog", "CInfoBadScreenSizeDialog", "CInfoListFullDialog",
     "CInfoNoProfileSelectedDialog", "CInfoNoSoundCardDialog", "CMoreInfoDialog", "CHelpDialog",
     "CCollectibleDialog", "CExtrasDialog", "CDifficultyLevelDialog", "CPlayGameDifficultyDialog",
-    "CPredefinedDifficultyButton",
+    "COptionsDialog", "CPredefinedDifficultyButton",
     // Profile dialogs and the start-up check.
     "CProfileDialog", "CCreateNewProfileDialog", "CQuestionDeleteProfileDialog",
     "CInfoCorruptedProfilesDialog", "CCheckProfilesAction", "CParticleEffect2D"};
