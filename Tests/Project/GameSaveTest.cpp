@@ -8,6 +8,8 @@
 #include "IO/MemoryStream.h"
 #include "LogCapture.h"
 #include "Platform/DispatchQueue.h"
+#include "Platform/Host.h"
+#include "Platform/Platform.h"
 #include "ProjectFixture.h"
 #include "ProjectObjects/GameSaveFile.h"
 #include "ProjectObjects/ProjectContent.h"
@@ -402,6 +404,33 @@ TEST_F(GameSaveTest, LoadModeTwoOnlyMarksTheContentLoaded)
     EXPECT_FALSE(m_Content->LoadGame(true));
     EXPECT_TRUE(m_Content->IsGameLoaded());
     EXPECT_FALSE(m_Content->FindHierarchyEntry(m_A));
+}
+
+TEST_F(GameSaveTest, ALoadThatReadsFilesRunsInTheHostsGameLoadingSection)
+{
+    struct SBusyHost : BaseHost<IHost>
+    {
+        std::shared_ptr<void> BeginBackgroundActivity(const std::string& name) override
+        {
+            m_Names.push_back(name);
+            return std::make_shared<int>(1);
+        }
+        void EndBackgroundActivity(std::shared_ptr<void> token) override { m_Ended += token ? 1 : 0; }
+        std::vector<std::string> m_Names;
+        int m_Ended = 0;
+    } host;
+    IHost* previousHost = GetHost();
+    SetHost(&host);
+    m_Content->LoadGame(false);
+    const std::vector<std::string> names = host.m_Names;
+    const int ended = host.m_Ended;
+    m_Content->UnloadGame(2);
+    m_Content->SetLoadMode(2);
+    m_Content->LoadGame(false); // marks the content loaded, reads nothing
+    SetHost(previousHost);
+    EXPECT_EQ(names, std::vector<std::string>{"Game Loading"});
+    EXPECT_EQ(ended, 1) << "the section ends with the load";
+    EXPECT_EQ(host.m_Names.size(), 1u) << "load mode 2 opens no section";
 }
 
 // ---- Tasks --------------------------------------------------------------------------------

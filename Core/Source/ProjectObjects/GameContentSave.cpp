@@ -18,6 +18,7 @@
 #include "IO/MemoryStream.h"
 #include "IO/StreamFactories.h"
 #include "Platform/DispatchQueue.h"
+#include "Platform/Host.h"
 #include "Platform/Platform.h"
 #include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
@@ -515,6 +516,32 @@ void CProject_GameContent::FinishLoadOnMainThread(const std::vector<std::shared_
     OX_LOG_INFO("LoadGame", 1, "Post load time = %d ms", ElapsedMs(start));
 }
 
+namespace
+{
+// The host's busy section "Game Loading" spans a load that reads the game's
+// files (the desktop host hands out an empty token).
+class GameLoadingBusySection
+{
+public:
+    GameLoadingBusySection() : m_Host(GetHost())
+    {
+        if (m_Host)
+            m_Token = m_Host->BeginBackgroundActivity("Game Loading");
+    }
+    ~GameLoadingBusySection()
+    {
+        if (m_Host && m_Token)
+            m_Host->EndBackgroundActivity(m_Token);
+    }
+    GameLoadingBusySection(const GameLoadingBusySection&) = delete;
+    GameLoadingBusySection& operator=(const GameLoadingBusySection&) = delete;
+
+private:
+    IHost* m_Host;
+    std::shared_ptr<void> m_Token;
+};
+} // namespace
+
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSaves)
 {
     ++m_LoadCounts[withSaves ? 1 : 0];
@@ -539,6 +566,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool withSave
         RunOnMainThread([this] { m_GameLoaded = true; });
         return m_FirstLocation;
     }
+    const GameLoadingBusySection busy;
     const auto start = std::chrono::steady_clock::now();
 
     // The save, or its backup when the save is missing or damaged (a damaged
