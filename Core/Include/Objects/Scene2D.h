@@ -22,13 +22,11 @@ public:
     static constexpr float kDesignHeight = 768.0f;
 
     virtual vec2 ScreenToScene(const vec2& point) const { return point; }
-    // Left, top, right, bottom in scene coordinates.
+    // Left, top, right, bottom in scene coordinates: the stand-in shows the
+    // whole rectangle it covers.
     virtual void GetVisibleRect(float& left, float& top, float& right, float& bottom) const
     {
-        left = 0.0f;
-        top = 0.0f;
-        right = kDesignWidth;
-        bottom = kDesignHeight;
+        CBaseScene2D::GetSceneRect(left, top, right, bottom);
     }
     // The rectangle the scene covers (x0, y0) to (x1, y1); full-screen panels
     // cover it. The stand-in keeps the default game window.

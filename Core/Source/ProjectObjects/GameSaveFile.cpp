@@ -25,11 +25,6 @@ WriteFunction& Writer()
     static WriteFunction write;
     return write;
 }
-
-bool EndsWith(std::string_view text, std::string_view suffix)
-{
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 } // namespace
 
 bool VerifySave(IStream& in)
@@ -50,7 +45,7 @@ bool VerifySave(IStream& in)
     for (const Vlq::SPackageEntry& entry : package->GetEntries())
     {
         // The loader keeps every entry inside the file.
-        if (!EndsWith(entry.m_Path, suffix))
+        if (!std::string_view(entry.m_Path).ends_with(suffix))
             continue;
         std::shared_ptr<MemoryStream> packed =
             Util::CreateMemoryStream(bytes.get() + entry.m_Offset, entry.m_Size, false, false, "packed");
