@@ -36,6 +36,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
         m_Disk = std::make_unique<ScopedDiskFonts>();
         DescribeDiskFace("dejavu", "DejaVuSans.ttf", 24.0f);
+        HierarchyServices() = SHierarchyServices{}; // a core shut down earlier in this process says so
         HierarchyServices().m_Renderer = m_Renderer;
         WidgetServices().m_GetFont = [this](const std::string& name) { return m_Renderer->GetFont(name); };
         m_Scene = CHierarchy::Create("scene");

@@ -18,6 +18,7 @@ protected:
     {
         ASSERT_TRUE(EnsureRegistered());
         ASSERT_NO_FATAL_FAILURE(StartRenderer());
+        HierarchyServices() = SHierarchyServices{}; // a core shut down earlier in this process says so
         HierarchyServices().m_Renderer = m_Renderer;
         m_Scene = CHierarchy::Create("uv");
         m_Panel = std::static_pointer_cast<CUVPanelEx>(

@@ -50,6 +50,9 @@ protected:
                 }
                 return nullptr;
             });
+        // An engine core shut down by an earlier test in this process leaves the
+        // services saying so; this scene stands for a running core.
+        HierarchyServices() = SHierarchyServices{};
         HierarchyServices().m_Renderer = m_Renderer.get();
         WidgetServices() = SWidgetServices{};
         WidgetServices().m_GetFont = [this](const std::string& name) -> std::shared_ptr<IGfxFont>
