@@ -29,7 +29,13 @@ class FontResourceTest : public ox::test::NullGfxRendererFixture<cNullRenderer>
 {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartRenderer()); }
-    void TearDown() override { StopRenderer(); }
+    void TearDown() override
+    {
+        // The debug flags outlive a renderer; later tests in this process expect none.
+        if (m_Renderer)
+            m_Renderer->ClearDebugFlags(0xFFFFFFFFu);
+        StopRenderer();
+    }
 
     CGfxFontManager& Manager() { return *m_Renderer->GetFontManager(); }
 };

@@ -33,7 +33,12 @@ public:
 class GfxResourceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_destroyed = 0; }
+    void SetUp() override
+    {
+        g_destroyed = 0;
+        // A renderer finalised by an earlier test in this process leaves the switch on.
+        CGfxResource::SetRendererFinalizing(false);
+    }
     void TearDown() override { CGfxResource::SetRendererFinalizing(false); }
 };
 
