@@ -96,10 +96,13 @@ protected:
         m_Params.m_ConfigPath = (m_Root / "none").string();
         m_Params.m_RootPaths = (m_Root / "Game").string();
         m_Params.m_RendererType = "Null";
+        m_Hooks = RendererFrontEndHooks();
     }
     void TearDown() override
     {
         CVell::Finalize();
+        // Tests that replace the front end's hooks get the real ones back here.
+        RendererFrontEndHooks() = m_Hooks;
         std::error_code ignored;
         std::filesystem::remove_all(m_Root, ignored);
     }
@@ -107,6 +110,7 @@ protected:
     std::filesystem::path m_Root;
     CTestHost m_Host;
     SStartupParams m_Params;
+    SRendererFrontEndHooks m_Hooks;
 };
 
 size_t IndexOf(const std::vector<std::string>& lines, const std::string& line)
@@ -280,7 +284,6 @@ TEST_F(CoreStartupTest, RendererFrontEndSeamAndObjectsLibraries)
     EXPECT_EQ(core->GetObjectsLibraryCount(), 0u);
     CVell::Finalize();
     EXPECT_EQ(finalized, 1);
-    RendererFrontEndHooks() = SRendererFrontEndHooks();
 }
 
 TEST_F(CoreStartupTest, TheGraphicsRendererStartsOnTheCoresRendererAndIsPublished)
