@@ -178,6 +178,9 @@ TEST(Variant, TextInAndOut)
     EXPECT_EQ(As<char>(std::string("0x1F")), 31);
     EXPECT_EQ(As<unsigned char>(std::string("300")), 44);
     EXPECT_EQ(As<unsigned int>(std::string("-1")), UINT32_MAX);
+    EXPECT_EQ(As<unsigned int>(std::string("4294967295")), UINT32_MAX);
+    EXPECT_EQ(As<unsigned int>(std::string("0xFFFFFFFE")), UINT32_MAX - 1);
+    EXPECT_EQ(As<unsigned int>(std::string("4294967296")), 0u);
     EXPECT_EQ(As<uint64_t>(std::string("-1")), UINT64_MAX);
     EXPECT_EQ(As<double>(std::string("0.1234567")), 0.1234567);
     EXPECT_EQ(As<ox::quaternion>(std::string("1:2")), (ox::quaternion{0, 0, 0, 1}));

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 namespace ox::rtti
@@ -304,7 +305,12 @@ void ToText(const unsigned int& value, std::string& out)
 
 void FromText(std::string_view text, unsigned int& value)
 {
-    value = static_cast<unsigned int>(StringToInt(text.data(), text.size()));
+    // Saved texts hold the bits as a signed number ("-1"), hand-written data the
+    // unsigned one ("4294967295"): both name the same bits; anything outside
+    // either range is not a number of this type.
+    const int64_t wide = StringToInt64(text.data(), text.size());
+    value =
+        wide >= INT32_MIN && wide <= static_cast<int64_t>(UINT32_MAX) ? static_cast<unsigned int>(wide) : 0u;
 }
 
 template <class Writer> uint32_t WriteBinaryAny(Writer& writer, const unsigned int& value)
