@@ -1,11 +1,10 @@
 // Going to the background and back (permanent dialogs, mute), the cursor
 // outside the game area, and dialogs found by class.
 
+#include "EventTrackingFake.h"
 #include "ProjectSwitchFixture.h"
 
-#include "EventReporter/EventReportingServices.h"
 #include "EventReporter/EventTrackingSession.h"
-#include "EventReporter/IEventTrackingService.h"
 #include "GameObjects/Dialog.h"
 #include "GameObjects/HUD.h"
 #include "GameObjects/InGameMenuDialog.h"
@@ -19,37 +18,6 @@ namespace ox
 {
 namespace
 {
-class CCommitCountingTracking final : public IEventTrackingService
-{
-public:
-    void StartSession(const std::string&, bool) override {}
-    void ReportEvent(const std::string&) override {}
-    void ReportGameEvent(const std::string&, intptr_t) override {}
-    void GiveConsent() override {}
-    void NotifyFirstInput() override {}
-    void Commit() override { ++m_Commits; }
-    int m_Commits = 0;
-};
-
-class CTrackingFeaturePack final : public IEventTrackingProvider
-{
-public:
-    std::shared_ptr<IEventTrackingService> GetEventTrackingService() override { return m_Service; }
-    std::shared_ptr<CCommitCountingTracking> m_Service = std::make_shared<CCommitCountingTracking>();
-};
-
-// The feature pack offers the event-tracking service while it lives.
-struct ScopedEventTracking
-{
-    ScopedEventTracking()
-    {
-        EventReportingServices().m_FeaturePack = [pack = m_Pack] { return pack; };
-    }
-    ~ScopedEventTracking() { EventReportingServices() = SEventReportingServices(); }
-    int Commits() const { return m_Pack->m_Service->m_Commits; }
-    std::shared_ptr<CTrackingFeaturePack> m_Pack = std::make_shared<CTrackingFeaturePack>();
-};
-
 class ProjectBackgroundTest : public test::ProjectSwitchFixture
 {
 protected:
@@ -272,7 +240,7 @@ TEST_F(ProjectBackgroundTest, EventTrackingGoesUnderTheOneHUDOfTheHierarchy)
     };
     for (const SCase& c : kCases)
     {
-        std::optional<ScopedEventTracking> tracking;
+        std::optional<test::ScopedEventTracking> tracking;
         if (c.service)
             tracking.emplace();
         auto hud = CHierarchy::Create("hud");
@@ -297,7 +265,7 @@ TEST_F(ProjectBackgroundTest, EventTrackingGoesUnderTheOneHUDOfTheHierarchy)
         }
         EXPECT_EQ(parents, c.sessionParents) << c.what;
     }
-    ScopedEventTracking tracking;
+    test::ScopedEventTracking tracking;
     m_Project->SetUpEventTracking(nullptr); // no hierarchy: nothing to do
 }
 
@@ -308,7 +276,7 @@ TEST_F(ProjectBackgroundTest, TheBackgroundCommitsEventTrackingAndTheForegroundT
         hudMap->CreateObject("HUD", CHUD::GetStaticTypeInfoRaw(), hudMap->GetRoot()));
     ASSERT_EQ(CHUD::GetInstance(), hud);
     {
-        ScopedEventTracking tracking;
+        test::ScopedEventTracking tracking;
         test::ScopedLogCapture log;
         m_Project->EnterBackground(false, false, false);
         EXPECT_EQ(log.Count("Commit event tracking Service"), 1u);
