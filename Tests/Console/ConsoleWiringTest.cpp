@@ -5,6 +5,11 @@
 #include "ConsoleFixture.h"
 
 #include "Core/InGameConsole.h"
+#include "FeaturePack/IAchievement.h"
+#include "FeaturePack/IAchievementService.h"
+#include "FeaturePack/ICredentialsService.h"
+#include "FeaturePack/IFeaturePack.h"
+#include "Profile/ProfileManager.h"
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
@@ -97,6 +102,116 @@ TEST_F(WiredConsoleTest, AchievementLinesReachTheProjectsSettings)
     EXPECT_EQ(container->m_Completed, 0);
     Run("achiev.gain");
     EXPECT_EQ(container->m_Completed, 1);
+}
+
+class CCountingAchievement final : public IAchievement
+{
+public:
+    void Unlock() override { ++m_Unlocks; }
+    int m_Unlocks = 0;
+};
+
+class CCountingAchievementService final : public IAchievementService
+{
+public:
+    std::vector<std::shared_ptr<IAchievement>> GetAchievements() override { return {m_First, m_Second}; }
+    void ResetAll() override { ++m_Resets; }
+    void SetNotificationPosition(int32_t) override {}
+    std::shared_ptr<CCountingAchievement> m_First = std::make_shared<CCountingAchievement>();
+    std::shared_ptr<CCountingAchievement> m_Second = std::make_shared<CCountingAchievement>();
+    int m_Resets = 0;
+};
+
+class CProviderCredentials final : public ICredentialsService
+{
+public:
+    explicit CProviderCredentials(int32_t provider) : m_Provider(provider) {}
+    int32_t GetType() const override { return m_Provider; }
+
+private:
+    int32_t m_Provider;
+};
+
+// Steam (4) and GameCenter (1) have achievement services; Facebook (2) has
+// credentials only; the other providers have nothing.
+class CProvidersFeaturePack final : public IFeaturePack
+{
+public:
+    std::shared_ptr<IReportingService> GetReportingService() override { return nullptr; }
+    std::shared_ptr<ICredentialsService> GetCredentialsService(int32_t provider) override
+    {
+        if (provider != 4 && provider != 1 && provider != 2)
+            return nullptr;
+        return std::make_shared<CProviderCredentials>(provider);
+    }
+    std::shared_ptr<IAchievementService>
+    GetAchievementService(const std::shared_ptr<ICredentialsService>& credentials) override
+    {
+        const int32_t provider = credentials ? credentials->GetType() : 0;
+        return provider == 4 ? m_Steam : provider == 1 ? m_GameCenter : nullptr;
+    }
+    std::shared_ptr<CCountingAchievementService> m_Steam = std::make_shared<CCountingAchievementService>();
+    std::shared_ptr<CCountingAchievementService> m_GameCenter =
+        std::make_shared<CCountingAchievementService>();
+};
+
+TEST_F(WiredConsoleTest, AchievementProviderLinesReachThePlatformServicesAndTheGlobalRecord)
+{
+    auto achievements = std::dynamic_pointer_cast<CProject_Achievements>(m_ProjectHierarchy->CreateObject(
+        "Achievements", CProject_Achievements::GetStaticTypeInfoRaw(), m_Project));
+    ASSERT_TRUE(achievements);
+    achievements->SetActive(true);
+    m_Project->SetAchievementsEntry(achievements);
+    CProfileManager::CreateInstance();
+    const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    ASSERT_TRUE(profiles);
+
+    struct SCase
+    {
+        const char* line;
+        int steamUnlocks;      // per achievement of the Steam service
+        int gameCenterUnlocks; // per achievement of the GameCenter service
+        int steamResets;
+        int gameCenterResets;
+        bool globalCleared;
+        std::vector<std::string> messages;
+    };
+    const std::string kClearing = "Clearing all achievements...";
+    const SCase kCases[] = {
+        {"achiev.gain steam", 1, 0, 0, 0, false, {"gain: All achievements for 'Steam' collected"}},
+        {"achiev.gain GameCenter", 0, 1, 0, 0, false, {"gain: All achievements for 'GameCenter' collected"}},
+        {"achiev.gain facebook", 0, 0, 0, 0, false, {}}, // credentials without achievements: silent
+        {"achiev.clear steam", 0, 0, 1, 0, false, {}},
+        {"achiev.clr gamecenter", 0, 0, 0, 1, false, {}},
+        {"achiev.clear local", 0, 0, 0, 0, false, {kClearing}},
+        {"achiev.clear global", 0, 0, 0, 0, true, {kClearing}},
+        {"achiev.clear", 0, 0, 1, 1, true, {kClearing, kClearing}},
+    };
+    for (const SCase& c : kCases)
+    {
+        auto pack = std::make_shared<CProvidersFeaturePack>();
+        m_Core->SetFeaturePack(pack);
+        profiles->SetAchievementCompletion("First Steps", true);
+        EXPECT_EQ(Lines(c.line), c.messages) << c.line;
+        EXPECT_EQ(pack->m_Steam->m_First->m_Unlocks, c.steamUnlocks) << c.line;
+        EXPECT_EQ(pack->m_Steam->m_Second->m_Unlocks, c.steamUnlocks) << c.line;
+        EXPECT_EQ(pack->m_GameCenter->m_First->m_Unlocks, c.gameCenterUnlocks) << c.line;
+        EXPECT_EQ(pack->m_Steam->m_Resets, c.steamResets) << c.line;
+        EXPECT_EQ(pack->m_GameCenter->m_Resets, c.gameCenterResets) << c.line;
+        EXPECT_EQ(profiles->GetAchievementCompletion("First Steps"), !c.globalCleared) << c.line;
+    }
+
+    // A pack that offers no platform services (the desktop build's) answers
+    // every provider as absent.
+    class CBarePack final : public IFeaturePack
+    {
+    public:
+        std::shared_ptr<IReportingService> GetReportingService() override { return nullptr; }
+    };
+    m_Core->SetFeaturePack(std::make_shared<CBarePack>());
+    EXPECT_TRUE(Lines("achiev.gain steam").empty());
+    EXPECT_TRUE(Lines("achiev.clear steam").empty());
+    m_Core->SetFeaturePack(nullptr);
 }
 
 class CScriptedConsole final : public IInGameConsole

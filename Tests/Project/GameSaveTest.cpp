@@ -1,8 +1,11 @@
 // Game save and load of a content: the save file's layout, the round trip,
 // damaged and missing saves, failing writes, and the load and save tasks.
 
+#include "EventReporter/EventTrackingSession.h"
+#include "EventTrackingFake.h"
 #include "FileSystem/FileSystem.h"
 #include "FileSystem/PackageLoader.h"
+#include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/FileStream.h"
 #include "IO/MemoryStream.h"
@@ -164,6 +167,23 @@ protected:
     std::shared_ptr<CProject_Location> m_B;
     std::shared_ptr<CProject_HUD> m_Hud;
 };
+
+TEST_F(GameSaveTest, ALoadedHUDGetsItsEventTrackingSession)
+{
+    auto hud = CHierarchy::Create("hud");
+    auto scene = hud->CreateObject("HUDScene", "CHierarchyObject", hud->GetRoot());
+    hud->CreateObject("Panel", "CHUD", scene);
+    ASSERT_TRUE(hud->Save("hud.vellmap", m_Data.string()));
+    m_Files->RefreshMap();
+    test::ScopedEventTracking tracking;
+    m_Content->LoadGame(false);
+    const std::shared_ptr<CHierarchy> loaded = m_Content->GetHUDHierarchy();
+    ASSERT_TRUE(loaded);
+    const auto sessions = loaded->FindObjects(CEventTrackingSession::GetStaticTypeInfoRaw());
+    ASSERT_EQ(sessions->GetCount(), 1u);
+    EXPECT_EQ(sessions->GetObject(0)->GetName(), "EventTrackingSession");
+    EXPECT_EQ(sessions->GetObject(0)->GetParent()->GetName(), "Panel");
+}
 
 TEST_F(GameSaveTest, TheSaveIsAPackageOfTheHUDAndTheCompressedCompleteSave)
 {

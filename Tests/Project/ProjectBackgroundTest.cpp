@@ -1,12 +1,18 @@
 // Going to the background and back (permanent dialogs, mute), the cursor
 // outside the game area, and dialogs found by class.
 
+#include "EventTrackingFake.h"
 #include "ProjectSwitchFixture.h"
 
+#include "EventReporter/EventTrackingSession.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/HUD.h"
 #include "GameObjects/InGameMenuDialog.h"
 #include "GameObjects/QuestionDialogs.h"
+#include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "Objects/Scene2D.h"
+
+#include <optional>
 
 namespace ox
 {
@@ -206,6 +212,87 @@ TEST_F(ProjectBackgroundTest, ABackgroundSaveWithinThirtySecondsOfPlayAfterTheLa
     m_Main->SetPlayedTime(100001);
     EXPECT_TRUE(m_Project->SaveGameProgressOnEnterBackground(0, false));
     EXPECT_EQ(m_Main->GetSaveCount(), saved + 2);
+}
+} // namespace
+} // namespace ox
+
+namespace ox
+{
+namespace
+{
+TEST_F(ProjectBackgroundTest, EventTrackingGoesUnderTheOneHUDOfTheHierarchy)
+{
+    struct SCase
+    {
+        const char* what;
+        bool service;
+        int huds;
+        bool sessionAlready;
+        // The parents of the sessions afterwards ("<root>": the hierarchy's root).
+        std::vector<std::string> sessionParents;
+    };
+    const SCase kCases[] = {
+        {"one HUD", true, 1, false, {"hud0"}},
+        {"no service (the desktop feature pack)", false, 1, false, {}},
+        {"no HUD", true, 0, false, {}},
+        {"two HUDs", true, 2, false, {}},
+        {"a session already there", true, 1, true, {"<root>"}},
+    };
+    for (const SCase& c : kCases)
+    {
+        std::optional<test::ScopedEventTracking> tracking;
+        if (c.service)
+            tracking.emplace();
+        auto hud = CHierarchy::Create("hud");
+        for (int i = 0; i < c.huds; ++i)
+            hud->CreateObject("hud" + std::to_string(i), CHUD::GetStaticTypeInfoRaw(), hud->GetRoot());
+        if (c.sessionAlready)
+            hud->CreateObject("Earlier", CEventTrackingSession::GetStaticTypeInfoRaw(), hud->GetRoot());
+
+        m_Project->SetUpEventTracking(hud);
+        m_Project->SetUpEventTracking(hud); // a second set-up adds nothing
+
+        std::vector<std::string> parents;
+        const auto sessions = hud->FindObjects(CEventTrackingSession::GetStaticTypeInfoRaw());
+        for (const auto& session : sessions->GetObjects())
+        {
+            const auto parent = session->GetParent();
+            parents.push_back(parent == hud->GetRoot() ? "<root>" : parent->GetName());
+            if (!c.sessionAlready)
+            {
+                EXPECT_EQ(session->GetName(), "EventTrackingSession") << c.what;
+            }
+        }
+        EXPECT_EQ(parents, c.sessionParents) << c.what;
+    }
+    test::ScopedEventTracking tracking;
+    m_Project->SetUpEventTracking(nullptr); // no hierarchy: nothing to do
+}
+
+TEST_F(ProjectBackgroundTest, TheBackgroundCommitsEventTrackingAndTheForegroundTellsTheHUD)
+{
+    auto hudMap = CHierarchy::Create("hud");
+    auto hud = std::dynamic_pointer_cast<CHUD>(
+        hudMap->CreateObject("HUD", CHUD::GetStaticTypeInfoRaw(), hudMap->GetRoot()));
+    ASSERT_EQ(CHUD::GetInstance(), hud);
+    {
+        test::ScopedEventTracking tracking;
+        test::ScopedLogCapture log;
+        m_Project->EnterBackground(false, false, false);
+        EXPECT_EQ(log.Count("Commit event tracking Service"), 1u);
+        EXPECT_EQ(tracking.Commits(), 1);
+    }
+    m_Project->EnterForeground(false);
+    EXPECT_EQ(hud->GetForegroundCount(), 1);
+
+    // Without a service the line is still logged; a HUD that went is not told.
+    hudMap->RemoveObject(hud);
+    EXPECT_FALSE(CHUD::GetInstance());
+    test::ScopedLogCapture log;
+    m_Project->EnterBackground(false, false, false);
+    m_Project->EnterForeground(false);
+    EXPECT_EQ(log.Count("Commit event tracking Service"), 1u);
+    EXPECT_EQ(hud->GetForegroundCount(), 1);
 }
 } // namespace
 } // namespace ox

@@ -21,5 +21,9 @@ public:
     virtual void ReportGameEvent(const std::string& record, intptr_t gameContentValue) = 0;
     virtual void GiveConsent() = 0;
     virtual void NotifyFirstInput() = 0;
+    // Hands over what the service still holds back (the project calls it when
+    // the application goes to the background); a service that holds nothing
+    // back has nothing to do.
+    virtual void Commit() {}
 };
 } // namespace ox

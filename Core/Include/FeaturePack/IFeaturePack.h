@@ -8,6 +8,8 @@
 
 namespace ox
 {
+class IAchievementService;
+class ICredentialsService;
 class IDashboardService;
 class IFeaturePackService;
 class IReportingService;
@@ -31,5 +33,28 @@ public:
     }
     // Empty when the pack has no dashboard.
     virtual std::shared_ptr<IDashboardService> GetDashboardService() { return {}; }
+    // The credentials service of a provider (a Credentials value); empty when
+    // the provider has none.
+    virtual std::shared_ptr<ICredentialsService> GetCredentialsService(int32_t provider)
+    {
+        (void)provider;
+        return {};
+    }
+    // The achievement service of the provider the credentials service names;
+    // empty when that provider has none.
+    virtual std::shared_ptr<IAchievementService>
+    GetAchievementService(const std::shared_ptr<ICredentialsService>& credentials)
+    {
+        (void)credentials;
+        return {};
+    }
+
+    // A provider's achievement service, reached through its credentials
+    // service; empty when either is missing.
+    std::shared_ptr<IAchievementService> FindProviderAchievementService(int32_t provider)
+    {
+        const std::shared_ptr<ICredentialsService> credentials = GetCredentialsService(provider);
+        return credentials ? GetAchievementService(credentials) : nullptr;
+    }
 };
 } // namespace ox

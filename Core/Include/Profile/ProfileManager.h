@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,12 @@ public:
     // the JSON setting "disable_profile_backups" is set).
     bool AreProfileBackupsEnabled() const { return m_BackupsEnabled; }
     void SetProfileBackupsEnabled(bool enabled) { m_BackupsEnabled = enabled; }
+    // The installation-wide record of completed achievements, by achievement
+    // name (kept in the global profile, shared by all players).
+    void ClearAchievementCompletion();
+    void SetAchievementCompletion(const std::string& achievement, bool completed);
+    // False for a name not recorded.
+    bool GetAchievementCompletion(const std::string& achievement) const;
     // Set while a game is being loaded.
     bool IsGameLoaded() const { return m_GameLoaded; }
     void SetGameLoaded(bool loaded) { m_GameLoaded = loaded; }
@@ -117,6 +124,7 @@ private:
     std::atomic<int32_t> m_AuthenticateCount{0};
     std::atomic<int32_t> m_SaveCount{0};
     std::string m_ProfilesFolder;
+    std::map<std::string, bool> m_AchievementCompletion;
     std::atomic<bool> m_BackupsEnabled{true};
     std::atomic<bool> m_GameLoaded{false};
 };

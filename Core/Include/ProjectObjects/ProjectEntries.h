@@ -197,6 +197,9 @@ public:
                         bool& saveWanted, bool& repeatWanted);
     void Clear();
     void CompleteAll();
+    // Tells each platform achievement service of "Notification Positions"
+    // where to show its notifications (ProjectNotificationPositions.cpp).
+    void ApplyNotificationPositions();
     std::shared_ptr<CAchievementContainer> GetContainer() const { return m_Container; }
     void SetContainer(const std::shared_ptr<CAchievementContainer>& container) { m_Container = container; }
     const std::string& GetProfileKey() const { return m_ProfileKey; }

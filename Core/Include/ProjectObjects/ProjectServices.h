@@ -20,6 +20,7 @@ class CHierarchy;
 class CHierarchyObject;
 class CProject;
 class IAsyncTask;
+class IFeaturePack;
 class IProfileMonitor;
 class IVellImageParser;
 struct SAchievementEvent;
@@ -152,14 +153,12 @@ struct SProjectServices
     // The host: the quit request and the window mode (1: full screen).
     std::function<void()> m_PostQuit;
     std::function<int()> m_WindowMode;
-    // Reporting and the feature pack's event tracking.
+    // Reporting.
     std::function<void(const std::string& mapName)> m_ReportMoreGamesShown;
     std::function<void()> m_ReportEnteredBackground;
     std::function<void()> m_ReportEnteredForeground;
-    std::function<bool()> m_HasEventTracking;
-    std::function<void()> m_CommitEventTracking;
-    // The HUD's foreground hook.
-    std::function<void()> m_HUDEnterForeground;
+    // The engine core's feature pack; empty when there is none.
+    std::function<std::shared_ptr<IFeaturePack>()> m_FeaturePack;
     // Profiles: whether cheats are allowed, the active profile's key and the
     // profiles folder.
     std::function<bool()> m_CheatsEnabled;

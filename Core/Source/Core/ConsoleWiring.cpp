@@ -3,6 +3,10 @@
 #include "Core/ConsoleHooks.h"
 #include "Core/InGameConsole.h"
 #include "Core/Vell.h"
+#include "FeaturePack/IAchievement.h"
+#include "FeaturePack/IAchievementService.h"
+#include "FeaturePack/IFeaturePack.h"
+#include "Profile/ProfileManager.h"
 #include "ProjectObjects/AchievementContainer.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectEntries.h"
@@ -45,6 +49,34 @@ EConsoleAchievementList ListAchievements(CProject& project, std::vector<SConsole
     return CAL_LISTED;
 }
 
+void ClearGlobalAchievements()
+{
+    if (const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+        profiles->ClearAchievementCompletion();
+}
+
+bool UnlockProviderAchievements(IFeaturePack& pack, int32_t provider)
+{
+    const std::shared_ptr<IAchievementService> service = pack.FindProviderAchievementService(provider);
+    if (!service)
+        return false;
+    for (const std::shared_ptr<IAchievement>& achievement : service->GetAchievements())
+    {
+        if (achievement)
+            achievement->Unlock();
+    }
+    return true;
+}
+
+bool ResetProviderAchievements(IFeaturePack& pack, int32_t provider)
+{
+    const std::shared_ptr<IAchievementService> service = pack.FindProviderAchievementService(provider);
+    if (!service)
+        return false;
+    service->ResetAll();
+    return true;
+}
+
 void CreateHierarchyDump(CProject& project, const char* fileName)
 {
     if (fileName)
@@ -73,9 +105,9 @@ void FillConsoleServices(CVell& core)
     console.m_CompleteAllAchievements = &CompleteAllAchievements;
     console.m_ClearAchievements = &ClearAchievements;
     console.m_ListAchievements = &ListAchievements;
-    // The profile manager keeps no achievement completions and the feature
-    // pack offers no credentials or achievement services yet: those hooks
-    // stay empty, which the commands take as "not there".
+    console.m_ClearGlobalAchievements = &ClearGlobalAchievements;
+    console.m_UnlockProviderAchievements = &UnlockProviderAchievements;
+    console.m_ResetProviderAchievements = &ResetProviderAchievements;
     console.m_GetDPI = []
     {
         CVell* vell = CVell::Vell();

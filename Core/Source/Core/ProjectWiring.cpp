@@ -67,8 +67,8 @@ void FillRendererServices(CVell& core, SProjectServices& project)
     };
 }
 
-// The feature pack's reporting service (nothing happens without one) and
-// its dashboard.
+// The feature pack's reporting service (nothing happens without one), its
+// dashboard, and the pack itself for its achievement services.
 void FillReportingServices(SProjectServices& project)
 {
     project.m_SetDashboardShowMainMenu = [](std::function<void()> showMainMenu)
@@ -86,6 +86,7 @@ void FillReportingServices(SProjectServices& project)
     { ReportGamePaused(type, name.c_str()); };
     project.m_ReportEnteredBackground = [] { ReportEnteredBackground(); };
     project.m_ReportEnteredForeground = [] { ReportEnteredForeground(); };
+    project.m_FeaturePack = [] { return GetCoreFeaturePack(); };
 }
 
 // The text icons' dictionary keys live in the locale system's editor as

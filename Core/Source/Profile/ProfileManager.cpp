@@ -72,6 +72,25 @@ void CProfileManager::SetProfilesFolder(const std::string& folder)
     m_ProfilesFolder = folder;
 }
 
+void CProfileManager::ClearAchievementCompletion()
+{
+    ScopedLock lock(m_ProfileLock);
+    m_AchievementCompletion.clear();
+}
+
+void CProfileManager::SetAchievementCompletion(const std::string& achievement, bool completed)
+{
+    ScopedLock lock(m_ProfileLock);
+    m_AchievementCompletion[achievement] = completed;
+}
+
+bool CProfileManager::GetAchievementCompletion(const std::string& achievement) const
+{
+    ScopedLock lock(m_ProfileLock);
+    const auto found = m_AchievementCompletion.find(achievement);
+    return found != m_AchievementCompletion.end() && found->second;
+}
+
 int32_t CProfileManager::GetProfileCount() const
 {
     ScopedLock lock(m_ProfileLock);

@@ -409,6 +409,8 @@ void CProject_GameContent::DoLoadHUD()
     if (m_HUDFileName.empty())
         return;
     LoadHUDHierarchy();
+    if (std::shared_ptr<CProject> project = CProject::GetOwnerProjectOf(*this))
+        project->SetUpEventTracking(m_HUDHierarchy);
     m_HUDHierarchy->BeginPlay();
 }
 
@@ -497,7 +499,10 @@ void CProject_GameContent::FinishLoadOnMainThread(const std::vector<std::shared_
         GameStarted();
     }
     if (project)
+    {
         project->SetGameLoaded(true);
+        project->SetUpEventTracking(m_HUDHierarchy);
+    }
     if (services.m_ReportGameStarted)
         services.m_ReportGameStarted(m_GameContentType, GetName());
     m_RunningReported = true;

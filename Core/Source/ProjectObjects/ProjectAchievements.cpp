@@ -117,8 +117,11 @@ CProject_Achievements::~CProject_Achievements() = default;
 void CProject_Achievements::OnCreate(bool loaded)
 {
     CProject_Hierarchy::OnCreate(loaded);
-    if (!loaded)
+    if (!loaded && IsActive())
+    {
         StartProfileMonitor();
+        ApplyNotificationPositions();
+    }
 }
 
 void CProject_Achievements::OnLoad()
@@ -128,13 +131,15 @@ void CProject_Achievements::OnLoad()
     const std::string enabled = config ? config("AchievementsEnabled") : std::string();
     if (!enabled.empty())
         m_AchievementsEnabled = enabled == "1";
-    StartProfileMonitor();
+    if (IsActive())
+    {
+        StartProfileMonitor();
+        ApplyNotificationPositions();
+    }
 }
 
 void CProject_Achievements::StartProfileMonitor()
 {
-    if (!IsActive())
-        return;
     // A monitor of an earlier load leaves the profile manager first.
     UnregisterMonitor(m_ProfileMonitor);
     m_ProfileMonitor = std::make_shared<CAchievementsProfileMonitor>(

@@ -4,13 +4,16 @@
 // object of the HUD, the cursor outside the game area and the screen-size
 // notice.
 
+#include "EventReporter/EventReportingServices.h"
+#include "EventReporter/EventTrackingSession.h"
+#include "EventReporter/IEventTrackingService.h"
 #include "GameObjects/Dialog.h"
+#include "GameObjects/HUD.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObjectCollection.h"
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectServices.h"
-#include "RTTI/RttiSystem.h"
 #include "Utilities/Log.h"
 
 namespace ox
@@ -72,8 +75,8 @@ void CProject::EnterBackground(bool showMenu, bool saveProgress, bool forceSave)
     }
 
     OX_LOG_INFO("EnterBackground", 0, "Commit event tracking Service");
-    if (services.m_HasEventTracking && services.m_HasEventTracking())
-        Call(services.m_CommitEventTracking);
+    if (const std::shared_ptr<IEventTrackingService> tracking = GetEventTrackingService())
+        tracking->Commit();
     Call(services.m_ReportEnteredBackground);
     if (services.m_FreeRendererResources)
         services.m_FreeRendererResources(true);
@@ -118,7 +121,8 @@ void CProject::EnterForeground(bool showMenu)
             dialog->ShowDialog(map, 0.0f);
         }
     }
-    Call(services.m_HUDEnterForeground);
+    if (const std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        hud->OnEnterForeground();
     if (showMenu && m_PermanentDialogs.empty())
         ShowInGameMenuDialog(true);
     m_PermanentDialogs.clear();
@@ -131,18 +135,16 @@ void CProject::EnterForeground(bool showMenu)
 
 void CProject::SetUpEventTracking(const std::shared_ptr<CHierarchy>& hud)
 {
-    const SProjectServices& services = ProjectServices();
-    if (!hud || !services.m_HasEventTracking || !services.m_HasEventTracking())
+    if (!hud || !GetEventTrackingService())
         return;
-    const CClassTypeInfo* session = FindClassByName("CEventTrackingSession", false).get();
-    const CClassTypeInfo* hudType = FindClassByName("CHUD", false).get();
-    if (!session || !hudType)
+    const std::shared_ptr<CHierarchyObjectCollection> sessions =
+        hud->FindObjects(CEventTrackingSession::GetStaticTypeInfoRaw());
+    if (sessions->GetCount() > 0)
         return;
-    auto sessions = hud->FindObjects(session);
-    if (sessions && sessions->GetCount() > 0)
-        return;
-    auto huds = hud->FindObjects(hudType);
-    if (huds && huds->GetCount() == 1)
+    // The session goes under the one HUD; with none or several there is no
+    // telling where it belongs.
+    const std::shared_ptr<CHierarchyObjectCollection> huds = hud->FindObjects(CHUD::GetStaticTypeInfoRaw());
+    if (huds->GetCount() == 1)
         hud->CreateObject("EventTrackingSession", "CEventTrackingSession", huds->GetObject(0));
 }
 

@@ -280,6 +280,8 @@ void CProject_Achievements::OnPropertyChange(const CClassField& field)
         m_PreviousPrimaryType = newType;
         SyncWithActiveProfile();
     }
+    else if (IsActive() && field.GetName() == "Notification Positions")
+        ApplyNotificationPositions();
     CProject_Hierarchy::OnPropertyChange(field);
 }
 
