@@ -134,7 +134,17 @@ void FillProjectProfileServices()
         profiles->SetGameName(game);
         profiles->SetCompanyName(company);
         profiles->SetProfileVariant(edition);
-        profiles->Initialize();
+        profiles->LoadProfiles();
+    };
+    // The project, while it initialises, registers itself and has the
+    // temporary "__default" profile made, which becomes active at once.
+    project.m_AttachToProfileManager = [](const std::shared_ptr<CProject>& current)
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        if (!profiles)
+            return;
+        profiles->SetProject(current);
+        profiles->CreateDefaultProfile();
     };
     // The manager keeps its profiles in memory: saving them has nothing to write.
     project.m_SaveProfiles = [] {};

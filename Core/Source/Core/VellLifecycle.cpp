@@ -43,6 +43,7 @@
 #include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
@@ -225,6 +226,13 @@ std::shared_ptr<CBuildSettings_ResSetLoadInfo> LoadedResourcesSet(const CVell& c
     return loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
 }
 
+// The build settings' preset of the current device; null without one.
+const SDevicePreset* CurrentDevicePreset(const CVell& core)
+{
+    const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice();
+    return device ? BuildSettingsServices().FindDevicePreset(device->GetName()) : nullptr;
+}
+
 bool DeviceHasFlag(const IDeviceTypeInfo* device, const char* key)
 {
     const char* text = device != nullptr ? device->GetProperty(key) : nullptr;
@@ -331,8 +339,10 @@ void FillWidgetMediaServices(CVell& core)
     };
 }
 
-// The options dialog's managers exist once sound and music have started.
-void FillOptionsServices()
+// The options dialog's managers exist once the renderer, sound and music
+// have started. The renderer, the cursor and the device preset are looked up
+// at every call: they may be replaced while the core runs.
+void FillOptionsServices(CVell& core)
 {
     SOptionsServices& options = OptionsServices();
     options.m_ReportOptionsShown = []
@@ -356,6 +366,18 @@ void FillOptionsServices()
     }
     if (const std::weak_ptr<CSoundManager> sounds = VellState().m_SoundManager; !sounds.expired())
     {
+        // The sound manager's master volume is the one of every sound that is
+        // not a voice-over: the sound-effects volume.
+        options.m_GetSoundVolume = [sounds]
+        {
+            const std::shared_ptr<CSoundManager> manager = sounds.lock();
+            return manager ? manager->GetMasterVolume() : 0.0f;
+        };
+        options.m_SetSoundVolume = [sounds](float volume)
+        {
+            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
+                manager->SetMasterVolume(volume);
+        };
         options.m_GetVoiceoverVolume = [sounds]
         {
             const std::shared_ptr<CSoundManager> manager = sounds.lock();
@@ -372,6 +394,52 @@ void FillOptionsServices()
                 manager->PlayVoiceover(name, true);
         };
     }
+    const auto renderer = [&core] { return std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()); };
+    if (renderer())
+    {
+        options.m_GetGamma = [renderer]
+        {
+            const std::shared_ptr<CGfxRenderer> graphics = renderer();
+            return graphics ? graphics->GetGamma() : 1.0f;
+        };
+        options.m_SetGamma = [renderer](float gamma)
+        {
+            if (const std::shared_ptr<CGfxRenderer> graphics = renderer())
+                graphics->SetGamma(gamma);
+        };
+        options.m_GetRenderScale = [renderer]
+        {
+            const std::shared_ptr<CGfxRenderer> graphics = renderer();
+            return graphics ? graphics->GetRenderScale() : 1.0f;
+        };
+        options.m_SetRenderScale = [renderer](float scale)
+        {
+            if (const std::shared_ptr<CGfxRenderer> graphics = renderer())
+                graphics->SetRenderScale(scale);
+        };
+    }
+    // The custom cursor is the cursor's custom preset in use (the system's
+    // cursor images otherwise).
+    if (VellState().m_Cursor)
+    {
+        options.m_GetCustomCursor = []
+        {
+            const std::shared_ptr<ICursor>& cursor = VellState().m_Cursor;
+            return cursor && cursor->IsCustomPresetUsed();
+        };
+        options.m_SetCustomCursor = [](bool custom)
+        {
+            if (const std::shared_ptr<ICursor>& cursor = VellState().m_Cursor)
+                cursor->SetUseCustomPreset(custom);
+        };
+    }
+    options.m_BuildOffersHD = [&core]
+    {
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(core);
+        return resources && resources->SupportsHDDevice();
+    };
+    options.m_CurrentDevicePreset = [&core] { return CurrentDevicePreset(core); };
+    options.m_CurrentHDState = [&core] { return core.IsHDActive(); };
 }
 
 void FillServices(CVell& core)
@@ -620,7 +688,9 @@ void SVellLifecycle::StartProfiles(CVell& core, const SPreRead& project)
                              : endsWith("_900p")  ? 900
                                                   : 0;
     const std::shared_ptr<IFileSystem> fileSystem = core.GetFileSystem();
-    if (DeviceHasFlag(device.get(), "HD") && !profiles->IsHDEnabled())
+    const bool hdDevice = DeviceHasFlag(device.get(), "HD");
+    core.m_HDActive = hdDevice && profiles->IsHDEnabled();
+    if (hdDevice && !profiles->IsHDEnabled())
     {
         core.m_ResolutionClass = 0;
         if (fileSystem && fileSystem->FileExists("loadinfo.vellbin"))
@@ -701,11 +771,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
 
     state.m_IOManager = GetIOManagerInstance();
     SLoadInfoServices loadInfoServices;
-    loadInfoServices.m_CurrentDevice = [core]() -> const SDevicePreset*
-    {
-        const std::shared_ptr<IDeviceTypeInfo> device = core->GetCurrentDevice();
-        return device ? BuildSettingsServices().FindDevicePreset(device->GetName()) : nullptr;
-    };
+    loadInfoServices.m_CurrentDevice = [core] { return CurrentDevicePreset(*core); };
     loadInfoServices.m_StandardDefinition = []
     {
         const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
@@ -828,7 +894,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (state.m_SoundManager && IsExactlyOne(*config, "NO_SOUND"))
         state.m_SoundManager->DisableSounds();
     CMusicManager::CreateInstance();
-    FillOptionsServices();
+    FillOptionsServices(*core);
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
         music && IsExactlyOne(*config, "NO_MUSIC"))
         music->DisableMusic();
