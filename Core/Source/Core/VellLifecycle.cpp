@@ -339,6 +339,24 @@ void FillWidgetMediaServices(CVell& core)
     };
 }
 
+// One float of an engine object for the options: source() yields the object
+// or empty (then the getter answers fallback and the setter does nothing).
+template <class TSource, class TGet, class TSet>
+void BindOptionValue(TSource source, TGet get, TSet set, float fallback, std::function<float()>& getter,
+                     std::function<void(float)>& setter)
+{
+    getter = [source, get, fallback]
+    {
+        const auto object = source();
+        return object ? ((*object).*get)() : fallback;
+    };
+    setter = [source, set](float value)
+    {
+        if (const auto object = source())
+            ((*object).*set)(value);
+    };
+}
+
 // The options dialog's managers exist once the renderer, sound and music
 // have started. The renderer, the cursor and the device preset are looked up
 // at every call: they may be replaced while the core runs.
@@ -353,41 +371,20 @@ void FillOptionsServices(CVell& core)
     // Weak: the managers end at shut-down whatever the services hold.
     if (const std::weak_ptr<CMusicManager> music = CMusicManager::GetInstance(); !music.expired())
     {
-        options.m_GetMusicVolume = [music]
-        {
-            const std::shared_ptr<CMusicManager> manager = music.lock();
-            return manager ? manager->GetMusicVolume() : 0.0f;
-        };
-        options.m_SetMusicVolume = [music](float volume)
-        {
-            if (const std::shared_ptr<CMusicManager> manager = music.lock())
-                manager->SetMusicVolume(volume);
-        };
+        BindOptionValue([music] { return music.lock(); }, &CMusicManager::GetMusicVolume,
+                        &CMusicManager::SetMusicVolume, 0.0f, options.m_GetMusicVolume,
+                        options.m_SetMusicVolume);
     }
     if (const std::weak_ptr<CSoundManager> sounds = VellState().m_SoundManager; !sounds.expired())
     {
+        const auto sound = [sounds] { return sounds.lock(); };
         // The sound manager's master volume is the one of every sound that is
         // not a voice-over: the sound-effects volume.
-        options.m_GetSoundVolume = [sounds]
-        {
-            const std::shared_ptr<CSoundManager> manager = sounds.lock();
-            return manager ? manager->GetMasterVolume() : 0.0f;
-        };
-        options.m_SetSoundVolume = [sounds](float volume)
-        {
-            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
-                manager->SetMasterVolume(volume);
-        };
-        options.m_GetVoiceoverVolume = [sounds]
-        {
-            const std::shared_ptr<CSoundManager> manager = sounds.lock();
-            return manager ? manager->GetVoiceoverMasterVolume() : 0.0f;
-        };
-        options.m_SetVoiceoverVolume = [sounds](float volume)
-        {
-            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
-                manager->SetVoiceoverMasterVolume(volume);
-        };
+        BindOptionValue(sound, &CSoundManager::GetMasterVolume, &CSoundManager::SetMasterVolume, 0.0f,
+                        options.m_GetSoundVolume, options.m_SetSoundVolume);
+        BindOptionValue(sound, &CSoundManager::GetVoiceoverMasterVolume,
+                        &CSoundManager::SetVoiceoverMasterVolume, 0.0f, options.m_GetVoiceoverVolume,
+                        options.m_SetVoiceoverVolume);
         options.m_PlayVoiceover = [sounds](const std::string& name, float)
         {
             if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
@@ -397,26 +394,10 @@ void FillOptionsServices(CVell& core)
     const auto renderer = [&core] { return std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()); };
     if (renderer())
     {
-        options.m_GetGamma = [renderer]
-        {
-            const std::shared_ptr<CGfxRenderer> graphics = renderer();
-            return graphics ? graphics->GetGamma() : 1.0f;
-        };
-        options.m_SetGamma = [renderer](float gamma)
-        {
-            if (const std::shared_ptr<CGfxRenderer> graphics = renderer())
-                graphics->SetGamma(gamma);
-        };
-        options.m_GetRenderScale = [renderer]
-        {
-            const std::shared_ptr<CGfxRenderer> graphics = renderer();
-            return graphics ? graphics->GetRenderScale() : 1.0f;
-        };
-        options.m_SetRenderScale = [renderer](float scale)
-        {
-            if (const std::shared_ptr<CGfxRenderer> graphics = renderer())
-                graphics->SetRenderScale(scale);
-        };
+        BindOptionValue(renderer, &CGfxRenderer::GetGamma, &CGfxRenderer::SetGamma, 1.0f, options.m_GetGamma,
+                        options.m_SetGamma);
+        BindOptionValue(renderer, &CGfxRenderer::GetRenderScale, &CGfxRenderer::SetRenderScale, 1.0f,
+                        options.m_GetRenderScale, options.m_SetRenderScale);
     }
     // The custom cursor is the cursor's custom preset in use (the system's
     // cursor images otherwise).
