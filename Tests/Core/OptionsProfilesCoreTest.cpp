@@ -5,7 +5,6 @@
 
 #include "Audio/SoundManager.h"
 #include "BuildSettings/BuildSettingsServices.h"
-#include "Core/StartupParams.h"
 #include "Core/Vell.h"
 #include "CoreTestSupport.h"
 #include "Cursor/ICursor.h"
@@ -24,8 +23,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace ox
 {
 namespace
@@ -35,15 +32,7 @@ class OptionsProfilesCoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        test::UseSilentAudio();
-        char pattern[] = "/tmp/ox-options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        std::filesystem::create_directories(m_Root / "Game");
-        m_Params.m_Host = &m_Host;
-        m_Params.m_ConfigPath = (m_Root / "none").string();
-        m_Params.m_RootPaths = (m_Root / "Game").string();
-        m_Params.m_RendererType = "Null";
+        m_Params = m_Folder.MakeStartupParams(&m_Host);
         m_Params.m_DeviceName = "windows_1080p";
     }
 
@@ -56,8 +45,6 @@ protected:
         m_Dialogs.reset();
         m_ProjectHierarchy.reset();
         CVell::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
     }
 
     void Start()
@@ -98,7 +85,7 @@ protected:
         return control;
     }
 
-    std::filesystem::path m_Root;
+    test::CGameFolder m_Folder;
     BaseHost<> m_Host;
     SStartupParams m_Params;
     CVell* m_Core = nullptr;
