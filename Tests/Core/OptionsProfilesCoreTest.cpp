@@ -17,6 +17,7 @@
 #include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
 #include "ProjectObjects/Project.h"
+#include "ProjectObjects/ProjectServices.h"
 #include "RTTI/ValueText.h"
 #include "Widgets/Checkbox.h"
 #include "Widgets/ScrollBar.h"
@@ -135,6 +136,11 @@ TEST_F(OptionsProfilesCoreTest, TheProjectHandsItselfOverAndGetsTheDefaultProfil
     m_Profiles->SetActiveProfile(ann);
     EXPECT_EQ(m_Profiles->GetActiveProfileIndex(), 0);
     EXPECT_EQ(m_Profiles->GetProfileCount(), 1);
+
+    // The project's save points save the profile set.
+    const int32_t saves = m_Profiles->GetSaveCount();
+    ProjectServices().m_SaveProfiles();
+    EXPECT_EQ(m_Profiles->GetSaveCount(), saves + 1);
 
     // The manager holds the project weakly.
     std::weak_ptr<CProject> project = m_Project;

@@ -146,8 +146,11 @@ void FillProjectProfileServices()
         profiles->SetProject(current);
         profiles->CreateDefaultProfile();
     };
-    // The manager keeps its profiles in memory: saving them has nothing to write.
-    project.m_SaveProfiles = [] {};
+    project.m_SaveProfiles = []
+    {
+        if (const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+            profiles->SaveProfiles();
+    };
     // A content's started mark and played time, and the achievements' user,
     // belong to the active profile.
     const auto currentProfile = []() -> std::shared_ptr<CProfile>
