@@ -19,6 +19,7 @@
 #include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "RTTI/ValueText.h"
+#include "RttiTestSupport.h"
 #include "Widgets/Checkbox.h"
 #include "Widgets/ScrollBar.h"
 
@@ -232,7 +233,7 @@ TEST_F(OptionsProfilesCoreTest, TheDialogTakesSetsAndRestoresTheCoresOwnValues)
     EXPECT_EQ(m_Profiles->GetSaveCount(), saves + 1);
 }
 
-TEST_F(OptionsProfilesCoreTest, TheCurrentPresetAndTheRunningHDState)
+TEST_F(OptionsProfilesCoreTest, WithoutABuildNoHDIsOfferedAndTheCurrentPresetIsTheDevices)
 {
     Start();
     const SOptionsServices& options = OptionsServices();
@@ -242,7 +243,7 @@ TEST_F(OptionsProfilesCoreTest, TheCurrentPresetAndTheRunningHDState)
     EXPECT_EQ(preset->m_Name, "windows_1080p");
     ASSERT_TRUE(options.m_CurrentHDState);
     EXPECT_FALSE(options.m_CurrentHDState()) << "no build: no HD resources";
-    EXPECT_FALSE(IsHDOptionAvailable());
+    EXPECT_FALSE(IsHDOptionAvailable()) << "the preset table has HD presets, the build none";
     EXPECT_FALSE(IsHDSupported());
     CVell::Finalize();
 
@@ -250,6 +251,42 @@ TEST_F(OptionsProfilesCoreTest, TheCurrentPresetAndTheRunningHDState)
     m_Params.m_DeviceName = "no such device";
     Start();
     EXPECT_EQ(OptionsServices().m_CurrentDevicePreset(), nullptr);
+}
+
+TEST_F(OptionsProfilesCoreTest, TheRestartNoticeComparesTheHDChoiceWithWhatTheCoreStartedWith)
+{
+    // A start-up project lets the build system offer its default build, whose
+    // resources support the HD presets; the player had HD switched off.
+    ASSERT_TRUE(test::EnsureRegistered());
+    Start();
+    {
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create("project");
+        ASSERT_TRUE(hierarchy->CreateObject("game", "CProject", nullptr));
+        ASSERT_TRUE(hierarchy->Save("talvoren.vellproject", m_Folder.GetGame().string()));
+        hierarchy->Finalize(1);
+    }
+    CVell::Finalize();
+    m_Params.m_ConfigOverrides = {{"STARTUP_PROJECT", "talvoren.vellproject"}};
+    m_Params.m_SimulatedBuild = "default";
+    CProfileManager::CreateInstance();
+    CProfileManager::GetInstance()->SetHDEnabled(false);
+    Start();
+    EXPECT_FALSE(m_Core->IsHDActive());
+    MakeProject();
+    MakeDialog();
+    auto hd = Control<CCheckbox>("HD Checkbox", "hd");
+    auto restart = Control<CCheckbox>("Need Restart Info", "restart");
+    m_Dialog->OnLoad();
+    m_Dialog->Show();
+    EXPECT_TRUE(hd->IsVisibleLocal());
+    EXPECT_FALSE(hd->IsChecked());
+    EXPECT_FALSE(restart->IsVisibleLocal()) << "the choice matches the running game";
+
+    hd->SetChecked(true);
+    EXPECT_TRUE(m_Profiles->IsHDEnabled());
+    EXPECT_TRUE(restart->IsVisibleLocal());
+    hd->SetChecked(false);
+    EXPECT_FALSE(restart->IsVisibleLocal());
 }
 } // namespace
 } // namespace ox
