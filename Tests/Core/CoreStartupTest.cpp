@@ -31,6 +31,7 @@
 #include "EventReporter/EventReportingServices.h"
 #include "EventReporter/IEventReporter.h"
 #include "FileSystem/IFileSystem.h"
+#include "GameDialogs/OptionsServices.h"
 #include "HierarchyAndObjects/Hierarchy.h"
 #include "HierarchyAndObjects/HierarchyObject.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
@@ -724,6 +725,11 @@ TEST_F(CoreStartupTest, StartupProjectAndItsBinaryForm)
         core = CVell::Initialize(m_Params);
         ASSERT_NE(core, nullptr);
         EXPECT_EQ(core->GetResolutionClass(), hd ? 1080 : 0);
+        // The options see an HD build on an HD device; the running game uses
+        // HD as the preference stood at start-up.
+        EXPECT_TRUE(IsHDSupported());
+        EXPECT_EQ(core->IsHDActive(), hd);
+        EXPECT_EQ(OptionsServices().m_CurrentHDState(), hd);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Audio2/DSAudioSystem.h"
 #include "Audio2/NullAudioOutput.h"
 #include "Config/Config.h"
+#include "Core/StartupParams.h"
 #include "FileSystem/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,19 @@ public:
         const std::filesystem::path path = GetGame() / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << text;
+    }
+
+    // Start-up parameters of a core over the game folder: the host, no
+    // configuration file, the null renderer; its audio plays silently.
+    SStartupParams MakeStartupParams(IHost* host) const
+    {
+        UseSilentAudio();
+        SStartupParams params;
+        params.m_Host = host;
+        params.m_ConfigPath = (m_Root / "none").string();
+        params.m_RootPaths = GetGame().string();
+        params.m_RendererType = "Null";
+        return params;
     }
 
     // A file system over the game folder, initialised.

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 
 namespace ox
 {
@@ -53,15 +52,7 @@ protected:
     void SetUp() override
     {
         Util::SetTimeSource(&FrameClock);
-        test::UseSilentAudio();
-        char pattern[] = "/tmp/ox-frame-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Root = pattern;
-        std::filesystem::create_directories(m_Root / "Game");
-        m_Params.m_Host = &m_Host;
-        m_Params.m_ConfigPath = (m_Root / "none").string();
-        m_Params.m_RootPaths = (m_Root / "Game").string();
-        m_Params.m_RendererType = "Null";
+        m_Params = m_Folder.MakeStartupParams(&m_Host);
         CVell* core = nullptr;
         ASSERT_NE(StartCore(core, m_Params), nullptr);
         m_Core = core;
@@ -84,8 +75,6 @@ protected:
         m_Structure.reset();
         CVell::Finalize();
         Util::SetTimeSource(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Root, ignored);
     }
 
     // A map entry of the project whose loaded map holds count 2-D objects.
@@ -112,7 +101,7 @@ protected:
         m_Project->RenderProject();
     }
 
-    std::filesystem::path m_Root;
+    test::CGameFolder m_Folder;
     CFrameHost m_Host;
     SStartupParams m_Params;
     CVell* m_Core = nullptr;

@@ -33,7 +33,6 @@ protected:
         CProfileManager::CreateInstance();
         m_Profile = CProfileManager::GetInstance()->CreateProfile("player", false);
         ASSERT_TRUE(m_Profile);
-        m_SavedPresets = BuildSettingsServices().m_DevicePresets;
         SOptionsServices& services = OptionsServices();
         services.m_GetMusicVolume = [this] { return m_Music; };
         services.m_SetMusicVolume = [this](float v) { m_Music = v; };
@@ -47,6 +46,7 @@ protected:
         services.m_SetRenderScale = [this](float v) { m_Scale = v; };
         services.m_ReportOptionsShown = [this] { ++m_Reports; };
         services.m_SetVoiceoversEnabled = [this](bool on) { m_VoiceoversOn = on; };
+        services.m_BuildOffersHD = [this] { return m_BuildOffersHD; };
         services.m_CurrentDevicePreset = [this] { return &m_Current; };
         services.m_CurrentHDState = [] { return false; };
         ProjectServices().m_WindowMode = [this] { return m_WindowMode; };
@@ -63,7 +63,6 @@ protected:
     void TearDown() override
     {
         OptionsServices() = SOptionsServices();
-        BuildSettingsServices().m_DevicePresets = m_SavedPresets;
         ProjectServices().m_WindowMode = nullptr;
         ProjectServices().m_WindowModes = nullptr;
         ProjectServices().m_SetWindowMode = nullptr;
@@ -100,8 +99,8 @@ protected:
     bool m_VoiceoversOn = false;
     int m_WindowMode = 1;
     std::vector<int> m_Modes{0, 1};
+    bool m_BuildOffersHD = false;
     SDevicePreset m_Current;
-    std::vector<SDevicePreset> m_SavedPresets;
 };
 
 TEST_F(OptionsDialogTest, VolumesApplyAtOnceCancelRestoresOkKeepsAndSaves)
@@ -126,6 +125,21 @@ TEST_F(OptionsDialogTest, VolumesApplyAtOnceCancelRestoresOkKeepsAndSaves)
     EXPECT_FLOAT_EQ(m_Music, 0.9f);
     EXPECT_FLOAT_EQ(m_Profile->GetMusicVolume(), 0.9f);
     EXPECT_EQ(CProfileManager::GetInstance()->GetSaveCount(), saves + 1);
+}
+
+TEST_F(OptionsDialogTest, OnlyADialogMadeAtRunTimeReportsItsShowing)
+{
+    m_Dialog->OnLoad();
+    m_Dialog->ShowDialog(m_Map, 0.0f);
+    EXPECT_EQ(m_Reports, 1);
+    m_Dialog->OnCancelClick();
+    Run(0.2f);
+
+    // What the hierarchy loader does to an object read from stored data.
+    m_Dialog->OnCreate(true);
+    m_Dialog->ShowDialog(m_Map, 0.0f);
+    EXPECT_TRUE(m_Dialog->IsVisible());
+    EXPECT_EQ(m_Reports, 1);
 }
 
 TEST_F(OptionsDialogTest, WithoutAVoiceOverBarTheSoundBarDrivesBoth)
@@ -154,16 +168,15 @@ TEST_F(OptionsDialogTest, WindowedOnASmallScreenShowsTheNoticeAndTicksTheBoxAgai
     EXPECT_EQ(m_WindowMode, 1);
 }
 
-TEST_F(OptionsDialogTest, HDBoxFollowsThePresets)
+TEST_F(OptionsDialogTest, HDBoxFollowsTheBuildAndTheCurrentPreset)
 {
     auto hd = Control<CCheckbox>("HD Checkbox", "hd");
     auto restart = Control<CLabel>("Need Restart Info", "restart");
-    BuildSettingsServices().m_DevicePresets = {Preset("sd", "0")};
     m_Dialog->OnLoad();
-    EXPECT_FALSE(hd->IsVisibleLocal()) << "no preset offers HD";
+    EXPECT_FALSE(hd->IsVisibleLocal()) << "the build offers no HD preset";
 
     // Offered, but not on the current device.
-    BuildSettingsServices().m_DevicePresets = {Preset("sd", "0"), Preset("hd", "true")};
+    m_BuildOffersHD = true;
     m_Current = Preset("sd", "0");
     auto cant = OtherDialog<CInfoDialog>("cant");
     Refer(*m_Dialog, "", "Can't Enable HD Dialog", cant);

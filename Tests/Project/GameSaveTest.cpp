@@ -306,7 +306,7 @@ TEST_F(GameSaveTest, MapsTheSaveLacksOrNoMapClaimsAreReported)
     EXPECT_EQ(log2.Count("1 maps left after second pass !"), 1u);
 }
 
-TEST_F(GameSaveTest, ACompletedGameOrAProfileNotToBeWrittenIsNotSaved)
+TEST_F(GameSaveTest, ACompletedGameOrATemporaryProfileIsNotSaved)
 {
     m_Content->LoadGame(false);
     m_Content->GameFinished();
@@ -317,7 +317,7 @@ TEST_F(GameSaveTest, ACompletedGameOrAProfileNotToBeWrittenIsNotSaved)
 
     m_Content->UnloadGame(2);
     EXPECT_TRUE(m_Saves.Manager().GetCurrentProfile()->IsContentCompleted("Content SE"));
-    m_Saves.Manager().GetCurrentProfile()->SetNotToBeWritten(true);
+    m_Saves.Manager().GetCurrentProfile()->SetTemporary(true);
     EXPECT_TRUE(m_Content->SaveGame(false));
     EXPECT_FALSE(fs::exists(MainFile()));
 }

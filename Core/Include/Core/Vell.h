@@ -251,6 +251,11 @@ public:
     void GetRequestedWindowSize(int32_t& width, int32_t& height) const;
     int32_t GetResolutionClass() const { return m_ResolutionClass; }
     bool IsHighResolution() const { return m_ResolutionClass > 0; }
+    // Whether the running game uses its HD resources: the build supports HD
+    // devices, the current device preset's "HD" reads true and the player's
+    // HD preference was on when the core started. A change of the preference
+    // takes effect at the next start.
+    bool IsHDActive() const { return m_HDActive; }
 
     // Objects libraries. A factory that leaves the pointer empty registers
     // nothing.
@@ -332,6 +337,7 @@ private:
     int32_t m_WindowWidth = 0;
     int32_t m_WindowHeight = 0;
     int32_t m_ResolutionClass = 0;
+    bool m_HDActive = false;
     SLocalizeTest m_LocalizeTest;
     std::vector<SLibrary> m_Libraries;
     std::shared_ptr<CLoadInfo> m_LoadInfo;

@@ -33,6 +33,9 @@ struct SOptionsServices
     std::function<void()> m_ReportOptionsShown;
     std::function<void(bool)> m_SetVoiceoversEnabled;
     std::function<void(const std::string& name, float volume)> m_PlayVoiceover;
+    // The running build's resource set supports a device preset whose "HD"
+    // reads true; empty: no build, no HD.
+    std::function<bool()> m_BuildOffersHD;
     // The current device's preset; null when unknown.
     std::function<const SDevicePreset*()> m_CurrentDevicePreset;
     // Whether the running game uses its HD resources.
@@ -45,7 +48,7 @@ SOptionsServices& OptionsServices();
 void SetVoiceoversEnabled(bool enabled);
 void PlayVoiceover(const std::string& name, float volume);
 
-// The build lists a device preset whose "HD" reads true.
+// The running build lists a device preset whose "HD" reads true.
 bool IsHDOptionAvailable();
 // That, and the current device preset's "HD" reads true as well.
 bool IsHDSupported();

@@ -25,7 +25,8 @@ public:
     // A profile whose file was found damaged; it is never made active.
     bool IsCorrupted() const { return m_Corrupted; }
     void SetCorrupted(bool corrupted) { m_Corrupted = corrupted; }
-    // The "__default" profile the manager keeps outside its list; never written.
+    // The "__default" profile the manager keeps outside its list: neither it
+    // nor its game saves are ever written.
     bool IsTemporary() const { return m_Temporary; }
     void SetTemporary(bool temporary) { m_Temporary = temporary; }
 
@@ -81,10 +82,6 @@ public:
     bool AreVibrationsEnabled() const { return m_VibrationsEnabled; }
     void SetVibrationsEnabled(bool enabled) { m_VibrationsEnabled = enabled; }
 
-    // A profile marked so is never written (nor are its game saves).
-    bool IsNotToBeWritten() const { return m_NotToBeWritten; }
-    void SetNotToBeWritten(bool value) { m_NotToBeWritten = value; }
-
 private:
     struct SContentState
     {
@@ -96,7 +93,6 @@ private:
 
     std::string m_Name;
     int32_t m_Slot = 0;
-    bool m_NotToBeWritten = false;
     bool m_Corrupted = false;
     bool m_Temporary = false;
     bool m_CEContentNotifyShown = false;

@@ -16,6 +16,7 @@
 namespace ox
 {
 class CProfile;
+class CProject;
 
 class CProfileManager
 {
@@ -36,6 +37,16 @@ public:
     // Reads the global profile; in memory, its preferences keep their values.
     void Initialize() { m_Initialized = true; }
     bool IsInitialized() const { return m_Initialized; }
+    // Loads the profile set, once the project has handed over its names
+    // (logs "ProfileManager: Loading profiles..."); in memory the list stays
+    // as it is and the requests are counted.
+    bool LoadProfiles();
+    int32_t GetLoadCount() const { return m_LoadCount; }
+
+    // The current project, handed over while it initialises. Held weakly:
+    // empty once the project has gone or before one was handed over.
+    void SetProject(const std::shared_ptr<CProject>& project);
+    std::shared_ptr<CProject> GetProject() const;
 
     // The global "HD" preference (on when not stored).
     bool IsHDEnabled() const { return m_HDEnabled; }
@@ -123,6 +134,8 @@ private:
     int32_t m_MaxProfiles = 10;
     std::atomic<int32_t> m_AuthenticateCount{0};
     std::atomic<int32_t> m_SaveCount{0};
+    std::atomic<int32_t> m_LoadCount{0};
+    std::weak_ptr<CProject> m_Project;
     std::string m_ProfilesFolder;
     std::map<std::string, bool> m_AchievementCompletion;
     std::atomic<bool> m_BackupsEnabled{true};

@@ -135,10 +135,23 @@ void FillProjectProfileServices()
         profiles->SetGameName(game);
         profiles->SetCompanyName(company);
         profiles->SetProfileVariant(edition);
-        profiles->Initialize();
+        profiles->LoadProfiles();
     };
-    // The manager keeps its profiles in memory: saving them has nothing to write.
-    project.m_SaveProfiles = [] {};
+    // The project, while it initialises, registers itself and has the
+    // temporary "__default" profile made, which becomes active at once.
+    project.m_AttachToProfileManager = [](const std::shared_ptr<CProject>& current)
+    {
+        const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        if (!profiles)
+            return;
+        profiles->SetProject(current);
+        profiles->CreateDefaultProfile();
+    };
+    project.m_SaveProfiles = []
+    {
+        if (const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+            profiles->SaveProfiles();
+    };
     // A content's started mark and played time, and the achievements' user,
     // belong to the active profile.
     const auto currentProfile = []() -> std::shared_ptr<CProfile>

@@ -43,6 +43,7 @@
 #include "HierarchyAndObjects/HierarchyLoadParams.h"
 #include "HierarchyAndObjects/HierarchyServices.h"
 #include "IO/IIOManager.h"
+#include "Interfaces/GfxRenderer.h"
 #include "Interfaces/IGfxRenderer.h"
 #include "Localization/ILocaleSystem.h"
 #include "Localization/LocaleFactories.h"
@@ -225,6 +226,13 @@ std::shared_ptr<CBuildSettings_ResSetLoadInfo> LoadedResourcesSet(const CVell& c
     return loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
 }
 
+// The build settings' preset of the current device; null without one.
+const SDevicePreset* CurrentDevicePreset(const CVell& core)
+{
+    const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice();
+    return device ? BuildSettingsServices().FindDevicePreset(device->GetName()) : nullptr;
+}
+
 bool DeviceHasFlag(const IDeviceTypeInfo* device, const char* key)
 {
     const char* text = device != nullptr ? device->GetProperty(key) : nullptr;
@@ -331,8 +339,28 @@ void FillWidgetMediaServices(CVell& core)
     };
 }
 
-// The options dialog's managers exist once sound and music have started.
-void FillOptionsServices()
+// One float of an engine object for the options: source() yields the object
+// or empty (then the getter answers fallback and the setter does nothing).
+template <class TSource, class TGet, class TSet>
+void BindOptionValue(TSource source, TGet get, TSet set, float fallback, std::function<float()>& getter,
+                     std::function<void(float)>& setter)
+{
+    getter = [source, get, fallback]
+    {
+        const auto object = source();
+        return object ? ((*object).*get)() : fallback;
+    };
+    setter = [source, set](float value)
+    {
+        if (const auto object = source())
+            ((*object).*set)(value);
+    };
+}
+
+// The options dialog's managers exist once the renderer, sound and music
+// have started. The renderer, the cursor and the device preset are looked up
+// at every call: they may be replaced while the core runs.
+void FillOptionsServices(CVell& core)
 {
     SOptionsServices& options = OptionsServices();
     options.m_ReportOptionsShown = []
@@ -343,35 +371,56 @@ void FillOptionsServices()
     // Weak: the managers end at shut-down whatever the services hold.
     if (const std::weak_ptr<CMusicManager> music = CMusicManager::GetInstance(); !music.expired())
     {
-        options.m_GetMusicVolume = [music]
-        {
-            const std::shared_ptr<CMusicManager> manager = music.lock();
-            return manager ? manager->GetMusicVolume() : 0.0f;
-        };
-        options.m_SetMusicVolume = [music](float volume)
-        {
-            if (const std::shared_ptr<CMusicManager> manager = music.lock())
-                manager->SetMusicVolume(volume);
-        };
+        BindOptionValue([music] { return music.lock(); }, &CMusicManager::GetMusicVolume,
+                        &CMusicManager::SetMusicVolume, 0.0f, options.m_GetMusicVolume,
+                        options.m_SetMusicVolume);
     }
     if (const std::weak_ptr<CSoundManager> sounds = VellState().m_SoundManager; !sounds.expired())
     {
-        options.m_GetVoiceoverVolume = [sounds]
-        {
-            const std::shared_ptr<CSoundManager> manager = sounds.lock();
-            return manager ? manager->GetVoiceoverMasterVolume() : 0.0f;
-        };
-        options.m_SetVoiceoverVolume = [sounds](float volume)
-        {
-            if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
-                manager->SetVoiceoverMasterVolume(volume);
-        };
+        const auto sound = [sounds] { return sounds.lock(); };
+        // The sound manager's master volume is the one of every sound that is
+        // not a voice-over: the sound-effects volume.
+        BindOptionValue(sound, &CSoundManager::GetMasterVolume, &CSoundManager::SetMasterVolume, 0.0f,
+                        options.m_GetSoundVolume, options.m_SetSoundVolume);
+        BindOptionValue(sound, &CSoundManager::GetVoiceoverMasterVolume,
+                        &CSoundManager::SetVoiceoverMasterVolume, 0.0f, options.m_GetVoiceoverVolume,
+                        options.m_SetVoiceoverVolume);
         options.m_PlayVoiceover = [sounds](const std::string& name, float)
         {
             if (const std::shared_ptr<CSoundManager> manager = sounds.lock())
                 manager->PlayVoiceover(name, true);
         };
     }
+    const auto renderer = [&core] { return std::dynamic_pointer_cast<CGfxRenderer>(core.GetRenderer()); };
+    if (renderer())
+    {
+        BindOptionValue(renderer, &CGfxRenderer::GetGamma, &CGfxRenderer::SetGamma, 1.0f, options.m_GetGamma,
+                        options.m_SetGamma);
+        BindOptionValue(renderer, &CGfxRenderer::GetRenderScale, &CGfxRenderer::SetRenderScale, 1.0f,
+                        options.m_GetRenderScale, options.m_SetRenderScale);
+    }
+    // The custom cursor is the cursor's custom preset in use (the system's
+    // cursor images otherwise).
+    if (VellState().m_Cursor)
+    {
+        options.m_GetCustomCursor = []
+        {
+            const std::shared_ptr<ICursor>& cursor = VellState().m_Cursor;
+            return cursor && cursor->IsCustomPresetUsed();
+        };
+        options.m_SetCustomCursor = [](bool custom)
+        {
+            if (const std::shared_ptr<ICursor>& cursor = VellState().m_Cursor)
+                cursor->SetUseCustomPreset(custom);
+        };
+    }
+    options.m_BuildOffersHD = [&core]
+    {
+        const std::shared_ptr<CBuildSettings_ResSetLoadInfo> resources = LoadedResourcesSet(core);
+        return resources && resources->SupportsHDDevice();
+    };
+    options.m_CurrentDevicePreset = [&core] { return CurrentDevicePreset(core); };
+    options.m_CurrentHDState = [&core] { return core.IsHDActive(); };
 }
 
 void FillServices(CVell& core)
@@ -620,7 +669,9 @@ void SVellLifecycle::StartProfiles(CVell& core, const SPreRead& project)
                              : endsWith("_900p")  ? 900
                                                   : 0;
     const std::shared_ptr<IFileSystem> fileSystem = core.GetFileSystem();
-    if (DeviceHasFlag(device.get(), "HD") && !profiles->IsHDEnabled())
+    const bool hdDevice = DeviceHasFlag(device.get(), "HD");
+    core.m_HDActive = hdDevice && profiles->IsHDEnabled();
+    if (hdDevice && !profiles->IsHDEnabled())
     {
         core.m_ResolutionClass = 0;
         if (fileSystem && fileSystem->FileExists("loadinfo.vellbin"))
@@ -701,11 +752,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
 
     state.m_IOManager = GetIOManagerInstance();
     SLoadInfoServices loadInfoServices;
-    loadInfoServices.m_CurrentDevice = [core]() -> const SDevicePreset*
-    {
-        const std::shared_ptr<IDeviceTypeInfo> device = core->GetCurrentDevice();
-        return device ? BuildSettingsServices().FindDevicePreset(device->GetName()) : nullptr;
-    };
+    loadInfoServices.m_CurrentDevice = [core] { return CurrentDevicePreset(*core); };
     loadInfoServices.m_StandardDefinition = []
     {
         const std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
@@ -828,7 +875,7 @@ CVell* SVellLifecycle::Initialize(SStartupParams& params)
     if (state.m_SoundManager && IsExactlyOne(*config, "NO_SOUND"))
         state.m_SoundManager->DisableSounds();
     CMusicManager::CreateInstance();
-    FillOptionsServices();
+    FillOptionsServices(*core);
     if (const std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
         music && IsExactlyOne(*config, "NO_MUSIC"))
         music->DisableMusic();

@@ -188,6 +188,10 @@ void COptionsDialog::OnLoad()
 
 void COptionsDialog::Show()
 {
+    // Only a dialog made at run time reports the showing; one created from
+    // stored data (its creation bit set) does not.
+    if (!IsLoaded() && OptionsServices().m_ReportOptionsShown)
+        OptionsServices().m_ReportOptionsShown();
     if (auto difficulty =
             std::dynamic_pointer_cast<CPlayGameDifficultyDialog>(FindDialogType("CPlayGameDifficultyDialog")))
     {
@@ -195,8 +199,6 @@ void COptionsDialog::Show()
             difficulty->ApplySettings(profile->GetDifficultySettings());
         difficulty->CommitSettings();
     }
-    if (OptionsServices().m_ReportOptionsShown)
-        OptionsServices().m_ReportOptionsShown();
     CDialog::Show();
     ActualizeGUI();
 }

@@ -42,12 +42,8 @@ void PlayVoiceover(const std::string& name, float volume)
 
 bool IsHDOptionAvailable()
 {
-    for (const SDevicePreset& preset : BuildSettingsServices().m_DevicePresets)
-    {
-        if (PresetHasHD(preset))
-            return true;
-    }
-    return false;
+    const std::function<bool()>& offered = OptionsServices().m_BuildOffersHD;
+    return offered && offered();
 }
 
 bool IsHDSupported()

@@ -60,6 +60,25 @@ std::shared_ptr<CProfile> CProfileManager::CreateProfile(const std::string& name
     return m_CurrentProfile;
 }
 
+bool CProfileManager::LoadProfiles()
+{
+    OX_LOG_INFO("ox::CProfileManager::LoadProfiles", 1, "ProfileManager: Loading profiles...");
+    ++m_LoadCount;
+    return true;
+}
+
+void CProfileManager::SetProject(const std::shared_ptr<CProject>& project)
+{
+    ScopedLock lock(m_ProfileLock);
+    m_Project = project;
+}
+
+std::shared_ptr<CProject> CProfileManager::GetProject() const
+{
+    ScopedLock lock(m_ProfileLock);
+    return m_Project.lock();
+}
+
 std::string CProfileManager::GetProfilesFolder() const
 {
     ScopedLock lock(m_ProfileLock);

@@ -118,7 +118,7 @@ bool CProject_GameContent::SaveGame(bool deferred)
     std::shared_ptr<CProfile> profile = manager ? manager->GetCurrentProfile() : nullptr;
     if (profile)
     {
-        if (profile->IsNotToBeWritten())
+        if (profile->IsTemporary())
             return true;
         profile->SetPlayTime(GetName(), m_PlayedTime);
     }
