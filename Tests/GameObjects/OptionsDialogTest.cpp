@@ -127,19 +127,24 @@ TEST_F(OptionsDialogTest, VolumesApplyAtOnceCancelRestoresOkKeepsAndSaves)
     EXPECT_EQ(CProfileManager::GetInstance()->GetSaveCount(), saves + 1);
 }
 
-TEST_F(OptionsDialogTest, OnlyADialogMadeAtRunTimeReportsItsShowing)
+TEST_F(OptionsDialogTest, OnlyTheRunningGameReportsTheShowing)
 {
+    // A dialog loaded from stored data in the running game reports.
+    m_Dialog->OnCreate(true);
     m_Dialog->OnLoad();
     m_Dialog->ShowDialog(m_Map, 0.0f);
     EXPECT_EQ(m_Reports, 1);
     m_Dialog->OnCancelClick();
     Run(0.2f);
 
-    // What the hierarchy loader does to an object read from stored data.
-    m_Dialog->OnCreate(true);
-    m_Dialog->ShowDialog(m_Map, 0.0f);
-    EXPECT_TRUE(m_Dialog->IsVisible());
+    // One in a hierarchy the tools opened (its creation flag set) does not.
+    auto editing = m_Core->CreateHierarchy("editing", true);
+    auto tool = std::dynamic_pointer_cast<COptionsDialog>(
+        editing->CreateObject("options", COptionsDialog::GetStaticTypeInfoRaw(), nullptr));
+    ASSERT_TRUE(tool);
+    tool->Show();
     EXPECT_EQ(m_Reports, 1);
+    editing->Finalize(1);
 }
 
 TEST_F(OptionsDialogTest, WithoutAVoiceOverBarTheSoundBarDrivesBoth)

@@ -188,9 +188,9 @@ void COptionsDialog::OnLoad()
 
 void COptionsDialog::Show()
 {
-    // Only a dialog made at run time reports the showing; one created from
-    // stored data (its creation bit set) does not.
-    if (!IsLoaded() && OptionsServices().m_ReportOptionsShown)
+    // A hierarchy opened by the tools (its creation flag set) is not a player
+    // opening the options: only the running game reports the showing.
+    if (!IsHierarchyFlagSet() && OptionsServices().m_ReportOptionsShown)
         OptionsServices().m_ReportOptionsShown();
     if (auto difficulty =
             std::dynamic_pointer_cast<CPlayGameDifficultyDialog>(FindDialogType("CPlayGameDifficultyDialog")))
