@@ -1,5 +1,5 @@
 # The two commands of the README:
-#   make run   installs what is missing, builds, and runs the game's main job
+#   make run   installs what is missing, builds, and runs the game on the demo project
 #   make test  installs what is missing, builds, and runs every test (CTest)
 # Optional: SANITIZE=address,undefined or SANITIZE=thread builds into its own folder.
 
@@ -30,8 +30,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The demo project from its folders; PACKAGED=1 runs it from its ".vlq"
+# packages alone. Without a display it runs headless for a while and says so.
 run: build
-	cd $(BUILD_DIR)/GameApp && OX_LOG_CONFIG="+stdout" ./GameApp
+	cd $(BUILD_DIR)/GameApp$(if $(PACKAGED),/Packaged) && OX_LOG_CONFIG="+stdout" ./GameApp
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

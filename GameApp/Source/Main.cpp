@@ -53,6 +53,15 @@ int main(int argc, char** argv)
     else if (options.m_Headless)
         options.m_RunFrames = ox::Application::kHeadlessFrames;
 
+    // One line that says how this run shows the game.
+    if (options.m_Headless)
+        OX_LOG_INFO(kFunction, 0, "No display: running headless (Null renderer, dummy drivers) for %d frames",
+                    options.m_RunFrames);
+    else if (options.m_RunFrames > 0)
+        OX_LOG_INFO(kFunction, 0, "Running in a window (OpenGL) for %d frames", options.m_RunFrames);
+    else
+        OX_LOG_INFO(kFunction, 0, "Running in a window (OpenGL)");
+
     std::shared_ptr<ox::Application> application =
         CreateApplication(options, std::vector<std::string>(argv, argv + argc));
     if (!application)

@@ -1,6 +1,6 @@
 #pragma once
 
-// Test helpers: a temporary game folder holding the demo project, a project
+// Test helpers: a temporary game folder holding a one-object project, a project
 // that records what the host asks of it, a message-box presenter that records
 // the boxes, and a headless application started over them.
 
@@ -98,8 +98,11 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
         std::filesystem::create_directories(m_Root / "Game");
-        std::filesystem::copy_file(std::filesystem::path(OX_DEMO_GAME) / "project_test.vellproject",
-                                   m_Root / "Game" / "project_test.vellproject");
+        // A one-object project of its own: the tests do not follow the demo's data.
+        std::ofstream(m_Root / "Game" / "project_test.vellproject")
+            << "<HIERARCHY MAJOR_VERSION=\"1\" MINOR_VERSION=\"0\"><OBJECT CLASSNAME=\"CProject\" "
+               "GUID=\"-404813991:49126:20191:44:209:94:22:119:36:207:88\" NAME=\"raviza\"><SCHEMA>"
+               "<PROPERTY NAME=\"Game name\">RavIza</PROPERTY></SCHEMA></OBJECT></HIERARCHY>";
         SDSAudioOptions audio;
         audio.m_Output = std::make_shared<NullAudioOutput>();
         audio.m_StartWorker = false;
