@@ -184,6 +184,28 @@ TEST_F(TrueTypeFontResourceTest, ARenderedFontSavedWithItsPagesLoadsBackBaked)
     EXPECT_EQ(font->GetCharacterFlags(font->GetCharacter('A')), CHARACTER_FIXED);
 }
 
+// A game without baked fonts renders its faces from the font files: no
+// error. Baked data that is there but damaged is reported, and the face is
+// rendered all the same.
+TEST_F(TrueTypeFontResourceTest, BakedDataIsReportedOnlyWhenItIsThereButDamaged)
+{
+    for (const bool damaged : {false, true})
+    {
+        if (damaged)
+        {
+            // A fresh renderer: the face is not cached from the first round.
+            TearDown();
+            SetUp();
+            m_Files["DEJAVUSANS_TTF_1536.desc"] = {1, 2, 3};
+        }
+        ox::test::ScopedLogCapture log;
+        const std::shared_ptr<CGfxFont> font = m_Renderer->GetFontResource("small");
+        ASSERT_TRUE(font) << damaged;
+        EXPECT_FALSE(font->GetInstance()->GetFontInfo()->GetTextureLayouts()[0]->IsBaked());
+        EXPECT_EQ(log.Count("Failed to load data for baked font DEJAVUSANS_TTF_1536."), damaged ? 1u : 0u);
+    }
+}
+
 TEST_F(TrueTypeFontResourceTest, DebugFlag8000SkipsBakedData)
 {
     m_Files["DEJAVUSANS_TTF_1536.desc"] = {1, 2, 3};

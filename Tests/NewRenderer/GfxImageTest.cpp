@@ -337,7 +337,12 @@ TEST_F(GfxImageTest, RenderTexturesBindIntoTheirNamesPlaceholderWhileLoaded)
     ASSERT_NE(target, nullptr);
     CGfxRenderTexture* renderTexture = target->AsRenderTexture();
     ASSERT_NE(renderTexture, nullptr);
-    ASSERT_TRUE(renderTexture->LoadResources());
+    {
+        // The name is no file: nothing looks for one.
+        ScopedLogCapture log;
+        ASSERT_TRUE(renderTexture->LoadResources());
+        EXPECT_EQ(log.Count("File 'scene_rt' does not exists!"), 0u);
+    }
     const auto image = m_images->GetLocked("scene_rt");
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->IsPlaceholder());

@@ -620,6 +620,19 @@ TEST_F(ProjectCloseTest, TheBinderLetsTheCurrentMapGo)
     EXPECT_FALSE(binder->GetBoundHierarchy()) << "a closed project's map is not held by its binder";
 }
 
+TEST_F(ProjectCloseTest, ACurrentMapOfTheProjectsOwnIsFinalizedOnce)
+{
+    auto entry = Make<CProject_Hierarchy>("MainMenu", m_Project);
+    SMapRecord record;
+    record.m_Hierarchy = CHierarchy::Create("mainmenu");
+    m_Project->AddMapRecord(entry, record);
+    m_Project->SetCurrentMap(record.m_Hierarchy);
+    test::ScopedLogCapture log;
+    m_Project->Close(true);
+    EXPECT_EQ(log.Count("Attempt to finalize already finalized hierarchy!"), 0u);
+    EXPECT_FALSE(m_Project->GetCurrentMap());
+}
+
 TEST_F(ProjectCloseTest, ALoadedGameOutsideAContentWaitsForIdleIOBeforeItsSave)
 {
     // The case is chosen before the save switch is looked at: the wait comes

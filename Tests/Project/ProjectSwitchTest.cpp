@@ -57,6 +57,37 @@ TEST_F(ProjectSwitchTest, AnActiveSwitcherWithoutFadeSwitchesWithinOneUpdate)
     EXPECT_FLOAT_EQ(m_Project->GetPostSwitchCountdown(), 1.5f);
 }
 
+// Data reaches a switcher through its script function "SwitchToTarget" (a
+// button's click or a dialog's answer connected to it): a switcher of the
+// structure map takes the game to its target at the next update, and fires
+// "OnMove"; one whose target is its own map stays where it is.
+TEST_F(ProjectSwitchTest, TheScriptFunctionSwitchToTargetSwitchesAtTheNextUpdate)
+{
+    StartIn(m_A);
+    auto toB = std::dynamic_pointer_cast<CHierarchySwitcher>(
+        m_Structure->CreateObject("toB", CHierarchySwitcher::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+    ASSERT_TRUE(toB);
+    toB->SetTarget(m_B);
+    toB->SetNoFade(true);
+    MapOf(m_A)->SetProjectEntry(m_A);
+    auto stay = Switcher(m_A, m_A, "stay");
+    auto button = Switcher(m_A, nullptr, "button");
+    m_Project->SetCurrentMapEntry(m_A);
+    // The click (here another trigger without arguments) and "OnMove", as data connects them.
+    ASSERT_TRUE(button->ConnectTriggerTo("AfterEnterTarget", toB, "SwitchToTarget"));
+    ASSERT_TRUE(toB->ConnectTriggerTo("OnMove", button, "SetSwitchOnSaveFlag"));
+
+    stay->SwitchToTarget();
+    EXPECT_FALSE(stay->IsActive()) << "the target is the switcher's own map";
+    button->FireTrigger("AfterEnterTarget");
+    EXPECT_TRUE(toB->IsActive());
+    EXPECT_TRUE(button->IsSwitchOnSaveAllowed()) << "\"OnMove\" fired";
+
+    m_Project->UpdateProject(0.0);
+    EXPECT_EQ(m_Project->GetCurrentMapEntry(), m_B);
+    EXPECT_FALSE(toB->IsActive()) << "taken switchers are deactivated";
+}
+
 TEST_F(ProjectSwitchTest, SwitchRequestsAreTakenInTheirOrder)
 {
     StartIn(m_A);

@@ -484,6 +484,9 @@ TEST_F(AtlasManagerTest, MissingFallbackFilesAreNotFatal)
     ASSERT_TRUE(warning);
     EXPECT_EQ(warning->letter, 'w');
     EXPECT_EQ(warning->verbosity, 2);
+    // Missing descriptors are the usual case of a game without atlases: no error line.
+    EXPECT_EQ(log.Count("File \"atlas.ostraatlas\" does not exists."), 0u);
+    EXPECT_EQ(log.Count("File \"enatlas.ostraatlas\" does not exists."), 0u);
 }
 
 TEST_F(AtlasManagerTest, TextureWithContentEndsTheXmlDescription)

@@ -38,8 +38,11 @@ public:
     void SetSwitchOnSaveFlag() { m_SwitchOnSaveFlag = true; }
     // Whether leaving the page this switcher opened returns to the in-game menu.
     virtual bool ReturnsToInGameMenu() const { return true; }
-    // Asks the project to switch to the target at its next frame.
-    void SwitchToTarget() { SetActive(true); }
+    // Asks the project to switch to the target at its next frame ("Active"),
+    // then fires "OnMove". Nothing happens when the target is the switcher's
+    // own map. Also the script function "SwitchToTarget", so
+    // that data can connect a button's click or a dialog's answer to it.
+    void SwitchToTarget();
     // The highlight that draws the player's eye to the switcher.
     void StartHighlight() { m_Highlighting = true; }
     void StopHighlight() { m_Highlighting = false; }

@@ -181,8 +181,11 @@ void CVellAtlasManager::LoadAtlases()
 
 bool CVellAtlasManager::LoadDescriptorsFromStream(const std::string& name)
 {
+    // A game without atlases has no descriptor: asked for first, so that the
+    // file system does not report a missing file as an error.
+    IFileSystem* fileSystem = m_Services.m_FileSystem.get();
     std::shared_ptr<IStreamReader> reader =
-        m_Services.m_FileSystem ? m_Services.m_FileSystem->ReadStream(name, true) : nullptr;
+        fileSystem && fileSystem->FileExists(name) ? fileSystem->ReadStream(name, true) : nullptr;
     if (!reader)
     {
         OX_LOG_WARNING("ox::CVellAtlasManager::LoadDescriptorsFromStream", 2,

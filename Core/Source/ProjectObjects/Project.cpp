@@ -889,17 +889,22 @@ void CProject::Close(bool quiet)
     m_Switchers.clear();
     if (m_CurrentMap)
         m_CurrentMap->UnloadResources();
+    // The current map is often one of the project's maps (the main menu): it
+    // is finalised once, with them.
+    bool currentFinalized = false;
     for (auto& [entry, record] : m_Maps)
     {
         if (!record.m_Hierarchy)
             continue;
         OX_LOG_INFO("Close", 1, "Finalization of map %s", entry ? entry->GetNameAbsolute().c_str() : "");
         record.m_Hierarchy->Finalize(3);
+        currentFinalized = currentFinalized || record.m_Hierarchy == m_CurrentMap;
     }
     m_Maps.clear();
     if (m_CurrentMap)
     {
-        m_CurrentMap->Finalize(3);
+        if (!currentFinalized)
+            m_CurrentMap->Finalize(3);
         // Through SetCurrentMap, so that the binder lets the map go too.
         SetCurrentMap(nullptr);
     }

@@ -1,5 +1,6 @@
 #include "Widgets/HierarchySwitcher.h"
 
+#include "HierarchyAndObjects/Hierarchy.h"
 #include "RTTI/ClassFieldImpl.h"
 #include "RTTI/FunctionTypeInfoImpl.h"
 #include "RTTI/TriggerDefImpl.h"
@@ -31,6 +32,7 @@ bool CHierarchySwitcher::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>& 
     AddFlag(type, offsetof(C, m_BoolFields), "NoFade", kNoFadeFlag);
     type->AddField(OX_RTTI_FIELD(type, C, m_AllowSwitchOnSave, "Advenced", "Allow Switch On Save"));
     type->AddFunction(MakeFunctionDef("SetSwitchOnSaveFlag", &C::SetSwitchOnSaveFlag));
+    type->AddFunction(MakeFunctionDef("SwitchToTarget", &C::SwitchToTarget));
     type->AddTriggerDef(MakeTriggerDef<void()>("AfterEnterTarget"));
     type->AddTriggerDef(MakeTriggerDef<void()>("OnMove"));
     return true;
@@ -44,6 +46,15 @@ void CHierarchySwitcher::SetActive(bool active)
 void CHierarchySwitcher::SetNoFade(bool noFade)
 {
     BoolFields() = noFade ? (GetBoolFields() | kNoFadeFlag) : (GetBoolFields() & ~kNoFadeFlag);
+}
+
+void CHierarchySwitcher::SwitchToTarget()
+{
+    const std::shared_ptr<CHierarchyObject> target = GetTarget();
+    if (CHierarchy* own = GetCHierarchy(); target && own && own->GetProjectEntry() == target)
+        return;
+    SetActive(true);
+    FireTrigger("OnMove");
 }
 
 bool CExitGameSwitcher::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)

@@ -149,7 +149,10 @@ bool CGfxFontInstance::LoadBakedFontData(const std::string& id)
     if (GfxFontServices().m_SkipBakedFonts || (renderer && renderer->IsDebugFlagSet(0x8000)))
         return false;
     const std::shared_ptr<IStream> stream = GfxFontServices().OpenFile(id + ".desc");
-    if (stream)
+    // No baked data is the usual case of a game without baked fonts: the face
+    // is rendered from its font file, and nothing has failed.
+    if (!stream)
+        return false;
     {
         auto info = std::make_shared<CFontInfo>();
         m_fontInfo = info;

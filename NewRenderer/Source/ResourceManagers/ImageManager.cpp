@@ -64,7 +64,18 @@ CGfxImageManager::ResourcePtr CGfxImageManager::RegisterImage(const std::string&
 bool CGfxImageManager::BindRenderTextureByName(const CGfxRenderTexture& renderTexture)
 {
     ScopedLock lock(GetLock());
-    const ResourcePtr image = Get(renderTexture.GetName());
+    // A render texture is no file: its name gets a placeholder to bind to,
+    // never a load from disk (which would only report the file missing).
+    const std::string lowName = Util::ToLower(renderTexture.GetName());
+    if (renderTexture.GetName().empty() || IsReservedResourceName(lowName))
+        return false;
+    ResourcePtr image = FindLow(lowName);
+    if (!image)
+    {
+        image = CreateFallback();
+        if (image)
+            Store(lowName, image);
+    }
     if (!image || !image->IsPlaceholder() || image->HasContent() || !image->BindRenderTexture(renderTexture))
         return false;
     CGfxObject::NotifyImageChanged(image);
