@@ -163,6 +163,22 @@ TEST_F(ProjectFrameTest, AProjectOpenedForEditingPlaysNoSound)
     EXPECT_EQ(m_Sound, std::vector<float>{0.05f});
 }
 
+TEST_F(ProjectFrameTest, WhileADialogIsOpenTheInputGoesToItsHierarchy)
+{
+    StartIn(m_A);
+    std::vector<std::shared_ptr<CHierarchy>> targets;
+    ProjectServices().m_UpdateInput = [&targets](const std::shared_ptr<CHierarchy>& hierarchy, float)
+    { targets.push_back(hierarchy); };
+    auto note = std::dynamic_pointer_cast<CDialog>(
+        m_Structure->CreateObject("note", CDialog::GetStaticTypeInfoRaw(), m_Structure->GetRoot()));
+    m_Project->UpdateProject(0.05);
+    note->ShowDialog(nullptr, 0.0f);
+    m_Project->UpdateProject(0.05);
+    note->HideDialog(false, 0.0f);
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(targets, (std::vector<std::shared_ptr<CHierarchy>>{m_Structure, m_Hierarchy, m_Structure}));
+}
+
 TEST_F(ProjectFrameTest, APausingDialogPausesTheGame)
 {
     StartIn(m_A);

@@ -147,8 +147,14 @@ void CProject::ResetInputIfRequested()
 void CProject::UpdateInput(float delta)
 {
     ProfileScope sample("Update Input");
-    if (m_CurrentMap && ProjectServices().m_UpdateInput)
-        ProjectServices().m_UpdateInput(m_StructureHierarchy, delta);
+    if (!m_CurrentMap || !ProjectServices().m_UpdateInput)
+        return;
+    // Dialogs show in the project's own hierarchy, over the map: while one is
+    // open the pointer, keys and text go to it, as it is modal; otherwise to
+    // the structure hierarchy and, through its binder, the current map.
+    const std::shared_ptr<CHierarchy> own = GetHierarchy();
+    const bool dialogOpen = own && own->GetOpenDialogCount() > 0;
+    ProjectServices().m_UpdateInput(dialogOpen ? own : m_StructureHierarchy, delta);
 }
 
 void CProject::RunInputChecksAndCheats()
