@@ -10,7 +10,6 @@
 #include "Profiler/Profiler.h"
 #include "ProjectObjects/FastForwardController.h"
 #include "ProjectObjects/Project.h"
-
 #include "ProjectObjects/ProjectContent.h"
 #include "ProjectObjects/ProjectEntries.h"
 #include "ProjectObjects/ProjectServices.h"
@@ -18,7 +17,6 @@
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 #include "Widgets/HierarchySwitcher.h"
-#include <algorithm>
 
 #include <atomic>
 
@@ -221,18 +219,10 @@ bool CProject::UpdateInGameMenu(float delta)
     }
     if (!menus.empty())
     {
-        // Open menus pause the game wherever they are, so they always get the
-        // time step here: a menu still closing after the switch to the main
-        // menu would otherwise stay paused, and the game with it, for good.
-        if (delta != 0.0f)
+        if (advanceDialogs)
         {
             for (const auto& menu : menus)
                 m_CurrentMap->Update(menu, delta);
-            // A dialog a menu opened above itself (its question, its options)
-            // goes on with it, or it would never finish showing.
-            const std::shared_ptr<CHierarchyObject> top = m_CurrentMap->GetTopDialog();
-            if (top && std::find(menus.begin(), menus.end(), top) == menus.end())
-                m_CurrentMap->Update(top, delta);
         }
         return true;
     }
