@@ -364,12 +364,11 @@ public:
     // IHierarchyOwnerRole (kind 5 of FindTemplate is the current content).
     void DeleteLater(const std::shared_ptr<CHierarchyObject>& object) override;
     using CHierarchyObject::DeleteLater;
-    // Dialogs are stacked on the structure hierarchy once it is loaded, else
-    // on the project hierarchy; a project kept outside any hierarchy stacks
-    // them on its first dialog hierarchy.
+    // Dialogs are stacked on the project hierarchy; a project kept outside
+    // any hierarchy stacks them on its first dialog hierarchy.
     std::shared_ptr<CHierarchy> GetDialogHierarchy() override;
-    // IDialogProjectRole: dialogs show into the hierarchy that stacks them.
-    std::shared_ptr<CHierarchy> GetProjectHierarchy() override { return GetDialogHierarchy(); }
+    // IDialogProjectRole.
+    std::shared_ptr<CHierarchy> GetProjectHierarchy() override { return GetHierarchy(); }
     bool GetDialogsOverlapping(const CHierarchy& hierarchy, bool& allow) const override;
     void RequestLoadingScreen(const std::shared_ptr<CHierarchyObject>& entry) override;
     // Fires "OnOpenDialog" when the stack was empty, else "OnShowDialog".

@@ -43,16 +43,12 @@ std::shared_ptr<CDialog> CProject::FindDialog(const std::string& className)
     }
     if (std::shared_ptr<CDialog> dialog = FirstDialogOf(m_StructureHierarchy, type.get()))
         return dialog;
-    // A shown dialog lives in the dialog host until it hides.
+    // A shown dialog lives in the project hierarchy until it hides.
     return FirstDialogOf(GetHierarchy(), type.get());
 }
 
 std::shared_ptr<CHierarchy> CProject::GetDialogHierarchy()
 {
-    // The structure hierarchy is what the frame hands the input and draws: a
-    // dialog shown anywhere else would be neither seen nor clickable.
-    if (m_StructureHierarchy)
-        return m_StructureHierarchy;
     if (std::shared_ptr<CHierarchy> own = GetHierarchy())
         return own;
     return GetDialogHierarchyOfType(0);
