@@ -42,10 +42,12 @@ std::shared_ptr<CHierarchyObject> FindShownBelow(const std::shared_ptr<CHierarch
     return nullptr;
 }
 
-std::shared_ptr<CHierarchy> ProjectHierarchy()
+// The hierarchy the project's dialogs stack on.
+std::shared_ptr<CHierarchy> DialogHost()
 {
     const std::shared_ptr<CProject> project = CProject::GetCurrent();
-    return project ? project->GetHierarchy() : nullptr;
+    const std::shared_ptr<CHierarchy> own = project ? project->GetHierarchy() : nullptr;
+    return own ? own->GetDialogHost() : nullptr;
 }
 
 // The length of the UTF-8 sequence that starts with the byte (1 for a stray byte).
@@ -226,9 +228,9 @@ std::shared_ptr<CHierarchyObject> CPlayDriver::Find(const std::string& name) con
     if (!project)
         return nullptr;
     std::vector<std::shared_ptr<CHierarchyObject>> starts;
+    if (const std::shared_ptr<CHierarchy> host = DialogHost())
+        starts.push_back(host->GetTopDialog());
     const std::shared_ptr<CHierarchy> own = project->GetHierarchy();
-    if (own)
-        starts.push_back(own->GetTopDialog());
     if (const std::shared_ptr<CHierarchy> map = project->GetCurrentMap())
         starts.push_back(map->GetRoot());
     if (own)
@@ -283,8 +285,8 @@ std::string CPlayDriver::TextOf(const std::string& name) const
 
 std::string CPlayDriver::TopDialog() const
 {
-    const std::shared_ptr<CHierarchy> own = ProjectHierarchy();
-    const std::shared_ptr<CHierarchyObject> top = own ? own->GetTopDialog() : nullptr;
+    const std::shared_ptr<CHierarchy> host = DialogHost();
+    const std::shared_ptr<CHierarchyObject> top = host ? host->GetTopDialog() : nullptr;
     return top ? top->GetName() : std::string();
 }
 
