@@ -171,13 +171,6 @@ TEST_F(SafeFileTest, CommitKeepsThePreviousGoodFileAsBackup)
     EXPECT_EQ(CountFiles(), 6u);
 }
 
-TEST_F(SafeFileTest, CommitMakesTheMissingFolders)
-{
-    const fs::path file = m_Root / "user" / "data" / "profiles.xml";
-    ASSERT_TRUE(SafeFile::Commit(file, file.string() + ".bak", Writing(MakeProfilesXml("one"))));
-    EXPECT_EQ(ReadBytes(file), MakeProfilesXml("one"));
-}
-
 TEST_F(SafeFileTest, AFailedWriteLeavesFileAndBackupUntouched)
 {
     for (const SafeFormat& format : kFormats)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -86,11 +87,8 @@ protected:
     // opening to end.
     ::testing::AssertionResult Top(const std::string& name)
     {
-        if (!m_Play->FramesUntil([this, &name] { return m_Play->TopDialog() == name; }, 120))
-            return ::testing::AssertionFailure()
-                   << "on top: \"" << m_Play->TopDialog() << "\", not \"" << name << "\"";
-        m_Play->Frames(15);
-        return ::testing::AssertionSuccess();
+        return Reached(
+            "on top", name, [this] { return m_Play->TopDialog(); }, 120, 15);
     }
 
     // Frames (in real time: the project loads its maps on a worker) until
@@ -106,12 +104,21 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Frames until the map is current and the fade into it ended.
     ::testing::AssertionResult Map(const std::string& name)
     {
-        if (!m_Play->FramesUntil([this, &name] { return m_Play->CurrentMap() == name; }, 300))
+        return Reached(
+            "current map", name, [this] { return m_Play->CurrentMap(); }, 300, 30);
+    }
+
+    // Frames until seen() answers expected, then settle frames more.
+    ::testing::AssertionResult Reached(const char* what, const std::string& expected,
+                                       const std::function<std::string()>& seen, int maxFrames, int settle)
+    {
+        if (!m_Play->FramesUntil([&] { return seen() == expected; }, maxFrames))
             return ::testing::AssertionFailure()
-                   << "current map: \"" << m_Play->CurrentMap() << "\", not \"" << name << "\"";
-        m_Play->Frames(30);
+                   << what << ": \"" << seen() << "\", not \"" << expected << "\"";
+        m_Play->Frames(settle);
         return ::testing::AssertionSuccess();
     }
 

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -152,9 +151,6 @@ bool Commit(const std::string& path, const std::string& backupPath, const WriteF
     const std::string osPath = Util::PathToNative(path);
     const std::string osTemporary = Util::PathToNative(temporary);
 
-    // The first save of a fresh user goes into folders nobody made yet.
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(osPath).parent_path(), ignored);
     std::shared_ptr<FileStream> out = Util::OpenWriteStream(temporary);
     if (!out)
     {
