@@ -21,7 +21,9 @@ using namespace ox;
 
 namespace
 {
-class PlayDriverTest : public test::HostTest
+// The screen decides the window: on the small one the window is smaller than
+// the game area and the input mapping scales.
+class PlayDriverTest : public test::HostTest, public ::testing::WithParamInterface<vec2i>
 {
 protected:
     // A project whose start-up map holds a check box in a 2-D scene.
@@ -82,11 +84,12 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayDriverTest, ClicksReachTheWidgetUnderThePointer)
+TEST_P(PlayDriverTest, ClicksReachTheWidgetUnderThePointer)
 {
     WriteProject();
     if (HasFatalFailure())
         return;
+    m_Screen = GetParam();
     ASSERT_TRUE(Start(true));
     test::CPlayDriver play(*m_Application, [this](double seconds) { Advance(seconds); });
     ASSERT_TRUE(play.FramesUntil([&play] { return play.CurrentMap() == "menu"; }, 100)) << play.CurrentMap();
@@ -104,3 +107,7 @@ TEST_F(PlayDriverTest, ClicksReachTheWidgetUnderThePointer)
     EXPECT_FALSE(play.Click("noSuchWidget"));
     EXPECT_EQ(play.Failure(), "no shown widget \"noSuchWidget\"");
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlayDriverTest, ::testing::Values(vec2i{1920, 1080}, vec2i{800, 600}),
+                         [](const ::testing::TestParamInfo<vec2i>& info)
+                         { return std::to_string(info.param.x) + "x" + std::to_string(info.param.y); });
