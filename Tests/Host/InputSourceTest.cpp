@@ -254,6 +254,48 @@ TEST_F(InputSourceTest, MouseWheelAndTouchMadeEvents)
               (std::vector<std::string>{"mdown 1 10,20", "mup 1 10,20", "tbegin 3 400,150 primary"}));
 }
 
+// Pointer events pushed by automation never pass through SDL's own mouse
+// state: the source follows the enter, motion and leave events it handled.
+TEST_F(InputSourceTest, PointerInsideFollowsTheHandledWindowEvents)
+{
+    SDL_Window* window = SDL_CreateWindow("pointer", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    auto source = SdlLowLevelInputSource::Create(window);
+    source->SetWindowSize(800, 600);
+    source->SetListener(m_Input);
+    const auto windowEvent = [&source](SDL_WindowEventID id)
+    {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = static_cast<Uint8>(id);
+        EXPECT_FALSE(source->HandleEvent(event)) << "the window goes on with its own handling";
+    };
+    const auto motion = [&source](int x, int y)
+    {
+        SDL_Event event = {};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        EXPECT_TRUE(source->HandleEvent(event));
+    };
+    EXPECT_FALSE(source->IsCursorInside());
+    windowEvent(SDL_WINDOWEVENT_ENTER);
+    motion(640, 120);
+    EXPECT_TRUE(source->IsCursorInside());
+    EXPECT_EQ(source->GetCursorPosition(), (vec2{640.0f, 120.0f}));
+    source->Poll();
+    motion(900, 120); // beyond the input area
+    EXPECT_FALSE(source->IsCursorInside());
+    motion(10, 10);
+    windowEvent(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_FALSE(source->IsCursorInside());
+    source->Poll();
+    EXPECT_EQ(m_Input->Take(),
+              (std::vector<std::string>{"move 640,120", "enter", "move 900,120", "move 10,10", "leave"}));
+    source.reset();
+    SDL_DestroyWindow(window);
+}
+
 namespace
 {
 struct SRumble

@@ -418,6 +418,15 @@ TEST_F(GameSaveTest, WithoutBackupsASaveDeletesTheStaleBackup)
     EXPECT_FALSE(fs::exists(BackupFile()));
 }
 
+TEST_F(GameSaveTest, TheFirstSaveMakesTheProfilesFolder)
+{
+    const fs::path folder = m_Saves.Folder() / "fresh" / "user";
+    m_Saves.Manager().SetProfilesFolder(folder.string() + "/");
+    m_Content->LoadGame(false);
+    ASSERT_TRUE(m_Content->SaveGame(false));
+    EXPECT_TRUE(fs::exists(folder / "Save_Content_SE_03.vlq"));
+}
+
 TEST_F(GameSaveTest, LoadModeTwoOnlyMarksTheContentLoaded)
 {
     m_Content->SetLoadMode(2);

@@ -321,9 +321,16 @@ bool SdlLowLevelInputSource::HandleEvent(const SDL_Event& event)
         if (m_Input)
             ForEachCodePoint(event.text.text, [this](uint32_t cp) { m_Input->OnChar(cp); });
         return true;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_ENTER || event.window.event == SDL_WINDOWEVENT_LEAVE)
+            m_PointerOver = event.window.event == SDL_WINDOWEVENT_ENTER;
+        return false; // the window's own handling goes on
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID)
             return false;
+        m_HasPointerPosition = true;
+        m_PointerX = event.motion.x;
+        m_PointerY = event.motion.y;
         if (m_Input)
             m_Input->OnMouseMove(vec2{static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)},
                                  ModifiersOf(SDL_GetModState()));
@@ -561,8 +568,19 @@ vec2 SdlLowLevelInputSource::GetCursorPosition()
 {
     int x = 0;
     int y = 0;
-    SDL_GetMouseState(&x, &y);
+    if (m_HasPointerPosition && !HasSdlMouseFocus())
+    {
+        x = m_PointerX;
+        y = m_PointerY;
+    }
+    else
+        SDL_GetMouseState(&x, &y);
     return vec2{static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool SdlLowLevelInputSource::HasSdlMouseFocus() const
+{
+    return m_Window && SDL_GetMouseFocus() == m_Window;
 }
 
 bool SdlLowLevelInputSource::IsPointInside(const vec2& point)
@@ -575,7 +593,7 @@ bool SdlLowLevelInputSource::IsPointInside(const vec2& point)
 
 bool SdlLowLevelInputSource::IsCursorInside()
 {
-    return m_Window && SDL_GetMouseFocus() == m_Window && IsPointInside(GetCursorPosition());
+    return (HasSdlMouseFocus() || (m_Window && m_PointerOver)) && IsPointInside(GetCursorPosition());
 }
 
 vec2 SdlLowLevelInputSource::GetInputAreaSize()

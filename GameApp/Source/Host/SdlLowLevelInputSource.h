@@ -65,6 +65,7 @@ private:
     explicit SdlLowLevelInputSource(SDL_Window* window);
     void HandleKey(const SDL_Event& event, bool down);
     void HandleMouseButton(const SDL_Event& event, bool down);
+    bool HasSdlMouseFocus() const;
     void AddPad(int deviceIndex);
     void RemovePad(int32_t instanceId);
     void HandlePadAxis(int slot, int axis, int16_t value);
@@ -75,6 +76,14 @@ private:
     std::shared_ptr<ILowLevelInput> m_Input;
     uint32_t m_DeviceFlags = 0;
     bool m_CursorInside = false;
+    // The pointer as the handled events tell it: over the window between an
+    // enter and a leave event, at the last motion's position. Events that did
+    // not pass through SDL's own mouse state (pushed by automation) count as
+    // the player's.
+    bool m_PointerOver = false;
+    bool m_HasPointerPosition = false;
+    int m_PointerX = 0;
+    int m_PointerY = 0;
     int m_WindowWidth = 0;
     int m_WindowHeight = 0;
     uint32_t m_ButtonsHeld = 0;
