@@ -201,10 +201,16 @@ namespace
 void FillSceneServices(CVell& core)
 {
     SSceneServices& scenes = SceneServices();
+    // Until the window reports the game area the scenes take the native
+    // resolution for the screen.
     scenes.m_ScreenSize = []
     {
         const std::shared_ptr<CProject> project = CProject::GetCurrent();
-        return project ? project->GetScreenSize() : vec2i{1024, 768};
+        if (project && project->GetScreenSize().x > 0 && project->GetScreenSize().y > 0)
+            return project->GetScreenSize();
+        vec2i size;
+        CProject::GetNativeResolution(size.x, size.y);
+        return size;
     };
     scenes.m_NativeResolution = []
     {
