@@ -86,6 +86,8 @@ public:
     // The reference frame of scenes that know no project.
     static constexpr float kDesignWidth = 1024.0f;
     static constexpr float kDesignHeight = 768.0f;
+    // The narrowest aspect ratio a fitted frame is given: 4:3.
+    static constexpr float kMinFrameAspect = 1.3333334f;
 
     CBaseScene2D();
     ~CBaseScene2D() override;
@@ -158,6 +160,10 @@ public:
     // override.
     virtual void GetSceneRect(float& x0, float& y0, float& x1, float& y1) const;
     void SetSceneRect(float x0, float y0, float x1, float y1);
+
+    // Gives the rect the aspect (width / height) by cutting its height or its
+    // width around the anchor; a difference within the tolerance is kept.
+    static void FitRectToAspect(SSceneRect& rect, float aspect, const vec2& anchor, float tolerance);
 
 protected:
     // Marks the view dirty and tells the children their transforms are stale.

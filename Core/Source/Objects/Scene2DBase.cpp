@@ -23,9 +23,6 @@ namespace ox
 {
 namespace
 {
-// The narrowest aspect ratio a frame is given: 4:3.
-constexpr float kMinFrameAspect = 1.3333334f;
-
 float SceneEase(float x, int kind)
 {
     constexpr float pi = std::numbers::pi_v<float>;
@@ -42,27 +39,6 @@ float SceneEase(float x, int kind)
         return std::fabs(std::sin(pi * (x + 1.0f) * (x + 1.0f)) * (1.0f - x));
     default:
         return x;
-    }
-}
-
-// Makes the rect's aspect `aspect` (width / height) by cutting its height or
-// width around the anchor; a difference within the tolerance is kept.
-void FitRectAspect(SSceneRect& rect, float aspect, const vec2& anchor, float tolerance)
-{
-    const float width = rect.Width();
-    const float height = rect.Height();
-    if (height == 0.0f || aspect <= 0.0f)
-        return;
-    const float current = width / height;
-    if (aspect > current + tolerance)
-    {
-        rect.top += (height - width / aspect) * anchor.y;
-        rect.bottom = rect.top + width / aspect;
-    }
-    else if (aspect < current - tolerance)
-    {
-        rect.left += (width - height * aspect) * anchor.x;
-        rect.right = rect.left + height * aspect;
     }
 }
 
@@ -153,6 +129,25 @@ SSceneServices& SceneServices()
 {
     static SSceneServices services;
     return services;
+}
+
+void CBaseScene2D::FitRectToAspect(SSceneRect& rect, float aspect, const vec2& anchor, float tolerance)
+{
+    const float width = rect.Width();
+    const float height = rect.Height();
+    if (height == 0.0f || aspect <= 0.0f)
+        return;
+    const float current = width / height;
+    if (aspect > current + tolerance)
+    {
+        rect.top += (height - width / aspect) * anchor.y;
+        rect.bottom = rect.top + width / aspect;
+    }
+    else if (aspect < current - tolerance)
+    {
+        rect.left += (width - height * aspect) * anchor.x;
+        rect.right = rect.left + height * aspect;
+    }
 }
 
 CBaseScene2D::CBaseScene2D() = default;
@@ -427,14 +422,14 @@ void CBaseScene2D::ClampFrameRect(SSceneRect& rect, const vec2& anchor) const
         const vec2 screen = GetScreenSize();
         const float designAspect = design.y != 0.0f ? design.x / design.y : kMinFrameAspect;
         const float screenAspect = screen.y != 0.0f ? screen.x / screen.y : kMinFrameAspect;
-        FitRectAspect(rect, std::max(kMinFrameAspect, std::min(designAspect, screenAspect)), anchor, 0.01f);
+        FitRectToAspect(rect, std::max(kMinFrameAspect, std::min(designAspect, screenAspect)), anchor, 0.01f);
     }
 
     const float aspect = rect.Height() != 0.0f ? rect.Width() / rect.Height() : 0.0f;
     ClampAxis(rect.left, rect.right, anchor.x, maxWidth / zoom, maxWidth);
     ClampAxis(rect.top, rect.bottom, anchor.y, maxHeight / zoom, maxHeight);
     if (aspect > 0.0f)
-        FitRectAspect(rect, aspect, anchor, 0.01f);
+        FitRectToAspect(rect, aspect, anchor, 0.01f);
 
     KeepAxisInside(rect.left, rect.right, visible.left, visible.right);
     KeepAxisInside(rect.top, rect.bottom, visible.top, visible.bottom);

@@ -18,8 +18,6 @@ namespace ox
 {
 namespace
 {
-constexpr float kNarrowestAspect = 1.3333334f;
-
 bool IsSceneSizeSet(const vec2& size)
 {
     return size.x != 0.0f || size.y != 0.0f;
@@ -171,31 +169,18 @@ void CWideScene2D::UpdateFittedZoomingDesc()
     SZoomingDesc fitted = m_DesignDesc;
     const vec2 screen = GetScreenSize();
     const vec2 native = GetReferenceFrameSize();
-    const float screenAspect = screen.y != 0.0f ? screen.x / screen.y : kNarrowestAspect;
-    const float nativeAspect = native.y != 0.0f ? native.x / native.y : kNarrowestAspect;
-    float target = std::max(kNarrowestAspect, std::min(nativeAspect, screenAspect));
+    const float screenAspect = screen.y != 0.0f ? screen.x / screen.y : kMinFrameAspect;
+    const float nativeAspect = native.y != 0.0f ? native.x / native.y : kMinFrameAspect;
+    float target = std::max(kMinFrameAspect, std::min(nativeAspect, screenAspect));
     if (IsSceneSizeSet(m_SceneSize))
     {
         fitted.m_BottomRight = fitted.m_TopLeft + m_SceneSize;
-        const float sceneAspect = m_SceneSize.y != 0.0f ? m_SceneSize.x / m_SceneSize.y : kNarrowestAspect;
-        target = std::max(kNarrowestAspect, std::min(screenAspect, sceneAspect));
+        const float sceneAspect = m_SceneSize.y != 0.0f ? m_SceneSize.x / m_SceneSize.y : kMinFrameAspect;
+        target = std::max(kMinFrameAspect, std::min(screenAspect, sceneAspect));
     }
+    // Cut to the target aspect, centred, with no tolerance.
     SSceneRect rect = fitted.GetRect();
-    const float width = rect.Width();
-    const float height = rect.Height();
-    if (height != 0.0f)
-    {
-        if (target > width / height)
-        {
-            rect.top += (height - width / target) * 0.5f;
-            rect.bottom = rect.top + width / target;
-        }
-        else if (target < width / height)
-        {
-            rect.left += (width - height * target) * 0.5f;
-            rect.right = rect.left + height * target;
-        }
-    }
+    FitRectToAspect(rect, target, vec2{0.5f, 0.5f}, 0.0f);
     for (float* value : {&rect.left, &rect.top, &rect.right, &rect.bottom})
         *value = std::trunc(*value + 0.5f);
     fitted.SetRect(rect);
