@@ -25,6 +25,7 @@ namespace ox
 {
 class IGfxScene2D;
 class IGfxImage2D;
+class IGfxRenderTexture;
 
 // A rectangle of scene coordinates: left, top, right, bottom.
 struct SSceneRect
@@ -206,7 +207,8 @@ private:
     mutable float m_MaxZoomFactorCache = 1.0f;
     mutable const void* m_MaxZoomFactorDevice = nullptr;
     mutable bool m_MaxZoomFactorKnown = false;
-    bool m_RenderTextureChanged = false;
+    bool m_RenderTextureChanged = true;
+    std::shared_ptr<IGfxRenderTexture> m_RenderTexture;
 };
 
 // The fixed scene: always shows its "Size", widened to the screen's aspect.

@@ -169,6 +169,7 @@ void CBaseScene2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 void CBaseScene2D::Deinitialize(uint32_t reason)
 {
     CHierarchyObject::Deinitialize(reason);
+    m_RenderTexture.reset();
     m_GfxScene.reset();
 }
 
@@ -218,18 +219,20 @@ void CBaseScene2D::PreRender()
         return;
     SGfxRenderPass pass;
     pass.Scenes = {m_GfxScene};
-    if (!m_RenderTextureName.empty())
+    // The render texture is made once its settings are known or changed; a
+    // texture the scene holds is kept.
+    if (!m_RenderTextureName.empty() && !m_RenderTexture && m_RenderTextureChanged)
     {
-        const std::shared_ptr<IGfxRenderTexture> texture = renderer->CreateRenderTexture(
+        m_RenderTextureChanged = false;
+        m_RenderTexture = renderer->CreateRenderTexture(
             m_RenderTextureName,
             static_cast<uint32_t>(std::max(1.0f, screen.x / float(m_RenderTextureDownscale))),
             static_cast<uint32_t>(std::max(1.0f, screen.y / float(m_RenderTextureDownscale))), 0);
-        m_RenderTextureChanged = false;
-        if (texture)
-        {
-            pass.Target = texture;
-            texture->QueueForRender();
-        }
+    }
+    if (m_RenderTexture)
+    {
+        pass.Target = m_RenderTexture;
+        m_RenderTexture->QueueForRender();
     }
     renderer->AddRenderPass(pass);
 }
