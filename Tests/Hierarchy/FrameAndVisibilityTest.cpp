@@ -62,9 +62,8 @@ class CFrameVisPanel : public CHierarchyObject2D
     OX_RTTI_CLASS(CFrameVisPanel, CHierarchyObject2D)
 };
 
-// A 2-D scene with a transformation of its own and a render scene (the
-// scene-object subsystem's scene holds only its class so far).
-class CFrameVisScene : public CBaseScene2D, public IScene2DRole
+// A 2-D scene with a transformation of its own and a recording render scene.
+class CFrameVisScene : public CBaseScene2D
 {
     OX_RTTI_CLASS(CFrameVisScene, CBaseScene2D)
 public:

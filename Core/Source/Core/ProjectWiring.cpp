@@ -3,6 +3,7 @@
 #include "Audio/Music/MusicManager.h"
 #include "Audio/SoundManager.h"
 #include "Core/CoreServices.h"
+#include "Core/DeviceTypeInfo.h"
 #include "Core/Reporting.h"
 #include "Core/Vell.h"
 #include "Cursor/CursorObject.h"
@@ -19,9 +20,11 @@
 #include "Localization/ILocaleEditor.h"
 #include "Localization/ILocaleSystem.h"
 #include "LowLevel/Renderer.h"
+#include "Objects/SceneServices.h"
 #include "Platform/Platform.h"
 #include "Profile/Profile.h"
 #include "Profile/ProfileManager.h"
+#include "ProjectObjects/Project.h"
 #include "ProjectObjects/ProjectServices.h"
 #include "VellState.h"
 
@@ -192,8 +195,46 @@ void FillProjectProfileServices()
     };
 }
 
+namespace
+{
+// What the 2-D scenes read of the project and of the device preset.
+void FillSceneServices(CVell& core)
+{
+    SSceneServices& scenes = SceneServices();
+    // Until the window reports the game area the scenes take the native
+    // resolution for the screen.
+    scenes.m_ScreenSize = []
+    {
+        const std::shared_ptr<CProject> project = CProject::GetCurrent();
+        if (project && project->GetScreenSize().x > 0 && project->GetScreenSize().y > 0)
+            return project->GetScreenSize();
+        vec2i size;
+        CProject::GetNativeResolution(size.x, size.y);
+        return size;
+    };
+    scenes.m_NativeResolution = []
+    {
+        vec2i size;
+        CProject::GetNativeResolution(size.x, size.y);
+        return size;
+    };
+    scenes.m_OverrideSceneDeformation = []
+    {
+        const std::shared_ptr<CProject> project = CProject::GetCurrent();
+        return project && project->GetOverrideSceneDeformation();
+    };
+    scenes.m_CurrentDevice = [&core]() -> const void* { return core.GetCurrentDevice().get(); };
+    scenes.m_DeviceProperty = [&core](const char* key) -> const char*
+    {
+        const std::shared_ptr<IDeviceTypeInfo> device = core.GetCurrentDevice();
+        return device ? device->GetProperty(key) : nullptr;
+    };
+}
+} // namespace
+
 void FillProjectServices(CVell& core)
 {
+    FillSceneServices(core);
     SProjectServices& project = ProjectServices();
     project.m_WaitForIOIdle = []
     {
@@ -288,6 +329,7 @@ void FillProjectServices(CVell& core)
 
 void ClearProjectServices()
 {
+    SceneServices() = SSceneServices();
     ProjectServices() = SProjectServices();
 }
 } // namespace ox

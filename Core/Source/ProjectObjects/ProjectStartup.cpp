@@ -76,6 +76,10 @@ std::shared_ptr<CHierarchy> CProject::LoadStartUpHierarchy()
             SetCurrentMap(m_CurrentGameContent->FindHierarchyEntry(entry));
     }
     ShowStartUpMap(entry);
+    // The map shown first is drawn at once: it needs its resources (the main
+    // menu gave its prepared ones back above).
+    if (m_CurrentMap && !m_CurrentMap->AreResourcesLoaded())
+        m_CurrentMap->LoadResources();
 
     const SProjectServices& services = ProjectServices();
     if (services.m_RendererResourceCount)

@@ -49,10 +49,12 @@ public:
     }
     void RenderProject() override
     {
+        auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer);
+        // The project's frame draws its scenes and presents them; a second
+        // frame drawn here would present an empty picture over them.
         if (m_Project)
             m_Project->RenderProject();
-        auto* renderer = dynamic_cast<CGfxRenderer*>(HierarchyServices().m_Renderer);
-        if (renderer)
+        else if (renderer)
             renderer->Render();
         // Print screen takes the frame just drawn.
         if (m_CapturePending && renderer)
