@@ -236,6 +236,68 @@ TEST_F(FrameAndVisibilityTest, UpdateRefreshesTheCachesAndStepsTheDrawables)
     EXPECT_EQ(gfx.GetTransformationChanges(), changes + 1);
 }
 
+// A drawable that acts once from its per-frame step and reports its end.
+class CFrameVisActingDrawable final : public CGfxObject2D
+{
+public:
+    explicit CFrameVisActingDrawable(std::shared_ptr<bool> destroyed) : m_Destroyed(std::move(destroyed)) {}
+    ~CFrameVisActingDrawable() override { *m_Destroyed = true; }
+    std::function<void()> m_OnUpdate;
+    int m_Steps = 0;
+
+protected:
+    void _Update(float) override
+    {
+        ++m_Steps;
+        // Held aside: the action may release this drawable.
+        std::function<void()> action = std::move(m_OnUpdate);
+        m_OnUpdate = nullptr;
+        if (action)
+            action();
+    }
+
+private:
+    std::shared_ptr<bool> m_Destroyed;
+};
+
+TEST_F(FrameAndVisibilityTest, ADrawableReleasedDuringItsStepLivesUntilTheStepsEnd)
+{
+    // Outlive the test body: the hierarchy releases the drawable it keeps later.
+    const auto firstGone = std::make_shared<bool>(false);
+    const auto middleGone = std::make_shared<bool>(false);
+    const auto lastGone = std::make_shared<bool>(false);
+    std::shared_ptr<bool> next = firstGone;
+    m_Renderer.SetFactory([&next](EGfxObjectKind) -> std::shared_ptr<IGfxObject2D>
+                          { return std::make_shared<CFrameVisActingDrawable>(next); });
+    auto node = Make("node", nullptr);
+    std::weak_ptr<IGfxObject2D> first = node->AddImage2D();
+    next = middleGone;
+    const std::shared_ptr<IGfxObject2D> middle = node->AddImage2D();
+    next = lastGone;
+    std::weak_ptr<IGfxObject2D> last = node->AddImage2D();
+    m_Renderer.SetFactory(nullptr);
+    m_Hierarchy->BeginPlay();
+    // The first drawable's step releases itself and the last one, then
+    // still finds both alive.
+    bool aliveAfterRelease = false;
+    static_cast<CFrameVisActingDrawable&>(*first.lock()).m_OnUpdate = [&]
+    {
+        node->RemoveGfx(first.lock());
+        node->RemoveGfx(last.lock());
+        aliveAfterRelease = !*firstGone && !*lastGone;
+    };
+    node->Update(0.1f);
+    EXPECT_TRUE(aliveAfterRelease);
+    // Released once the walk is over; the remaining drawable stays.
+    EXPECT_TRUE(*firstGone);
+    EXPECT_TRUE(*lastGone);
+    EXPECT_FALSE(*middleGone);
+    ASSERT_EQ(node->GetGfxObjects().size(), 1u);
+    EXPECT_EQ(node->GetGfxObjects()[0], middle);
+    node->Update(0.1f);
+    EXPECT_GE(static_cast<CFrameVisActingDrawable&>(*middle).m_Steps, 1);
+}
+
 TEST_F(FrameAndVisibilityTest, UpdateBeforeBeginPlayIsReportedAndGoesOn)
 {
     auto parent = Make("parent", nullptr);

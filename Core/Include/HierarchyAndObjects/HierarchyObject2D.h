@@ -315,6 +315,8 @@ private:
     void RecentrePivot();
     // Recomputes the absolute colour and hands it to the drawables.
     void RefreshColorAbsolute();
+    // Steps the drawables (the tail of Update).
+    void UpdateGfx(float deltaTime);
     // The render scene of the nearest 2-D scene above the object; empty when
     // there is none (underScene false) or it has none.
     std::shared_ptr<IGfxScene> FindParentRenderScene(bool* underScene = nullptr) const;
@@ -341,6 +343,9 @@ private:
     bool m_PositionAbsoluteDirty = true;
     bool m_ColorAbsoluteDirty = true;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Gfx;
+    // Drawables removed while UpdateGfx walks m_Gfx, released when it ends.
+    std::vector<std::shared_ptr<IGfxObject2D>> m_RetiredGfx;
+    bool m_UpdatingGfx = false;
     int m_DepthOrder = 0;
     uint16_t m_RenderChannels = 0x00FF;
     uint8_t m_RenderGroup = EVellRenderGroup::DEFAULT;

@@ -220,7 +220,11 @@ void CHierarchyObject2D::AnimateAlpha(float alpha)
     if (alpha == m_Color.a)
         return;
     m_Color.a = alpha;
-    MarkDirtyRecurse(DIRTY_COLOR);
+    // A fading leaf (the usual case, every frame) marks only itself.
+    if (GetChildren().empty())
+        m_ColorAbsoluteDirty = true;
+    else
+        MarkDirtyRecurse(DIRTY_COLOR);
 }
 
 void CHierarchyObject2D::SetForceColor(bool force)
@@ -617,6 +621,10 @@ void CHierarchyObject2D::RefreshColorAbsolute()
 
 void CHierarchyObject2D::TransformColor()
 {
+    if (m_Gfx.empty())
+    {
+        return;
+    }
     const color value = GetColorAbsolute();
     for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {
