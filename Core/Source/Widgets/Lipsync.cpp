@@ -430,6 +430,12 @@ void CLipsync::ReadCharacterFile(const std::string& file)
 
 // ---- Playing ---------------------------------------------------------------------------
 
+void CLipsync::SetDrawable(std::shared_ptr<IGfxObject2D> drawable)
+{
+    m_Drawable = std::move(drawable);
+    m_Image = dynamic_cast<IGfxImage2D*>(m_Drawable.get());
+}
+
 void CLipsync::UpdateVisibility()
 {
     bool active = true;
@@ -447,8 +453,8 @@ bool CLipsync::SetMouth(int16_t code)
     if (found == m_ImageNames.end())
         found = m_ImageNames.find(kClosedMouth);
     const std::string& name = found != m_ImageNames.end() ? found->second : std::string();
-    if (auto* image = dynamic_cast<IGfxImage2D*>(m_Drawable.get()))
-        image->SetImageName(name);
+    if (m_Image)
+        m_Image->SetImageName(name);
     m_ShownCode = code;
     return true;
 }
@@ -517,8 +523,8 @@ void CLipsync::AdvanceLine(float deltaTime)
 
 void CLipsync::ConfigureDrawable()
 {
-    if (auto* image = dynamic_cast<IGfxImage2D*>(m_Drawable.get()))
-        image->SetSize(GetWidth(), GetHeight());
+    if (m_Image)
+        m_Image->SetSize(GetWidth(), GetHeight());
     if (m_Drawable)
         m_Drawable->SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(m_AlphaBlendMode));
 }
@@ -527,7 +533,7 @@ void CLipsync::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CWidget::Initialize(hierarchy);
     if (!m_Drawable)
-        m_Drawable = std::dynamic_pointer_cast<IGfxObject2D>(AddGfx(GFX_IMAGE));
+        SetDrawable(std::dynamic_pointer_cast<IGfxObject2D>(AddGfx(GFX_IMAGE)));
     ConfigureDrawable();
 }
 
