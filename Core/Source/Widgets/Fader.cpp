@@ -8,8 +8,7 @@
 #include "Utilities/Random.h"
 #include "WidgetDeclare.h"
 #include "Widgets/Faders.h"
-
-#include <cmath>
+#include "Widgets/FastSine.h"
 
 namespace ox
 {
@@ -139,8 +138,10 @@ void CFader::Update(float deltaTime)
     m_Time += deltaTime;
     const float phi = kFaderTwoPi * (m_Time * m_Frequency + m_PhaseShift);
     const float r = m_Randomize;
-    const float waves =
-        std::sin(phi * 0.5f + m_Phase1) * r + std::sin(phi) + std::sin(phi * 0.33333f + m_Phase2) * r * r;
+    // The three waves in one go; the fourth lane is unused.
+    const std::array<float, 4> sines =
+        widgets::FastSin4({phi * 0.5f + m_Phase1, phi, phi * 0.33333f + m_Phase2, 0.0f});
+    const float waves = sines[0] * r + sines[1] + sines[2] * r * r;
     AnimateAlpha(m_MinFade + (waves * m_AmplMultiplier + 1.0f) * 0.5f * range);
     if (m_MaxActiveTime > 0.0f && m_MaxActiveTime < m_Time)
     {
