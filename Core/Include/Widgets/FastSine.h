@@ -35,11 +35,12 @@ inline Doubles Sines(Doubles halfTurns)
     const Doubles f4 = f2 * f2;
     // sin(f * pi) for |f| <= 1/2: a near-minimax odd polynomial to the 9th
     // power (fitted by reweighted least squares; off by at most 3.4e-9),
-    // summed in pairs to shorten the chain of dependent steps.
-    const Doubles series = (3.141592580039628 + f2 * -5.167706878467872) +
-                           f4 * ((2.550031369647433 + f2 * -0.5980451306683705) + f4 * 0.07722004888574122);
+    // summed in pieces to shorten the chain of dependent steps.
+    const Doubles low = f * (3.141592580039628 + f2 * -5.167706878467872);
+    const Doubles high =
+        (f * f4) * ((2.550031369647433 + f2 * -0.5980451306683705) + f4 * 0.07722004888574122);
     // An odd n turns the sign bit over.
-    return std::bit_cast<Doubles>(std::bit_cast<Integers>(f * series) ^
+    return std::bit_cast<Doubles>(std::bit_cast<Integers>(low + high) ^
                                   (std::bit_cast<Integers>(shifted) << 63));
 }
 } // namespace fastsine

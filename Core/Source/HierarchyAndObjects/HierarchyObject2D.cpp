@@ -215,18 +215,6 @@ void CHierarchyObject2D::SetAlpha(float alpha)
     SetColor(value);
 }
 
-void CHierarchyObject2D::AnimateAlpha(float alpha)
-{
-    if (alpha == m_Color.a)
-        return;
-    m_Color.a = alpha;
-    // A fading leaf (the usual case, every frame) marks only itself.
-    if (GetChildren().empty())
-        m_ColorAbsoluteDirty = true;
-    else
-        MarkDirtyRecurse(DIRTY_COLOR);
-}
-
 void CHierarchyObject2D::SetForceColor(bool force)
 {
     if (force == IsForceColor())
@@ -614,7 +602,9 @@ const color& CHierarchyObject2D::GetColorAbsolute()
 
 void CHierarchyObject2D::RefreshColorAbsolute()
 {
-    m_ColorAbsolute = GetParentColorAbsolute() * GetColor();
+    const color parent = GetParentColorAbsolute();
+    m_ParentAlphaAbsolute = parent.a;
+    m_ColorAbsolute = parent * GetColor();
     m_ColorAbsoluteDirty = false;
     TransformColor();
 }
