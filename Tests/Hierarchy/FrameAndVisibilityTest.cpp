@@ -298,6 +298,35 @@ TEST_F(FrameAndVisibilityTest, ADrawableReleasedDuringItsStepLivesUntilTheStepsE
     EXPECT_GE(static_cast<CFrameVisActingDrawable&>(*middle).m_Steps, 1);
 }
 
+TEST_F(FrameAndVisibilityTest, AnAnimatedAlphaReachesTheDrawablesWithTheParentsAlpha)
+{
+    auto parent = Make("parent", nullptr);
+    auto leaf = Make("leaf", parent);
+    auto& parentGfx = Recorded(parent->AddImage2D());
+    auto& leafGfx = Recorded(leaf->AddImage2D());
+    m_Hierarchy->BeginPlay();
+    parent->SetColor(color{1.0f, 1.0f, 1.0f, 0.5f});
+    m_Hierarchy->Update(0.1f);
+    ASSERT_EQ(leafGfx.GetColor().a, 0.5f);
+
+    // A clean leaf: its drawable has the new alpha before the next frame.
+    leaf->AnimateAlpha(0.4f);
+    EXPECT_EQ(leafGfx.GetColor(), (color{1.0f, 1.0f, 1.0f, 0.2f}));
+    EXPECT_EQ(leaf->GetColorAbsolute().a, 0.2f);
+    // After a change above, the leaf waits for its refresh, which uses the
+    // parent's new alpha.
+    parent->SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
+    leaf->AnimateAlpha(0.6f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.2f);
+    m_Hierarchy->Update(0.1f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.6f);
+    // An object with children marks them all.
+    parent->AnimateAlpha(0.5f);
+    m_Hierarchy->Update(0.1f);
+    EXPECT_EQ(parentGfx.GetColor().a, 0.5f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.3f);
+}
+
 TEST_F(FrameAndVisibilityTest, UpdateBeforeBeginPlayIsReportedAndGoesOn)
 {
     auto parent = Make("parent", nullptr);
