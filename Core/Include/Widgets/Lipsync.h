@@ -141,6 +141,8 @@ private:
     // rather than on every change of mouth.
     IGfxImage2D* m_Image = nullptr;
     std::weak_ptr<ISoundInstance> m_Sound;
+    // The same sound, valid only while m_Sound has not expired.
+    ISoundInstance* m_SoundSeen = nullptr;
     // The sound's objects of the last frame (kept to spare a per-frame allocation).
     std::vector<SSoundObjectState> m_SoundObjects;
     LineMap m_Timeline;

@@ -466,6 +466,7 @@ void CLipsync::StartLine(const std::string& linePath, const std::weak_ptr<ISound
     UpdateVisibility();
     LoadLineData(linePath, Timeline());
     m_Sound = sound;
+    m_SoundSeen = sound.lock().get();
     m_SoundDriven = !sound.expired();
 }
 
@@ -481,11 +482,13 @@ void CLipsync::AdvanceLine(float deltaTime)
     if (!m_Speaking || m_Timeline.empty())
         return;
     m_Time += static_cast<int32_t>(deltaTime * 1000.0f);
-    const std::shared_ptr<ISoundInstance> sound = m_Sound.lock();
-    if (sound)
+    // The sound is only read here (the state of its playing objects), on the
+    // thread that owns it: while the weak reference has not expired the
+    // sound seen at the start is alive, and no reference is taken each frame.
+    if (m_SoundSeen && !m_Sound.expired())
     {
         // The sound is the master clock while exactly one copy of it plays.
-        WidgetSoundObjects(*sound, m_SoundObjects);
+        WidgetSoundObjects(*m_SoundSeen, m_SoundObjects);
         int playing = 0;
         float position = 0.0f;
         for (const SSoundObjectState& object : m_SoundObjects)
