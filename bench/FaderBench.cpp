@@ -27,6 +27,8 @@ template <class T> void UpdateObjects(benchmark::State& state)
     (void)registered;
     Util::SeedRandom(1);
     const std::shared_ptr<CHierarchy> scene = CHierarchy::Create("bench");
+    // Playing, as in the game: objects made from now on begin play at once.
+    scene->BeginPlay();
     std::vector<std::shared_ptr<T>> objects;
     for (int i = 0; i < kFaderBenchObjects; ++i)
     {

@@ -78,6 +78,8 @@ template <EFrame Kind> void RunLipsync(benchmark::State& state)
     };
     {
         auto scene = CHierarchy::Create("bench");
+        // Playing, as in the game: objects made from now on begin play at once.
+        scene->BeginPlay();
         auto lips = std::static_pointer_cast<CLipsync>(
             scene->CreateObject("lips", CLipsync::GetStaticTypeInfoRaw(), nullptr));
         for (int code = 0; code < 5; ++code)

@@ -235,6 +235,97 @@ TEST_F(FrameAndVisibilityTest, UpdateRefreshesTheCachesAndStepsTheDrawables)
     EXPECT_EQ(gfx.GetTransformationChanges(), changes + 1);
 }
 
+// A drawable that acts once from its per-frame step and reports its end.
+class CFrameVisActingDrawable final : public CGfxObject2D
+{
+public:
+    explicit CFrameVisActingDrawable(std::shared_ptr<bool> destroyed) : m_Destroyed(std::move(destroyed)) {}
+    ~CFrameVisActingDrawable() override { *m_Destroyed = true; }
+    std::function<void()> m_OnUpdate;
+    int m_Steps = 0;
+
+protected:
+    void _Update(float) override
+    {
+        ++m_Steps;
+        // Held aside: the action may release this drawable.
+        std::function<void()> action = std::move(m_OnUpdate);
+        m_OnUpdate = nullptr;
+        if (action)
+            action();
+    }
+
+private:
+    std::shared_ptr<bool> m_Destroyed;
+};
+
+TEST_F(FrameAndVisibilityTest, ADrawableReleasedDuringItsStepLivesUntilTheStepsEnd)
+{
+    // Outlive the test body: the hierarchy releases the drawable it keeps later.
+    const auto firstGone = std::make_shared<bool>(false);
+    const auto middleGone = std::make_shared<bool>(false);
+    const auto lastGone = std::make_shared<bool>(false);
+    std::shared_ptr<bool> next = firstGone;
+    m_Renderer.SetFactory([&next](EGfxObjectKind) -> std::shared_ptr<IGfxObject2D>
+                          { return std::make_shared<CFrameVisActingDrawable>(next); });
+    auto node = Make("node", nullptr);
+    std::weak_ptr<IGfxObject2D> first = node->AddImage2D();
+    next = middleGone;
+    const std::shared_ptr<IGfxObject2D> middle = node->AddImage2D();
+    next = lastGone;
+    std::weak_ptr<IGfxObject2D> last = node->AddImage2D();
+    m_Renderer.SetFactory(nullptr);
+    m_Hierarchy->BeginPlay();
+    // The first drawable's step releases itself and the last one, then
+    // still finds both alive.
+    bool aliveAfterRelease = false;
+    static_cast<CFrameVisActingDrawable&>(*first.lock()).m_OnUpdate = [&]
+    {
+        node->RemoveGfx(first.lock());
+        node->RemoveGfx(last.lock());
+        aliveAfterRelease = !*firstGone && !*lastGone;
+    };
+    node->Update(0.1f);
+    EXPECT_TRUE(aliveAfterRelease);
+    // Released once the walk is over; the remaining drawable stays.
+    EXPECT_TRUE(*firstGone);
+    EXPECT_TRUE(*lastGone);
+    EXPECT_FALSE(*middleGone);
+    ASSERT_EQ(node->GetGfxObjects().size(), 1u);
+    EXPECT_EQ(node->GetGfxObjects()[0], middle);
+    node->Update(0.1f);
+    EXPECT_GE(static_cast<CFrameVisActingDrawable&>(*middle).m_Steps, 1);
+}
+
+TEST_F(FrameAndVisibilityTest, AnAnimatedAlphaReachesTheDrawablesWithTheParentsAlpha)
+{
+    auto parent = Make("parent", nullptr);
+    auto leaf = Make("leaf", parent);
+    auto& parentGfx = Recorded(parent->AddImage2D());
+    auto& leafGfx = Recorded(leaf->AddImage2D());
+    m_Hierarchy->BeginPlay();
+    parent->SetColor(color{1.0f, 1.0f, 1.0f, 0.5f});
+    m_Hierarchy->Update(0.1f);
+    ASSERT_EQ(leafGfx.GetColor().a, 0.5f);
+
+    // A clean leaf: its drawable has the new alpha before the next frame.
+    leaf->AnimateAlpha(0.4f);
+    EXPECT_EQ(leafGfx.GetColor(), (color{1.0f, 1.0f, 1.0f, 0.2f}));
+    EXPECT_EQ(leaf->GetColorAbsolute().a, 0.2f);
+    // After a change above, the leaf waits for its refresh, which uses the
+    // parent's new alpha.
+    parent->SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
+    leaf->AnimateAlpha(0.6f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.2f);
+    m_Hierarchy->Update(0.1f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.6f);
+    // An object with children marks them all.
+    parent->AnimateAlpha(0.5f);
+    m_Hierarchy->Update(0.1f);
+    EXPECT_EQ(parentGfx.GetColor().a, 0.5f);
+    EXPECT_EQ(leafGfx.GetColor().a, 0.3f);
+}
+
 TEST_F(FrameAndVisibilityTest, UpdateBeforeBeginPlayIsReportedAndGoesOn)
 {
     auto parent = Make("parent", nullptr);

@@ -124,7 +124,9 @@ public:
     virtual void SetAlpha(float alpha);
     // For animations that change the alpha every frame: compares, stores and
     // marks the colour dirty like SetAlpha, without reporting the field
-    // (whose only reaction is that marking).
+    // (whose only reaction is that marking). A leaf whose absolute colour is
+    // up to date instead refreshes it at once, alpha only (TransformColor
+    // runs as after any refresh).
     void AnimateAlpha(float alpha);
     virtual void SetForceColor(bool force);
     virtual void SetPivotInCenter(bool inCenter);
@@ -315,6 +317,8 @@ private:
     void RecentrePivot();
     // Recomputes the absolute colour and hands it to the drawables.
     void RefreshColorAbsolute();
+    // Steps the drawables (the tail of Update).
+    void UpdateGfx(float deltaTime);
     // The render scene of the nearest 2-D scene above the object; empty when
     // there is none (underScene false) or it has none.
     std::shared_ptr<IGfxScene> FindParentRenderScene(bool* underScene = nullptr) const;
@@ -336,11 +340,16 @@ private:
     vec2 m_PositionAbsolute;
     float m_RotationAbsolute = 0.0f;
     color m_ColorAbsolute{1.0f, 1.0f, 1.0f, 1.0f};
+    // The parent's absolute alpha that m_ColorAbsolute was last made with.
+    float m_ParentAlphaAbsolute = 1.0f;
     bool m_TransformationDirty = true;
     bool m_RotationAbsoluteDirty = true;
     bool m_PositionAbsoluteDirty = true;
     bool m_ColorAbsoluteDirty = true;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Gfx;
+    // Drawables removed while UpdateGfx walks m_Gfx, released when it ends.
+    std::vector<std::shared_ptr<IGfxObject2D>> m_RetiredGfx;
+    bool m_UpdatingGfx = false;
     int m_DepthOrder = 0;
     uint16_t m_RenderChannels = 0x00FF;
     uint8_t m_RenderGroup = EVellRenderGroup::DEFAULT;
@@ -363,4 +372,23 @@ private:
     static std::weak_ptr<CTriggerDef> s_OnFlightUpdateDef;
     static std::weak_ptr<CTriggerDef> s_OnFlightFinishedDef;
 };
+// Inline: faders call it for every object every frame.
+inline void CHierarchyObject2D::AnimateAlpha(float alpha)
+{
+    if (alpha == m_Color.a)
+        return;
+    m_Color.a = alpha;
+    if (!GetChildren().empty())
+    {
+        MarkDirtyRecurse(DIRTY_COLOR);
+        return;
+    }
+    if (m_ColorAbsoluteDirty)
+        return; // refreshed whole where it is next needed
+    // A clean leaf (a fading widget, every frame) refreshes at once and only
+    // the alpha: the parent's absolute alpha is still the one of the last
+    // refresh, since a change above would have marked this object.
+    m_ColorAbsolute.a = m_ParentAlphaAbsolute * alpha;
+    TransformColor();
+}
 } // namespace ox

@@ -36,6 +36,10 @@ struct SRaisedEvent
     const char* m_DeclaringClass;
     const char* m_Name;
     std::weak_ptr<CScriptEventDef> m_Definition;
+    // The same definition seen without taking a reference: valid only while
+    // m_Definition has not expired. Lets every frame's raise on a native
+    // object answer without touching the reference counts.
+    const CScriptEventDef* m_Seen = nullptr;
 };
 
 // The definition of a raised event; empty before the class is set up.

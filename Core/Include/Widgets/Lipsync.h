@@ -22,6 +22,7 @@
 
 namespace ox
 {
+class IGfxImage2D;
 class IGfxObject2D;
 class ISoundInstance;
 class IStreamWriter;
@@ -96,7 +97,7 @@ public:
     void SetSpeaking(bool speaking) { m_Speaking = speaking; }
     bool IsSpeaking() const { return m_Speaking; }
     int32_t GetTime() const { return m_Time; }
-    void SetDrawable(std::shared_ptr<IGfxObject2D> drawable) { m_Drawable = std::move(drawable); }
+    void SetDrawable(std::shared_ptr<IGfxObject2D> drawable);
     const std::shared_ptr<IGfxObject2D>& GetDrawable() const { return m_Drawable; }
     void SetCharacterFile(std::string file) { m_CharacterFile = std::move(file); }
     void SetAutoHideIfInactive(bool hide) { m_AutoHideIfInactive = hide; }
@@ -136,7 +137,12 @@ private:
     // The code last given to the drawable (-1: none yet).
     int32_t m_ShownCode = -1;
     std::shared_ptr<IGfxObject2D> m_Drawable;
+    // The drawable as an image (null when it is none), found when it is set
+    // rather than on every change of mouth.
+    IGfxImage2D* m_Image = nullptr;
     std::weak_ptr<ISoundInstance> m_Sound;
+    // The same sound, valid only while m_Sound has not expired.
+    ISoundInstance* m_SoundSeen = nullptr;
     // The sound's objects of the last frame (kept to spare a per-frame allocation).
     std::vector<SSoundObjectState> m_SoundObjects;
     LineMap m_Timeline;

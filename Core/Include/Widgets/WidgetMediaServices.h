@@ -38,7 +38,8 @@ struct SWidgetMediaServices
     std::function<void(float seconds)> m_PlayMusicAfter;
     // Stops every playing copy of the named sound, fading out or at once.
     std::function<void(const std::string& name, bool fadeOut)> m_StopSound;
-    // The low-level objects of a playing sound, in the sound's order.
+    // The low-level objects of a playing sound, in the sound's order. Only
+    // reads the sound: the lip-sync passes one it holds no reference to.
     std::function<void(ISoundInstance& sound, std::vector<SSoundObjectState>& out)> m_SoundObjects;
     // A clock that follows the current song, moved by the offset in seconds.
     std::function<std::shared_ptr<IAVSyncTimer>(float offset)> m_MakeMusicClock;

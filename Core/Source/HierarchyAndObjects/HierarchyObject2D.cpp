@@ -215,14 +215,6 @@ void CHierarchyObject2D::SetAlpha(float alpha)
     SetColor(value);
 }
 
-void CHierarchyObject2D::AnimateAlpha(float alpha)
-{
-    if (alpha == m_Color.a)
-        return;
-    m_Color.a = alpha;
-    MarkDirtyRecurse(DIRTY_COLOR);
-}
-
 void CHierarchyObject2D::SetForceColor(bool force)
 {
     if (force == IsForceColor())
@@ -610,13 +602,19 @@ const color& CHierarchyObject2D::GetColorAbsolute()
 
 void CHierarchyObject2D::RefreshColorAbsolute()
 {
-    m_ColorAbsolute = GetParentColorAbsolute() * GetColor();
+    const color parent = GetParentColorAbsolute();
+    m_ParentAlphaAbsolute = parent.a;
+    m_ColorAbsolute = parent * GetColor();
     m_ColorAbsoluteDirty = false;
     TransformColor();
 }
 
 void CHierarchyObject2D::TransformColor()
 {
+    if (m_Gfx.empty())
+    {
+        return;
+    }
     const color value = GetColorAbsolute();
     for (const std::shared_ptr<IGfxObject2D>& gfx : m_Gfx)
     {

@@ -12,6 +12,7 @@
 #include "Utilities/Log.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace ox
 {
@@ -124,6 +125,8 @@ void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject>& gfx)
     }
     const std::shared_ptr<IGfxObject2D> own = *it;
     m_Gfx.erase(it);
+    if (m_UpdatingGfx)
+        m_RetiredGfx.push_back(own);
     // A released drawable must not go on being drawn.
     if (std::shared_ptr<IGfxScene> scene = m_RenderTarget.lock())
     {
@@ -139,6 +142,8 @@ void CHierarchyObject2D::RemoveAllGfx()
     {
         SetRenderScene(nullptr, false);
     }
+    if (m_UpdatingGfx)
+        std::move(m_Gfx.begin(), m_Gfx.end(), std::back_inserter(m_RetiredGfx));
     m_Gfx.clear();
     m_RenderTarget.reset();
 }
@@ -238,13 +243,36 @@ void CHierarchyObject2D::Update(float deltaTime)
     {
         RefreshColorAbsolute();
     }
-    // By index: a drawable's step may add or remove drawables.
-    for (size_t i = 0; i < m_Gfx.size(); ++i)
+    if (!m_Gfx.empty())
     {
-        if (const std::shared_ptr<IGfxObject2D> gfx = m_Gfx[i])
-            gfx->Update(deltaTime);
+        UpdateGfx(deltaTime);
     }
     CVisibleObject::Update(deltaTime);
+}
+
+void CHierarchyObject2D::UpdateGfx(float deltaTime)
+{
+    // By index: a drawable's step may add or remove drawables. One removed
+    // meanwhile is kept alive until the walk ends, so the walk takes no
+    // reference of its own (two atomic counts per drawable per frame).
+    const bool outermost = !m_UpdatingGfx;
+    m_UpdatingGfx = true;
+    for (size_t i = 0; i < m_Gfx.size(); ++i)
+    {
+        if (IGfxObject2D* gfx = m_Gfx[i].get())
+            gfx->Update(deltaTime);
+    }
+    if (!outermost)
+    {
+        return;
+    }
+    m_UpdatingGfx = false;
+    if (!m_RetiredGfx.empty())
+    {
+        // Released outside the member: a drawable's destructor may reach back.
+        std::vector<std::shared_ptr<IGfxObject2D>> retired;
+        retired.swap(m_RetiredGfx);
+    }
 }
 
 void CHierarchyObject2D::PreRender()

@@ -58,18 +58,28 @@ std::shared_ptr<CScriptEventDef> FindDefinition(SRaisedEvent& event)
     std::shared_ptr<CClassTypeInfo> type = FindClassByName(event.m_DeclaringClass, true);
     std::shared_ptr<CScriptEventDef> definition = type ? type->FindScriptEvent(event.m_Name) : nullptr;
     event.m_Definition = definition;
+    event.m_Seen = definition.get();
     return definition;
 }
 
 bool Raise(SRaisedEvent& event, CHierarchyObject& object, bool componentEvent, const ArgumentTexts& texts)
 {
+    CClassTypeInfo* type = object.GetTypeInfoRaw();
+    // Most raises reach a native object that implements nothing: answered
+    // from the definition as last seen, while it still lives, without taking
+    // a reference (this runs for every object every frame).
+    if (!componentEvent && event.m_Seen && !event.m_Definition.expired() &&
+        !(type && type->IsEventImplemented(*event.m_Seen, object)))
+    {
+        return false;
+    }
+    // A handler may replace the definition: hold it while handlers run.
     std::shared_ptr<CScriptEventDef> definition = FindDefinition(event);
     if (!definition)
     {
         OX_ASSERT(!"s_StaticData.m_pInstance");
         return false;
     }
-    CClassTypeInfo* type = object.GetTypeInfoRaw();
     const bool own = type && type->IsEventImplemented(*definition, object);
     CHierarchyObject* owner = nullptr;
     CClassTypeInfo* ownerType = nullptr;

@@ -8,8 +8,7 @@
 #include "Utilities/Random.h"
 #include "WidgetDeclare.h"
 #include "Widgets/Faders.h"
-
-#include <cmath>
+#include "Widgets/FastSine.h"
 
 namespace ox
 {
@@ -138,10 +137,18 @@ void CFader::Update(float deltaTime)
         return;
     m_Time += deltaTime;
     const float phi = kFaderTwoPi * (m_Time * m_Frequency + m_PhaseShift);
+    // alpha = min + (waves * multiplier + 1) / 2 * range, with the waves'
+    // weights and the middle level worked out beside the sines rather than
+    // after them.
     const float r = m_Randomize;
-    const float waves =
-        std::sin(phi * 0.5f + m_Phase1) * r + std::sin(phi) + std::sin(phi * 0.33333f + m_Phase2) * r * r;
-    AnimateAlpha(m_MinFade + (waves * m_AmplMultiplier + 1.0f) * 0.5f * range);
+    const float scale = m_AmplMultiplier * 0.5f * range;
+    const float middle = m_MinFade + 0.5f * range;
+    const float weightSlow = r * scale;
+    const float weightSlowest = r * r * scale;
+    // The three waves in one go; the fourth lane is unused.
+    const std::array<float, 4> sines =
+        widgets::FastSin4({phi * 0.5f + m_Phase1, phi, phi * 0.33333f + m_Phase2, 0.0f});
+    AnimateAlpha(middle + ((sines[0] * weightSlow + sines[1] * scale) + sines[2] * weightSlowest));
     if (m_MaxActiveTime > 0.0f && m_MaxActiveTime < m_Time)
     {
         m_BoolFields &= ~ActiveFlag;

@@ -430,6 +430,12 @@ void CLipsync::ReadCharacterFile(const std::string& file)
 
 // ---- Playing ---------------------------------------------------------------------------
 
+void CLipsync::SetDrawable(std::shared_ptr<IGfxObject2D> drawable)
+{
+    m_Drawable = std::move(drawable);
+    m_Image = dynamic_cast<IGfxImage2D*>(m_Drawable.get());
+}
+
 void CLipsync::UpdateVisibility()
 {
     bool active = true;
@@ -447,8 +453,8 @@ bool CLipsync::SetMouth(int16_t code)
     if (found == m_ImageNames.end())
         found = m_ImageNames.find(kClosedMouth);
     const std::string& name = found != m_ImageNames.end() ? found->second : std::string();
-    if (auto* image = dynamic_cast<IGfxImage2D*>(m_Drawable.get()))
-        image->SetImageName(name);
+    if (m_Image)
+        m_Image->SetImageName(name);
     m_ShownCode = code;
     return true;
 }
@@ -460,6 +466,7 @@ void CLipsync::StartLine(const std::string& linePath, const std::weak_ptr<ISound
     UpdateVisibility();
     LoadLineData(linePath, Timeline());
     m_Sound = sound;
+    m_SoundSeen = sound.lock().get();
     m_SoundDriven = !sound.expired();
 }
 
@@ -475,11 +482,13 @@ void CLipsync::AdvanceLine(float deltaTime)
     if (!m_Speaking || m_Timeline.empty())
         return;
     m_Time += static_cast<int32_t>(deltaTime * 1000.0f);
-    const std::shared_ptr<ISoundInstance> sound = m_Sound.lock();
-    if (sound)
+    // The sound is only read here (the state of its playing objects), on the
+    // thread that owns it: while the weak reference has not expired the
+    // sound seen at the start is alive, and no reference is taken each frame.
+    if (m_SoundSeen && !m_Sound.expired())
     {
         // The sound is the master clock while exactly one copy of it plays.
-        WidgetSoundObjects(*sound, m_SoundObjects);
+        WidgetSoundObjects(*m_SoundSeen, m_SoundObjects);
         int playing = 0;
         float position = 0.0f;
         for (const SSoundObjectState& object : m_SoundObjects)
@@ -517,8 +526,8 @@ void CLipsync::AdvanceLine(float deltaTime)
 
 void CLipsync::ConfigureDrawable()
 {
-    if (auto* image = dynamic_cast<IGfxImage2D*>(m_Drawable.get()))
-        image->SetSize(GetWidth(), GetHeight());
+    if (m_Image)
+        m_Image->SetSize(GetWidth(), GetHeight());
     if (m_Drawable)
         m_Drawable->SetAlphaMode(static_cast<EGfxAlphaMode::TYPE>(m_AlphaBlendMode));
 }
@@ -527,7 +536,7 @@ void CLipsync::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CWidget::Initialize(hierarchy);
     if (!m_Drawable)
-        m_Drawable = std::dynamic_pointer_cast<IGfxObject2D>(AddGfx(GFX_IMAGE));
+        SetDrawable(std::dynamic_pointer_cast<IGfxObject2D>(AddGfx(GFX_IMAGE)));
     ConfigureDrawable();
 }
 
