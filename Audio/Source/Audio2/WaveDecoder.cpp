@@ -56,8 +56,8 @@ bool FindChunk(IAudioFile& file, uint32_t wanted, int budget, uint32_t& size)
 bool ReadHeader(IAudioFile& file, WAVEFORMATEX& format, uint32_t& dataBytes)
 {
     uint32_t riff = 0, riffSize = 0, wave = 0;
-    if (!ReadU32(file, riff) || !ReadU32(file, riffSize) || !ReadU32(file, wave) || riff != WaveFourCC("RIFF") ||
-        wave != WaveFourCC("WAVE"))
+    if (!ReadU32(file, riff) || !ReadU32(file, riffSize) || !ReadU32(file, wave) ||
+        riff != WaveFourCC("RIFF") || wave != WaveFourCC("WAVE"))
         return false;
     uint32_t formatSize = 0;
     if (!FindChunk(file, WaveFourCC("fmt "), 2048, formatSize) || formatSize < 16)
