@@ -12,13 +12,17 @@ set(OX_WARNINGS -Wall -Wextra -Wno-invalid-offsetof)
 # translation unit per batch, so the headers and the template instantiations
 # (and the inline code that every unit emits again) that every file repeats are
 # compiled once per batch. Batches of 16 took about a tenth less CPU time than
-# batches of 8 and still leave several units per core. Names at file scope must therefore be unique within a
+# batches of 8; batches of 32 took another fifth less than 16 where a target
+# had two (two batches of the widgets module merged: 37 CPU seconds down to
+# 28; a test executable's 16 + 6 test files: 55 down to 38), since headers and
+# template instantiations are most of a unit's time, and the build still has
+# far more units than cores. Names at file scope must therefore be unique within a
 # module: anonymous-namespace and static helpers of two files of one target
 # must not share a name (nor may a file's `using namespace` or macros break the
 # next file of its batch). -DOX_UNITY_BUILD=OFF compiles file by file, e.g. to
 # check that each file includes what it uses.
 option(OX_UNITY_BUILD "Compile each module and test executable in batches of sources" ON)
-set(OX_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity translation unit")
+set(OX_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per unity translation unit")
 
 # g++'s variable-tracking assignments (more precise locations of variables in
 # optimised code) took a fifth of the compile time of a unit at -O2; the debug
@@ -157,13 +161,16 @@ function(ox_add_test name)
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     ox_build_speed(${name})
     ox_precompiled_headers(${name} TEST)
-    # Test code is compiled at -O1 in optimised builds: it took a quarter less
-    # time than -O2, and the modules under test keep their own optimisation.
+    # Test code is compiled at -Og in optimised builds: g++ spends most of a
+    # test unit optimising the expanded assertion macros, and -Og (the
+    # optimisations that keep code debuggable, no inlining passes) took three
+    # tenths less CPU time than -O1 on the heaviest batch, itself a quarter
+    # cheaper than -O2. The modules under test keep their own optimisation.
     # Its debug information is -g1 (functions and lines, no variables or
     # types): a failing test still shows where it failed in a stack trace, and
     # a test unit compiled a fifth to two fifths faster; the modules under test
     # keep full information for the debugger.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-Og>
                                            $<$<CONFIG:RelWithDebInfo>:-g1>)
     if(T_WHOLE)
         ox_link_whole_archive(${name} ${T_WHOLE})

@@ -27,7 +27,7 @@ bool ReadU16(IAudioFile& file, uint16_t& value)
     return true;
 }
 
-constexpr uint32_t FourCC(const char (&text)[5])
+constexpr uint32_t WaveFourCC(const char (&text)[5])
 {
     return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
            uint32_t(uint8_t(text[3])) << 24;
@@ -56,11 +56,11 @@ bool FindChunk(IAudioFile& file, uint32_t wanted, int budget, uint32_t& size)
 bool ReadHeader(IAudioFile& file, WAVEFORMATEX& format, uint32_t& dataBytes)
 {
     uint32_t riff = 0, riffSize = 0, wave = 0;
-    if (!ReadU32(file, riff) || !ReadU32(file, riffSize) || !ReadU32(file, wave) || riff != FourCC("RIFF") ||
-        wave != FourCC("WAVE"))
+    if (!ReadU32(file, riff) || !ReadU32(file, riffSize) || !ReadU32(file, wave) ||
+        riff != WaveFourCC("RIFF") || wave != WaveFourCC("WAVE"))
         return false;
     uint32_t formatSize = 0;
-    if (!FindChunk(file, FourCC("fmt "), 2048, formatSize) || formatSize < 16)
+    if (!FindChunk(file, WaveFourCC("fmt "), 2048, formatSize) || formatSize < 16)
         return false;
     format = {};
     if (!ReadU16(file, format.wFormatTag) || format.wFormatTag != WAVE_FORMAT_PCM)
@@ -76,7 +76,7 @@ bool ReadHeader(IAudioFile& file, WAVEFORMATEX& format, uint32_t& dataBytes)
     uint32_t rest = formatSize - 16 + (formatSize & 1);
     if (rest > uint32_t(INT32_MAX) || (rest && !file.Skip(int(rest))))
         return false;
-    return FindChunk(file, FourCC("data"), 1024, dataBytes);
+    return FindChunk(file, WaveFourCC("data"), 1024, dataBytes);
 }
 } // namespace
 

@@ -16,7 +16,7 @@ struct PresenterSlot
     std::shared_ptr<IMessageBoxPresenter> presenter;
 };
 
-PresenterSlot& Slot()
+PresenterSlot& PresenterSlotInstance()
 {
     static PresenterSlot slot;
     return slot;
@@ -80,14 +80,14 @@ const SdlMessageBoxLibrary* LoadSdl(std::string& error)
 
 void SetMessageBoxPresenter(std::shared_ptr<IMessageBoxPresenter> presenter)
 {
-    PresenterSlot& slot = Slot();
+    PresenterSlot& slot = PresenterSlotInstance();
     ScopedLock lock(slot.lock);
     slot.presenter = std::move(presenter);
 }
 
 std::shared_ptr<IMessageBoxPresenter> GetMessageBoxPresenter()
 {
-    PresenterSlot& slot = Slot();
+    PresenterSlot& slot = PresenterSlotInstance();
     ScopedLock lock(slot.lock);
     if (!slot.presenter)
         slot.presenter = std::make_shared<Internal::SdlMessageBoxPresenter>();
