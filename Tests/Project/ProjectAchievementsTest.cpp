@@ -120,6 +120,64 @@ TEST_F(ProjectAchievementsTest, UnhandledEventsStayInOrderAndAnEndlessRepeatEnds
     EXPECT_EQ(m_Entry->GetQueueSize(), 2u);
 }
 
+TEST_F(ProjectAchievementsTest, EventsLetGoOfTheirObjectsOnceOfferedOrDropped)
+{
+    // Each event holds a source and a related object of its own; the queue
+    // must not keep them alive after the event left it.
+    std::map<int, std::weak_ptr<CHierarchyObject>> objects;
+    const auto queue = [&](std::initializer_list<int> ids)
+    {
+        for (int id : ids)
+        {
+            SAchievementEvent event;
+            event.m_Value = static_cast<float>(id);
+            event.m_HasValue = true;
+            event.m_Source = std::make_shared<CHierarchyObject>();
+            event.m_Related = std::make_shared<CHierarchyObject>();
+            objects[id] = event.m_Source;
+            objects[-id] = event.m_Related;
+            m_Entry->Notify(event);
+        }
+    };
+    const auto alive = [&]
+    {
+        m_Container->m_Last = SAchievementEvent(); // the container's own copy
+        std::vector<int> ids;
+        for (const auto& [id, object] : objects)
+        {
+            if (id < 0)
+                continue;
+            EXPECT_EQ(object.expired(), objects.at(-id).expired()) << id;
+            if (!object.expired())
+                ids.push_back(id);
+        }
+        return ids;
+    };
+
+    // 1 handled; 2 not handled; 3 handled and asks for a repeat, so 4 and 5
+    // wait while 2 is offered again (and handled).
+    m_Container->m_Answers = {{2, kUnhandled}, {3, CAchievementContainer::kHandled | kRepeat}};
+    queue({1, 2, 3, 4, 5});
+    m_Entry->ProcessQueue();
+    EXPECT_EQ(m_Container->m_Order, (std::vector<int>{1, 2, 3, 2, 4, 5}));
+    m_Container->m_Order.clear();
+    EXPECT_EQ(alive(), (std::vector<int>{2})) << "only the delayed event is kept";
+    EXPECT_EQ(m_Entry->GetQueueSize(), 1u);
+
+    queue({6, 7});
+    m_Container->m_Answers = {{6, CAchievementContainer::kHandled | kRepeat}, {2, kUnhandled}};
+    m_Entry->ProcessQueue();
+    EXPECT_EQ(m_Container->m_Order, (std::vector<int>{2, 6, 2, 7}));
+    EXPECT_EQ(alive(), (std::vector<int>{2}));
+
+    // Events dropped without a profile let go of theirs too.
+    queue({8});
+    m_Profile.clear();
+    m_Entry->ProcessQueue();
+    EXPECT_EQ(m_Entry->GetQueueSize(), 0u);
+    EXPECT_TRUE(alive().empty());
+}
+
 TEST_F(ProjectAchievementsTest, EventsWithoutAProfileAreDroppedAndSavesAreMadeOnce)
 {
     m_Profile.clear();

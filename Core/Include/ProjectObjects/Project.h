@@ -31,6 +31,7 @@ class CDialog;
 class CFastForwardController;
 class CGameLogicManager;
 class CHierarchySwitcher;
+class CTriggerDef;
 class IGfxChart2D;
 class CProject_Achievements;
 class CProject_Chapter;
@@ -574,6 +575,10 @@ private:
     void CallOnShownObjects(std::string_view function, std::string_view trigger, void* value);
     // The loading body; async tells whether it runs on the loading task.
     void DoLoadProject(bool async);
+    // The definition of the project's own trigger of that name, looked up in
+    // its class once: the frame asks for two of them every frame.
+    const std::shared_ptr<CTriggerDef>& FrameTriggerDef(std::shared_ptr<CTriggerDef>& slot,
+                                                        std::string_view name) const;
 
     // Declared settings, in declaration order.
     reference_ptr<CProject_StructureHierarchy> m_StructureHierarchyRef;
@@ -705,6 +710,10 @@ private:
     int64_t m_StructureUpdateTime = 0;
     int64_t m_RenderTime = 0;
     uint64_t m_RenderPhaseTimes[3] = {};
+
+    // The definitions of "UpdateWorkingThread" and "SwitchMap" (FrameTriggerDef).
+    mutable std::shared_ptr<CTriggerDef> m_WorkingThreadTriggerDef;
+    mutable std::shared_ptr<CTriggerDef> m_SwitchMapTriggerDef;
 
     // Switching state.
     SPendingSwitch m_PendingSwitch;

@@ -190,11 +190,30 @@ public:
     void Notify(const SAchievementEvent& event) override;
     // Hands the queued events, delayed ones first, to the container.
     void ProcessQueue();
+    // Events in slots that stay constructed: the first m_Count are queued,
+    // the others hold no references. An event lets go of its references when
+    // it is offered, so emptying the queue is a count reset instead of a
+    // second pass over a buffer that outgrows the cache.
+    struct SEventSlots
+    {
+        bool Empty() const { return m_Count == 0; }
+        SAchievementEvent* begin() { return m_Slots.data(); }
+        SAchievementEvent* end() { return m_Slots.data() + m_Count; }
+        SAchievementEvent& Push(const SAchievementEvent& event);
+        SAchievementEvent& Push(SAchievementEvent&& event);
+        // Moves the other queue's events behind these; the other is left empty.
+        void Append(SEventSlots& other);
+        // The first count events leave, their references already released.
+        void DropReleasedFront(size_t count);
+        void Clear();
+
+        std::vector<SAchievementEvent> m_Slots;
+        size_t m_Count = 0;
+    };
     // Offers the working queue's events in order; the unhandled go to the
     // delayed queue. Stops early when a repeat is wanted and events wait;
     // the events offered leave the working queue.
-    void BroadcastQueue(std::vector<SAchievementEvent>& working, std::vector<SAchievementEvent>& delayed,
-                        bool& saveWanted, bool& repeatWanted);
+    void BroadcastQueue(SEventSlots& working, SEventSlots& delayed, bool& saveWanted, bool& repeatWanted);
     void Clear();
     void CompleteAll();
     // Tells each platform achievement service of "Notification Positions"
@@ -270,8 +289,8 @@ private:
     std::shared_ptr<CAchievementContainer> m_Container;
     // Oldest first. The queue and the working queue hand their buffers to
     // each other, so a steady flow of events allocates nothing.
-    std::vector<SAchievementEvent> m_Queue;
-    std::vector<SAchievementEvent> m_Working;
+    SEventSlots m_Queue;
+    SEventSlots m_Working;
     // Set when a delayed event may wait in m_Queue (they go first).
     bool m_QueueHasDelayed = false;
     Mutex m_QueueLock;

@@ -173,9 +173,10 @@ void CProject_Achievements::Notify(const SAchievementEvent& event)
     if (content && !content->AreAchievementsAllowed())
         return;
     ScopedLock lock(m_QueueLock);
+    SAchievementEvent* queued = nullptr;
     if (event.m_HasValue)
     {
-        m_Queue.push_back(event);
+        queued = &m_Queue.Push(event);
         m_QueueHasDelayed = m_QueueHasDelayed || event.m_Delayed;
     }
     else
@@ -184,19 +185,67 @@ void CProject_Achievements::Notify(const SAchievementEvent& event)
             OX_LOG_WARNING("Notify", 0,
                            "Failed to get game content. Event time will be set to zero. This is acceptable "
                            "only for Enter Game event.");
-        SAchievementEvent& stamped = m_Queue.emplace_back(event);
-        stamped.m_Value = PlayedSeconds(content);
-        stamped.m_HasValue = true;
-        stamped.m_Delayed = false;
+        queued = &m_Queue.Push(event);
+        queued->m_Value = PlayedSeconds(content);
+        queued->m_HasValue = true;
+        queued->m_Delayed = false;
     }
     if (!event.m_Delayed && IsLogEnabled())
-        OX_LOG_DEBUG("Notify", 0, "%s", SEventText(m_Queue.back()).c_str());
+        OX_LOG_DEBUG("Notify", 0, "%s", SEventText(*queued).c_str());
 }
 
 size_t CProject_Achievements::GetQueueSize()
 {
     ScopedLock lock(m_QueueLock);
-    return m_Queue.size();
+    return m_Queue.m_Count;
+}
+
+SAchievementEvent& CProject_Achievements::SEventSlots::Push(const SAchievementEvent& event)
+{
+    if (m_Count == m_Slots.size())
+    {
+        SAchievementEvent& added = m_Slots.emplace_back(event);
+        ++m_Count;
+        return added;
+    }
+    return m_Slots[m_Count++] = event;
+}
+
+SAchievementEvent& CProject_Achievements::SEventSlots::Push(SAchievementEvent&& event)
+{
+    if (m_Count == m_Slots.size())
+    {
+        SAchievementEvent& added = m_Slots.emplace_back(std::move(event));
+        ++m_Count;
+        return added;
+    }
+    return m_Slots[m_Count++] = std::move(event);
+}
+
+void CProject_Achievements::SEventSlots::Append(SEventSlots& other)
+{
+    // Moved-from events hold no references, so the other's slots stay clean.
+    for (SAchievementEvent& event : other)
+        Push(std::move(event));
+    other.m_Count = 0;
+}
+
+void CProject_Achievements::SEventSlots::DropReleasedFront(size_t count)
+{
+    // The events that stay move to the front; the slots they leave end up
+    // moved-from, the dropped ones were released by the caller.
+    std::move(begin() + count, end(), begin());
+    m_Count -= count;
+}
+
+void CProject_Achievements::SEventSlots::Clear()
+{
+    for (SAchievementEvent& event : *this)
+    {
+        event.m_Source.reset();
+        event.m_Related.reset();
+    }
+    m_Count = 0;
 }
 
 void CProject_Achievements::SyncWithActiveProfile()
@@ -217,15 +266,15 @@ void CProject_Achievements::ProcessQueue()
     SyncWithActiveProfile();
     ScopedLock lock(m_QueueLock);
     // Without a profile's achievements loaded, events are dropped.
-    if (m_ProfileKey.empty() || m_Queue.empty())
+    if (m_ProfileKey.empty() || m_Queue.Empty())
     {
-        m_Queue.clear();
+        m_Queue.Clear();
         return;
     }
     // The member's buffer is borrowed, so a container that runs the queue
     // again from inside a call works on a buffer of its own.
-    std::vector<SAchievementEvent> working;
-    working.swap(m_Working);
+    SEventSlots working;
+    std::swap(working, m_Working);
     bool saveWanted = false;
     bool repeatWanted = false;
     do
@@ -233,14 +282,12 @@ void CProject_Achievements::ProcessQueue()
         repeatWanted = false;
         // Events not offered yet after a repeat may be delayed ones; else only
         // the queue can hold any (most frames it holds none: no scan).
-        const bool mayHoldDelayed = m_QueueHasDelayed || !working.empty();
+        const bool mayHoldDelayed = m_QueueHasDelayed || !working.Empty();
         m_QueueHasDelayed = false;
-        if (working.empty())
-            working.swap(m_Queue);
+        if (working.Empty())
+            std::swap(working, m_Queue);
         else
-            working.insert(working.end(), std::make_move_iterator(m_Queue.begin()),
-                           std::make_move_iterator(m_Queue.end()));
-        m_Queue.clear();
+            working.Append(m_Queue);
         // Delayed events first, each group in its order (nothing to move when
         // none is delayed).
         const auto delayed = [](const SAchievementEvent& event) { return event.m_Delayed; };
@@ -252,17 +299,14 @@ void CProject_Achievements::ProcessQueue()
         // passes forever: a pass that handled nothing ends them for this frame.
     } while (repeatWanted && m_HandledInPass > 0);
     // Events not offered yet wait behind the delayed ones.
-    m_QueueHasDelayed = m_QueueHasDelayed || !working.empty();
-    m_Queue.insert(m_Queue.end(), std::make_move_iterator(working.begin()),
-                   std::make_move_iterator(working.end()));
-    working.clear();
-    m_Working.swap(working);
+    m_QueueHasDelayed = m_QueueHasDelayed || !working.Empty();
+    m_Queue.Append(working);
+    std::swap(m_Working, working);
     if (saveWanted)
         SaveUserState();
 }
 
-void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& working,
-                                           std::vector<SAchievementEvent>& delayed, bool& saveWanted,
+void CProject_Achievements::BroadcastQueue(SEventSlots& working, SEventSlots& delayed, bool& saveWanted,
                                            bool& repeatWanted)
 {
     // The event texts are only made when the lines go somewhere.
@@ -270,17 +314,23 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
     // Held for the pass, and the results kept locally: the container may
     // queue events or change the entry from inside its calls.
     const std::shared_ptr<CAchievementContainer> container = m_Container;
-    const size_t count = working.size();
+    // The working queue is the caller's own: nothing the container does
+    // reaches it, so its buffer stays put for the pass.
+    SAchievementEvent* const events = working.begin();
+    const size_t count = working.m_Count;
     size_t offered = 0;
     size_t handled = 0;
     uint32_t allBits = 0;
+    bool repeat = repeatWanted;
     while (offered < count)
     {
-        SAchievementEvent& event = working[offered++];
+        SAchievementEvent& event = events[offered++];
         if (!container)
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
                          "Achievements: Context is set, but container is invalid. Event was missed.");
+            event.m_Source.reset();
+            event.m_Related.reset();
             continue;
         }
         const uint32_t bits = container->NotifyAchievements(event);
@@ -290,7 +340,7 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
             if (!event.m_Delayed && logging)
                 OX_LOG_DEBUG("BroadcastQueue", 1, "Delaying %s", SEventText(event).c_str());
             event.m_Delayed = true;
-            delayed.push_back(std::move(event));
+            delayed.Push(std::move(event));
             m_QueueHasDelayed = true;
         }
         else
@@ -304,14 +354,18 @@ void CProject_Achievements::BroadcastQueue(std::vector<SAchievementEvent>& worki
                 else
                     OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", text.c_str());
             }
+            // Released while the event is still in the cache.
+            event.m_Source.reset();
+            event.m_Related.reset();
         }
-        if ((repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed)) && !delayed.empty())
+        repeat = repeat || (bits & CAchievementContainer::kRepeatDelayed) != 0;
+        if (repeat && !delayed.Empty())
             break;
     }
     m_HandledInPass += handled;
     saveWanted = saveWanted || (allBits & CAchievementContainer::kSaveWanted) != 0;
-    repeatWanted = repeatWanted || (allBits & CAchievementContainer::kRepeatDelayed) != 0;
-    working.erase(working.begin(), working.begin() + static_cast<std::ptrdiff_t>(offered));
+    repeatWanted = repeat;
+    working.DropReleasedFront(offered);
 }
 
 void CProject_Achievements::Clear()

@@ -200,6 +200,10 @@ bool CProject::UpdateInGameMenu(float delta)
 {
     if (!m_CurrentMap)
         return false;
+    // Most frames no dialog is open: nothing to look up then.
+    const std::shared_ptr<CHierarchy> host = m_CurrentMap->GetDialogHost();
+    if (!host || host->GetOpenDialogCount() == 0)
+        return false;
     // Every open dialog is a CDialog: with none open nothing pauses the game.
     const std::vector<std::shared_ptr<CDialog>> open = OpenDialogsOf("CDialog");
     if (open.empty())
@@ -257,9 +261,20 @@ std::vector<std::shared_ptr<CDialog>> CProject::OpenDialogsOf(const std::string&
     return dialogs;
 }
 
+const std::shared_ptr<CTriggerDef>& CProject::FrameTriggerDef(std::shared_ptr<CTriggerDef>& slot,
+                                                              std::string_view name) const
+{
+    if (!slot)
+    {
+        if (const CClassTypeInfo* type = GetTypeInfoRaw())
+            slot = type->FindTriggerDef(name);
+    }
+    return slot;
+}
+
 void CProject::UpdateWorkingThread()
 {
-    FireTrigger("UpdateWorkingThread");
+    FireTrigger(FrameTriggerDef(m_WorkingThreadTriggerDef, "UpdateWorkingThread"));
 }
 
 void CProject::UpdateSound(float delta)
@@ -293,13 +308,14 @@ void CProject::FireSwitchMap()
 {
     // Connections to "SwitchMap" are one-shot: made during one frame, called
     // here once and dropped. Without a connection made there is nothing to do.
-    if (!FindTrigger("SwitchMap"))
+    const std::shared_ptr<CTriggerDef>& definition = FrameTriggerDef(m_SwitchMapTriggerDef, "SwitchMap");
+    if (!FindTrigger(definition))
     {
         return;
     }
-    FireTrigger("SwitchMap");
-    RemoveTrigger("SwitchMap");
-    std::shared_ptr<CTrigger> left = FindTrigger("SwitchMap");
+    FireTrigger(definition);
+    RemoveTrigger(definition);
+    std::shared_ptr<CTrigger> left = FindTrigger(definition);
     if (left && left->GetConnectionCount() > 0)
         OX_LOG_WARNING("UpdateProject", 2, "Something is connected to SwitchMap");
 }

@@ -103,7 +103,8 @@ void CProject::RequestCutSceneWorkingThread(const std::weak_ptr<CProject_CutScen
 
 bool CProject::IsWorkingThreadRunning() const
 {
-    const std::shared_ptr<CTrigger> working = FindTrigger("UpdateWorkingThread");
+    const std::shared_ptr<CTrigger> working =
+        FindTrigger(FrameTriggerDef(m_WorkingThreadTriggerDef, "UpdateWorkingThread"));
     return working && working->GetConnectionCount() > 0;
 }
 
@@ -180,8 +181,9 @@ bool CProject::TakeSwitchRequest()
 
 bool CProject::FindActiveSwitcher(SPendingSwitch& record, bool requireGameContentTarget, bool deactivate)
 {
-    // No switch while a working thread is connected.
-    if (IsWorkingThreadRunning())
+    // No switch while a working thread is connected (and none without a
+    // switcher, the frame's usual case, which needs no trigger look-up).
+    if (m_Switchers.empty() || IsWorkingThreadRunning())
         return false;
     for (const auto& weak : m_Switchers)
     {
