@@ -219,6 +219,22 @@ TEST_F(GfxText2DTest, ClippingKeepsTheRangeTogether)
     for (int i = 0; i < 8; ++i)
         EXPECT_LE(v[i].x, 15.0f + 1e-4f) << i;
 }
+TEST_F(GfxText2DTest, ALoadedTextHoldsItsFontsGlyphPages)
+{
+    // A font makes its page textures only while captured: without them the
+    // glyph quads draw untextured, as solid blocks.
+    m_Text->SetText("abc");
+    EXPECT_FALSE(m_Font->IsCaptured());
+    ASSERT_TRUE(m_Text->Load());
+    EXPECT_TRUE(m_Font->IsCaptured());
+    m_Text->SetFontName("Default"); // the same font: the capture stays
+    EXPECT_TRUE(m_Font->IsCaptured());
+    m_Text->Unload();
+    EXPECT_FALSE(m_Font->IsCaptured());
+    ASSERT_TRUE(m_Text->Load());
+    EXPECT_TRUE(m_Font->IsCaptured()) << "a reload captures again";
+}
+
 TEST_F(GfxText2DTest, DeviceResetRebuildsFontsAndBuffers)
 {
     m_Text->SetText("abc");
