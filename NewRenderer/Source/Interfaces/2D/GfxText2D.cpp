@@ -366,12 +366,17 @@ bool CGfxText2D::UpdateVBIB()
     const bool clipping = IsClippingEnabled();
     const int vbRequired = quads * (clipping ? 6 : 4);
     const int ibRequired = quads * (clipping ? 12 : 6);
+    // Nothing to draw (no glyphs to place) needs no buffers: that is not a
+    // failure, whether or not a buffer was held before.
+    if (vbRequired == 0)
+    {
+        m_VertexBinding.Release();
+        return true;
+    }
     const int vbCount = m_VertexBinding.IsValid() ? m_VertexBinding.GetCount() : 0;
     if (vbCount != vbRequired)
     {
         m_VertexBinding.Release();
-        if (vbRequired == 0)
-            return true;
         m_VertexBinding.Create(kGfxVertex2DType, vbRequired);
     }
     if (!m_VertexBinding.IsValid())
