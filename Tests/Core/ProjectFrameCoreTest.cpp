@@ -31,6 +31,31 @@
 
 namespace ox
 {
+// Notes where a frame pre-renders it: the point at which a scene adds its
+// render pass.
+class CPreRenderProbe : public CHierarchyObject
+{
+    OX_RTTI_CLASS(CPreRenderProbe, CHierarchyObject)
+public:
+    static std::vector<std::string>& Order()
+    {
+        static std::vector<std::string> order;
+        return order;
+    }
+    void PreRender() override
+    {
+        Order().push_back(GetName());
+        CHierarchyObject::PreRender();
+    }
+};
+
+OX_RTTI_IMPLEMENT(CPreRenderProbe, "CPreRenderProbe", 0)
+
+bool CPreRenderProbe::DeclareTypeInfo(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 std::atomic<uint32_t> s_Now{1000};
@@ -206,6 +231,23 @@ TEST_F(ProjectFrameCoreTest, TheProjectsServicesReachTheEngine)
         m_ProjectHierarchy->CreateObject("dashboard", CProject_Dashboard::GetStaticTypeInfoRaw(), m_Project));
     EXPECT_TRUE(pack->m_Dashboard->m_Callback);
     SetCoreFeaturePack(nullptr);
+}
+
+TEST_F(ProjectFrameCoreTest, TheProjectHierarchyIsDrawnOverTheStructureInTheSameFrame)
+{
+    // Shown dialogs live in the project hierarchy's dialogs scene; the frame
+    // must reach it after the structure (and so the map) to draw it on top.
+    m_Project->SetCurrentMapEntry(Map("first", 1));
+    ASSERT_TRUE(m_Structure->CreateObject("structure", CPreRenderProbe::GetStaticTypeInfoRaw(),
+                                          m_Structure->GetRoot()));
+    ASSERT_TRUE(m_ProjectHierarchy->CreateObject("dialogs", CPreRenderProbe::GetStaticTypeInfoRaw(),
+                                                 m_ProjectHierarchy->GetRoot()));
+    CPreRenderProbe::Order().clear();
+    Frame();
+    EXPECT_EQ(CPreRenderProbe::Order(), (std::vector<std::string>{"structure", "dialogs"}));
+    CPreRenderProbe::Order().clear();
+    Frame();
+    EXPECT_EQ(CPreRenderProbe::Order().size(), 2u) << "once each per frame";
 }
 } // namespace
 } // namespace ox

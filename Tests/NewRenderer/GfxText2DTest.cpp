@@ -3,6 +3,7 @@
 #include "Interfaces/2D/GfxVertex2D.h"
 #include "Interfaces/GfxRenderer.h"
 #include "Interfaces/Resources/GfxFont.h"
+#include "LogCapture.h"
 #include "LowLevel/Buffers.h"
 #include "LowLevel/Null/NullRenderer.h"
 #include "Utilities/MathOps.h"
@@ -175,7 +176,12 @@ TEST_F(GfxText2DTest, OutlinedShadowDrawsShadowRangesFirst)
 TEST_F(GfxText2DTest, EmptyTextBuildsAndDrawsNothing)
 {
     ASSERT_TRUE(m_Text->Load());
-    m_Text->PreRender(*m_LowLevel);
+    {
+        // No glyphs need no buffer: not a failure to create one.
+        test::ScopedLogCapture log;
+        m_Text->PreRender(*m_LowLevel);
+        EXPECT_EQ(log.Count("Faile to create VB for Text2D!"), 0u);
+    }
     EXPECT_FALSE(m_Text->GetVertexBinding().IsValid());
     EXPECT_FALSE(m_Text->Render(*m_LowLevel));
     EXPECT_FLOAT_EQ(m_Text->GetTextWidth(), 0.0f);
@@ -219,6 +225,22 @@ TEST_F(GfxText2DTest, ClippingKeepsTheRangeTogether)
     for (int i = 0; i < 8; ++i)
         EXPECT_LE(v[i].x, 15.0f + 1e-4f) << i;
 }
+TEST_F(GfxText2DTest, ALoadedTextHoldsItsFontsGlyphPages)
+{
+    // A font makes its page textures only while captured: without them the
+    // glyph quads draw untextured, as solid blocks.
+    m_Text->SetText("abc");
+    EXPECT_FALSE(m_Font->IsCaptured());
+    ASSERT_TRUE(m_Text->Load());
+    EXPECT_TRUE(m_Font->IsCaptured());
+    m_Text->SetFontName("Default"); // the same font: the capture stays
+    EXPECT_TRUE(m_Font->IsCaptured());
+    m_Text->Unload();
+    EXPECT_FALSE(m_Font->IsCaptured());
+    ASSERT_TRUE(m_Text->Load());
+    EXPECT_TRUE(m_Font->IsCaptured()) << "a reload captures again";
+}
+
 TEST_F(GfxText2DTest, DeviceResetRebuildsFontsAndBuffers)
 {
     m_Text->SetText("abc");

@@ -419,6 +419,9 @@ public:
     // list, RegisterObject / UnregisterObject, which callers may know as
     // UnregisterScene) draw its graphics scene, and lets the renderer finish
     // the frame. Nothing without a renderer. The timed form also measures.
+    // An overlay hierarchy (the project's, which holds the dialogs scene) is
+    // pre-rendered after this one and its scenes drawn after these, in the
+    // same frame, so what it shows lies over this hierarchy's picture.
     struct SFrameTiming
     {
         uint64_t m_PreRenderMs = 0;
@@ -426,7 +429,7 @@ public:
         uint32_t m_RenderCount = 0;
     };
     void PreRenderAndRender();
-    void PreRenderAndRender(SFrameTiming& timing);
+    void PreRenderAndRender(SFrameTiming& timing, CHierarchy* overlay = nullptr);
     void SetRenderController(const std::shared_ptr<IRenderController>& controller)
     {
         m_RenderController = controller;

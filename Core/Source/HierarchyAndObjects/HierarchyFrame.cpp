@@ -164,8 +164,10 @@ void CHierarchy::PreRenderAndRender()
     PreRenderAndRender(ignored);
 }
 
-void CHierarchy::PreRenderAndRender(SFrameTiming& timing)
+void CHierarchy::PreRenderAndRender(SFrameTiming& timing, CHierarchy* overlay)
 {
+    if (overlay == this)
+        overlay = nullptr;
     const SHierarchyServices& services = HierarchyServices();
     if (!services.m_Renderer)
     {
@@ -182,11 +184,15 @@ void CHierarchy::PreRenderAndRender(SFrameTiming& timing)
         if (controller)
             controller->OnPreRenderStarted();
         PreRender();
+        if (overlay)
+            overlay->PreRender();
         if (controller)
             controller->OnPreRenderEnded();
     }
     // A scene may register or unregister while it draws.
-    const std::vector<std::weak_ptr<CHierarchyObject>> scenes = m_RegisteredObjects;
+    std::vector<std::weak_ptr<CHierarchyObject>> scenes = m_RegisteredObjects;
+    if (overlay)
+        scenes.insert(scenes.end(), overlay->m_RegisteredObjects.begin(), overlay->m_RegisteredObjects.end());
     for (const auto& entry : scenes)
     {
         std::shared_ptr<CHierarchyObject> scene = entry.lock();

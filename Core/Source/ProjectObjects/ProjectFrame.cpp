@@ -1,6 +1,7 @@
 // The project's frame: UpdateProject advances the whole game once per frame in
 // a fixed order of steps, each a member of its own; RenderProject draws the
-// structure hierarchy (which holds the current map) and measures it.
+// structure hierarchy (which holds the current map) with the project
+// hierarchy's dialogs over it, and measures it.
 
 #include "FunctionInfo/Trigger.h"
 #include "GameObjects/Dialog.h"
@@ -88,7 +89,9 @@ uint64_t CProject::RenderProject()
         if (m_StructureHierarchy)
         {
             CHierarchy::SFrameTiming timing;
-            m_StructureHierarchy->PreRenderAndRender(timing);
+            // The project hierarchy holds the dialogs scene: it is drawn in
+            // the same frame, after the structure (and so over the map).
+            m_StructureHierarchy->PreRenderAndRender(timing, GetCHierarchy());
             m_RenderPhaseTimes[1] = timing.m_PreRenderMs + timing.m_RenderMs;
             m_RenderPhaseTimes[2] = timing.m_RenderMs;
         }

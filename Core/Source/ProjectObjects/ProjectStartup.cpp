@@ -86,6 +86,10 @@ std::shared_ptr<CHierarchy> CProject::LoadStartUpHierarchy()
         OX_LOG_INFO("LoadStartUpHierarchy", 1, "before load res %d", services.m_RendererResourceCount());
     if (m_StructureHierarchy)
         m_StructureHierarchy->LoadResources();
+    // The project hierarchy stays loaded and shows the dialogs: a dialog moved
+    // into its dialogs scene loads its drawables only when it has resources.
+    if (CHierarchy* own = GetCHierarchy(); own && !own->AreResourcesLoaded())
+        own->LoadResources();
     if (services.m_RendererResourceCount)
     {
         if (services.m_FreeUnusedRendererBuffers)

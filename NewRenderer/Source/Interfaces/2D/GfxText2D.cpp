@@ -116,8 +116,9 @@ bool CGfxText2D::SetFontName(const std::string& name)
         return true;
     m_FontName = name;
     m_Font.reset();
+    m_FontCapture.reset();
     if (IsLoaded())
-        m_Font = FindFont();
+        AttachFont();
     m_LayoutDirty = true;
     MarkBuffersDirty();
     return true;
@@ -153,6 +154,13 @@ std::shared_ptr<CGfxFont> CGfxText2D::FindFont() const
 {
     CGfxRenderer* renderer = CGfxRenderer::GetInstance();
     return renderer ? renderer->GetFontResource(m_FontName) : nullptr;
+}
+
+void CGfxText2D::AttachFont()
+{
+    if (!m_Font)
+        m_Font = FindFont();
+    m_FontCapture = m_Font ? m_Font->Capture() : nullptr;
 }
 
 std::shared_ptr<IGfxFont> CGfxText2D::GetFont() const
@@ -243,8 +251,8 @@ bool CGfxText2D::SetVerticalAlign(int align)
 
 bool CGfxText2D::OnLoad()
 {
-    if (CGfxRenderer::GetInstance() && !m_Font)
-        m_Font = FindFont();
+    if (CGfxRenderer::GetInstance())
+        AttachFont();
     MarkBuffersDirty();
     m_LayoutDirty = true;
     return true;
@@ -252,6 +260,7 @@ bool CGfxText2D::OnLoad()
 
 bool CGfxText2D::OnUnload()
 {
+    m_FontCapture.reset();
     m_IndexBinding.Release();
     m_VertexBinding.Release();
     return true;
@@ -357,12 +366,17 @@ bool CGfxText2D::UpdateVBIB()
     const bool clipping = IsClippingEnabled();
     const int vbRequired = quads * (clipping ? 6 : 4);
     const int ibRequired = quads * (clipping ? 12 : 6);
+    // Nothing to draw (no glyphs to place) needs no buffers: that is not a
+    // failure, whether or not a buffer was held before.
+    if (vbRequired == 0)
+    {
+        m_VertexBinding.Release();
+        return true;
+    }
     const int vbCount = m_VertexBinding.IsValid() ? m_VertexBinding.GetCount() : 0;
     if (vbCount != vbRequired)
     {
         m_VertexBinding.Release();
-        if (vbRequired == 0)
-            return true;
         m_VertexBinding.Create(kGfxVertex2DType, vbRequired);
     }
     if (!m_VertexBinding.IsValid())

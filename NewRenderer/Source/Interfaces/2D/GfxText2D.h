@@ -16,6 +16,7 @@
 namespace ox
 {
 class CGfxFont;
+class CGfxResource;
 
 struct SGfxTextDrawRange
 {
@@ -86,6 +87,9 @@ private:
     void MarkBuffersDirty();
     void Measure();
     std::shared_ptr<CGfxFont> FindFont() const;
+    // Takes the named font and, while the text is loaded, a capture of it:
+    // a font's glyph pages exist only while something holds one.
+    void AttachFont();
 
     std::string m_Text;
     std::string m_FontName = "Default";
@@ -103,6 +107,7 @@ private:
     IndexBufferBinding m_IndexBinding;
     bool m_WideIndices = false;
     std::shared_ptr<CGfxFont> m_Font;
+    std::shared_ptr<CGfxResource> m_FontCapture;
     int m_FontRevision = 0;
 };
 } // namespace ox
