@@ -153,16 +153,14 @@ bool CGfxFontInstance::LoadBakedFontData(const std::string& id)
     // is rendered from its font file, and nothing has failed.
     if (!stream)
         return false;
+    auto info = std::make_shared<CFontInfo>();
+    m_fontInfo = info;
+    if (info->Load(Util::CreateStreamReader(stream, false)))
     {
-        auto info = std::make_shared<CFontInfo>();
-        m_fontInfo = info;
-        if (info->Load(Util::CreateStreamReader(stream, false)))
-        {
-            SetupMissingGlyph();
-            return true;
-        }
-        m_fontInfo.reset();
+        SetupMissingGlyph();
+        return true;
     }
+    m_fontInfo.reset();
     OX_LOG_ERROR("ox::CGfxFontInstance::LoadBakedFontData", 0, "Failed to load data for baked font %s.",
                  id.c_str());
     return false;
