@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -113,6 +114,50 @@ TEST(Profiler, RepeatedNestedPathsShareNodesAndNestInTheTree)
     EXPECT_TRUE(EndsWithHits(flat[1], 2));
     EXPECT_EQ(log.Count("ASSERTION FAILED: false && \"Profiler: PushQuery and PopQuery counters mismatch!\""),
               0u);
+}
+
+// A label is matched by its text, whatever its address: one buffer reused
+// for two labels gives two nodes, one text at two addresses one node.
+TEST(Profiler, LabelsAreMatchedByTextNotByAddress)
+{
+    ProfilerImpl profiler;
+    char buffer[16];
+    for (const char* text : {"First", "Second", "First"})
+    {
+        std::snprintf(buffer, sizeof(buffer), "%s", text);
+        profiler.PushQuery(buffer);
+        profiler.PopQuery();
+    }
+    const std::string copy = "Second";
+    profiler.PushQuery(copy.c_str());
+    profiler.PopQuery();
+
+    ox::test::ScopedLogCapture log;
+    const std::vector<std::string> rows = Rows(Section(Report(profiler, log), kTree));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(RowName(rows[0]), "First");
+    EXPECT_TRUE(EndsWithHits(rows[0], 2)) << rows[0];
+    EXPECT_EQ(RowName(rows[1]), "Second");
+    EXPECT_TRUE(EndsWithHits(rows[1], 2)) << rows[1];
+}
+
+// Whatever clock the profiler reads, its report is in milliseconds.
+TEST(Profiler, ReportedTimesAreMilliseconds)
+{
+    ProfilerImpl profiler;
+    profiler.PushQuery("Sleep");
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    profiler.PopQuery();
+
+    ox::test::ScopedLogCapture log;
+    const std::vector<std::string> rows = Rows(Section(Report(profiler, log), kTree));
+    ASSERT_EQ(rows.size(), 1u);
+    // "<name>: <share>% # <total>ms # ..."
+    const size_t hash = rows[0].find('#');
+    ASSERT_NE(hash, std::string::npos) << rows[0];
+    const double ms = std::stod(rows[0].substr(hash + 1));
+    EXPECT_GE(ms, 29.0) << rows[0];
+    EXPECT_LT(ms, 30000.0) << rows[0];
 }
 
 TEST(Profiler, SameLabelUnderTwoParentsIsTwoTreeNodesAndOneFlatRow)

@@ -411,6 +411,10 @@ public:
     // The new paused state: an in-game menu dialog is open, or an open dialog
     // pauses the game ("Pausing Game").
     bool UpdateInGameMenu(float delta);
+    // The hierarchy that shows the current map's dialogs (CHierarchy::GetDialogHost).
+    std::shared_ptr<CHierarchy> MapDialogHost();
+    // Whether this is the project GetCurrent answers.
+    bool IsCurrent() const;
     // The open dialogs of the class (or derived) on the current map's dialog
     // host, bottom first.
     std::vector<std::shared_ptr<CDialog>> OpenDialogsOf(const std::string& className) const;

@@ -37,6 +37,8 @@ OX_RTTI_IMPLEMENT(CProject, "CProject", kProjectClass | kDataClass | kRootClass)
 namespace
 {
 std::weak_ptr<CProject> s_Current;
+// Only compared with a live project's address (IsCurrent), never followed.
+const CProject* s_CurrentAddress = nullptr;
 // The Insert key of the desktop input source: the project listens for it.
 constexpr int kInsertKey = 22;
 
@@ -119,9 +121,15 @@ std::shared_ptr<CProject> CProject::GetCurrent()
     return s_Current.lock();
 }
 
+bool CProject::IsCurrent() const
+{
+    return s_CurrentAddress == this && !s_Current.expired();
+}
+
 void CProject::SetCurrent(const std::shared_ptr<CProject>& project)
 {
     s_Current = project;
+    s_CurrentAddress = project.get();
     HierarchyServices().m_CurrentProject = []() -> std::shared_ptr<CHierarchyObject> { return GetCurrent(); };
 }
 

@@ -204,7 +204,7 @@ bool CProject::UpdateInGameMenu(float delta)
     if (!m_CurrentMap)
         return false;
     // Most frames no dialog is open: nothing to look up then.
-    const std::shared_ptr<CHierarchy> host = m_CurrentMap->GetDialogHost();
+    const std::shared_ptr<CHierarchy> host = MapDialogHost();
     if (!host || host->GetOpenDialogCount() == 0)
         return false;
     // Every open dialog is a CDialog: with none open nothing pauses the game.
@@ -244,6 +244,18 @@ bool CProject::UpdateInGameMenu(float delta)
             return true;
     }
     return false;
+}
+
+std::shared_ptr<CHierarchy> CProject::MapDialogHost()
+{
+    // The map's dialogs show in the current project's dialog hierarchy, else
+    // in the map itself. For the current project (every frame of a game) that
+    // is this one's, found without the hierarchy's look-up of the project's
+    // role, which cost more than the rest of the paused-state step.
+    if (!IsCurrent())
+        return m_CurrentMap->GetDialogHost();
+    std::shared_ptr<CHierarchy> host = GetDialogHierarchy();
+    return host && host != m_CurrentMap ? host : m_CurrentMap;
 }
 
 std::vector<std::shared_ptr<CDialog>> CProject::OpenDialogsOf(const std::string& className) const

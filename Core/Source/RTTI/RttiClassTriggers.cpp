@@ -140,7 +140,9 @@ bool CRttiClass::CallFunction(std::string_view name, const std::vector<std::stri
 
 std::shared_ptr<CTrigger> CRttiClass::FindTrigger(const std::shared_ptr<CTriggerDef>& definition) const
 {
-    if (!definition || !IsType(definition->GetScopeClass().get()))
+    // Most objects have no trigger at all: their frame-by-frame look-ups end
+    // here, before the scope check (which takes a counted type reference).
+    if (!definition || !m_Triggers.GetFirst() || !IsType(definition->GetScopeClass().get()))
         return nullptr;
     return m_Triggers.FindTrigger(definition.get());
 }

@@ -7,6 +7,10 @@
 #include "Utilities/Log.h"
 #include "Utilities/Utilities.h"
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -28,6 +32,28 @@ constexpr size_t kNameColumnMax = 128;
 constexpr int kIndentBufferSize = static_cast<int>(kNameColumnMax) + 2;
 
 std::atomic<uint64_t> g_nextSerial{1};
+
+// Whether the time-stamp counter ticks at one rate whatever the core's power
+// state ("invariant TSC", CPUID leaf 0x80000007, EDX bit 8): only then do its
+// ticks measure time.
+bool HasInvariantCycleCounter()
+{
+#if defined(__x86_64__)
+    unsigned int eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (__get_cpuid(0x80000007u, &eax, &ebx, &ecx, &edx))
+        return (edx & (1u << 8)) != 0;
+#endif
+    return false;
+}
+
+uint64_t ReadCycleCounter()
+{
+#if defined(__x86_64__)
+    return __builtin_ia32_rdtsc();
+#else
+    return 0;
+#endif
+}
 
 // The calling thread's stack in the profiler it used last, so a push on a known
 // thread finds its stack without touching the shared map.
@@ -68,6 +94,7 @@ void SampleNode::Init(const char* label, size_t length, uint32_t hash)
     std::memcpy(name, label, length);
     name[length] = '\0';
     nameHash = hash;
+    lastLabel = label;
     children.clear();
     total = 0;
     hits = 0;
@@ -113,6 +140,7 @@ SampleNode* PoolBlock::Take()
 
 ProfilerImpl::ProfilerImpl()
     : m_ownerThreadId(GetCurrentThreadId()), m_serial(g_nextSerial.fetch_add(1)),
+      m_cycleClock(HasInvariantCycleCounter()), m_startTicks(Now()),
       m_startCounter(Util::GetPerformanceCounter())
 {
     std::lock_guard lock(m_mutex);
@@ -120,6 +148,27 @@ ProfilerImpl::ProfilerImpl()
 }
 
 ProfilerImpl::~ProfilerImpl() = default;
+
+uint64_t ProfilerImpl::Now() const
+{
+    return m_cycleClock ? ReadCycleCounter() : static_cast<uint64_t>(Util::GetPerformanceCounter());
+}
+
+int64_t ProfilerImpl::TicksPerSecond() const
+{
+    const int64_t frequency = Util::GetPerformanceFrequency();
+    if (!m_cycleClock)
+        return frequency;
+    // The counter's rate is not published: measured against the performance
+    // counter over the whole run, which at report time is long enough.
+    const uint64_t ticks = Now() - m_startTicks;
+    const int64_t counter = Util::GetPerformanceCounter() - m_startCounter;
+    if (counter <= 0 || ticks == 0 || frequency <= 0)
+        return frequency > 0 ? frequency : 1;
+    const double rate =
+        static_cast<double>(ticks) * static_cast<double>(frequency) / static_cast<double>(counter);
+    return rate >= 1.0 ? static_cast<int64_t>(rate) : 1;
+}
 
 ProfilerImpl* ProfilerImpl::Instance()
 {
@@ -204,11 +253,9 @@ ThreadStack* ProfilerImpl::GetThreadLocalStack()
 
 void ProfilerImpl::PushQuery(const char* label)
 {
-    const uint64_t now = static_cast<uint64_t>(Util::GetPerformanceCounter());
+    const uint64_t now = Now();
     if (!label)
         label = "";
-    const size_t length = CutLength(label);
-    const uint32_t hash = HashLabel(label, length);
 
     ThreadStack* stack = GetThreadLocalStack();
     if (!stack)
@@ -216,13 +263,30 @@ void ProfilerImpl::PushQuery(const char* label)
     SampleNode* parent = stack->current;
 
     SampleNode* child = nullptr;
+    // A label seen here before at the same address: the text decides, as the
+    // address may have been reused for another label.
     for (SampleNode* candidate : parent->children)
     {
-        if (candidate->nameHash == hash && std::strncmp(candidate->name, label, length) == 0 &&
-            candidate->name[length] == '\0')
+        if (candidate->lastLabel == label &&
+            std::strncmp(candidate->name, label, SampleNode::kNameSize - 1) == 0)
         {
             child = candidate;
             break;
+        }
+    }
+    const size_t length = child ? 0 : CutLength(label);
+    const uint32_t hash = child ? 0 : HashLabel(label, length);
+    if (!child)
+    {
+        for (SampleNode* candidate : parent->children)
+        {
+            if (candidate->nameHash == hash && std::strncmp(candidate->name, label, length) == 0 &&
+                candidate->name[length] == '\0')
+            {
+                candidate->lastLabel = label;
+                child = candidate;
+                break;
+            }
         }
     }
     if (!child)
@@ -248,7 +312,7 @@ void ProfilerImpl::PushQuery(const char* label)
 
 void ProfilerImpl::PopQuery()
 {
-    const uint64_t now = static_cast<uint64_t>(Util::GetPerformanceCounter());
+    const uint64_t now = Now();
     ThreadStack* stack = GetThreadLocalStack();
     if (!stack)
         return;
@@ -262,13 +326,16 @@ void ProfilerImpl::PopQuery()
     SampleNode* node = stack->current;
     stack->current = stack->savedParents.back();
     stack->savedParents.pop_back();
-    node->total += now - node->start;
+    // Cores whose counters disagree slightly can show a migrated thread a
+    // stop before its start: that sample adds nothing.
+    if (now > node->start)
+        node->total += now - node->start;
 }
 
 void ProfilerImpl::ReportImpl()
 {
-    const uint64_t total = static_cast<uint64_t>(Util::GetPerformanceCounter() - m_startCounter);
-    const int64_t frequency = Util::GetPerformanceFrequency();
+    const uint64_t total = Now() - m_startTicks;
+    const int64_t frequency = TicksPerSecond();
 
     std::lock_guard lock(m_mutex);
     // The owner's thread first, then the others in ascending thread-id order.

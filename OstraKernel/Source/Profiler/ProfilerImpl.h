@@ -21,10 +21,14 @@ struct SampleNode
 
     char name[kNameSize];
     uint32_t nameHash;
+    // The label pointer of the last push that found this node: labels are
+    // nearly always literals, so the next push of the same place finds its
+    // node by pointer (confirmed by the text) without hashing the label.
+    const char* lastLabel;
     std::vector<SampleNode*> children; // in order of first use
-    uint64_t total;                    // accumulated performance-counter ticks
+    uint64_t total;                    // accumulated ticks of the profiler's clock
     uint32_t hits;
-    uint64_t start; // counter value of the current push
+    uint64_t start; // the clock's value at the current push
 
     // `label` is already cut to fit `name`.
     void Init(const char* label, size_t length, uint32_t hash);
@@ -72,6 +76,13 @@ public:
     void ReportImpl();
 
 private:
+    // The profiler's clock: the processor's time-stamp counter where it runs
+    // at a constant rate (a fraction of the cost of the system's monotonic
+    // clock, and every push and pop reads it), else the performance counter.
+    uint64_t Now() const;
+    // Ticks of Now() per second, measured over the run when it counts cycles.
+    int64_t TicksPerSecond() const;
+
     ThreadStack* GetThreadLocalStack();
     // Called with m_mutex held.
     PoolBlock* GetPool();
@@ -87,6 +98,10 @@ private:
     std::vector<std::unique_ptr<PoolBlock>> m_fullPools;
     std::unique_ptr<PoolBlock> m_CurrentPool;
     std::map<uint32_t, std::unique_ptr<ThreadStack>> m_threadStacks;
+    const bool m_cycleClock;
+    const uint64_t m_startTicks;
+    // The performance counter at the start, against which the cycle clock's
+    // rate is measured.
     const int64_t m_startCounter;
 };
 } // namespace OX_KERNEL_NS::Internal::ProfilerDetails
