@@ -13,7 +13,7 @@ CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DOX_SANITIZE=$(SANITIZE) \
                $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: all deps configure build run test fuzz-regression bench format clean
+.PHONY: all deps configure build run test fuzz-regression fuzz-targets bench format clean
 
 all: build
 
@@ -40,7 +40,9 @@ test: build
 	$(MAKE) fuzz-regression
 
 # The loaders' fuzz targets replay their seed corpora once under AddressSanitizer
-# and UndefinedBehaviorSanitizer (clang, libFuzzer; only the libraries they need).
+# and UndefinedBehaviorSanitizer (clang, libFuzzer; only the libraries they need),
+# all in one executable (FuzzReplay); fuzz-targets builds each target's own
+# executable for fuzzing campaigns (build-fuzz/fuzz/Fuzz<Name>).
 build-fuzz/build.ninja:
 	cmake --preset fuzz $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE))
 
@@ -48,6 +50,10 @@ fuzz-regression: deps
 	$(MAKE) build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz --output-on-failure -j $(JOBS)
+
+fuzz-targets: deps
+	$(MAKE) build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS) --target fuzz-targets
 
 bench: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target bench
