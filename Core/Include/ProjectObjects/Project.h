@@ -411,8 +411,9 @@ public:
     // The new paused state: an in-game menu dialog is open, or an open dialog
     // pauses the game ("Pausing Game").
     bool UpdateInGameMenu(float delta);
-    // The hierarchy that shows the current map's dialogs (CHierarchy::GetDialogHost).
-    std::shared_ptr<CHierarchy> MapDialogHost();
+    // Whether the hierarchy that shows the current map's dialogs
+    // (CHierarchy::GetDialogHost) has one open.
+    bool MapDialogHostHasOpenDialogs();
     // Whether this is the project GetCurrent answers.
     bool IsCurrent() const;
     // The open dialogs of the class (or derived) on the current map's dialog

@@ -153,9 +153,11 @@ void CProject::UpdateInput(float delta)
     // Dialogs show in the project's own hierarchy, over the map: while one is
     // open the pointer, keys and text go to it, as it is modal; otherwise to
     // the structure hierarchy and, through its binder, the current map.
-    const std::shared_ptr<CHierarchy> own = GetHierarchy();
-    const bool dialogOpen = own && own->GetOpenDialogCount() > 0;
-    ProjectServices().m_UpdateInput(dialogOpen ? own : m_StructureHierarchy, delta);
+    const CHierarchy* own = GetCHierarchy();
+    if (own && own->GetOpenDialogCount() > 0)
+        ProjectServices().m_UpdateInput(GetHierarchy(), delta);
+    else
+        ProjectServices().m_UpdateInput(m_StructureHierarchy, delta);
 }
 
 void CProject::RunInputChecksAndCheats()
@@ -204,8 +206,7 @@ bool CProject::UpdateInGameMenu(float delta)
     if (!m_CurrentMap)
         return false;
     // Most frames no dialog is open: nothing to look up then.
-    const std::shared_ptr<CHierarchy> host = MapDialogHost();
-    if (!host || host->GetOpenDialogCount() == 0)
+    if (!MapDialogHostHasOpenDialogs())
         return false;
     // Every open dialog is a CDialog: with none open nothing pauses the game.
     const std::vector<std::shared_ptr<CDialog>> open = OpenDialogsOf("CDialog");
@@ -246,16 +247,21 @@ bool CProject::UpdateInGameMenu(float delta)
     return false;
 }
 
-std::shared_ptr<CHierarchy> CProject::MapDialogHost()
+bool CProject::MapDialogHostHasOpenDialogs()
 {
-    // The map's dialogs show in the current project's dialog hierarchy, else
-    // in the map itself. For the current project (every frame of a game) that
-    // is this one's, found without the hierarchy's look-up of the project's
-    // role, which cost more than the rest of the paused-state step.
-    if (!IsCurrent())
-        return m_CurrentMap->GetDialogHost();
-    std::shared_ptr<CHierarchy> host = GetDialogHierarchy();
-    return host && host != m_CurrentMap ? host : m_CurrentMap;
+    // The map's dialogs show in the current project's dialog hierarchy (its
+    // own, when it has one), else in the map itself. For the current project
+    // (every frame of a game) that is answered here without the hierarchy's
+    // look-up of the project's role, which cost more than the rest of the
+    // paused-state step.
+    const CHierarchy* own = IsCurrent() ? GetCHierarchy() : nullptr;
+    if (!own)
+    {
+        const std::shared_ptr<CHierarchy> host = m_CurrentMap->GetDialogHost();
+        return host && host->GetOpenDialogCount() > 0;
+    }
+    // (Were the map the project's own hierarchy, it would be its own host.)
+    return own->GetOpenDialogCount() > 0;
 }
 
 std::vector<std::shared_ptr<CDialog>> CProject::OpenDialogsOf(const std::string& className) const
