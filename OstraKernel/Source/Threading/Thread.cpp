@@ -14,6 +14,7 @@
 #include <exception>
 #include <mutex>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
@@ -114,7 +115,15 @@ struct ThreadStart
 
         t_isKernelThread = true;
         // An own signal stack, so that a stack overflow can still be reported.
-        void* signalStack = std::malloc(kSignalStackSize);
+        // Mapped rather than taken from the heap: a thread's first heap block
+        // comes from an allocator arena that an earlier thread may have left
+        // full of freed pieces, and tidying those took a millisecond before the
+        // thread could start its work. (It also keeps the signal stack apart
+        // from a heap that a fault may have damaged.)
+        void* signalStack =
+            mmap(nullptr, kSignalStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (signalStack == MAP_FAILED)
+            signalStack = nullptr;
         if (signalStack)
         {
             stack_t stack = {};
@@ -134,7 +143,7 @@ struct ThreadStart
             stack_t disable = {};
             disable.ss_flags = SS_DISABLE;
             sigaltstack(&disable, nullptr);
-            std::free(signalStack);
+            munmap(signalStack, kSignalStackSize);
         }
         return reinterpret_cast<void*>(static_cast<intptr_t>(result));
     }
