@@ -21,7 +21,12 @@ struct NameHash
 template <class V> class TNameMap
 {
 public:
-    TNameMap()
+    // Most maps of a class description stay empty or nearly so, and every
+    // program makes a description of each of its classes at start-up: the
+    // table starts at its smallest size (the library's default of 32 buckets
+    // cost every process start-up several megabytes of writes) and grows as
+    // names arrive.
+    TNameMap() : m_Map(1)
     {
         m_Map.set_empty_key(kEmptyKey);
         m_Map.set_deleted_key(kDeletedKey);
