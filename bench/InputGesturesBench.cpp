@@ -13,14 +13,26 @@
 
 namespace
 {
+// The real manager, asking every recognizer to run on every sequence: in a
+// game the gesture sets of the listeners under the touch decide, and this
+// bench has no hierarchy to hold listeners.
+class CAllGesturesManager final : public ox::CWidgetsInputManager
+{
+public:
+    explicit CAllGesturesManager(const ox::CGestureTypeSet& types) : m_types(types) {}
+    void GetGestureTypesForSequenceId(int32_t, ox::CGestureTypeSet& types) override { types = m_types; }
+
+private:
+    ox::CGestureTypeSet m_types;
+};
+
 void BM_InputFrameOf100TouchEvents(benchmark::State& state)
 {
     std::shared_ptr<ox::CNewInput> input = ox::CNewInput::Create();
-    auto manager = std::make_shared<ox::CWidgetsInputManager>();
     ox::CGestureTypeSet all;
     for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 21, 22, 23, 24})
         all.Insert(static_cast<ox::EGestureType>(type));
-    manager->SetGestureTypes(all);
+    auto manager = std::make_shared<CAllGesturesManager>(all);
 
     std::vector<ox::SLowInputEvent> frame(100);
     for (size_t i = 0; i < frame.size(); ++i)
