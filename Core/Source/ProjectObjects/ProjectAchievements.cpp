@@ -103,6 +103,15 @@ float PlayedSeconds(const std::shared_ptr<CProject_GameContent>& content)
 {
     return content ? static_cast<float>(static_cast<double>(content->GetPlayedTime()) * 0.001) : 0.0f;
 }
+
+// Lets go of an event's objects; an event that holds none is not written to.
+void ReleaseEventObjects(SAchievementEvent& event)
+{
+    if (event.m_Source)
+        event.m_Source.reset();
+    if (event.m_Related)
+        event.m_Related.reset();
+}
 } // namespace
 
 uint32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent&)
@@ -241,10 +250,7 @@ void CProject_Achievements::SEventSlots::DropReleasedFront(size_t count)
 void CProject_Achievements::SEventSlots::Clear()
 {
     for (SAchievementEvent& event : *this)
-    {
-        event.m_Source.reset();
-        event.m_Related.reset();
-    }
+        ReleaseEventObjects(event);
     m_Count = 0;
 }
 
@@ -329,8 +335,7 @@ void CProject_Achievements::BroadcastQueue(SEventSlots& working, SEventSlots& de
         {
             OX_LOG_ERROR("BroadcastQueue", 1,
                          "Achievements: Context is set, but container is invalid. Event was missed.");
-            event.m_Source.reset();
-            event.m_Related.reset();
+            ReleaseEventObjects(event);
             continue;
         }
         const uint32_t bits = container->NotifyAchievements(event);
@@ -354,9 +359,9 @@ void CProject_Achievements::BroadcastQueue(SEventSlots& working, SEventSlots& de
                 else
                     OX_LOG_DEBUG("BroadcastQueue", 1, "### Handling %s", text.c_str());
             }
-            // Released while the event is still in the cache.
-            event.m_Source.reset();
-            event.m_Related.reset();
+            // Released while the event is still in the cache (an event
+            // without objects is not written to: most carry none).
+            ReleaseEventObjects(event);
         }
         repeat = repeat || (bits & CAchievementContainer::kRepeatDelayed) != 0;
         if (repeat && !delayed.Empty())
