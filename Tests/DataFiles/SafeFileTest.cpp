@@ -171,15 +171,6 @@ TEST_F(SafeFileTest, CommitKeepsThePreviousGoodFileAsBackup)
     EXPECT_EQ(CountFiles(), 6u);
 }
 
-// A first commit into folders nobody made yet (a fresh user's profiles
-// folder) makes them.
-TEST_F(SafeFileTest, CommitMakesTheMissingFolders)
-{
-    const fs::path file = m_Root / "profiles" / "player" / "profiles.xml";
-    ASSERT_TRUE(SafeFile::Commit(file, file.string() + ".bak", Writing(MakeProfilesXml("one"))));
-    EXPECT_EQ(ReadBytes(file), MakeProfilesXml("one"));
-}
-
 TEST_F(SafeFileTest, AFailedWriteLeavesFileAndBackupUntouched)
 {
     for (const SafeFormat& format : kFormats)

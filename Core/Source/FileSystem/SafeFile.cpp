@@ -151,10 +151,6 @@ bool Commit(const std::string& path, const std::string& backupPath, const WriteF
     const std::string osPath = Util::PathToNative(path);
     const std::string osTemporary = Util::PathToNative(temporary);
 
-    // A fresh user's first save, profile or achievement state goes into a
-    // folder nobody made yet.
-    if (const size_t separator = path.find_last_of("\\/"); separator != std::string::npos && separator > 0)
-        CreateDirFullPath(path.substr(0, separator));
     std::shared_ptr<FileStream> out = Util::OpenWriteStream(temporary);
     if (!out)
     {

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 
 namespace ox
 {
@@ -218,6 +219,10 @@ bool CProject_GameContent::SaveGame(bool deferred)
     const auto backupStart = std::chrono::steady_clock::now();
     const bool backups = manager->AreProfileBackupsEnabled();
     const std::string extension = Vlq::kExtension;
+    // A fresh user's first save goes into a profiles folder nobody made yet.
+    std::error_code noFolder;
+    std::filesystem::create_directories(
+        std::filesystem::path(Util::PathToNative(paths.m_SavePath + extension)).parent_path(), noFolder);
     // The new package replaces the save only once it reads back intact; the
     // save it replaces becomes the backup, so one failed write never costs
     // both copies.
