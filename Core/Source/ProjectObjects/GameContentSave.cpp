@@ -40,7 +40,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 
 namespace ox
 {
@@ -220,9 +219,9 @@ bool CProject_GameContent::SaveGame(bool deferred)
     const bool backups = manager->AreProfileBackupsEnabled();
     const std::string extension = Vlq::kExtension;
     // A fresh user's first save goes into a profiles folder nobody made yet.
-    std::error_code noFolder;
-    std::filesystem::create_directories(
-        std::filesystem::path(Util::PathToNative(paths.m_SavePath + extension)).parent_path(), noFolder);
+    if (const size_t separator = paths.m_SavePath.find_last_of("\\/");
+        separator != std::string::npos && separator > 0)
+        CreateDirFullPath(paths.m_SavePath.substr(0, separator));
     // The new package replaces the save only once it reads back intact; the
     // save it replaces becomes the backup, so one failed write never costs
     // both copies.
