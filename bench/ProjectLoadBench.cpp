@@ -8,14 +8,11 @@
 //
 // On a machine whose cores are all busy, the wall-time ratio measures the
 // scheduler: the task's thread gets a smaller share of a core than the main
-// thread did, while the CPU time of the two loads stays close (measured at a
-// load average of 22 on 8 cores: 57 ms against 32 ms of wall time, 35 ms
-// against 30 ms of CPU time, no page faults on the task). To compare the load
-// itself there, run under a real-time policy (chrt -f 10): measured 1.09x to
-// 1.19x. What remains is the task thread's own work: its own malloc arena
-// (heap growth in sysmalloc, 1.4% of the samples against 0.1% serially;
-// MALLOC_ARENA_MAX=1 gives 1.09x), caches cold on the other core, and up to
-// one 1 ms poll before the main thread sees the posted step.
+// thread did. Where the cores' speeds drift, compare with
+// BM_LoadProjectTaskOverSerial, which alternates the two loads. What remains
+// of the task's cost is its thread's own malloc arena, caches cold on the
+// other core, and up to one 1 ms frame before the main thread sees the
+// posted BeginPlay step.
 
 #include "Config/Config.h"
 #include "FileSystem/FileSystem.h"
@@ -132,6 +129,48 @@ void ProcessUsage(double& cpuMs, double& faults)
     faults = static_cast<double>(usage.ru_minflt);
 }
 
+// What one load measured.
+struct SLoadFigures
+{
+    double wallMs = 0.0;    // LoadProject until its BeginPlay step has run
+    double longestMs = 0.0; // the longest single call on the main thread
+    double cpuMs = 0.0;     // every thread's CPU time
+    double faults = 0.0;    // minor page faults
+};
+
+// One load of a fresh project; only the load itself is timed.
+SLoadFigures LoadOnce(bool onTask)
+{
+    SLoadFigures figures;
+    auto world = std::make_unique<SLoadingProject>();
+    // The play-through's rule: its loads never use the task.
+    world->project->GetFastForwardController()->m_Running = !onTask;
+    double cpuBefore = 0.0, faultsBefore = 0.0;
+    ProcessUsage(cpuBefore, faultsBefore);
+
+    const Clock::time_point loadStart = Clock::now();
+    Clock::time_point start = loadStart;
+    world->project->LoadProject();
+    figures.longestMs = Milliseconds(Clock::now() - start);
+    // The load ends with the frame whose dispatch ran its last step; the
+    // frame's other work comes before each dispatch, so none is counted
+    // after that step.
+    while (world->project->IsLoading())
+    {
+        Sleep(1); // a frame's other work
+        start = Clock::now();
+        DispatchQueue::Dispatch();
+        figures.longestMs = std::max(figures.longestMs, Milliseconds(Clock::now() - start));
+    }
+    figures.wallMs = Milliseconds(Clock::now() - loadStart);
+
+    double cpuAfter = 0.0, faultsAfter = 0.0;
+    ProcessUsage(cpuAfter, faultsAfter);
+    figures.cpuMs = cpuAfter - cpuBefore;
+    figures.faults = faultsAfter - faultsBefore;
+    return figures;
+}
+
 void RunLoad(benchmark::State& state, bool onTask)
 {
     Folder();
@@ -139,32 +178,11 @@ void RunLoad(benchmark::State& state, bool onTask)
     double cpuMs = 0.0, faults = 0.0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        auto world = std::make_unique<SLoadingProject>();
-        // The play-through's rule: its loads never use the task.
-        world->project->GetFastForwardController()->m_Running = !onTask;
-        double cpuBefore = 0.0, faultsBefore = 0.0;
-        ProcessUsage(cpuBefore, faultsBefore);
-        state.ResumeTiming();
-
-        Clock::time_point start = Clock::now();
-        world->project->LoadProject();
-        longest = std::max(longest, Milliseconds(Clock::now() - start));
-        while (world->project->IsLoading())
-        {
-            start = Clock::now();
-            DispatchQueue::Dispatch();
-            longest = std::max(longest, Milliseconds(Clock::now() - start));
-            Sleep(1); // a frame's other work
-        }
-
-        state.PauseTiming();
-        double cpuAfter = 0.0, faultsAfter = 0.0;
-        ProcessUsage(cpuAfter, faultsAfter);
-        cpuMs += cpuAfter - cpuBefore;
-        faults += faultsAfter - faultsBefore;
-        world.reset();
-        state.ResumeTiming();
+        const SLoadFigures figures = LoadOnce(onTask);
+        state.SetIterationTime(figures.wallMs / 1e3);
+        longest = std::max(longest, figures.longestMs);
+        cpuMs += figures.cpuMs;
+        faults += figures.faults;
     }
     state.counters["longest_frame_ms"] = longest;
     // Every thread's CPU time and the page faults of one load.
@@ -176,12 +194,42 @@ void BM_LoadProjectOnTask(benchmark::State& state)
 {
     RunLoad(state, true);
 }
-BENCHMARK(BM_LoadProjectOnTask)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProjectOnTask)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_LoadProjectSerially(benchmark::State& state)
 {
     RunLoad(state, false);
 }
-BENCHMARK(BM_LoadProjectSerially)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadProjectSerially)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The two loads in pairs, their order alternating, so both meet the same
+// machine: on a host whose cores change speed from second to second, two
+// benchmarks run one after the other compare the cores more than the loads.
+// "task_over_serial" is the bar's figure (the task's wall time over the
+// serial one's, summed over the pairs); the iteration time is the pair's.
+void BM_LoadProjectTaskOverSerial(benchmark::State& state)
+{
+    Folder();
+    double taskMs = 0.0, serialMs = 0.0, taskCpuMs = 0.0, serialCpuMs = 0.0;
+    bool taskFirst = true;
+    for (auto _ : state)
+    {
+        const SLoadFigures first = LoadOnce(taskFirst);
+        const SLoadFigures second = LoadOnce(!taskFirst);
+        const SLoadFigures& task = taskFirst ? first : second;
+        const SLoadFigures& serial = taskFirst ? second : first;
+        state.SetIterationTime((task.wallMs + serial.wallMs) / 1e3);
+        taskMs += task.wallMs;
+        serialMs += serial.wallMs;
+        taskCpuMs += task.cpuMs;
+        serialCpuMs += serial.cpuMs;
+        taskFirst = !taskFirst;
+    }
+    state.counters["task_ms"] = benchmark::Counter(taskMs, benchmark::Counter::kAvgIterations);
+    state.counters["serial_ms"] = benchmark::Counter(serialMs, benchmark::Counter::kAvgIterations);
+    state.counters["task_over_serial"] = serialMs > 0.0 ? taskMs / serialMs : 0.0;
+    state.counters["cpu_task_over_serial"] = serialCpuMs > 0.0 ? taskCpuMs / serialCpuMs : 0.0;
+}
+BENCHMARK(BM_LoadProjectTaskOverSerial)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace
 } // namespace ox
