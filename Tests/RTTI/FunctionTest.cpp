@@ -281,6 +281,41 @@ TEST_F(FunctionTest, RootClassDeclaresBothLogOverloads)
     EXPECT_FALSE(object->CallFunction("NoSuchFunction", {}, nullptr));
 }
 
+// A class with no function of its own answers exactly its super class's
+// functions; a class's own declarations never reach its super class or its
+// siblings.
+TEST_F(FunctionTest, InheritedFunctionTablesStayPerClass)
+{
+    std::shared_ptr<CClassTypeInfo> root = CRttiClass::GetStaticTypeInfo();
+    std::shared_ptr<CClassTypeInfo> base = CFnTestBase::GetStaticTypeInfo();
+    std::shared_ptr<CClassTypeInfo> derived = CFnTestDerived::GetStaticTypeInfo();
+    std::shared_ptr<CClassTypeInfo> other = CFnTestOther::GetStaticTypeInfo();
+
+    EXPECT_EQ(derived->GetOwnFunctionsCount(), 0u);
+    ASSERT_EQ(derived->GetFunctionsCount(), base->GetFunctionsCount());
+    for (size_t i = 0; i < base->GetFunctionsCount(); ++i)
+        EXPECT_EQ(derived->GetFunction(i), base->GetFunction(i)) << i;
+    EXPECT_EQ(derived->FindFunction("Twice"), base->FindFunction("Twice"));
+    const std::shared_ptr<CFunctionDef> twice = base->FindFunction("Twice");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(derived->FindFunctionByDecoratedName(twice->GetDecoratedName()), twice);
+
+    // Inherited first, then the class's own, in declaration order.
+    ASSERT_EQ(base->GetFunctionsCount(), root->GetFunctionsCount() + base->GetOwnFunctionsCount());
+    for (size_t i = 0; i < root->GetFunctionsCount(); ++i)
+        EXPECT_EQ(base->GetFunction(i), root->GetFunction(i)) << i;
+    EXPECT_EQ(base->GetFunction(root->GetFunctionsCount()), base->GetOwnFunction(0));
+    EXPECT_EQ(base->GetFunction(base->GetFunctionsCount()), nullptr);
+
+    // What the classes below the root declare stays theirs.
+    EXPECT_FALSE(root->FindFunction("Twice"));
+    EXPECT_FALSE(root->FindFunction("Toggle"));
+    EXPECT_FALSE(base->FindFunction("Toggle"));
+    EXPECT_FALSE(other->FindFunction("Twice"));
+    EXPECT_FALSE(root->FindFunctionByDecoratedName(twice->GetDecoratedName()));
+    EXPECT_EQ(other->GetFunctionsCount(), root->GetFunctionsCount() + 1);
+}
+
 TEST_F(FunctionTest, EqualSignaturesShareOneInternedType)
 {
     std::shared_ptr<CFunctionDef> setVisible = Function("SetVisible");

@@ -51,11 +51,24 @@ struct CClassTypeInfo::SMembers
     rtti::TNameMap<std::shared_ptr<CClassField>> m_FieldMap;
     rtti::TNameMap<std::shared_ptr<CClassField>> m_LocalFieldMap;
 
-    std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+    // Every function of the class, inherited ones first; by name (the one
+    // declared last under a name) and by decorated name.
+    struct SFunctionTable
+    {
+        std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+        rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByName;
+        rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByDecoratedName;
+    };
+    // Most classes declare no function of their own: such a class shares its
+    // super class's table, and a class copies it only when it declares one.
+    // Every program describes each of its classes at start-up, and a copy of
+    // every inherited function for every class was most of that work. A
+    // shared table is never changed (a super class that rebuilds its
+    // functions makes a new one), so a class keeps the functions it
+    // inherited when it was described.
+    std::shared_ptr<SFunctionTable> m_FunctionTable;
     std::vector<std::shared_ptr<CFunctionDef>> m_LocalFunctions;
-    rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_FunctionMap;
     rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_LocalFunctionMap;
-    rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_DecoratedMap;
 
     std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
     std::vector<std::shared_ptr<CTriggerDef>> m_LocalTriggers;
@@ -67,43 +80,38 @@ struct CClassTypeInfo::SMembers
     rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_EventMap;
     rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_LocalEventMap;
 
+    const std::shared_ptr<CFunctionDef>* FindFunction(std::string_view name) const
+    {
+        return m_FunctionTable ? m_FunctionTable->m_ByName.Find(name) : nullptr;
+    }
+
     // A function declared by this class: it overloads the one of the same
     // name declared before it (here or in a super class).
     void AddOwnFunction(const std::shared_ptr<CFunctionDef>& function)
     {
-        if (const auto* previous = m_FunctionMap.Find(function->GetName()))
+        if (const auto* previous = FindFunction(function->GetName()))
             function->m_pNextOverload = *previous;
-        m_FunctionMap.Set(function->GetName(), function);
+        // Class descriptions are made on one thread: a table only this class
+        // holds is its own to change.
+        if (!m_FunctionTable)
+            m_FunctionTable = std::make_shared<SFunctionTable>();
+        else if (m_FunctionTable.use_count() > 1)
+            m_FunctionTable = std::make_shared<SFunctionTable>(*m_FunctionTable);
+        SFunctionTable& table = *m_FunctionTable;
+        table.m_ByName.Set(function->GetName(), function);
+        table.m_ByDecoratedName.Set(function->GetDecoratedName(), function);
+        table.m_Functions.push_back(function);
         m_LocalFunctionMap.Set(function->GetName(), function);
-        m_DecoratedMap.Set(function->GetDecoratedName(), function);
         m_LocalFunctions.push_back(function);
-        m_Functions.push_back(function);
     }
 
-    void InheritFunctions(const SMembers& s)
-    {
-        m_Functions = s.m_Functions;
-        for (const auto& function : s.m_Functions)
-        {
-            m_FunctionMap.Set(function->GetName(), function);
-            m_DecoratedMap.Set(function->GetDecoratedName(), function);
-        }
-        // The map by name answers the function declared last under a name,
-        // as in the super class.
-        for (const auto& function : s.m_Functions)
-        {
-            if (const auto* latest = s.m_FunctionMap.Find(function->GetName()))
-                m_FunctionMap.Set(function->GetName(), *latest);
-        }
-    }
+    void InheritFunctions(const SMembers& s) { m_FunctionTable = s.m_FunctionTable; }
 
     void ClearFunctions()
     {
-        m_Functions.clear();
+        m_FunctionTable.reset();
         m_LocalFunctions.clear();
-        m_FunctionMap.Clear();
         m_LocalFunctionMap.Clear();
-        m_DecoratedMap.Clear();
     }
 
     void Clear()
@@ -200,18 +208,17 @@ bool CClassTypeInfo::PostInit()
         {
             return false;
         }
+        // A class starts with its super class's members; the maps hold
+        // exactly the super class's lists by name.
         const SMembers& s = *super->m_Members;
         m.m_Fields = s.m_Fields;
-        for (const auto& field : s.m_Fields)
-            m.m_FieldMap.Set(field->GetFullName(), field);
+        m.m_FieldMap = s.m_FieldMap;
         m.m_StoredFields = s.m_StoredFields;
         m.InheritFunctions(s);
         m.m_Triggers = s.m_Triggers;
-        for (const auto& trigger : s.m_Triggers)
-            m.m_TriggerMap.Set(trigger->GetName(), trigger);
+        m.m_TriggerMap = s.m_TriggerMap;
         m.m_Events = s.m_Events;
-        for (const auto& event : s.m_Events)
-            m.m_EventMap.Set(event->GetName(), event);
+        m.m_EventMap = s.m_EventMap;
         if ((m_ClassFlags & 0x7000) == 0)
         {
             if (super->m_ClassFlags & CF_NOT_SCRIPTABLE)
@@ -700,12 +707,14 @@ void CClassTypeInfo::RebuildFunctions(const std::vector<std::shared_ptr<CFunctio
 
 size_t CClassTypeInfo::GetFunctionsCount() const
 {
-    return m_Members->m_Functions.size();
+    const auto& table = m_Members->m_FunctionTable;
+    return table ? table->m_Functions.size() : 0;
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(size_t index) const
 {
-    return index < m_Members->m_Functions.size() ? m_Members->m_Functions[index] : nullptr;
+    const auto& table = m_Members->m_FunctionTable;
+    return table && index < table->m_Functions.size() ? table->m_Functions[index] : nullptr;
 }
 
 size_t CClassTypeInfo::GetOwnFunctionsCount() const
@@ -755,7 +764,7 @@ std::shared_ptr<CFunctionDef> FindOverload(const std::shared_ptr<CFunctionDef>& 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(std::string_view name,
                                                            const std::shared_ptr<CFunctionType>& type) const
 {
-    const auto* found = m_Members->m_FunctionMap.Find(name);
+    const auto* found = m_Members->FindFunction(name);
     if (!found)
     {
         return nullptr;
@@ -777,7 +786,8 @@ CClassTypeInfo::FindOwnFunction(std::string_view name, const std::shared_ptr<CFu
 std::shared_ptr<CFunctionDef>
 CClassTypeInfo::FindFunctionByDecoratedName(std::string_view decoratedName) const
 {
-    const auto* found = m_Members->m_DecoratedMap.Find(decoratedName);
+    const auto& table = m_Members->m_FunctionTable;
+    const auto* found = table ? table->m_ByDecoratedName.Find(decoratedName) : nullptr;
     return found ? *found : nullptr;
 }
 
