@@ -1,12 +1,18 @@
 # The two commands of the README:
 #   make run   installs what is missing, builds, and runs the game on the demo project
-#   make test  installs what is missing, builds, and runs every test (CTest)
+#   make test  installs what is missing, builds (build-test/), and runs every test (CTest)
 # Optional: SANITIZE=address,undefined or SANITIZE=thread builds into its own folder.
 
 BUILD_TYPE ?= RelWithDebInfo
 SANITIZE   ?=
 JOBS       ?= $(shell nproc)
 BUILD_DIR  ?= build$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
+# The tests build into a folder of their own at the Test build type (-Og, line
+# tables): a test run starts thousands of short processes and gains nothing
+# from -O2, which took two fifths more compile time (see the README's build time
+# budget). `make run` and `make bench` keep BUILD_TYPE in BUILD_DIR.
+TEST_BUILD_TYPE ?= Test
+TEST_DIR   ?= build-test$(if $(SANITIZE),-$(subst $(comma),-,$(SANITIZE)))
 
 comma := ,
 CCACHE := $(shell command -v ccache 2>/dev/null)
@@ -35,8 +41,9 @@ build: configure
 run: build
 	cd $(BUILD_DIR)/GameApp$(if $(PACKAGED),/Packaged) && OX_LOG_CONFIG="+stdout" ./GameApp
 
-test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+test: deps
+	$(MAKE) build BUILD_DIR=$(TEST_DIR) BUILD_TYPE=$(TEST_BUILD_TYPE)
+	ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	$(MAKE) fuzz-regression
 
 # The loaders' fuzz targets replay their seed corpora once under AddressSanitizer
