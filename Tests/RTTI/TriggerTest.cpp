@@ -492,6 +492,12 @@ TEST_F(TriggerTest, ListingFunctionsAndTriggersBySignature)
 
     EXPECT_EQ(m_Source->GetTriggerDefsCount(), 3u);
     EXPECT_EQ(m_Source->GetTriggerDefAt(3), nullptr);
+    // A class's own trigger definitions stay its own: the super class and
+    // the siblings that share it never see them.
+    EXPECT_EQ(CTrigTestNamed::GetStaticTypeInfo()->GetTriggerDefsCount(), 0u);
+    EXPECT_FALSE(CTrigTestNamed::GetStaticTypeInfo()->FindTriggerDef("OnPing"));
+    EXPECT_FALSE(CTrigTestSink::GetStaticTypeInfo()->FindTriggerDef("OnPing"));
+    EXPECT_FALSE(CTrigTestStranger::GetStaticTypeInfo()->FindTriggerDef("OnPing"));
     EXPECT_GE(m_SinkA->GetFunctionsCount(), 7u); // five own, two inherited "log"
     EXPECT_EQ(m_SinkA->GetFunctionAt(m_SinkA->GetFunctionsCount()), nullptr);
 }
@@ -512,6 +518,9 @@ TEST_F(TriggerTest, ScriptEventsAreSpawnedPerClass)
     EXPECT_EQ(drag->GetArgTypes()[1].ToString(), "0.float");
     EXPECT_EQ(drag->GetFunctionType()->GetArgsCount(), 2u);
     EXPECT_NE(click->GetIndex(), drag->GetIndex());
+    // Spawned for the class that declares them, not for its super class.
+    EXPECT_FALSE(CTrigTestNamed::GetStaticTypeInfo()->FindScriptEvent("SEV_OnClick"));
+    EXPECT_FALSE(CTrigTestSink::GetStaticTypeInfo()->FindScriptEvent("SEV_OnClick"));
 
     // The definition exists once: a second spawn is refused.
     test::ScopedLogCapture log;

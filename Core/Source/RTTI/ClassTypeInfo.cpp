@@ -43,6 +43,48 @@ bool TakeUniqueId(std::atomic<uint32_t>& counter, uint16_t& id)
 }
 } // namespace
 
+namespace
+{
+// The members of one kind that a class has: its super class's first, then its
+// own, and by name (the one declared last under a name).
+template <class T> struct TMemberList
+{
+    std::vector<std::shared_ptr<T>> m_List;
+    rtti::TNameMap<std::shared_ptr<T>> m_ByName;
+
+    size_t Size() const { return m_List.size(); }
+    std::shared_ptr<T> At(size_t index) const { return index < m_List.size() ? m_List[index] : nullptr; }
+    std::shared_ptr<T> Find(std::string_view name) const
+    {
+        const auto* found = m_ByName.Find(name);
+        return found ? *found : nullptr;
+    }
+};
+
+// Most classes declare no function, trigger or script event of their own:
+// such a class shares its super class's table of that kind, and a class
+// copies a table only when it declares a member of it. Every program
+// describes each of its classes at start-up, and a copy of every inherited
+// member for every class was most of that work. A shared table is never
+// changed (a super class that rebuilds its functions makes a new one), so a
+// class keeps the members it inherited when it was described. Class
+// descriptions are made on one thread: a table only this class holds is its
+// own to change.
+template <class Table> Table& OwnTable(std::shared_ptr<Table>& table)
+{
+    if (!table)
+        table = std::make_shared<Table>();
+    else if (table.use_count() > 1)
+        table = std::make_shared<Table>(*table);
+    return *table;
+}
+
+template <class T> size_t ListSize(const std::shared_ptr<TMemberList<T>>& list)
+{
+    return list ? list->Size() : 0;
+}
+} // namespace
+
 struct CClassTypeInfo::SMembers
 {
     std::vector<std::shared_ptr<CClassField>> m_Fields;
@@ -52,32 +94,25 @@ struct CClassTypeInfo::SMembers
     rtti::TNameMap<std::shared_ptr<CClassField>> m_LocalFieldMap;
 
     // Every function of the class, inherited ones first; by name (the one
-    // declared last under a name) and by decorated name.
+    // declared last under a name) and by decorated name. Shared as OwnTable
+    // says.
     struct SFunctionTable
     {
         std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
         rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByName;
         rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByDecoratedName;
     };
-    // Most classes declare no function of their own: such a class shares its
-    // super class's table, and a class copies it only when it declares one.
-    // Every program describes each of its classes at start-up, and a copy of
-    // every inherited function for every class was most of that work. A
-    // shared table is never changed (a super class that rebuilds its
-    // functions makes a new one), so a class keeps the functions it
-    // inherited when it was described.
     std::shared_ptr<SFunctionTable> m_FunctionTable;
     std::vector<std::shared_ptr<CFunctionDef>> m_LocalFunctions;
     rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_LocalFunctionMap;
 
-    std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
+    // Shared as OwnTable says.
+    std::shared_ptr<TMemberList<CTriggerDef>> m_Triggers;
     std::vector<std::shared_ptr<CTriggerDef>> m_LocalTriggers;
-    rtti::TNameMap<std::shared_ptr<CTriggerDef>> m_TriggerMap;
     rtti::TNameMap<std::shared_ptr<CTriggerDef>> m_LocalTriggerMap;
 
-    std::vector<std::shared_ptr<CScriptEventDef>> m_Events;
+    std::shared_ptr<TMemberList<CScriptEventDef>> m_Events;
     std::vector<std::shared_ptr<CScriptEventDef>> m_LocalEvents;
-    rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_EventMap;
     rtti::TNameMap<std::shared_ptr<CScriptEventDef>> m_LocalEventMap;
 
     const std::shared_ptr<CFunctionDef>* FindFunction(std::string_view name) const
@@ -91,13 +126,7 @@ struct CClassTypeInfo::SMembers
     {
         if (const auto* previous = FindFunction(function->GetName()))
             function->m_pNextOverload = *previous;
-        // Class descriptions are made on one thread: a table only this class
-        // holds is its own to change.
-        if (!m_FunctionTable)
-            m_FunctionTable = std::make_shared<SFunctionTable>();
-        else if (m_FunctionTable.use_count() > 1)
-            m_FunctionTable = std::make_shared<SFunctionTable>(*m_FunctionTable);
-        SFunctionTable& table = *m_FunctionTable;
+        SFunctionTable& table = OwnTable(m_FunctionTable);
         table.m_ByName.Set(function->GetName(), function);
         table.m_ByDecoratedName.Set(function->GetDecoratedName(), function);
         table.m_Functions.push_back(function);
@@ -122,13 +151,11 @@ struct CClassTypeInfo::SMembers
         m_FieldMap.Clear();
         m_LocalFieldMap.Clear();
         ClearFunctions();
-        m_Triggers.clear();
+        m_Triggers.reset();
         m_LocalTriggers.clear();
-        m_TriggerMap.Clear();
         m_LocalTriggerMap.Clear();
-        m_Events.clear();
+        m_Events.reset();
         m_LocalEvents.clear();
-        m_EventMap.Clear();
         m_LocalEventMap.Clear();
     }
 };
@@ -216,9 +243,7 @@ bool CClassTypeInfo::PostInit()
         m.m_StoredFields = s.m_StoredFields;
         m.InheritFunctions(s);
         m.m_Triggers = s.m_Triggers;
-        m.m_TriggerMap = s.m_TriggerMap;
         m.m_Events = s.m_Events;
-        m.m_EventMap = s.m_EventMap;
         if ((m_ClassFlags & 0x7000) == 0)
         {
             if (super->m_ClassFlags & CF_NOT_SCRIPTABLE)
@@ -805,27 +830,29 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTriggerDef(const std::shared_ptr
     trigger->m_pScopeClass = self;
     trigger->m_pScopeClassUnsafe = this;
     SMembers& m = *m_Members;
-    m.m_Triggers.push_back(trigger);
+    TMemberList<CTriggerDef>& triggers = OwnTable(m.m_Triggers);
+    triggers.m_List.push_back(trigger);
+    triggers.m_ByName.Set(trigger->GetName(), trigger);
     m.m_LocalTriggers.push_back(trigger);
-    m.m_TriggerMap.Set(trigger->GetName(), trigger);
     m.m_LocalTriggerMap.Set(trigger->GetName(), trigger);
     return trigger;
 }
 
 size_t CClassTypeInfo::GetTriggerDefsCount() const
 {
-    return m_Members->m_Triggers.size();
+    return ListSize(m_Members->m_Triggers);
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTriggerDef(size_t index) const
 {
-    return index < m_Members->m_Triggers.size() ? m_Members->m_Triggers[index] : nullptr;
+    const auto& triggers = m_Members->m_Triggers;
+    return triggers ? triggers->At(index) : nullptr;
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTriggerDef(std::string_view name) const
 {
-    const auto* found = m_Members->m_TriggerMap.Find(name);
-    return found ? *found : nullptr;
+    const auto& triggers = m_Members->m_Triggers;
+    return triggers ? triggers->Find(name) : nullptr;
 }
 
 // --- Script events ------------------------------------------------------------
@@ -843,28 +870,30 @@ bool CClassTypeInfo::AddScriptEventDef(CScriptEventDefSpawner& spawner)
     event->m_GUID = GuidFromPathHash(event->m_PathHash);
     event->m_pScopeClass = GetSharedClass();
     event->m_pScopeClassUnsafe = this;
-    event->m_Index = static_cast<uint16_t>(m.m_Events.size());
-    m.m_Events.push_back(event);
+    TMemberList<CScriptEventDef>& events = OwnTable(m.m_Events);
+    event->m_Index = static_cast<uint16_t>(events.Size());
+    events.m_List.push_back(event);
+    events.m_ByName.Set(event->GetName(), event);
     m.m_LocalEvents.push_back(event);
-    m.m_EventMap.Set(event->GetName(), event);
     m.m_LocalEventMap.Set(event->GetName(), event);
     return true;
 }
 
 size_t CClassTypeInfo::GetScriptEventsCount() const
 {
-    return m_Members->m_Events.size();
+    return ListSize(m_Members->m_Events);
 }
 
 std::shared_ptr<CScriptEventDef> CClassTypeInfo::GetScriptEvent(size_t index) const
 {
-    return index < m_Members->m_Events.size() ? m_Members->m_Events[index] : nullptr;
+    const auto& events = m_Members->m_Events;
+    return events ? events->At(index) : nullptr;
 }
 
 std::shared_ptr<CScriptEventDef> CClassTypeInfo::FindScriptEvent(std::string_view name) const
 {
-    const auto* found = m_Members->m_EventMap.Find(name);
-    return found ? *found : nullptr;
+    const auto& events = m_Members->m_Events;
+    return events ? events->Find(name) : nullptr;
 }
 
 uint32_t CClassTypeInfo::GetFieldIdCount()
