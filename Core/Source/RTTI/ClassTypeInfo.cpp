@@ -87,11 +87,28 @@ template <class T> size_t ListSize(const std::shared_ptr<TMemberList<T>>& list)
 
 struct CClassTypeInfo::SMembers
 {
-    std::vector<std::shared_ptr<CClassField>> m_Fields;
+    // Every field of the class, inherited ones first (a field keeps its
+    // index in every subclass); those stored in binary data; by full name.
+    // Shared as OwnTable says.
+    struct SFieldTable
+    {
+        std::vector<std::shared_ptr<CClassField>> m_Fields;
+        std::vector<std::shared_ptr<CClassField>> m_StoredFields;
+        rtti::TNameMap<std::shared_ptr<CClassField>> m_ByName;
+    };
+    std::shared_ptr<SFieldTable> m_FieldTable;
     std::vector<std::shared_ptr<CClassField>> m_LocalFields;
-    std::vector<std::shared_ptr<CClassField>> m_StoredFields;
-    rtti::TNameMap<std::shared_ptr<CClassField>> m_FieldMap;
     rtti::TNameMap<std::shared_ptr<CClassField>> m_LocalFieldMap;
+
+    const std::vector<std::shared_ptr<CClassField>>& Fields() const
+    {
+        static const std::vector<std::shared_ptr<CClassField>> kNone;
+        return m_FieldTable ? m_FieldTable->m_Fields : kNone;
+    }
+    const std::shared_ptr<CClassField>* FindField(std::string_view key) const
+    {
+        return m_FieldTable ? m_FieldTable->m_ByName.Find(key) : nullptr;
+    }
 
     // Every function of the class, inherited ones first; by name (the one
     // declared last under a name) and by decorated name. Shared as OwnTable
@@ -145,10 +162,8 @@ struct CClassTypeInfo::SMembers
 
     void Clear()
     {
-        m_Fields.clear();
+        m_FieldTable.reset();
         m_LocalFields.clear();
-        m_StoredFields.clear();
-        m_FieldMap.Clear();
         m_LocalFieldMap.Clear();
         ClearFunctions();
         m_Triggers.reset();
@@ -238,9 +253,7 @@ bool CClassTypeInfo::PostInit()
         // A class starts with its super class's members; the maps hold
         // exactly the super class's lists by name.
         const SMembers& s = *super->m_Members;
-        m.m_Fields = s.m_Fields;
-        m.m_FieldMap = s.m_FieldMap;
-        m.m_StoredFields = s.m_StoredFields;
+        m.m_FieldTable = s.m_FieldTable;
         m.InheritFunctions(s);
         m.m_Triggers = s.m_Triggers;
         m.m_Events = s.m_Events;
@@ -282,7 +295,7 @@ bool CClassTypeInfo::PostInit()
     {
         OX_ASSERT(field->GetScopeClass().get() == this);
         if (field->IsBinStorageAllowed())
-            m.m_StoredFields.push_back(field);
+            OwnTable(m.m_FieldTable).m_StoredFields.push_back(field);
     }
     if (!CreateDefaultObject())
     {
@@ -570,34 +583,36 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
         field->m_Flags |= CFF_0x20;
     }
     SMembers& m = *m_Members;
+    SMembers::SFieldTable& fields = OwnTable(m.m_FieldTable);
     field->m_pScopeClass = GetSharedClass();
     field->m_pOwnerClassUnsafe = this;
-    field->m_Index = static_cast<uint16_t>(m.m_Fields.size());
+    field->m_Index = static_cast<uint16_t>(fields.m_Fields.size());
     if (field->m_Category.empty())
     {
         field->m_Category = g_DefaultCategory;
     }
-    m.m_Fields.push_back(field);
+    fields.m_Fields.push_back(field);
+    fields.m_ByName.Set(field->GetFullName(), field);
     m.m_LocalFields.push_back(field);
-    m.m_FieldMap.Set(field->GetFullName(), field);
     m.m_LocalFieldMap.Set(field->GetFullName(), field);
     return field;
 }
 
 size_t CClassTypeInfo::GetFieldsCount() const
 {
-    return m_Members->m_Fields.size();
+    return m_Members->Fields().size();
 }
 
 const std::shared_ptr<CClassField>& CClassTypeInfo::GetField(size_t index) const
 {
     static const std::shared_ptr<CClassField> kEmpty;
-    return index < m_Members->m_Fields.size() ? m_Members->m_Fields[index] : kEmpty;
+    const auto& fields = m_Members->Fields();
+    return index < fields.size() ? fields[index] : kEmpty;
 }
 
 const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetFields() const
 {
-    return m_Members->m_Fields;
+    return m_Members->Fields();
 }
 
 const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetLocalFields() const
@@ -607,7 +622,9 @@ const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetLocalFields(
 
 const std::vector<std::shared_ptr<CClassField>>& CClassTypeInfo::GetStoredFields() const
 {
-    return m_Members->m_StoredFields;
+    static const std::vector<std::shared_ptr<CClassField>> kNone;
+    const auto& table = m_Members->m_FieldTable;
+    return table ? table->m_StoredFields : kNone;
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindMemberByName(std::string_view group,
@@ -615,17 +632,17 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindMemberByName(std::string_view g
 {
     if (group.empty())
     {
-        const auto* found = m_Members->m_FieldMap.Find(name);
+        const auto* found = m_Members->FindField(name);
         return found ? *found : nullptr;
     }
     const std::string key = CombineFieldName(group, name);
-    const auto* found = m_Members->m_FieldMap.Find(key);
+    const auto* found = m_Members->FindField(key);
     return found ? *found : nullptr;
 }
 
 CClassField* CClassTypeInfo::FindFieldRaw(std::string_view key) const
 {
-    const auto* found = m_Members->m_FieldMap.Find(key);
+    const auto* found = m_Members->FindField(key);
     return found ? found->get() : nullptr;
 }
 
@@ -638,7 +655,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindLocalField(std::string_view key
 bool CClassTypeInfo::HasField(const CClassField& field) const
 {
     // A field keeps its index in every subclass, so one slot tells.
-    const std::vector<std::shared_ptr<CClassField>>& fields = m_Members->m_Fields;
+    const std::vector<std::shared_ptr<CClassField>>& fields = m_Members->Fields();
     return field.GetIndex() < fields.size() && fields[field.GetIndex()].get() == &field;
 }
 
