@@ -41,10 +41,7 @@ bool TakeUniqueId(std::atomic<uint32_t>& counter, uint16_t& id)
     id = static_cast<uint16_t>(next);
     return true;
 }
-} // namespace
 
-namespace
-{
 // The members of one kind that a class has: its super class's first, then its
 // own, and by name (the one declared last under a name).
 template <class T> struct TMemberList
@@ -61,8 +58,8 @@ template <class T> struct TMemberList
     }
 };
 
-// Most classes declare no function, trigger or script event of their own:
-// such a class shares its super class's table of that kind, and a class
+// Many classes declare no field, function, trigger or script event of their
+// own: such a class shares its super class's table of that kind, and a class
 // copies a table only when it declares a member of it. Every program
 // describes each of its classes at start-up, and a copy of every inherited
 // member for every class was most of that work. A shared table is never
@@ -250,8 +247,7 @@ bool CClassTypeInfo::PostInit()
         {
             return false;
         }
-        // A class starts with its super class's members; the maps hold
-        // exactly the super class's lists by name.
+        // A class starts with its super class's members, sharing its tables.
         const SMembers& s = *super->m_Members;
         m.m_FieldTable = s.m_FieldTable;
         m.InheritFunctions(s);
