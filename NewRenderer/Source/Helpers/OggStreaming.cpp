@@ -12,6 +12,8 @@
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -28,6 +30,74 @@ void LogOggFailure(const std::string& message)
     OX_LOG_ERROR("COggDecoder", 3, "%s", message.c_str());
 }
 
+// libtheoradec is loaded when the first Ogg movie opens, not linked: the
+// distribution's build brings cairo and X11 with it, some twenty shared
+// libraries that every process linking the renderer would load at start.
+struct STheoraLibrary
+{
+    decltype(&th_info_init) info_init = nullptr;
+    decltype(&th_info_clear) info_clear = nullptr;
+    decltype(&th_comment_init) comment_init = nullptr;
+    decltype(&th_comment_clear) comment_clear = nullptr;
+    decltype(&th_setup_free) setup_free = nullptr;
+    decltype(&th_decode_headerin) decode_headerin = nullptr;
+    decltype(&th_decode_alloc) decode_alloc = nullptr;
+    decltype(&th_decode_free) decode_free = nullptr;
+    decltype(&th_decode_ctl) decode_ctl = nullptr;
+    decltype(&th_decode_packetin) decode_packetin = nullptr;
+    decltype(&th_decode_ycbcr_out) decode_ycbcr_out = nullptr;
+    decltype(&th_granule_time) granule_time = nullptr;
+};
+
+template <typename Function> bool ResolveTheora(void* library, const char* name, Function& slot)
+{
+    slot = reinterpret_cast<Function>(dlsym(library, name));
+    return slot != nullptr;
+}
+
+// Loaded once per process; null (after logging why) when the library or one
+// of its functions is missing.
+const STheoraLibrary* LoadTheora()
+{
+    static const STheoraLibrary* const s_theora = []
+    {
+        static STheoraLibrary theora;
+        constexpr const char* kName = "libtheoradec.so.1";
+        void* library = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+        {
+            const char* reason = dlerror();
+            LogOggFailure(std::string("Can't load ") + kName + ": " + (reason ? reason : "not found"));
+            return static_cast<const STheoraLibrary*>(nullptr);
+        }
+        if (!ResolveTheora(library, "th_info_init", theora.info_init) ||
+            !ResolveTheora(library, "th_info_clear", theora.info_clear) ||
+            !ResolveTheora(library, "th_comment_init", theora.comment_init) ||
+            !ResolveTheora(library, "th_comment_clear", theora.comment_clear) ||
+            !ResolveTheora(library, "th_setup_free", theora.setup_free) ||
+            !ResolveTheora(library, "th_decode_headerin", theora.decode_headerin) ||
+            !ResolveTheora(library, "th_decode_alloc", theora.decode_alloc) ||
+            !ResolveTheora(library, "th_decode_free", theora.decode_free) ||
+            !ResolveTheora(library, "th_decode_ctl", theora.decode_ctl) ||
+            !ResolveTheora(library, "th_decode_packetin", theora.decode_packetin) ||
+            !ResolveTheora(library, "th_decode_ycbcr_out", theora.decode_ycbcr_out) ||
+            !ResolveTheora(library, "th_granule_time", theora.granule_time))
+        {
+            LogOggFailure(std::string(kName) + " lacks the decoder functions");
+            dlclose(library);
+            return static_cast<const STheoraLibrary*>(nullptr);
+        }
+        return static_cast<const STheoraLibrary*>(&theora);
+    }();
+    return s_theora;
+}
+
+// Only after DoInitialize found the library: no decoder exists before.
+const STheoraLibrary& Theora()
+{
+    return *LoadTheora();
+}
+
 struct STheoraDecoder
 {
     th_info m_Info{};
@@ -37,17 +107,17 @@ struct STheoraDecoder
 
     STheoraDecoder()
     {
-        th_info_init(&m_Info);
-        th_comment_init(&m_Comment);
+        Theora().info_init(&m_Info);
+        Theora().comment_init(&m_Comment);
     }
     STheoraDecoder(const STheoraDecoder&) = delete;
     STheoraDecoder& operator=(const STheoraDecoder&) = delete;
     ~STheoraDecoder()
     {
-        th_setup_free(m_Setup);
-        th_decode_free(m_Context);
-        th_comment_clear(&m_Comment);
-        th_info_clear(&m_Info);
+        Theora().setup_free(m_Setup);
+        Theora().decode_free(m_Context);
+        Theora().comment_clear(&m_Comment);
+        Theora().info_clear(&m_Info);
     }
 
     // Post-processing off. False when the headers make no decoder.
@@ -63,17 +133,17 @@ struct STheoraDecoder
                          unsigned(COggDecoder::kMaxFrameSide));
             return false;
         }
-        m_Context = th_decode_alloc(&m_Info, m_Setup);
+        m_Context = Theora().decode_alloc(&m_Info, m_Setup);
         if (!m_Context)
         {
             LogOggFailure("ctx == NULL");
             return false;
         }
         int level = 0;
-        if (th_decode_ctl(m_Context, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof(level)) != 0)
+        if (Theora().decode_ctl(m_Context, TH_DECCTL_GET_PPLEVEL_MAX, &level, sizeof(level)) != 0)
             LogOggFailure("th_decode_ctl failed");
         level = 0;
-        if (th_decode_ctl(m_Context, TH_DECCTL_SET_PPLEVEL, &level, sizeof(level)) != 0)
+        if (Theora().decode_ctl(m_Context, TH_DECCTL_SET_PPLEVEL, &level, sizeof(level)) != 0)
             LogOggFailure("th_decode_ctl failed");
         return true;
     }
@@ -163,7 +233,8 @@ struct COggDecoder::SOggFile
     bool CheckTheoraHeader(COggStream& stream, ogg_packet& packet)
     {
         STheoraDecoder& decoder = stream.Decoder();
-        const int result = th_decode_headerin(&decoder.m_Info, &decoder.m_Comment, &decoder.m_Setup, &packet);
+        const int result =
+            Theora().decode_headerin(&decoder.m_Info, &decoder.m_Comment, &decoder.m_Setup, &packet);
         if (result == TH_ENOTFORMAT)
             return false;
         if (result > 0)
@@ -258,14 +329,14 @@ struct COggDecoder::SOggFile
         th_dec_ctx* context = Context();
         if (!context)
             return false;
-        double t = th_granule_time(context, m_GranulePosition);
+        double t = Theora().granule_time(context, m_GranulePosition);
         while (t < double(target) || (t == double(target) && !m_FrameDecoded))
         {
             ogg_packet packet;
             if (!ReadPacket(packet))
                 return false;
-            th_decode_packetin(context, &packet, &m_GranulePosition);
-            t = th_granule_time(context, m_GranulePosition);
+            Theora().decode_packetin(context, &packet, &m_GranulePosition);
+            t = Theora().granule_time(context, m_GranulePosition);
             m_FrameDecoded = true;
         }
         return true;
@@ -352,7 +423,7 @@ bool COggDecoder::GetFrameCount(int32_t& count)
 float COggDecoder::GetCurrentTime()
 {
     th_dec_ctx* context = m_Colour->Context();
-    return context ? float(th_granule_time(context, m_Colour->m_GranulePosition)) : 0.0f;
+    return context ? float(Theora().granule_time(context, m_Colour->m_GranulePosition)) : 0.0f;
 }
 
 std::optional<float> COggDecoder::QueryFrameRate()
@@ -385,6 +456,8 @@ bool COggDecoder::DoInitialize(const std::string& path)
         return false;
     }
     m_Colour->m_File.reset();
+    if (!LoadTheora())
+        return false;
 
     const std::string alphaName = MakeAlphaCompanionName(path);
     std::shared_ptr<CGfxFileSystem> files = CGfxFileSystem::GetInstance();
@@ -488,12 +561,12 @@ bool COggDecoder::RenderStatic(ITexture* texture)
         return false;
     th_ycbcr_buffer colour;
     th_ycbcr_buffer alpha;
-    if (th_decode_ycbcr_out(m_Colour->Context(), colour) != 0)
+    if (Theora().decode_ycbcr_out(m_Colour->Context(), colour) != 0)
     {
         LogOggFailure("th_decode_ycbcr_out failed");
         return false;
     }
-    if (m_HasAlpha && th_decode_ycbcr_out(m_Alpha->Context(), alpha) != 0)
+    if (m_HasAlpha && Theora().decode_ycbcr_out(m_Alpha->Context(), alpha) != 0)
     {
         LogOggFailure("th_decode_ycbcr_out failed");
         return false;
