@@ -1,10 +1,11 @@
 #include "Audio2/SdlAudioOutput.h"
 #include "Audio2/SoftwareMixer.h"
 #include "Utilities/Log.h"
+#include "Utilities/SharedLibrary.h"
 
 #include <SDL.h>
 
-#include <dlfcn.h>
+#include <string>
 
 namespace ox
 {
@@ -26,12 +27,6 @@ struct SSdlAudio
     int (*QueueAudio)(SDL_AudioDeviceID, const void*, Uint32) = nullptr;
 };
 
-template <typename Function> bool ResolveSdlAudio(void* library, const char* name, Function& slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    return slot != nullptr;
-}
-
 // Loaded once per process; null (after logging why) when SDL or one of its
 // audio functions is missing.
 const SSdlAudio* SdlAudio()
@@ -40,23 +35,23 @@ const SSdlAudio* SdlAudio()
     {
         static SSdlAudio sdl;
         constexpr const char* kName = "libSDL2-2.0.so.0";
-        void* library = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
+        std::string reason;
+        void* library = Util::OpenSharedLibrary(kName, reason);
         if (library == nullptr)
         {
-            const char* reason = dlerror();
-            OX_LOG_ERROR("ox::SdlAudioOutput", 0, "Can't load %s: %s", kName, reason ? reason : "not found");
+            OX_LOG_ERROR("ox::SdlAudioOutput", 0, "Can't load %s: %s", kName, reason.c_str());
             return static_cast<const SSdlAudio*>(nullptr);
         }
-        if (!ResolveSdlAudio(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
-            !ResolveSdlAudio(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
-            !ResolveSdlAudio(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) ||
-            !ResolveSdlAudio(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) ||
-            !ResolveSdlAudio(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) ||
-            !ResolveSdlAudio(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) ||
-            !ResolveSdlAudio(library, "SDL_QueueAudio", sdl.QueueAudio))
+        if (!Util::ResolveLibraryFunction(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
+            !Util::ResolveLibraryFunction(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
+            !Util::ResolveLibraryFunction(library, "SDL_OpenAudioDevice", sdl.OpenAudioDevice) ||
+            !Util::ResolveLibraryFunction(library, "SDL_PauseAudioDevice", sdl.PauseAudioDevice) ||
+            !Util::ResolveLibraryFunction(library, "SDL_CloseAudioDevice", sdl.CloseAudioDevice) ||
+            !Util::ResolveLibraryFunction(library, "SDL_GetQueuedAudioSize", sdl.GetQueuedAudioSize) ||
+            !Util::ResolveLibraryFunction(library, "SDL_QueueAudio", sdl.QueueAudio))
         {
             OX_LOG_ERROR("ox::SdlAudioOutput", 0, "%s lacks the audio functions", kName);
-            dlclose(library);
+            Util::CloseSharedLibrary(library);
             return static_cast<const SSdlAudio*>(nullptr);
         }
         return static_cast<const SSdlAudio*>(&sdl);

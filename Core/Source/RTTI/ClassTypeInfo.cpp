@@ -49,6 +49,11 @@ template <class T> struct TMemberList
     std::vector<std::shared_ptr<T>> m_List;
     rtti::TNameMap<std::shared_ptr<T>> m_ByName;
 
+    void Add(std::string_view name, const std::shared_ptr<T>& member)
+    {
+        m_List.push_back(member);
+        m_ByName.Set(name, member);
+    }
     size_t Size() const { return m_List.size(); }
     std::shared_ptr<T> At(size_t index) const { return index < m_List.size() ? m_List[index] : nullptr; }
     std::shared_ptr<T> Find(std::string_view name) const
@@ -76,9 +81,9 @@ template <class Table> Table& OwnTable(std::shared_ptr<Table>& table)
     return *table;
 }
 
-template <class T> size_t ListSize(const std::shared_ptr<TMemberList<T>>& list)
+template <class Table> size_t ListSize(const std::shared_ptr<Table>& table)
 {
-    return list ? list->Size() : 0;
+    return table ? table->Size() : 0;
 }
 } // namespace
 
@@ -87,11 +92,9 @@ struct CClassTypeInfo::SMembers
     // Every field of the class, inherited ones first (a field keeps its
     // index in every subclass); those stored in binary data; by full name.
     // Shared as OwnTable says.
-    struct SFieldTable
+    struct SFieldTable : TMemberList<CClassField>
     {
-        std::vector<std::shared_ptr<CClassField>> m_Fields;
         std::vector<std::shared_ptr<CClassField>> m_StoredFields;
-        rtti::TNameMap<std::shared_ptr<CClassField>> m_ByName;
     };
     std::shared_ptr<SFieldTable> m_FieldTable;
     std::vector<std::shared_ptr<CClassField>> m_LocalFields;
@@ -100,7 +103,7 @@ struct CClassTypeInfo::SMembers
     const std::vector<std::shared_ptr<CClassField>>& Fields() const
     {
         static const std::vector<std::shared_ptr<CClassField>> kNone;
-        return m_FieldTable ? m_FieldTable->m_Fields : kNone;
+        return m_FieldTable ? m_FieldTable->m_List : kNone;
     }
     const std::shared_ptr<CClassField>* FindField(std::string_view key) const
     {
@@ -110,10 +113,8 @@ struct CClassTypeInfo::SMembers
     // Every function of the class, inherited ones first; by name (the one
     // declared last under a name) and by decorated name. Shared as OwnTable
     // says.
-    struct SFunctionTable
+    struct SFunctionTable : TMemberList<CFunctionDef>
     {
-        std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
-        rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByName;
         rtti::TNameMap<std::shared_ptr<CFunctionDef>> m_ByDecoratedName;
     };
     std::shared_ptr<SFunctionTable> m_FunctionTable;
@@ -141,9 +142,8 @@ struct CClassTypeInfo::SMembers
         if (const auto* previous = FindFunction(function->GetName()))
             function->m_pNextOverload = *previous;
         SFunctionTable& table = OwnTable(m_FunctionTable);
-        table.m_ByName.Set(function->GetName(), function);
+        table.Add(function->GetName(), function);
         table.m_ByDecoratedName.Set(function->GetDecoratedName(), function);
-        table.m_Functions.push_back(function);
         m_LocalFunctionMap.Set(function->GetName(), function);
         m_LocalFunctions.push_back(function);
     }
@@ -582,13 +582,12 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     SMembers::SFieldTable& fields = OwnTable(m.m_FieldTable);
     field->m_pScopeClass = GetSharedClass();
     field->m_pOwnerClassUnsafe = this;
-    field->m_Index = static_cast<uint16_t>(fields.m_Fields.size());
+    field->m_Index = static_cast<uint16_t>(fields.Size());
     if (field->m_Category.empty())
     {
         field->m_Category = g_DefaultCategory;
     }
-    fields.m_Fields.push_back(field);
-    fields.m_ByName.Set(field->GetFullName(), field);
+    fields.Add(field->GetFullName(), field);
     m.m_LocalFields.push_back(field);
     m.m_LocalFieldMap.Set(field->GetFullName(), field);
     return field;
@@ -745,14 +744,13 @@ void CClassTypeInfo::RebuildFunctions(const std::vector<std::shared_ptr<CFunctio
 
 size_t CClassTypeInfo::GetFunctionsCount() const
 {
-    const auto& table = m_Members->m_FunctionTable;
-    return table ? table->m_Functions.size() : 0;
+    return ListSize(m_Members->m_FunctionTable);
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(size_t index) const
 {
     const auto& table = m_Members->m_FunctionTable;
-    return table && index < table->m_Functions.size() ? table->m_Functions[index] : nullptr;
+    return table ? table->At(index) : nullptr;
 }
 
 size_t CClassTypeInfo::GetOwnFunctionsCount() const
@@ -844,8 +842,7 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTriggerDef(const std::shared_ptr
     trigger->m_pScopeClassUnsafe = this;
     SMembers& m = *m_Members;
     TMemberList<CTriggerDef>& triggers = OwnTable(m.m_Triggers);
-    triggers.m_List.push_back(trigger);
-    triggers.m_ByName.Set(trigger->GetName(), trigger);
+    triggers.Add(trigger->GetName(), trigger);
     m.m_LocalTriggers.push_back(trigger);
     m.m_LocalTriggerMap.Set(trigger->GetName(), trigger);
     return trigger;
@@ -885,8 +882,7 @@ bool CClassTypeInfo::AddScriptEventDef(CScriptEventDefSpawner& spawner)
     event->m_pScopeClassUnsafe = this;
     TMemberList<CScriptEventDef>& events = OwnTable(m.m_Events);
     event->m_Index = static_cast<uint16_t>(events.Size());
-    events.m_List.push_back(event);
-    events.m_ByName.Set(event->GetName(), event);
+    events.Add(event->GetName(), event);
     m.m_LocalEvents.push_back(event);
     m.m_LocalEventMap.Set(event->GetName(), event);
     return true;

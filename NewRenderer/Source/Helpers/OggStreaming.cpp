@@ -7,12 +7,11 @@
 #include "LowLevel/Texture.h"
 #include "Profiler/Profiler.h"
 #include "Utilities/Log.h"
+#include "Utilities/SharedLibrary.h"
 
 #include <libyuv/convert_argb.h>
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -49,12 +48,6 @@ struct STheoraLibrary
     decltype(&th_granule_time) granule_time = nullptr;
 };
 
-template <typename Function> bool ResolveTheora(void* library, const char* name, Function& slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    return slot != nullptr;
-}
-
 // Loaded once per process; null (after logging why) when the library or one
 // of its functions is missing.
 const STheoraLibrary* LoadTheora()
@@ -63,28 +56,28 @@ const STheoraLibrary* LoadTheora()
     {
         static STheoraLibrary theora;
         constexpr const char* kName = "libtheoradec.so.1";
-        void* library = dlopen(kName, RTLD_NOW | RTLD_LOCAL);
+        std::string reason;
+        void* library = Util::OpenSharedLibrary(kName, reason);
         if (library == nullptr)
         {
-            const char* reason = dlerror();
-            LogOggFailure(std::string("Can't load ") + kName + ": " + (reason ? reason : "not found"));
+            LogOggFailure(std::string("Can't load ") + kName + ": " + reason);
             return static_cast<const STheoraLibrary*>(nullptr);
         }
-        if (!ResolveTheora(library, "th_info_init", theora.info_init) ||
-            !ResolveTheora(library, "th_info_clear", theora.info_clear) ||
-            !ResolveTheora(library, "th_comment_init", theora.comment_init) ||
-            !ResolveTheora(library, "th_comment_clear", theora.comment_clear) ||
-            !ResolveTheora(library, "th_setup_free", theora.setup_free) ||
-            !ResolveTheora(library, "th_decode_headerin", theora.decode_headerin) ||
-            !ResolveTheora(library, "th_decode_alloc", theora.decode_alloc) ||
-            !ResolveTheora(library, "th_decode_free", theora.decode_free) ||
-            !ResolveTheora(library, "th_decode_ctl", theora.decode_ctl) ||
-            !ResolveTheora(library, "th_decode_packetin", theora.decode_packetin) ||
-            !ResolveTheora(library, "th_decode_ycbcr_out", theora.decode_ycbcr_out) ||
-            !ResolveTheora(library, "th_granule_time", theora.granule_time))
+        if (!Util::ResolveLibraryFunction(library, "th_info_init", theora.info_init) ||
+            !Util::ResolveLibraryFunction(library, "th_info_clear", theora.info_clear) ||
+            !Util::ResolveLibraryFunction(library, "th_comment_init", theora.comment_init) ||
+            !Util::ResolveLibraryFunction(library, "th_comment_clear", theora.comment_clear) ||
+            !Util::ResolveLibraryFunction(library, "th_setup_free", theora.setup_free) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_headerin", theora.decode_headerin) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_alloc", theora.decode_alloc) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_free", theora.decode_free) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_ctl", theora.decode_ctl) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_packetin", theora.decode_packetin) ||
+            !Util::ResolveLibraryFunction(library, "th_decode_ycbcr_out", theora.decode_ycbcr_out) ||
+            !Util::ResolveLibraryFunction(library, "th_granule_time", theora.granule_time))
         {
             LogOggFailure(std::string(kName) + " lacks the decoder functions");
-            dlclose(library);
+            Util::CloseSharedLibrary(library);
             return static_cast<const STheoraLibrary*>(nullptr);
         }
         return static_cast<const STheoraLibrary*>(&theora);

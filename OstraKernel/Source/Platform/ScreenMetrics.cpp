@@ -1,7 +1,9 @@
 #include "Platform/Host.h"
 #include "Platform/Platform.h"
 
+#include "Utilities/SharedLibrary.h"
 #include <SDL.h>
+
 #include <dlfcn.h>
 
 #include <cstring>
@@ -35,12 +37,6 @@ struct SSdlDisplayFunctions
     int (*GetWindowBordersSize)(SDL_Window* window, int* top, int* left, int* bottom, int* right) = nullptr;
 };
 
-template <typename Function> bool Resolve(void* library, const char* name, Function& slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    return slot != nullptr;
-}
-
 const SSdlDisplayFunctions* LoadedSdl()
 {
     static SSdlDisplayFunctions sdl;
@@ -51,16 +47,18 @@ const SSdlDisplayFunctions* LoadedSdl()
         return nullptr;
     static std::once_flag once;
     static bool resolved = false;
-    std::call_once(once,
-                   [library]
-                   {
-                       resolved =
-                           Resolve(library, "SDL_WasInit", sdl.WasInit) &&
-                           Resolve(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver) &&
-                           Resolve(library, "SDL_GetDesktopDisplayMode", sdl.GetDesktopDisplayMode) &&
-                           Resolve(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds) &&
-                           Resolve(library, "SDL_GetWindowBordersSize", sdl.GetWindowBordersSize);
-                   });
+    std::call_once(
+        once,
+        [library]
+        {
+            using Util::ResolveLibraryFunction;
+            resolved =
+                ResolveLibraryFunction(library, "SDL_WasInit", sdl.WasInit) &&
+                ResolveLibraryFunction(library, "SDL_GetCurrentVideoDriver", sdl.GetCurrentVideoDriver) &&
+                ResolveLibraryFunction(library, "SDL_GetDesktopDisplayMode", sdl.GetDesktopDisplayMode) &&
+                ResolveLibraryFunction(library, "SDL_GetDisplayUsableBounds", sdl.GetDisplayUsableBounds) &&
+                ResolveLibraryFunction(library, "SDL_GetWindowBordersSize", sdl.GetWindowBordersSize);
+        });
     dlclose(library);
     return resolved ? &sdl : nullptr;
 }

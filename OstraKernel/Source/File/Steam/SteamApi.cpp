@@ -3,6 +3,8 @@
 #include "Platform/Platform.h"
 #include "Utilities/Log.h"
 
+#include "Utilities/SharedLibrary.h"
+
 #include <dlfcn.h>
 #include <mutex>
 
@@ -15,15 +17,10 @@ std::string g_libraryFolder; // empty: the executable's folder
 
 template <typename Function> void Resolve(void* library, const char* name, Function& slot, bool& complete)
 {
-    void* symbol = dlsym(library, name);
-    if (symbol == nullptr)
-    {
-        OX_LOG_ERROR(OX_KERNEL_QUALIFIED("SteamImpl::Initialize"), 0, "Steam: Failed to import symbol %s",
-                     name);
-        complete = false;
+    if (Util::ResolveLibraryFunction(library, name, slot))
         return;
-    }
-    slot = reinterpret_cast<Function>(symbol);
+    OX_LOG_ERROR(OX_KERNEL_QUALIFIED("SteamImpl::Initialize"), 0, "Steam: Failed to import symbol %s", name);
+    complete = false;
 }
 } // namespace
 

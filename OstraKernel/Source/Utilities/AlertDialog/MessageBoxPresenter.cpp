@@ -3,8 +3,8 @@
 #include "Platform/Platform.h"
 #include "Threading/Mutex.h"
 
+#include "Utilities/SharedLibrary.h"
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 namespace OX_KERNEL_NS
 {
@@ -40,12 +40,6 @@ struct SdlMessageBoxLibrary
     const char* (*GetError)() = nullptr;
 };
 
-template <typename Function> bool ResolveSdl(void* library, const char* name, Function& slot)
-{
-    slot = reinterpret_cast<Function>(dlsym(library, name));
-    return slot != nullptr;
-}
-
 // Loaded once per process; empty (with the reason) when SDL or one of its
 // functions is missing.
 const SdlMessageBoxLibrary* LoadSdl(std::string& error)
@@ -54,20 +48,16 @@ const SdlMessageBoxLibrary* LoadSdl(std::string& error)
     static const SdlMessageBoxLibrary* const s_sdl = []
     {
         static SdlMessageBoxLibrary sdl;
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* library = Util::OpenSharedLibrary("libSDL2-2.0.so.0", s_error);
         if (library == nullptr)
-        {
-            const char* reason = dlerror();
-            s_error = reason ? reason : "libSDL2-2.0.so.0 not found";
             return static_cast<const SdlMessageBoxLibrary*>(nullptr);
-        }
-        if (!ResolveSdl(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
-            !ResolveSdl(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
-            !ResolveSdl(library, "SDL_ShowMessageBox", sdl.ShowMessageBox) ||
-            !ResolveSdl(library, "SDL_GetError", sdl.GetError))
+        if (!Util::ResolveLibraryFunction(library, "SDL_InitSubSystem", sdl.InitSubSystem) ||
+            !Util::ResolveLibraryFunction(library, "SDL_QuitSubSystem", sdl.QuitSubSystem) ||
+            !Util::ResolveLibraryFunction(library, "SDL_ShowMessageBox", sdl.ShowMessageBox) ||
+            !Util::ResolveLibraryFunction(library, "SDL_GetError", sdl.GetError))
         {
             s_error = "libSDL2-2.0.so.0 lacks the message box functions";
-            dlclose(library);
+            Util::CloseSharedLibrary(library);
             return static_cast<const SdlMessageBoxLibrary*>(nullptr);
         }
         return static_cast<const SdlMessageBoxLibrary*>(&sdl);

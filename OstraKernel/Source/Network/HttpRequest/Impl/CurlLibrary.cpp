@@ -1,8 +1,7 @@
 #include "Network/HttpRequest/Impl/CurlLibrary.h"
 
 #include "Utilities/Log.h"
-
-#include <dlfcn.h>
+#include "Utilities/SharedLibrary.h"
 
 #include <string>
 
@@ -19,25 +18,18 @@ CurlLibrary g_curl;
 template <typename Function>
 void ResolveCurl(void* library, const char* name, Function& slot, std::string& missing)
 {
-    void* symbol = dlsym(library, name);
-    if (symbol == nullptr)
-    {
+    if (!Util::ResolveLibraryFunction(library, name, slot))
         missing += missing.empty() ? name : std::string(", ") + name;
-        return;
-    }
-    slot = reinterpret_cast<Function>(symbol);
 }
 
 // Fills g_curl; the library stays loaded for the life of the process (the
 // host cleans libcurl up at exit).
 std::string OpenCurl()
 {
-    void* library = dlopen(kCurlLibraryName, RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    void* library = Util::OpenSharedLibrary(kCurlLibraryName, reason);
     if (library == nullptr)
-    {
-        const char* reason = dlerror();
-        return reason ? reason : kCurlLibraryName;
-    }
+        return reason;
     std::string missing;
     ResolveCurl(library, "curl_global_init", g_curl.global_init, missing);
     ResolveCurl(library, "curl_global_cleanup", g_curl.global_cleanup, missing);
@@ -59,7 +51,7 @@ std::string OpenCurl()
     ResolveCurl(library, "curl_slist_free_all", g_curl.slist_free_all, missing);
     if (!missing.empty())
     {
-        dlclose(library);
+        Util::CloseSharedLibrary(library);
         g_curl = CurlLibrary();
         return kCurlLibraryName + std::string(" lacks ") + missing;
     }
